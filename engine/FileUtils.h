@@ -1,0 +1,43 @@
+#pragma once
+// File-utility service: asset search paths, full-path lookup, whole-file reads,
+// the writable directory. One instance per process.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class FileUtils {
+public:
+    static FileUtils& getInstance();
+
+    // Search paths are tried in order; the first folder holding the file wins.
+    // Each stored path ends with '/'.
+    void addSearchPath(const std::string& dir);
+    void setSearchPaths(const std::vector<std::string>& dirs);
+    const std::vector<std::string>& getSearchPaths() const;
+
+    // An absolute path is returned unchanged; a relative one is resolved against
+    // the search paths. Returns an empty string when no folder holds the file.
+    std::string fullPathForFilename(const std::string& filename) const;
+
+    // Reads the whole file (path as given, not looked up). Nullopt when it
+    // cannot be opened.
+    std::optional<std::vector<std::uint8_t>> getDataFromFile(const std::string& fullPath) const;
+    std::optional<std::string> getStringFromFile(const std::string& fullPath) const;
+
+    // Writable directory, always with its trailing separator. Created if missing.
+    std::string getWritablePath() const;
+    void setWritablePath(const std::string& dir);
+
+    bool isFileExist(const std::string& path) const;   // relative paths are looked up
+    bool isDirectoryExist(const std::string& path) const;
+
+private:
+    FileUtils();
+    std::vector<std::string> searchPaths_;
+    std::string writablePath_;
+};
+
+}  // namespace engine

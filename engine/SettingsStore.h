@@ -1,0 +1,36 @@
+#pragma once
+// Key-value settings store (text, bool, int) kept in one file in the writable
+// directory. Values are loaded on first use; flush() writes them out (through a
+// temporary file and a rename, so the file is never torn).
+#include <map>
+#include <string>
+
+namespace engine {
+
+class SettingsStore {
+public:
+    static SettingsStore& getInstance();
+
+    std::string getStringForKey(const std::string& key, const std::string& fallback = "") const;
+    bool getBoolForKey(const std::string& key, bool fallback = false) const;
+    int getIntegerForKey(const std::string& key, int fallback = 0) const;
+
+    void setStringForKey(const std::string& key, const std::string& value);
+    void setBoolForKey(const std::string& key, bool value);
+    void setIntegerForKey(const std::string& key, int value);
+
+    void flush();
+    // Forgets the loaded values so that the next access reads the file again
+    // (used when the writable directory changes, and by tests for a "restart").
+    void reload();
+
+    static constexpr const char* kFileName = "settings.txt";
+
+private:
+    SettingsStore() = default;
+    void ensureLoaded() const;
+    mutable bool loaded_ = false;
+    mutable std::map<std::string, std::string> values_;
+};
+
+}  // namespace engine

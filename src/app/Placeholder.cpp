@@ -1,0 +1,2 @@
+// Removed once the first subsystem source lands.
+namespace sudoku_placeholder {}
