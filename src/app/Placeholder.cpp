@@ -1,2 +1,0 @@
-// Removed once the first subsystem source lands.
-namespace sudoku_placeholder {}
