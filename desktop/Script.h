@@ -1,0 +1,64 @@
+#pragma once
+// The runner's script: one command a line, '#' starts a comment (outside
+// quotes). Parsing is pure: text in, commands or the first error (with its
+// line number) out.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace desktop {
+
+// A typed argument of a `native` command, converted by the entry's parameter kinds.
+using NativeValue = std::variant<int, bool, std::string, std::vector<std::uint8_t>>;
+
+struct ScriptCommand {
+    enum class Kind {
+        Wait,        // seconds
+        Frames,      // count
+        Tap,         // x, y: down, one frame, up
+        Down,        // x, y
+        Move,        // x, y
+        Up,          // x, y
+        Key,         // text = key name: press and release
+        Native,      // text = entry name, nativeArgs
+        Background,
+        Foreground,
+        Dump,        // text = file
+        Shot,        // text = file
+        Quit,
+    };
+
+    Kind kind = Kind::Quit;
+    int line = 0;
+    double seconds = 0.0;
+    long frames = 0;
+    float x = 0.0f;
+    float y = 0.0f;
+    std::string text;
+    std::vector<NativeValue> nativeArgs;
+};
+
+struct ScriptError {
+    int line = 0;
+    std::string message;   // without the line number
+};
+
+struct ScriptParseResult {
+    std::vector<ScriptCommand> commands;   // complete only when there is no error
+    std::optional<ScriptError> error;      // the first bad line
+    bool ok() const { return !error.has_value(); }
+};
+
+ScriptParseResult parseScript(std::string_view text);
+
+// "line 3: unknown command 'jump'"
+std::string formatScriptError(const ScriptError& error);
+
+// The key names `key` accepts: back, 0-9, left, right, up, down, space,
+// backspace, delete, q, e.
+bool isScriptKeyName(std::string_view name);
+
+}  // namespace desktop
