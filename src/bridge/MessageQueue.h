@@ -10,7 +10,7 @@
 class MessageQueue {
 public:
     MessageQueue() = default;
-    ~MessageQueue();
+    ~MessageQueue() = default;
     MessageQueue(const MessageQueue&) = delete;
     MessageQueue& operator=(const MessageQueue&) = delete;
 
@@ -30,5 +30,5 @@ public:
     void clear();
 
 private:
-    std::deque<MessageStack*> records_;
+    std::deque<engine::RefPtr<MessageStack>> records_;
 };
