@@ -19,7 +19,8 @@ public:
     const std::vector<std::string>& getSearchPaths() const;
 
     // An absolute path is returned unchanged; a relative one is resolved against
-    // the search paths. Returns an empty string when no folder holds the file.
+    // the search paths (the working directory while none is set). Returns an
+    // empty string when no folder holds the file.
     std::string fullPathForFilename(const std::string& filename) const;
 
     // Reads the whole file (path as given, not looked up). Nullopt when it
@@ -28,6 +29,8 @@ public:
     std::optional<std::string> getStringFromFile(const std::string& fullPath) const;
 
     // Writable directory, always with its trailing separator. Created if missing.
+    // Default: $XDG_DATA_HOME/sudoku/ or ~/.local/share/sudoku/; setting an empty
+    // path goes back to the default.
     std::string getWritablePath() const;
     void setWritablePath(const std::string& dir);
 

@@ -23,8 +23,14 @@ struct HostCall {
 };
 
 // One log line: CLASS METHOD SIGNATURE ARG... (strings quoted with \" and \\
-// escaped, booleans true/false).
+// escaped, booleans true/false; a line break inside a string is written \n or \r).
 std::string formatHostCall(const HostCall& call);
+
+// Checks the arguments against the JNI signature: parameters I (int), Z (bool)
+// and Ljava/lang/String; (string) in count and kind, result V for a void call or
+// Ljava/lang/String; for a string call. Returns what is wrong, nullopt when the
+// call fits. A call that does not fit is never handed to JNI.
+std::optional<std::string> hostCallMismatch(const HostCall& call, bool returnsString);
 
 class HostCallService {
 public:
@@ -37,7 +43,10 @@ public:
 };
 
 // The service in use. Defaults to an empty HostRegistry until one is installed.
+// Calls through hostCalls() are checked with hostCallMismatch(): a misfit is
+// refused (not observed, not made; reported once per method on stderr).
 HostCallService& hostCalls();
+// nullptr goes back to an empty HostRegistry.
 void setHostCallService(std::shared_ptr<HostCallService> service);
 
 // Observer that sees every outgoing call before it is made (runner's --host-log).

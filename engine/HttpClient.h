@@ -2,8 +2,11 @@
 // Asynchronous HTTP GET through libcurl on a worker thread. The response is
 // delivered on the main thread in a later frame (the director drains the
 // finished requests once per frame through HttpClient::dispatchFinished()).
+// Only http and https are fetched (redirects too, at most kMaxRedirects of them);
+// a body larger than kMaxBodyBytes is refused as a failed transfer.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,8 +25,15 @@ public:
     using Callback = std::function<void(const HttpResponse&)>;
     static HttpClient& getInstance();
 
-    void setTimeoutSeconds(int seconds);   // connect and transfer, default 10
-    // Starts a GET; the callback runs on the main thread in a later frame.
+    static constexpr std::size_t kMaxBodyBytes = 16u * 1024u * 1024u;
+    static constexpr long kMaxRedirects = 5;
+    static constexpr std::size_t kWorkerThreads = 4;
+
+    // Connect and whole transfer, default 10, at least 1; applies to later requests.
+    void setTimeoutSeconds(int seconds);
+    // Starts a GET; the callback runs on the main thread in a later frame. A failed
+    // transfer (no answer, timeout, refused scheme, body too large) is delivered
+    // with succeeded false, an error text and an empty body.
     void get(const std::string& url, Callback callback, const std::string& tag = "");
 
     // Runs the callbacks of finished requests; called once per frame on the main thread.
@@ -37,8 +47,10 @@ public:
 
 private:
     HttpClient();
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
     struct Impl;
-    Impl* impl_;
+    std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace engine

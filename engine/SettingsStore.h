@@ -1,7 +1,8 @@
 #pragma once
 // Key-value settings store (text, bool, int) kept in one file in the writable
 // directory. Values are loaded on first use; flush() writes them out (through a
-// temporary file and a rename, so the file is never torn).
+// temporary file and a rename, so the file is never torn). Keys and values may
+// hold any characters. A file that does not parse yields the defaults.
 #include <map>
 #include <string>
 
@@ -19,7 +20,8 @@ public:
     void setBoolForKey(const std::string& key, bool value);
     void setIntegerForKey(const std::string& key, int value);
 
-    void flush();
+    // False when the file could not be written; the previous file then stays intact.
+    bool flush();
     // Forgets the loaded values so that the next access reads the file again
     // (used when the writable directory changes, and by tests for a "restart").
     void reload();

@@ -1,0 +1,143 @@
+#include "engine/FileUtils.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string withTrailingSlash(std::string dir) {
+    if (dir.empty()) return "./";
+    if (dir.back() != '/') dir.push_back('/');
+    return dir;
+}
+
+bool isAbsolute(const std::string& path) { return !path.empty() && path.front() == '/'; }
+
+std::string homeDirectory() {
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') return home;
+    if (const passwd* entry = getpwuid(getuid()); entry != nullptr && entry->pw_dir != nullptr) {
+        return entry->pw_dir;
+    }
+    return ".";
+}
+
+// $XDG_DATA_HOME/sudoku/, or ~/.local/share/sudoku/ when it is unset or not absolute
+// (relative values are invalid for XDG and would depend on the working directory).
+std::string defaultWritablePath() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && isAbsolute(xdg)) {
+        return withTrailingSlash(xdg) + "sudoku/";
+    }
+    return withTrailingSlash(homeDirectory()) + ".local/share/sudoku/";
+}
+
+void createDirectories(const std::string& dir) {
+    std::error_code ignored;
+    fs::create_directories(dir, ignored);
+}
+
+// Reads a whole file with plain POSIX calls so a directory or an unreadable file
+// is reported as a failure rather than as an empty file.
+template <typename Buffer>
+std::optional<Buffer> readWholeFile(const std::string& path) {
+    if (path.empty()) return std::nullopt;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    Buffer data;
+    if (S_ISREG(info.st_mode) && info.st_size > 0) data.reserve(static_cast<std::size_t>(info.st_size));
+    char chunk[64 * 1024];
+    for (;;) {
+        const ssize_t got = ::read(fd, chunk, sizeof chunk);
+        if (got == 0) break;
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            ::close(fd);
+            return std::nullopt;
+        }
+        data.insert(data.end(), chunk, chunk + got);
+    }
+    ::close(fd);
+    return data;
+}
+
+}  // namespace
+
+FileUtils& FileUtils::getInstance() {
+    static FileUtils instance;
+    return instance;
+}
+
+FileUtils::FileUtils() = default;
+
+void FileUtils::addSearchPath(const std::string& dir) { searchPaths_.push_back(withTrailingSlash(dir)); }
+
+void FileUtils::setSearchPaths(const std::vector<std::string>& dirs) {
+    searchPaths_.clear();
+    for (const auto& dir : dirs) addSearchPath(dir);
+}
+
+const std::vector<std::string>& FileUtils::getSearchPaths() const { return searchPaths_; }
+
+std::string FileUtils::fullPathForFilename(const std::string& filename) const {
+    if (filename.empty()) return {};
+    if (isAbsolute(filename)) return filename;
+    std::error_code ec;
+    if (searchPaths_.empty()) {
+        // No search path configured: the working directory is the only place to look.
+        return fs::exists(filename, ec) ? filename : std::string{};
+    }
+    for (const auto& dir : searchPaths_) {
+        std::string candidate = dir + filename;
+        if (fs::exists(candidate, ec)) return candidate;
+    }
+    return {};
+}
+
+std::optional<std::vector<std::uint8_t>> FileUtils::getDataFromFile(const std::string& fullPath) const {
+    return readWholeFile<std::vector<std::uint8_t>>(fullPath);
+}
+
+std::optional<std::string> FileUtils::getStringFromFile(const std::string& fullPath) const {
+    return readWholeFile<std::string>(fullPath);
+}
+
+std::string FileUtils::getWritablePath() const {
+    std::string path = writablePath_.empty() ? defaultWritablePath() : writablePath_;
+    createDirectories(path);
+    return path;
+}
+
+void FileUtils::setWritablePath(const std::string& dir) {
+    writablePath_ = dir.empty() ? std::string{} : withTrailingSlash(dir);
+    if (!writablePath_.empty()) createDirectories(writablePath_);
+}
+
+bool FileUtils::isFileExist(const std::string& path) const {
+    const std::string full = fullPathForFilename(path);
+    if (full.empty()) return false;
+    std::error_code ec;
+    return fs::exists(full, ec) && !fs::is_directory(full, ec);
+}
+
+bool FileUtils::isDirectoryExist(const std::string& path) const {
+    const std::string full = fullPathForFilename(path);
+    if (full.empty()) return false;
+    std::error_code ec;
+    return fs::is_directory(full, ec);
+}
+
+}  // namespace engine
