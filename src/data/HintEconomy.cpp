@@ -1,0 +1,55 @@
+#include "data/HintEconomy.h"
+
+#include "data/hDataManager.h"
+#include "engine/Clock.h"
+
+namespace hint {
+namespace {
+
+constexpr char kRewardTaken[] = "-1";
+
+}  // namespace
+
+std::int32_t dateStamp(const std::tm& localDate) {
+    return (localDate.tm_year + 1900) * 10000 + (localDate.tm_mon + 1) * 100 + localDate.tm_mday;
+}
+
+bool dailyGiftDue(std::int64_t storedStamp, std::int32_t today) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(storedStamp & 0xffffffff)) < today;
+}
+
+bool grantDailyHint(hDataManager& store) {
+    const std::int32_t today = dateStamp(engine::Clock::localDate());
+    if (!dailyGiftDue(store.m_lHintDayTime, today)) return false;
+    store.SaveHintDayTime(today);
+    store.SaveAddHintCount(kDailyGift);
+    return true;
+}
+
+int purchasedHints(int packIndex) {
+    switch (packIndex) {
+        case 0: return 5;
+        case 1: return 70;
+        default: return 0;
+    }
+}
+
+bool adDue(int admobTime) { return admobTime >= kAdIntervalSeconds; }
+
+bool settleAdTime(hDataManager& store) {
+    if (adDue(store.m_iAdmobTime)) {
+        store.SaveAdmobTime(0);
+        return true;
+    }
+    store.SaveAdmobTime();
+    return false;
+}
+
+std::optional<int> takeReward(hDataManager& store) {
+    const int amount = store.getReward();
+    if (amount < 1) return std::nullopt;
+    store.setReward(kRewardTaken);
+    return amount;
+}
+
+}  // namespace hint

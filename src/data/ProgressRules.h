@@ -1,0 +1,59 @@
+#pragma once
+// How progress changes: stars for a clear, the unlock thresholds, the
+// announcement of unlocks, the review request, the remembered stage-select row
+// and the three best Challenge times. Plain values in, plain values out.
+#include <array>
+#include <cstdint>
+
+namespace progress {
+
+// Game modes (gameLevel).
+inline constexpr int kEasy = 10;
+inline constexpr int kNormal = 11;
+inline constexpr int kHard = 12;
+inline constexpr int kMaster = 13;
+inline constexpr int kChallenge = 14;
+inline constexpr int kVersus = 120;
+
+inline constexpr int kHardUnlockStars = 10;
+inline constexpr int kMasterUnlockStars = 30;
+inline constexpr int kChallengeClearStars = 30;
+inline constexpr int kReviewStars = 10;
+
+bool isDifficulty(int gameLevel);  // Easy to Master
+
+// Stars for the first clear of a stage: 1, 5, 10, 20 for Easy to Master;
+// 30 for every Challenge clear; 0 otherwise.
+int firstClearStars(int gameLevel);
+
+// Entering a difficulty depends on the star total alone.
+bool canEnter(int gameLevel, int stars);
+
+// Remembered stage-select row for a stage: an even row 0-494.
+int stageSelectRow(int stage);
+// Element of the stage-select positions for a difficulty, -1 for other modes.
+int stageIndexSlot(int gameLevel);
+
+// Inserts a Challenge time into the three best times (ascending, 0 = empty).
+// A time equal to a record goes after it; a slower time than all three is dropped.
+std::array<std::int32_t, 3> insertChallengeTime(const std::array<std::int32_t, 3>& records, int seconds);
+// Whether a time would become the new best (decided before inserting).
+bool isBestChallengeTime(const std::array<std::int32_t, 3>& records, int seconds);
+
+enum class UnlockBanner { None, Hard, Master };
+
+struct UnlockDecision {
+    UnlockBanner banner = UnlockBanner::None;
+    bool setHard = false;    // m_bUnlockHard becomes true
+    bool setMaster = false;  // m_bUnlockMaster becomes true
+};
+
+// After a difficulty clear (its stars already added): at most one banner, Hard first.
+UnlockDecision unlockAfterDifficultyClear(bool hardAnnounced, bool masterAnnounced, int stars);
+// After a Challenge clear: Hard is set silently, Master is announced.
+UnlockDecision unlockAfterChallengeClear(bool hardAnnounced, bool masterAnnounced);
+
+// The one-time review request after a completed board.
+bool reviewRequestDue(int stars, int gameLevel, bool reviewShown);
+
+}  // namespace progress

@@ -1,0 +1,22 @@
+#pragma once
+// Whole-file reads and crash-safe whole-file writes of the small record files.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace record {
+
+// The file's bytes up to the first zero byte; nullopt when it cannot be opened.
+std::optional<std::string> readFile(const std::string& path);
+
+// Replaces the file's content so that a reader, also after a crash or kill at
+// any moment, finds either the complete old or the complete new content: the
+// text goes to "<path>.tmp" in the same directory, is flushed to the disk and
+// then renamed over the file. False when any step failed; the old content is
+// then still in place.
+bool writeFileAtomically(const std::string& path, std::string_view text);
+
+bool fileExists(const std::string& path);   // exists and can be opened for reading
+bool removeFile(const std::string& path);   // false when there was nothing to remove
+
+}  // namespace record

@@ -1,0 +1,349 @@
+#include "data/hDataManager.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "bridge/SudokuNetwork.h"
+#include "data/ClearRecord.h"
+#include "data/DeviceId.h"
+#include "data/NoticeTables.h"
+#include "data/ProgressRules.h"
+#include "data/RecordFile.h"
+#include "data/RecordFormat.h"
+#include "engine/FileUtils.h"
+#if __has_include("game/SudokuGame.h")
+#include "game/SudokuGame.h"
+#define DATA_HAS_GAME 1
+#endif
+
+namespace {
+
+// Host message with the versus win and loss counts.
+constexpr int kMsgMultiScore = 117;
+// The notice list starts with room for this many texts.
+constexpr std::size_t kNoticeListCapacity = 20;
+
+std::unique_ptr<hDataManager>& sharedStore() {
+    static std::unique_ptr<hDataManager> store;
+    return store;
+}
+
+}  // namespace
+
+hDataManager* hDataManager::SharedInstance() {
+    auto& store = sharedStore();
+    if (!store) {
+        store = std::make_unique<hDataManager>(engine::FileUtils::getInstance().getWritablePath());
+        store->AllDataLoad();
+        store->m_bPopupCheck = false;
+        store->m_bNoticeOpen = false;
+    }
+    return store.get();
+}
+
+void hDataManager::ResetForTests() { sharedStore().reset(); }
+
+hDataManager::hDataManager(std::string writableDirectory) : m_strDirectory(std::move(writableDirectory)) {
+    if (!m_strDirectory.empty() && m_strDirectory.back() != '/') m_strDirectory += '/';
+    m_noticeList.reserve(kNoticeListCapacity);
+}
+
+hDataManager::~hDataManager() = default;
+
+// ---------------------------------------------------------------------------
+// Core
+
+std::string hDataManager::getFilePath(int kind) const { return m_strDirectory + record::fileName(kind); }
+
+std::string hDataManager::LoadString(int kind) {
+    const std::string path = getFilePath(kind);
+    if (auto text = record::readFile(path); text && !text->empty()) return *text;
+
+    const auto fallback = record::defaultText(kind);
+    if (!fallback) return {};  // in-progress kinds get no file of their own here
+    saveFile(*fallback, kind);
+    if (auto text = record::readFile(path); text && !text->empty()) return *text;
+    return *fallback;  // the default could not be stored; use it from memory
+}
+
+void hDataManager::saveFile(const std::string& text, int kind) {
+    record::writeFileAtomically(getFilePath(kind), text);
+}
+
+void hDataManager::DataSave(const std::vector<std::string>& pieces, int kind) {
+    std::string text;
+    for (const auto& piece : pieces) text += piece;
+    saveFile(text, kind);
+}
+
+void hDataManager::Save_IntegerData(int a, int b, int c, int kind) { saveFile(record::formatInts({a, b, c}), kind); }
+
+void hDataManager::Save_IntegerData(int a, int b, int kind) { saveFile(record::formatInts({a, b}), kind); }
+
+void hDataManager::AllDataLoad() {
+    const auto info = record::readInt32s(LoadString(SAVE_INFO), 3);
+    m_iStar = info[0];
+    m_iHint = info[1];
+    m_iAdmobTime = info[2];
+
+    const auto hintTime = record::readInt64s(LoadString(SAVE_HINT_TIME), 2);
+    m_lHintDayTime = hintTime[0];
+    m_lHintZeroTime = hintTime[1];
+
+    const auto rank = record::readInt32s(LoadString(SAVE_RANK_TIME), 3);
+    std::copy(rank.begin(), rank.end(), m_iRankTime.begin());
+
+    const auto multi = record::readInt32s(LoadString(SAVE_MULTI_SCORE), 2);
+    m_iMultiWin = multi[0];
+    m_iMultiLose = multi[1];
+
+    const auto init = record::readInt32s(LoadString(SAVE_INIT), 4);
+    m_bPersonalInfo = init[0] != 0;
+    m_bWriteReview = init[1] != 0;
+    m_bUnlockHard = init[2] != 0;
+    m_bUnlockMaster = init[3] != 0;
+
+    const auto index = record::readInt32s(LoadString(SAVE_STAGE_INDEX), 4);
+    std::copy(index.begin(), index.end(), m_iStageIndex.begin());
+
+    m_bSound = record::readInt32s(LoadString(SAVE_SOUND), 1)[0] != 0;
+    m_bHintZero = record::readInt32s(LoadString(SAVE_HINT_ZERO), 1)[0] != 0;
+    m_iChallengeClear = record::readInt32s(LoadString(SAVE_CHALLENGE_CLEAR), 1)[0];
+
+    Load_NoticeLanguage();
+
+    for (const int kind : {SAVE_SELECT_EASY, SAVE_SELECT_NORMAL, SAVE_SELECT_HARD, SAVE_SELECT_MASTER})
+        selectStageCheck(kind);
+}
+
+void hDataManager::selectStageCheck(int kind) {
+    if (!clear::isClearRecordKind(kind)) return;
+    saveFile(clear::padded(LoadString(kind)), kind);
+}
+
+// ---------------------------------------------------------------------------
+// Record 0
+
+std::int32_t hDataManager::Load_InitData() const {
+    return (m_bPersonalInfo ? kInitPersonalInfoBit : 0) | (m_bWriteReview ? kInitWriteReviewBit : 0) |
+           (m_bUnlockHard ? kInitUnlockHardBit : 0) | (m_bUnlockMaster ? kInitUnlockMasterBit : 0);
+}
+
+void hDataManager::Save_InitData() {
+    saveFile(record::formatInts({m_bPersonalInfo, m_bWriteReview, m_bUnlockHard, m_bUnlockMaster}), SAVE_INIT);
+}
+
+void hDataManager::Save_PersonalInfo(bool value) {
+    m_bPersonalInfo = value;
+    Save_InitData();
+}
+
+void hDataManager::Save_WriteReview(bool value) {
+    m_bWriteReview = value;
+    Save_InitData();
+}
+
+void hDataManager::Save_UnlockHard(bool value) {
+    m_bUnlockHard = value;
+    Save_InitData();
+}
+
+void hDataManager::Save_UnlockMaster(bool value) {
+    m_bUnlockMaster = value;
+    Save_InitData();
+}
+
+// ---------------------------------------------------------------------------
+// Record 1
+
+hDataManager::InfoData hDataManager::Load_InfoData() const { return {m_iStar, m_iHint, m_iAdmobTime}; }
+
+void hDataManager::saveInfo() { Save_IntegerData(m_iStar, m_iHint, m_iAdmobTime, SAVE_INFO); }
+
+void hDataManager::SaveAddStarCount(int n) {
+    m_iStar = record::saturatingAdd(m_iStar, n);
+    saveInfo();
+}
+
+void hDataManager::SaveAddHintCount(int n) {
+    m_iHint = record::saturatingAdd(m_iHint, n);
+    saveInfo();
+}
+
+void hDataManager::SumAdmobTime() { m_iAdmobTime = record::saturatingAdd(m_iAdmobTime, 1); }
+
+void hDataManager::SaveAdmobTime() { saveInfo(); }
+
+void hDataManager::SaveAdmobTime(int seconds) {
+    m_iAdmobTime = seconds;
+    saveInfo();
+}
+
+// ---------------------------------------------------------------------------
+// Record 2
+
+hDataManager::HintTime hDataManager::Load_HintTime() const { return {m_lHintDayTime, m_lHintZeroTime}; }
+
+void hDataManager::SaveHintDayTime(std::int64_t stamp) {
+    m_lHintDayTime = stamp;
+    saveFile(record::formatInt64s({m_lHintDayTime, m_lHintZeroTime}), SAVE_HINT_TIME);
+}
+
+// ---------------------------------------------------------------------------
+// Records 3 and 5
+
+void hDataManager::saveCurrentStage(int stage, int gameLevel) {
+    m_iSaveStage = stage;
+    m_iSaveLevel = gameLevel;
+    Save_IntegerData(m_iSaveStage, m_iSaveLevel, SAVE_STAGE);
+}
+
+std::int64_t hDataManager::loadSaveStage() {
+    const auto values = record::readInt32s(LoadString(SAVE_STAGE), 2);
+    m_iSaveStage = values[0];
+    m_iSaveLevel = values[1];
+    return (static_cast<std::int64_t>(m_iSaveLevel) << 32) | static_cast<std::uint32_t>(m_iSaveStage);
+}
+
+bool hDataManager::stageFileCheck() const { return record::fileExists(getFilePath(SAVE_STAGE)); }
+
+void hDataManager::stageInfoRemove() { record::removeFile(getFilePath(SAVE_STAGE)); }
+
+int hDataManager::Load_StageTime() {
+    m_iStageTime = record::readInt32s(LoadString(SAVE_STAGE_TIME), 1)[0];
+    return m_iStageTime;
+}
+
+void hDataManager::Save_StageTime(int seconds) {
+    m_iStageTime = seconds;
+    saveFile(record::formatInts({m_iStageTime}), SAVE_STAGE_TIME);
+}
+
+// ---------------------------------------------------------------------------
+// Records 4 and 8
+
+std::array<std::int32_t, 3> hDataManager::Load_RankTime() const { return m_iRankTime; }
+
+void hDataManager::timeComparisonSave(int seconds) {
+    m_iRankTime = progress::insertChallengeTime(m_iRankTime, seconds);
+    saveFile(record::formatInts({m_iRankTime[0], m_iRankTime[1], m_iRankTime[2]}), SAVE_RANK_TIME);
+}
+
+int hDataManager::Load_ChallengeClear() const { return m_iChallengeClear; }
+
+void hDataManager::Save_addChallengeClear() {
+    m_iChallengeClear = record::saturatingAdd(m_iChallengeClear, 1);
+    saveFile(record::formatInts({m_iChallengeClear}), SAVE_CHALLENGE_CLEAR);
+}
+
+// ---------------------------------------------------------------------------
+// Records 6 and 7
+
+bool hDataManager::Load_Sound() const { return m_bSound; }
+
+void hDataManager::Save_Sound(bool on) {
+    m_bSound = on;
+    saveFile(record::formatFlag(m_bSound), SAVE_SOUND);
+}
+
+bool hDataManager::Load_HintZero() const { return m_bHintZero; }
+
+void hDataManager::Save_HintZero(bool shown) {
+    m_bHintZero = shown;
+    saveFile(record::formatFlag(m_bHintZero), SAVE_HINT_ZERO);
+}
+
+// ---------------------------------------------------------------------------
+// Record 9
+
+hDataManager::MultiScore hDataManager::Load_MultiScore() const { return {m_iMultiWin, m_iMultiLose}; }
+
+void hDataManager::Save_MultiScore(bool won) {
+    if (won)
+        m_iMultiWin = record::saturatingAdd(m_iMultiWin, 1);
+    else
+        m_iMultiLose = record::saturatingAdd(m_iMultiLose, 1);
+    Save_IntegerData(m_iMultiWin, m_iMultiLose, SAVE_MULTI_SCORE);
+    SudokuNetwork::JniMessage(kMsgMultiScore, m_iMultiWin, m_iMultiLose);
+}
+
+// ---------------------------------------------------------------------------
+// Records 10-13
+
+std::string hDataManager::Load_Select_Stage(int kind) { return LoadString(kind); }
+
+void hDataManager::Save_Select_Stage(int kind, int position) {
+    if (!clear::isClearRecordKind(kind)) return;  // Challenge and versus keep no clear record
+    saveFile(clear::marked(LoadString(kind), position), kind);
+}
+
+int hDataManager::getSelectClearStage(int kind) {
+    if (!clear::isClearRecordKind(kind)) return 0;
+    return clear::clearedCount(LoadString(kind));
+}
+
+// ---------------------------------------------------------------------------
+// Record 15
+
+std::array<std::int32_t, 4> hDataManager::Load_StageIndex() const { return m_iStageIndex; }
+
+void hDataManager::saveStageIndexElement(std::size_t element, int row) {
+    m_iStageIndex[element] = row;
+    Save_StageIndex();
+}
+
+void hDataManager::Save_EasyIndex(int row) { saveStageIndexElement(0, row); }
+void hDataManager::Save_NormalIndex(int row) { saveStageIndexElement(1, row); }
+void hDataManager::Save_HardIndex(int row) { saveStageIndexElement(2, row); }
+void hDataManager::Save_MaterIndex(int row) { saveStageIndexElement(3, row); }
+
+void hDataManager::Save_StageIndex() {
+    saveFile(record::formatInts({m_iStageIndex[0], m_iStageIndex[1], m_iStageIndex[2], m_iStageIndex[3]}),
+             SAVE_STAGE_INDEX);
+}
+
+// ---------------------------------------------------------------------------
+// Record 16
+
+std::string hDataManager::getUuid() {
+    std::string text = LoadString(SAVE_UUID);
+    if (uuid::needsNewIdentifier(text)) {
+        text = uuid::createIdentifier();
+        saveFile(text, SAVE_UUID);
+    }
+    return uuid::shortForm(text);
+}
+
+// ---------------------------------------------------------------------------
+// Record 17
+
+void hDataManager::setReward(const std::string& text) { saveFile(text, SAVE_REWARD); }
+
+int hDataManager::getReward() { return record::toInt32(LoadString(SAVE_REWARD)); }
+
+// ---------------------------------------------------------------------------
+// Notice texts
+
+void hDataManager::Load_NoticeLanguage() { Load_NoticeLanguage(SudokuNetwork::ShardeInstance()->m_iLanguage); }
+
+void hDataManager::Load_NoticeLanguage(int languageIndex) {
+    const auto language = notice::noticeLanguageFor(languageIndex);
+    m_iNoticeFontSize = language.fontSize;
+    m_noticeList.clear();
+    m_noticeList.assign(language.messages->begin(), language.messages->end());
+}
+
+std::string hDataManager::getNotice(int index) const {
+    if (index < 0 || static_cast<std::size_t>(index) >= m_noticeList.size()) return {};
+    return m_noticeList[static_cast<std::size_t>(index)];
+}
+
+// ---------------------------------------------------------------------------
+// Popup state
+
+void hDataManager::setPopupCheck(bool open) {
+    m_bPopupCheck = open;
+#ifdef DATA_HAS_GAME
+    SudokuGame::m_bTimer = !open;
+#endif
+}
