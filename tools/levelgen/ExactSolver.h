@@ -1,0 +1,21 @@
+#pragma once
+// Exact solver: depth-first search over digit bitmasks with naked and hidden
+// single propagation and fewest-candidates branching. Decides uniqueness and
+// makes random complete grids.
+#include "levelgen/Grid.h"
+#include "levelgen/Rng.h"
+
+namespace levelgen {
+
+// Counts the solutions of `puzzle`, stopping once `limit` are found. The first
+// solution found goes to `firstSolution` when given. An inconsistent puzzle has 0.
+int countSolutions(const Grid& puzzle, int limit, Grid* firstSolution = nullptr);
+
+inline bool hasUniqueSolution(const Grid& puzzle, Grid* solution = nullptr) {
+    return countSolutions(puzzle, 2, solution) == 1;
+}
+
+// A uniformly shuffled search over the empty board: a random complete grid.
+Grid randomSolvedGrid(Rng& rng);
+
+}  // namespace levelgen

@@ -1,0 +1,73 @@
+#include "levelgen/Generator.h"
+
+#include <numeric>
+
+#include "levelgen/ExactSolver.h"
+
+namespace levelgen {
+
+namespace {
+
+// Solvable with singles alone is the cheap common case; otherwise rule out several
+// solutions with the exact solver before the slower full technique set runs.
+bool solvableWith(const Grid& puzzle, Technique cap) {
+    if (rate(puzzle, kHardestSingle).solved) return true;
+    if (cap <= kHardestSingle) return false;
+    if (!hasUniqueSolution(puzzle)) return false;
+    return rate(puzzle, cap).solved;
+}
+
+}  // namespace
+
+std::optional<Puzzle> tryCandidate(const LevelSpec& spec, Rng& rng) {
+    const Grid solution = randomSolvedGrid(rng);
+    Grid puzzle = solution;
+    std::array<int, kCells> order{};
+    std::iota(order.begin(), order.end(), 0);
+    rng.shuffle(std::span<int>(order));
+
+    const Technique cap = hardestAllowed(spec);
+    // Singles levels aim for a random given count in their range; the harder ones dig
+    // as deep as the techniques allow.
+    const int target = spec.tier == 0 ? rng.between(spec.minGivens, spec.maxGivens) : spec.minGivens;
+    int givens = kCells;
+    for (int cell : order) {
+        if (givens <= target) break;
+        const std::uint8_t digit = puzzle[cell];
+        puzzle[cell] = 0;
+        if (solvableWith(puzzle, cap)) --givens;
+        else puzzle[cell] = digit;
+    }
+    if (givens > spec.maxGivens) return std::nullopt;
+
+    Puzzle result;
+    result.rating = rate(puzzle, kHardestTechnique);
+    if (!fitsLevel(spec, result.rating, givens)) return std::nullopt;
+    Grid exact{};
+    if (!hasUniqueSolution(puzzle, &exact) || exact != solution || result.rating.solution != solution) {
+        return std::nullopt;
+    }
+    result.givens = puzzle;
+    result.solution = solution;
+    result.givenCount = givens;
+    result.score = difficultyScore(result.rating);
+    return result;
+}
+
+Puzzle generatePuzzle(const LevelSpec& spec, Rng& rng) {
+    for (;;) {
+        if (auto puzzle = tryCandidate(spec, rng)) return *puzzle;
+    }
+}
+
+std::uint64_t slotSeed(std::uint64_t seed, Level level, int index, int attempt) {
+    return mixSeed({seed, static_cast<std::uint64_t>(level) + 1, static_cast<std::uint64_t>(index) + 1,
+                    static_cast<std::uint64_t>(attempt) + 1});
+}
+
+Puzzle generateSlot(std::uint64_t seed, Level level, int index, int attempt) {
+    Rng rng(slotSeed(seed, level, index, attempt));
+    return generatePuzzle(levelSpec(level), rng);
+}
+
+}  // namespace levelgen
