@@ -1,0 +1,93 @@
+#pragma once
+// A fresh bridge for each test: its fields back at their initial values, the
+// save store in a temporary directory, and every outgoing host call recorded
+// through a registry that answers only the bridge class's real signatures.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bridge/SudokuNetwork.h"
+#include "data/hDataManager.h"
+#include "engine/FileUtils.h"
+#include "engine/HostCalls.h"
+#include "engine/Ref.h"
+
+class BridgeFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        directory_ = std::filesystem::temp_directory_path() /
+                     ("bridge-test-" + std::string(info->test_suite_name()) + "-" + info->name());
+        std::filesystem::remove_all(directory_);
+        std::filesystem::create_directories(directory_);
+        engine::FileUtils::getInstance().setWritablePath(directory_.string() + "/");
+        hDataManager::ResetForTests();
+
+        auto registry = std::make_shared<engine::HostRegistry>();
+        for (const auto& [method, signature] : kHostMethods) {
+            registry->onVoid(SudokuNetwork::kHostClass, method, signature,
+                             [this, method = method, signature = signature](const std::vector<engine::HostArg>& args) {
+                                 calls_.push_back(engine::formatHostCall(
+                                     engine::HostCall{SudokuNetwork::kHostClass, method, signature, args}));
+                             });
+        }
+        engine::setHostCallService(registry);
+        resetNetwork();
+    }
+
+    void TearDown() override
+    {
+        resetNetwork();
+        engine::setHostCallService(nullptr);
+        engine::AutoreleasePool::getInstance().clear();
+        hDataManager::ResetForTests();
+        engine::FileUtils::getInstance().setWritablePath("");
+        std::filesystem::remove_all(directory_);
+    }
+
+    static SudokuNetwork& network() { return *SudokuNetwork::ShardeInstance(); }
+
+    // The singleton lives for the process; put every field back as it starts.
+    static void resetNetwork()
+    {
+        SudokuNetwork& n = network();
+        n.m_bLogin = n.m_bStageReceived = n.m_bMatchStart = n.m_bPauseRequest = false;
+        n.m_bEnemyInRoom = n.m_bMatchRunning = n.m_bInviteAccepted = false;
+        n.m_iMultiResult = n.m_iLanguage = n.m_iEnemyWin = n.m_iEnemyLose = 0;
+        n.m_strNation = n.m_strEnemyNation = SudokuNetwork::kNoNation;
+        n.m_strEnemyName.clear();
+        n.m_strVersionCode.clear();
+        n.m_strVersionName.clear();
+        n.m_arrReceive.clear();
+        n.m_arrSent.clear();
+        n.m_strInappPrice = {SudokuNetwork::kDefaultPrice, SudokuNetwork::kDefaultPrice};
+    }
+
+    // "type:value1:value2" for each record, oldest first.
+    static std::vector<std::string> records(const MessageQueue& queue)
+    {
+        std::vector<std::string> out;
+        for (std::size_t i = 0; i < queue.size(); ++i) {
+            const MessageStack* record = queue.at(i);
+            out.push_back(std::to_string(record->m_iType) + ":" + std::to_string(record->m_iValue1) + ":" +
+                          std::to_string(record->m_iValue2));
+        }
+        return out;
+    }
+
+    static constexpr std::pair<const char*, const char*> kHostMethods[] = {
+        {"doJniMessage", "(III)V"},
+        {"doJniMessage", "(ILjava/lang/String;)V"},
+        {"doMoreGamesUrl", "(IILjava/lang/String;)V"},
+        {"doAnalyticFile", "(Ljava/lang/String;)V"},
+        {"doToastNotice", "(ILjava/lang/String;)V"},
+        {"plusBtn_visible", "(ZZ)V"},
+    };
+
+    std::filesystem::path directory_;
+    std::vector<std::string> calls_;
+};

@@ -1,0 +1,17 @@
+package com.velmora.bridgetest;
+
+// Test-only native methods (libbridge_jvm_probe.so) that look into the bridge
+// and make it send each of its outgoing messages.
+final class Probe {
+    private Probe() {}
+
+    // "key=value" lines: every bridge field, both queues, the hint count and
+    // the pending reward of the save store.
+    static native String state();
+    // Sends every outgoing operation once, in a fixed order.
+    static native void sendEveryMessage();
+    // Sets the save store's popup-open flag.
+    static native void setPopupOpen(boolean open);
+    // Empties the versus state (MultiDataInit).
+    static native void multiDataInit();
+}
