@@ -7,6 +7,7 @@
 #include <string>
 
 #include "bridge/SudokuNetwork.h"
+#include "consent/GdprManager.h"
 #include "data/hDataManager.h"
 #include "engine/Jni.h"
 
@@ -77,6 +78,15 @@ JNIEXPORT void JNICALL Java_com_velmora_bridgetest_Probe_setPopupOpen(JNIEnv*, j
 JNIEXPORT void JNICALL Java_com_velmora_bridgetest_Probe_multiDataInit(JNIEnv*, jclass)
 {
     SudokuNetwork::MultiDataInit();
+}
+
+// Creates the consent manager (which asks the host for the device country)
+// and opens the details page; answers "eu=0|1 url=ADDRESS".
+JNIEXPORT jstring JNICALL Java_com_velmora_bridgetest_Probe_consentRoundTrip(JNIEnv* env, jclass)
+{
+    GdprManager* consent = GdprManager::getInstance();
+    consent->goDetailView();
+    return engine::jni::toJString(env, "eu=" + std::to_string(consent->m_bEu) + " url=" + GdprManager::detailUrl());
 }
 
 }  // extern "C"

@@ -2,6 +2,7 @@ package com.velmora.bridgetest;
 
 import com.velmora.sudokuGame.sudokuGame;
 import com.velmora.sudokuGame.sudokuNetwork;
+import com.velmora.util.GdprManager;
 
 import java.io.IOException;
 import java.nio.charset.StandardCharsets;
@@ -87,6 +88,7 @@ public final class BridgeHost {
         checkOpponent();
         checkPurchasesPricesAndRewards();
         checkOutgoingMessages();
+        checkConsentCalls();
 
         if (failures > 0) {
             System.out.println(failures + " check(s) failed");
@@ -238,6 +240,18 @@ public final class BridgeHost {
         expectField("null reward keeps the waiting one", "reward", "3");
         sudokuGame.doneInappReward("-1");
         expectField("reward taken", "reward", "-1");
+    }
+
+    // The consent manager reaches its own host class through the same service.
+    private static void checkConsentCalls() {
+        GdprManager.calls.clear();
+        String answer = Probe.consentRoundTrip();
+        String url = answer.substring(answer.indexOf(" url=") + 5);
+        expect("consent: the host's country DE is listed", answer.startsWith("eu=1 "), true);
+        expect("consent: details address", url.endsWith("/GdprServer/aosdesc.html"), true);
+        expect("consent calls", GdprManager.calls, List.of(
+            "gdpr_getCountry()Ljava/lang/String;",
+            "gdpr_openUrl(Ljava/lang/String;)V \"" + url + "\""));
     }
 
     private static void checkOutgoingMessages() {

@@ -14,4 +14,6 @@ final class Probe {
     static native void setPopupOpen(boolean open);
     // Empties the versus state (MultiDataInit).
     static native void multiDataInit();
+    // Creates the consent manager and opens its details page; "eu=0|1 url=...".
+    static native String consentRoundTrip();
 }
