@@ -1,0 +1,29 @@
+#include "engine/ClippingRectNode.h"
+
+namespace engine {
+
+ClippingRectNode* ClippingRectNode::create() { return create(Rect::ZERO); }
+
+ClippingRectNode* ClippingRectNode::create(const Rect& clippingRegion) {
+    return createAutoreleasedWith<ClippingRectNode>(&ClippingRectNode::initWithRegion, clippingRegion);
+}
+
+bool ClippingRectNode::initWithRegion(const Rect& clippingRegion) {
+    if (!Node::init()) return false;
+    region_ = clippingRegion;
+    return true;
+}
+
+void ClippingRectNode::visit(DrawList& list, const Transform& parentTransform) {
+    if (!isVisible()) return;
+    if (!clippingEnabled_) {
+        Node::visit(list, parentTransform);
+        return;
+    }
+    const Transform own = parentTransform * getNodeToParentTransform();
+    list.add(ClipPush{own.applyToRect(region_)});
+    Node::visit(list, parentTransform);
+    list.add(ClipPop{});
+}
+
+}  // namespace engine

@@ -1,0 +1,436 @@
+#include "engine/Font.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <iostream>
+#include <set>
+
+#include "engine/DrawList.h"
+#include "engine/FileUtils.h"
+
+namespace engine {
+
+// --- UTF-8 -------------------------------------------------------------------
+
+std::u32string decodeUtf8(const std::string& utf8) {
+    std::u32string out;
+    out.reserve(utf8.size());
+    const auto* s = reinterpret_cast<const unsigned char*>(utf8.data());
+    const std::size_t n = utf8.size();
+    std::size_t i = 0;
+    while (i < n) {
+        const unsigned char c = s[i];
+        int extra = 0;
+        char32_t cp = 0;
+        if (c < 0x80) { cp = c; }
+        else if ((c & 0xE0) == 0xC0) { cp = c & 0x1F; extra = 1; }
+        else if ((c & 0xF0) == 0xE0) { cp = c & 0x0F; extra = 2; }
+        else if ((c & 0xF8) == 0xF0) { cp = c & 0x07; extra = 3; }
+        else { out.push_back(0xFFFD); ++i; continue; }
+        bool valid = true;
+        for (int k = 1; k <= extra; ++k) {
+            if (i + static_cast<std::size_t>(k) >= n || (s[i + static_cast<std::size_t>(k)] & 0xC0) != 0x80) {
+                valid = false;
+                break;
+            }
+            cp = (cp << 6) | (s[i + static_cast<std::size_t>(k)] & 0x3F);
+        }
+        const bool overlong = (extra == 1 && cp < 0x80) || (extra == 2 && cp < 0x800) || (extra == 3 && cp < 0x10000);
+        if (!valid || overlong || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        out.push_back(cp);
+        i += static_cast<std::size_t>(extra) + 1;
+    }
+    return out;
+}
+
+std::string encodeUtf8(const std::u32string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char32_t cp : text) {
+        if (cp < 0x80) {
+            out.push_back(static_cast<char>(cp));
+        } else if (cp < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        } else if (cp < 0x10000) {
+            out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        } else {
+            out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        }
+    }
+    return out;
+}
+
+// --- faces -------------------------------------------------------------------
+
+FontFace::FontFace(FontFaceId id, int pixelSize, TTF_Font* font) : id_(std::move(id)), pixelSize_(pixelSize), font_(font) {}
+
+FontFace::~FontFace() {
+    if (font_) TTF_CloseFont(font_);
+}
+
+float FontFace::getAscent() const { return static_cast<float>(TTF_FontAscent(font_)); }
+float FontFace::getDescent() const { return static_cast<float>(-TTF_FontDescent(font_)); }
+float FontFace::getLineHeight() const { return static_cast<float>(TTF_FontLineSkip(font_)); }
+
+bool FontFace::hasGlyph(char32_t codepoint) const {
+    return TTF_GlyphIsProvided32(font_, static_cast<Uint32>(codepoint)) != 0;
+}
+
+float FontFace::measure(const std::string& utf8) const {
+    if (utf8.empty()) return 0.0f;
+    int w = 0, h = 0;
+    if (TTF_SizeUTF8(font_, utf8.c_str(), &w, &h) != 0) return 0.0f;
+    return static_cast<float>(w);
+}
+
+// --- library -------------------------------------------------------------------
+
+FontLibrary& FontLibrary::getInstance() {
+    static FontLibrary library;
+    return library;
+}
+
+FontLibrary::FontLibrary() {
+    FcInit();
+    if (TTF_WasInit() == 0) ttfReady_ = TTF_Init() == 0;
+    else ttfReady_ = true;
+    if (!ttfReady_) std::cerr << "engine: TTF_Init failed: " << TTF_GetError() << '\n';
+}
+
+FontLibrary::~FontLibrary() {
+    faces_.clear();
+    // TTF_Quit is left out on purpose: other code in the process may still use it.
+}
+
+namespace {
+
+bool isScalableFontFile(const std::string& path) {
+    auto endsWith = [&](const char* ext) {
+        const std::size_t len = std::strlen(ext);
+        if (path.size() < len) return false;
+        return strcasecmp(path.c_str() + path.size() - len, ext) == 0;
+    };
+    return endsWith(".ttf") || endsWith(".otf") || endsWith(".ttc") || endsWith(".otc");
+}
+
+std::optional<FontFaceId> faceOf(FcPattern* font) {
+    FcChar8* file = nullptr;
+    if (FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch || !file) return std::nullopt;
+    int index = 0;
+    FcPatternGetInteger(font, FC_INDEX, 0, &index);
+    std::string path(reinterpret_cast<const char*>(file));
+    if (!isScalableFontFile(path)) return std::nullopt;
+    return FontFaceId{path, index};
+}
+
+}  // namespace
+
+std::optional<FontFaceId> FontLibrary::resolveSystemFont(const std::string& family) {
+    auto cached = systemFonts_.find(family);
+    if (cached != systemFonts_.end()) return cached->second;
+    std::optional<FontFaceId> result;
+    if (FcPattern* pattern = FcPatternCreate()) {
+        const std::string name = family.empty() ? std::string("sans-serif") : family;
+        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
+        FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+        FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+        FcResult res = FcResultNoMatch;
+        if (FcPattern* match = FcFontMatch(nullptr, pattern, &res)) {
+            result = faceOf(match);
+            FcPatternDestroy(match);
+        }
+        FcPatternDestroy(pattern);
+    }
+    if (!result) std::cerr << "engine: no font found for \"" << family << "\"\n";
+    systemFonts_[family] = result;
+    return result;
+}
+
+std::optional<FontFaceId> FontLibrary::resolveFontFile(const std::string& filename) {
+    auto cached = fontFiles_.find(filename);
+    if (cached != fontFiles_.end()) return cached->second;
+    std::optional<FontFaceId> result;
+    const std::string full = FileUtils::getInstance().fullPathForFilename(filename);
+    if (!full.empty() && ttfReady_) {
+        if (TTF_Font* probe = TTF_OpenFont(full.c_str(), 12)) {
+            TTF_CloseFont(probe);
+            result = FontFaceId{full, 0};
+        }
+    }
+    if (!result) {
+        // "fonts/arial.ttf" missing: the installed font of that family.
+        std::string base = filename.substr(filename.find_last_of('/') == std::string::npos ? 0 : filename.find_last_of('/') + 1);
+        if (const auto dot = base.find_last_of('.'); dot != std::string::npos) base.erase(dot);
+        std::cerr << "engine: font file \"" << filename << "\" not usable, using the system font \"" << base << "\"\n";
+        result = resolveSystemFont(base);
+    }
+    fontFiles_[filename] = result;
+    return result;
+}
+
+std::optional<FontFaceId> FontLibrary::fallbackFor(char32_t codepoint) {
+    auto cached = fallbacks_.find(codepoint);
+    if (cached != fallbacks_.end()) return cached->second;
+    std::optional<FontFaceId> result;
+    // Fonts already in use as fallbacks cover most of a script at once.
+    for (const FontFaceId& id : fallbackOrder_) {
+        FontFace* f = face(id, 16);
+        if (f && f->hasGlyph(codepoint)) {
+            result = id;
+            break;
+        }
+    }
+    if (!result) {
+        FcPattern* pattern = FcPatternCreate();
+        FcCharSet* charset = FcCharSetCreate();
+        if (pattern && charset) {
+            FcCharSetAddChar(charset, static_cast<FcChar32>(codepoint));
+            FcPatternAddCharSet(pattern, FC_CHARSET, charset);
+            FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
+            FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+            FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+            FcDefaultSubstitute(pattern);
+            FcResult res = FcResultNoMatch;
+            if (FcFontSet* fonts = FcFontSort(nullptr, pattern, FcTrue, nullptr, &res)) {
+                for (int i = 0; i < fonts->nfont && !result; ++i) {
+                    FcCharSet* has = nullptr;
+                    if (FcPatternGetCharSet(fonts->fonts[i], FC_CHARSET, 0, &has) != FcResultMatch || !has ||
+                        !FcCharSetHasChar(has, static_cast<FcChar32>(codepoint))) {
+                        continue;
+                    }
+                    auto id = faceOf(fonts->fonts[i]);
+                    if (!id) continue;
+                    FontFace* f = face(*id, 16);
+                    if (f && f->hasGlyph(codepoint)) result = id;
+                }
+                FcFontSetDestroy(fonts);
+            }
+        }
+        if (charset) FcCharSetDestroy(charset);
+        if (pattern) FcPatternDestroy(pattern);
+        if (result && std::find(fallbackOrder_.begin(), fallbackOrder_.end(), *result) == fallbackOrder_.end()) {
+            fallbackOrder_.push_back(*result);
+        }
+    }
+    fallbacks_[codepoint] = result;
+    return result;
+}
+
+FontFace* FontLibrary::face(const FontFaceId& id, int pixelSize) {
+    if (!ttfReady_) return nullptr;
+    pixelSize = std::max(1, pixelSize);
+    auto key = std::make_pair(id, pixelSize);
+    auto it = faces_.find(key);
+    if (it != faces_.end()) return it->second.get();
+    TTF_Font* font = TTF_OpenFontIndex(id.path.c_str(), pixelSize, id.index);
+    std::unique_ptr<FontFace> opened = font ? std::make_unique<FontFace>(id, pixelSize, font) : nullptr;
+    FontFace* raw = opened.get();
+    faces_.emplace(std::move(key), std::move(opened));
+    return raw;
+}
+
+// --- layout --------------------------------------------------------------------
+
+namespace {
+
+bool isSpace(char32_t c) { return c == U' ' || c == U'\t' || c == 0x3000 || c == 0x00A0; }
+
+// Marks that belong to the character before them (never start a line or run).
+bool isCombining(char32_t c) {
+    return (c >= 0x0300 && c <= 0x036F) || (c >= 0x0483 && c <= 0x0489) || (c >= 0x0591 && c <= 0x05C7) ||
+           (c >= 0x0610 && c <= 0x061A) || (c >= 0x064B && c <= 0x065F) || c == 0x0670 ||
+           (c >= 0x0900 && c <= 0x0903) || (c >= 0x093A && c <= 0x094F && c != 0x093D) ||
+           (c >= 0x0951 && c <= 0x0957) || (c >= 0x0962 && c <= 0x0963) || c == 0x0E31 ||
+           (c >= 0x0E33 && c <= 0x0E3A) || (c >= 0x0E47 && c <= 0x0E4E) || c == 0x200C || c == 0x200D ||
+           (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0x1AB0 && c <= 0x1AFF) || (c >= 0x20D0 && c <= 0x20FF);
+}
+
+// Scripts written without spaces between words: a line may break before any character.
+bool breaksAnywhere(char32_t c) {
+    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF) ||
+           (c >= 0x20000 && c <= 0x2FFFF) || (c >= 0x0E00 && c <= 0x0E7F);
+}
+
+struct Glyph {
+    char32_t cp;
+    std::size_t font;   // index into the layout's font list
+};
+
+class LineBuilder {
+public:
+    LineBuilder(FontLibrary& library, std::vector<FontFaceId>& fonts, int pixelSize)
+        : library_(library), fonts_(fonts), pixelSize_(pixelSize) {}
+
+    // Runs of equal font for glyphs [begin, end), trailing spaces dropped.
+    TextLayoutLine build(const std::vector<Glyph>& glyphs, std::size_t begin, std::size_t end) const {
+        while (end > begin && isSpace(glyphs[end - 1].cp)) --end;
+        TextLayoutLine line;
+        std::size_t i = begin;
+        while (i < end) {
+            std::size_t j = i;
+            std::u32string piece;
+            while (j < end && glyphs[j].font == glyphs[i].font) piece.push_back(glyphs[j++].cp);
+            TextLayoutRun run;
+            run.text = encodeUtf8(piece);
+            run.font = fonts_[glyphs[i].font];
+            run.x = line.width;
+            if (FontFace* f = library_.face(run.font, pixelSize_)) run.width = f->measure(run.text);
+            line.width += run.width;
+            line.runs.push_back(std::move(run));
+            i = j;
+        }
+        return line;
+    }
+
+    float width(const std::vector<Glyph>& glyphs, std::size_t begin, std::size_t end) const {
+        return build(glyphs, begin, end).width;
+    }
+
+private:
+    FontLibrary& library_;
+    std::vector<FontFaceId>& fonts_;
+    int pixelSize_;
+};
+
+}  // namespace
+
+TextLayout layoutText(const std::string& utf8, const FontFaceId& primary, float fontSize, float maxWidth) {
+    FontLibrary& library = FontLibrary::getInstance();
+    TextLayout layout;
+    layout.pixelSize = std::max(1, static_cast<int>(std::lround(fontSize)));
+    FontFace* primaryFace = library.face(primary, layout.pixelSize);
+    if (!primaryFace) return layout;
+    layout.lineHeight = primaryFace->getLineHeight();
+    layout.ascent = primaryFace->getAscent();
+    if (utf8.empty()) return layout;
+
+    std::vector<FontFaceId> fonts{primary};
+    auto fontIndex = [&](const FontFaceId& id) {
+        auto it = std::find(fonts.begin(), fonts.end(), id);
+        if (it != fonts.end()) return static_cast<std::size_t>(it - fonts.begin());
+        fonts.push_back(id);
+        return fonts.size() - 1;
+    };
+    LineBuilder builder(library, fonts, layout.pixelSize);
+
+    std::u32string text = decodeUtf8(utf8);
+    std::size_t paragraphStart = 0;
+    while (paragraphStart <= text.size()) {
+        std::size_t paragraphEnd = text.find(U'\n', paragraphStart);
+        if (paragraphEnd == std::u32string::npos) paragraphEnd = text.size();
+        std::size_t contentEnd = paragraphEnd;
+        if (contentEnd > paragraphStart && text[contentEnd - 1] == U'\r') --contentEnd;
+
+        // Each character in the first font that has it; marks and spaces stay with
+        // the character before them so that clusters are shaped together.
+        std::vector<Glyph> glyphs;
+        for (std::size_t i = paragraphStart; i < contentEnd; ++i) {
+            const char32_t cp = text[i];
+            std::size_t font = 0;
+            if (!glyphs.empty() && (isCombining(cp) || isSpace(cp))) {
+                font = glyphs.back().font;
+                FontFace* f = library.face(fonts[font], layout.pixelSize);
+                if (isSpace(cp) && f && !f->hasGlyph(cp)) font = 0;
+            } else if (!primaryFace->hasGlyph(cp)) {
+                if (auto fallback = library.fallbackFor(cp)) font = fontIndex(*fallback);
+            }
+            glyphs.push_back({cp, font});
+        }
+
+        if (maxWidth <= 0.0f) {
+            layout.lines.push_back(builder.build(glyphs, 0, glyphs.size()));
+        } else {
+            std::size_t start = 0;
+            if (glyphs.empty()) layout.lines.push_back(TextLayoutLine{});
+            while (start < glyphs.size()) {
+                std::size_t lastFit = start;
+                std::size_t end = start + 1;
+                bool broke = false;
+                for (; end <= glyphs.size(); ++end) {
+                    const bool boundary =
+                        end == glyphs.size() ||
+                        (!isCombining(glyphs[end].cp) &&
+                         ((isSpace(glyphs[end - 1].cp) && !isSpace(glyphs[end].cp)) ||
+                          breaksAnywhere(glyphs[end].cp) || breaksAnywhere(glyphs[end - 1].cp)));
+                    if (!boundary) continue;
+                    if (builder.width(glyphs, start, end) <= maxWidth + 0.01f) {
+                        lastFit = end;
+                        continue;
+                    }
+                    broke = true;
+                    break;
+                }
+                if (!broke) lastFit = glyphs.size();
+                if (lastFit == start) {
+                    // One word wider than the line: as many characters as fit, at least one.
+                    std::size_t cut = start + 1;
+                    while (cut < glyphs.size() && isCombining(glyphs[cut].cp)) ++cut;
+                    for (std::size_t c = cut + 1; c <= glyphs.size(); ++c) {
+                        if (c < glyphs.size() && isCombining(glyphs[c].cp)) continue;
+                        if (builder.width(glyphs, start, c) > maxWidth + 0.01f) break;
+                        cut = c;
+                    }
+                    lastFit = cut;
+                }
+                layout.lines.push_back(builder.build(glyphs, start, lastFit));
+                start = lastFit;
+                while (start < glyphs.size() && isSpace(glyphs[start].cp)) ++start;
+            }
+        }
+        if (paragraphEnd >= text.size()) break;
+        paragraphStart = paragraphEnd + 1;
+    }
+    for (const TextLayoutLine& line : layout.lines) layout.maxLineWidth = std::max(layout.maxLineWidth, line.width);
+    return layout;
+}
+
+std::optional<Image> rasterizeTextRun(const TextRun& run, float pixelsPerUnit) {
+    if (run.text.empty() || pixelsPerUnit <= 0.0f) return std::nullopt;
+    const auto pixelSize = std::max(1, static_cast<int>(std::lround(run.fontSize * pixelsPerUnit)));
+    FontFace* face = FontLibrary::getInstance().face({run.fontPath, run.fontFaceIndex}, pixelSize);
+    if (!face) return std::nullopt;
+    const SDL_Color color{run.color.r, run.color.g, run.color.b, 255};
+    SDL_Surface* rendered = TTF_RenderUTF8_Blended(face->getHandle(), run.text.c_str(), color);
+    if (!rendered) return std::nullopt;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(rendered);
+    if (!rgba) return std::nullopt;
+
+    // The quad's height is the line box; its baseline lies `ascent` below the top.
+    const float boxHeight = run.corners[0].distance(run.corners[3]);
+    const float boxWidth = run.corners[0].distance(run.corners[1]);
+    const int width = std::max(1, static_cast<int>(std::lround(boxWidth * pixelsPerUnit)));
+    const int height = std::max(1, static_cast<int>(std::lround(boxHeight * pixelsPerUnit)));
+    const int offsetY = static_cast<int>(std::lround(run.ascent * pixelsPerUnit)) - TTF_FontAscent(face->getHandle());
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < rgba->h; ++y) {
+        const int ty = y + offsetY;
+        if (ty < 0 || ty >= height) continue;
+        const auto* src = static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch;
+        const int copy = std::min(rgba->w, width);
+        std::memcpy(pixels.data() + (static_cast<std::size_t>(ty) * static_cast<std::size_t>(width)) * 4, src,
+                    static_cast<std::size_t>(copy) * 4);
+    }
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    return Image::fromPixels(width, height, std::move(pixels));
+}
+
+}  // namespace engine

@@ -1,0 +1,118 @@
+#pragma once
+// Fonts through SDL_ttf and fontconfig: system font names resolved to files,
+// opened faces cached by (file, face, pixel size), per-glyph fallback to a
+// font that has the glyph, and the line layout that labels draw.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Image.h"
+#include "engine/Types.h"
+
+struct _TTF_Font;
+
+namespace engine {
+
+struct TextRun;
+
+// A font file and the face inside it (collections such as .ttc hold several).
+struct FontFaceId {
+    std::string path;
+    int index = 0;
+    auto operator<=>(const FontFaceId&) const = default;
+};
+
+// One face opened at one pixel size.
+class FontFace {
+public:
+    FontFace(FontFaceId id, int pixelSize, _TTF_Font* font);
+    ~FontFace();
+    FontFace(const FontFace&) = delete;
+    FontFace& operator=(const FontFace&) = delete;
+
+    const FontFaceId& getId() const { return id_; }
+    int getPixelSize() const { return pixelSize_; }
+    _TTF_Font* getHandle() const { return font_; }
+    float getAscent() const;
+    float getDescent() const;      // positive, below the baseline
+    float getLineHeight() const;
+    bool hasGlyph(char32_t codepoint) const;
+    // Advance width of a UTF-8 string as shaped by SDL_ttf.
+    float measure(const std::string& utf8) const;
+
+private:
+    FontFaceId id_;
+    int pixelSize_;
+    _TTF_Font* font_;
+};
+
+class FontLibrary {
+public:
+    static FontLibrary& getInstance();
+    FontLibrary(const FontLibrary&) = delete;
+    FontLibrary& operator=(const FontLibrary&) = delete;
+
+    // A family ("Courier", "Arial", "" for the default) through fontconfig.
+    std::optional<FontFaceId> resolveSystemFont(const std::string& family);
+    // A font file looked up through FileUtils; when it is missing, the system
+    // font of the file's base name (reported once).
+    std::optional<FontFaceId> resolveFontFile(const std::string& filename);
+    // A font other than `preferred` that has the glyph: fonts already used as
+    // fallbacks first, then fontconfig. Nothing when no installed font has it.
+    std::optional<FontFaceId> fallbackFor(char32_t codepoint);
+    // Opened and cached; nullptr when the file cannot be opened.
+    FontFace* face(const FontFaceId& id, int pixelSize);
+
+private:
+    FontLibrary();
+    ~FontLibrary();
+
+    std::map<std::string, std::optional<FontFaceId>> systemFonts_;
+    std::map<std::string, std::optional<FontFaceId>> fontFiles_;
+    std::map<char32_t, std::optional<FontFaceId>> fallbacks_;
+    std::vector<FontFaceId> fallbackOrder_;
+    std::map<std::pair<FontFaceId, int>, std::unique_ptr<FontFace>> faces_;
+    bool ttfReady_ = false;
+};
+
+enum class TextHAlignment { LEFT, CENTER, RIGHT };
+enum class TextVAlignment { TOP, CENTER, BOTTOM };
+
+// A piece of one line drawn with one font; x from the line's left edge.
+struct TextLayoutRun {
+    std::string text;
+    FontFaceId font;
+    float x = 0.0f;
+    float width = 0.0f;
+};
+
+struct TextLayoutLine {
+    std::vector<TextLayoutRun> runs;
+    float width = 0.0f;
+};
+
+struct TextLayout {
+    std::vector<TextLayoutLine> lines;
+    int pixelSize = 0;
+    float lineHeight = 0.0f;   // of the primary font
+    float ascent = 0.0f;       // of the primary font
+    float maxLineWidth = 0.0f;
+};
+
+// Decodes UTF-8; malformed bytes become U+FFFD.
+std::u32string decodeUtf8(const std::string& utf8);
+std::string encodeUtf8(const std::u32string& text);
+
+// Lays the text out in lines: '\n' ends a line; with maxWidth > 0 lines are
+// also wrapped at spaces (between CJK characters and Thai clusters anywhere),
+// and a word longer than the width is broken between characters.
+TextLayout layoutText(const std::string& utf8, const FontFaceId& primary, float fontSize, float maxWidth);
+
+// Renders one run into an image covering its quad (pixelsPerUnit pixels per
+// design unit), the text in the run's colour, transparent elsewhere.
+std::optional<Image> rasterizeTextRun(const TextRun& run, float pixelsPerUnit);
+
+}  // namespace engine

@@ -1,0 +1,62 @@
+#pragma once
+// Decoded images (RGBA, 8 bits per channel, rows top to bottom) and the cache
+// that sprites take them from.
+#include <cstdint>
+#include <ctime>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Image {
+public:
+    // Decodes any format SDL_image reads (PNG, JPEG, WebP, BMP ...).
+    // Nullopt when the file is missing or does not decode.
+    static std::optional<Image> loadFromFile(const std::string& fullPath);
+    static Image fromPixels(int width, int height, std::vector<std::uint8_t> rgba, std::string path = {});
+
+    int getWidth() const { return width_; }
+    int getHeight() const { return height_; }
+    // width * height * 4 bytes: R, G, B, A; first row is the top of the picture.
+    const std::vector<std::uint8_t>& getPixels() const { return pixels_; }
+    const std::string& getPath() const { return path_; }
+
+private:
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<std::uint8_t> pixels_;
+    std::string path_;
+};
+
+// Images by full path. A file replaced on disk (newer time or other size) is
+// decoded again on its next use.
+class TextureCache {
+public:
+    static TextureCache& getInstance();
+
+    // Looks the name up through FileUtils; nullptr when it is missing or does
+    // not decode (reported once per name on stderr).
+    std::shared_ptr<const Image> addImage(const std::string& filename);
+    // Same, without the report: for callers that only probe a file.
+    std::shared_ptr<const Image> tryAddImage(const std::string& filename);
+    void removeImageForFile(const std::string& filename);
+    void removeAll();
+    std::size_t size() const { return images_.size(); }
+
+private:
+    TextureCache() = default;
+    struct Entry {
+        std::shared_ptr<const Image> image;
+        std::time_t modified = 0;
+        std::uintmax_t bytes = 0;
+    };
+    std::shared_ptr<const Image> load(const std::string& filename, bool report);
+    std::map<std::string, Entry> images_;
+    std::set<std::string> reported_;
+};
+
+}  // namespace engine

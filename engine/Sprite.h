@@ -1,0 +1,59 @@
+#pragma once
+// A picture from an image file (or a plain white rectangle), drawn with the
+// node's colour as tint and its own opacity.
+#include <memory>
+#include <string>
+
+#include "engine/Image.h"
+#include "engine/Node.h"
+
+namespace engine {
+
+class Sprite : public Node {
+public:
+    // No picture, size 0: a container, or a blank rectangle once setTextureRect is called.
+    static Sprite* create();
+    // Size = the image's size. A missing image gives a sprite of size 0 (reported once).
+    static Sprite* create(const std::string& filename);
+    // A part of the image, in image pixels from its top left.
+    static Sprite* create(const std::string& filename, const Rect& rect);
+
+    Sprite();
+    bool init() override;
+    bool initWithFile(const std::string& filename);
+    bool initWithFile(const std::string& filename, const Rect& rect);
+    const char* kindName() const override { return "Sprite"; }
+
+    // Replaces the picture; the size becomes the new image's size.
+    void setTexture(const std::string& filename);
+    // With a picture: the part drawn. Without: a blank white rectangle of that size.
+    void setTextureRect(const Rect& rect);
+    const Rect& getTextureRect() const { return textureRect_; }
+
+    const std::string& getFileName() const { return fileName_; }
+    const std::shared_ptr<const Image>& getImage() const { return image_; }
+    bool hasImage() const { return image_ != nullptr; }
+    // True for the white rectangle of setTextureRect on a sprite without a picture.
+    bool isBlank() const { return blank_; }
+
+    void setFlippedX(bool flipped) { flippedX_ = flipped; }
+    void setFlippedY(bool flipped) { flippedY_ = flipped; }
+    bool isFlippedX() const { return flippedX_; }
+    bool isFlippedY() const { return flippedY_; }
+
+    void draw(DrawList& list, const Transform& transform) override;
+
+protected:
+    // Shared by subclasses that draw the picture their own way.
+    void loadImage(const std::string& filename);
+
+private:
+    std::string fileName_;
+    std::shared_ptr<const Image> image_;
+    Rect textureRect_;
+    bool blank_ = false;
+    bool flippedX_ = false;
+    bool flippedY_ = false;
+};
+
+}  // namespace engine
