@@ -1,5 +1,9 @@
 #include "bridge/SudokuNetwork.h"
 
+#include <iterator>
+#include <utility>
+#include <vector>
+
 #include "bridge/HostText.h"
 #include "bridge/VersusMessage.h"
 #include "data/hDataManager.h"

@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <span>
 #include <string>
-#include <vector>
 
 #include "bridge/MessageQueue.h"
 #include "bridge/MessageStack.h"
@@ -18,21 +17,17 @@ class SudokuNetwork : public engine::Ref {
 public:
     // The host class every outgoing message goes to.
     static constexpr const char* kHostClass = "com/velmora/sudokuGame/sudokuNetwork";
-    // Initial capacity of each record queue.
-    static constexpr std::size_t kQueueCapacity = 10;
     // What a hint-pack button shows until the host reports a price.
     static constexpr const char* kDefaultPrice = "BUY";
     // Stored for a country code that is empty or not reported yet.
     static constexpr const char* kNoNation = "none";
-    // Stored for an opponent name too long for its buffer.
-    static constexpr const char* kFallbackEnemyName = "player2";
 
     // The process-wide bridge, created on first use and never destroyed.
     static SudokuNetwork* ShardeInstance();
 
     SudokuNetwork() = default;
     ~SudokuNetwork() override = default;
-    // Called once right after construction: prepares the two record queues.
+    // Called once right after construction: starts with both queues empty.
     virtual bool init();
 
     // --- Outgoing messages (static methods of kHostClass) ---
