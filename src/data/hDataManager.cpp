@@ -11,10 +11,7 @@
 #include "data/RecordFile.h"
 #include "data/RecordFormat.h"
 #include "engine/FileUtils.h"
-#if __has_include("game/SudokuGame.h")
 #include "game/SudokuGame.h"
-#define DATA_HAS_GAME 1
-#endif
 
 namespace {
 
@@ -343,7 +340,5 @@ std::string hDataManager::getNotice(int index) const {
 
 void hDataManager::setPopupCheck(bool open) {
     m_bPopupCheck = open;
-#ifdef DATA_HAS_GAME
-    SudokuGame::m_bTimer = !open;
-#endif
+    SudokuGame::m_bTimer = !open;  // the play clock stops while a popup is open
 }

@@ -6,6 +6,7 @@
 #include "bridge/SudokuNetwork.h"
 #include "data/StageClear.h"
 #include "engine/HostCalls.h"
+#include "game/SudokuGame.h"
 
 namespace {
 
@@ -332,8 +333,10 @@ TEST_F(StoreTest, PopupCheckFollowsTheOpenPopup) {
     hDataManager store(dir_);
     store.setPopupCheck(true);
     EXPECT_TRUE(store.m_bPopupCheck);
+    EXPECT_FALSE(SudokuGame::m_bTimer);
     store.setPopupCheck(false);
     EXPECT_FALSE(store.m_bPopupCheck);
+    EXPECT_TRUE(SudokuGame::m_bTimer);
 }
 
 }  // namespace
