@@ -1,0 +1,329 @@
+#include "engine/EventDispatcher.h"
+
+#include <algorithm>
+#include <iostream>
+
+#include "engine/Director.h"
+#include "engine/Event.h"
+#include "engine/Node.h"
+#include "engine/Scene.h"
+#include "engine/Touch.h"
+
+namespace engine {
+namespace {
+
+bool takesPart(const EventListener* listener) {
+    return listener->isRegistered() && listener->isEnabled() && !listener->isPaused();
+}
+
+// Holds a retain on each listener of a dispatch, so none dies while it runs.
+class RetainedListeners {
+public:
+    explicit RetainedListeners(std::vector<EventListener*> listeners) : _listeners(std::move(listeners)) {
+        for (EventListener* listener : _listeners) listener->retain();
+    }
+    ~RetainedListeners() {
+        for (EventListener* listener : _listeners) listener->release();
+    }
+    RetainedListeners(const RetainedListeners&) = delete;
+    RetainedListeners& operator=(const RetainedListeners&) = delete;
+    const std::vector<EventListener*>& get() const { return _listeners; }
+
+private:
+    std::vector<EventListener*> _listeners;
+};
+
+}  // namespace
+
+EventDispatcher::~EventDispatcher() {
+    removeAllEventListeners();
+    for (auto& [id, active] : _touches) {
+        for (EventListener* claimer : active.claimers) claimer->release();
+        active.touch->release();
+    }
+    _touches.clear();
+}
+
+// --- registration ------------------------------------------------------------------
+
+void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
+    if (!node) return;
+    add(listener, node, 0);
+}
+
+void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener, int priority) {
+    if (priority == 0) {
+        std::cerr << "EventDispatcher: fixed priority 0 is reserved for scene-graph listeners; listener ignored\n";
+        return;
+    }
+    add(listener, nullptr, priority);
+}
+
+void EventDispatcher::add(EventListener* listener, Node* node, int priority) {
+    if (!listener || listener->_registered) return;
+    listener->retain();
+    listener->_registered = true;
+    listener->_paused = false;
+    listener->_node = node;
+    listener->_fixedPriority = priority;
+    const Registration registration{listener, _nextOrder++};
+    if (_dispatchDepth > 0) {
+        _pendingAdds.push_back(registration);
+    } else {
+        _registrations.push_back(registration);
+    }
+}
+
+void EventDispatcher::unregister(EventListener* listener) {
+    listener->_registered = false;
+    const auto sameListener = [listener](const Registration& r) { return r.listener == listener; };
+    std::erase_if(_registrations, sameListener);
+    std::erase_if(_pendingAdds, sameListener);
+    // A removed claimer hears nothing more of its touches.
+    for (auto& [id, active] : _touches) {
+        auto& claimers = active.claimers;
+        const auto found = std::find(claimers.begin(), claimers.end(), listener);
+        if (found != claimers.end()) {
+            claimers.erase(found);
+            listener->release();
+        }
+    }
+    listener->_node = nullptr;
+    if (_dispatchDepth > 0) {
+        _pendingReleases.push_back(listener);
+    } else {
+        listener->release();
+    }
+}
+
+void EventDispatcher::removeEventListener(EventListener* listener) {
+    if (!listener || !listener->_registered) return;
+    unregister(listener);
+}
+
+void EventDispatcher::removeEventListenersForTarget(Node* node) {
+    if (!node) return;
+    std::vector<EventListener*> doomed;
+    for (const auto* list : {&_registrations, &_pendingAdds}) {
+        for (const Registration& r : *list) {
+            if (r.listener->_node == node) doomed.push_back(r.listener);
+        }
+    }
+    for (EventListener* listener : doomed) unregister(listener);
+}
+
+void EventDispatcher::removeAllEventListeners() {
+    std::vector<EventListener*> doomed;
+    for (const auto* list : {&_registrations, &_pendingAdds}) {
+        for (const Registration& r : *list) doomed.push_back(r.listener);
+    }
+    for (EventListener* listener : doomed) unregister(listener);
+}
+
+void EventDispatcher::pauseEventListenersForTarget(Node* node) {
+    for (auto* list : {&_registrations, &_pendingAdds}) {
+        for (Registration& r : *list) {
+            if (node && r.listener->_node == node) r.listener->_paused = true;
+        }
+    }
+}
+
+void EventDispatcher::resumeEventListenersForTarget(Node* node) {
+    for (auto* list : {&_registrations, &_pendingAdds}) {
+        for (Registration& r : *list) {
+            if (node && r.listener->_node == node) r.listener->_paused = false;
+        }
+    }
+}
+
+std::size_t EventDispatcher::getListenerCount() const { return _registrations.size() + _pendingAdds.size(); }
+
+void EventDispatcher::endDispatch() {
+    if (--_dispatchDepth == 0) flushPending();
+}
+
+void EventDispatcher::flushPending() {
+    _registrations.insert(_registrations.end(), _pendingAdds.begin(), _pendingAdds.end());
+    _pendingAdds.clear();
+    std::vector<EventListener*> releases = std::move(_pendingReleases);
+    _pendingReleases.clear();
+    for (EventListener* listener : releases) listener->release();
+}
+
+// --- delivery order ----------------------------------------------------------------
+
+std::vector<EventListener*> EventDispatcher::collect(EventListener::Type type) const {
+    std::vector<Registration> fixed;
+    std::multimap<const Node*, EventListener*> byNode;  // equal keys keep registration order
+    for (const Registration& r : _registrations) {
+        EventListener* listener = r.listener;
+        if (listener->getType() != type || !takesPart(listener)) continue;
+        if (listener->_node) {
+            byNode.emplace(listener->_node, listener);
+        } else {
+            fixed.push_back(r);
+        }
+    }
+    std::stable_sort(fixed.begin(), fixed.end(), [](const Registration& a, const Registration& b) {
+        return a.listener->_fixedPriority < b.listener->_fixedPriority;
+    });
+
+    std::vector<EventListener*> ordered;
+    auto firstPositive = fixed.begin();
+    for (; firstPositive != fixed.end() && firstPositive->listener->_fixedPriority < 0; ++firstPositive) {
+        ordered.push_back(firstPositive->listener);
+    }
+    if (!byNode.empty()) {
+        if (const Node* scene = Director::getInstance()->getRunningScene()) {
+            collectSceneGraph(scene, byNode, ordered);
+        }
+    }
+    for (; firstPositive != fixed.end(); ++firstPositive) ordered.push_back(firstPositive->listener);
+    return ordered;
+}
+
+void EventDispatcher::collectSceneGraph(const Node* node,
+                                        const std::multimap<const Node*, EventListener*>& byNode,
+                                        std::vector<EventListener*>& out) const {
+    // Invisible or idle subtrees take no input.
+    if (!node->isVisible() || !node->isRunning()) return;
+
+    // Children drawn after this node (z >= 0) are on top of it: they come first, the last
+    // drawn first; then the node; then the children drawn beneath it (z < 0).
+    std::vector<const Node*> children;
+    for (const auto& child : node->getChildren()) children.push_back(&*child);
+    std::stable_sort(children.begin(), children.end(),
+                     [](const Node* a, const Node* b) { return a->getLocalZOrder() < b->getLocalZOrder(); });
+
+    auto it = children.rbegin();
+    for (; it != children.rend() && (*it)->getLocalZOrder() >= 0; ++it) collectSceneGraph(*it, byNode, out);
+    const auto [first, last] = byNode.equal_range(node);
+    for (auto own = first; own != last; ++own) out.push_back(own->second);
+    for (; it != children.rend(); ++it) collectSceneGraph(*it, byNode, out);
+}
+
+// --- touches -----------------------------------------------------------------------
+
+void EventDispatcher::dispatchTouchBegan(int id, Vec2 designPoint) {
+    // A touch-down for an id still held means its end was lost: cancel it first.
+    if (const auto stale = _touches.find(id); stale != _touches.end()) {
+        endTouch(id, stale->second.touch->getLocation(), true);
+    }
+
+    Touch* touch = Touch::create(id, designPoint);
+    touch->retain();
+    ActiveTouch active{touch, {}};
+
+    beginDispatch();
+    {
+        const RetainedListeners listeners(collect(EventListener::Type::TouchOneByOne));
+        EventTouch event(EventTouch::Phase::Began, touch);
+        for (EventListener* listener : listeners.get()) {
+            if (!takesPart(listener)) continue;
+            auto* touchListener = static_cast<EventListenerTouchOneByOne*>(listener);
+            const auto began = touchListener->onTouchBegan;  // a copy: the handler may reassign it
+            if (!began) continue;
+            const bool claimed = began(touch, &event);
+            if (claimed) {
+                // A claimer that removed itself meanwhile follows the touch no further,
+                // but its swallowing still holds.
+                if (listener->isRegistered()) {
+                    listener->retain();
+                    active.claimers.push_back(listener);
+                }
+                if (touchListener->isSwallowTouches()) break;
+            }
+            if (event.isStopped()) break;
+        }
+    }
+    std::erase_if(active.claimers, [](EventListener* claimer) {
+        if (claimer->isRegistered()) return false;
+        claimer->release();  // removed by a later handler of this touch-down
+        return true;
+    });
+    if (active.claimers.empty()) {
+        touch->release();
+    } else {
+        // Claimers removed from now on are dropped from here by unregister().
+        _touches.insert_or_assign(id, std::move(active));
+    }
+    endDispatch();
+}
+
+void EventDispatcher::dispatchTouchMoved(int id, Vec2 designPoint) {
+    const auto found = _touches.find(id);
+    if (found == _touches.end()) return;
+    Touch* touch = found->second.touch;
+    touch->retain();
+    touch->moveTo(designPoint);
+
+    beginDispatch();
+    {
+        const RetainedListeners claimers(found->second.claimers);
+        EventTouch event(EventTouch::Phase::Moved, touch);
+        for (EventListener* listener : claimers.get()) {
+            if (!takesPart(listener)) continue;
+            const auto moved = static_cast<EventListenerTouchOneByOne*>(listener)->onTouchMoved;
+            if (moved) moved(touch, &event);
+            if (event.isStopped()) break;
+        }
+    }
+    endDispatch();
+    touch->release();
+}
+
+void EventDispatcher::dispatchTouchEnded(int id, Vec2 designPoint) { endTouch(id, designPoint, false); }
+
+void EventDispatcher::dispatchTouchCancelled(int id, Vec2 designPoint) { endTouch(id, designPoint, true); }
+
+void EventDispatcher::cancelAllTouches() {
+    std::vector<std::pair<int, Vec2>> held;
+    for (const auto& [id, active] : _touches) held.emplace_back(id, active.touch->getLocation());
+    for (const auto& [id, location] : held) endTouch(id, location, true);
+}
+
+void EventDispatcher::endTouch(int id, Vec2 point, bool cancelled) {
+    const auto found = _touches.find(id);
+    if (found == _touches.end()) return;
+    // Take the touch out first: the handlers may start a new touch with the same id.
+    ActiveTouch active = std::move(found->second);
+    _touches.erase(found);
+    if (active.touch->getLocation().x != point.x || active.touch->getLocation().y != point.y) {
+        active.touch->moveTo(point);
+    }
+
+    beginDispatch();
+    {
+        EventTouch event(cancelled ? EventTouch::Phase::Cancelled : EventTouch::Phase::Ended, active.touch);
+        for (EventListener* listener : active.claimers) {
+            if (!takesPart(listener)) continue;
+            auto* touchListener = static_cast<EventListenerTouchOneByOne*>(listener);
+            const auto handler = cancelled ? touchListener->onTouchCancelled : touchListener->onTouchEnded;
+            if (handler) handler(active.touch, &event);
+            if (event.isStopped()) break;
+        }
+    }
+    for (EventListener* listener : active.claimers) listener->release();
+    active.touch->release();
+    endDispatch();
+}
+
+// --- keys --------------------------------------------------------------------------
+
+void EventDispatcher::dispatchKey(KeyCode key, bool pressed) {
+    beginDispatch();
+    {
+        const RetainedListeners listeners(collect(EventListener::Type::Keyboard));
+        EventKeyboard event(key, pressed);
+        for (EventListener* listener : listeners.get()) {
+            if (!takesPart(listener)) continue;
+            auto* keyListener = static_cast<EventListenerKeyboard*>(listener);
+            const auto handler = pressed ? keyListener->onKeyPressed : keyListener->onKeyReleased;
+            if (handler) handler(key, &event);
+            if (event.isStopped()) break;
+        }
+    }
+    endDispatch();
+}
+
+}  // namespace engine

@@ -1,0 +1,89 @@
+#pragma once
+// Delivers touches and keys to listeners in priority order:
+//   1. fixed-priority listeners with a negative priority (lower first),
+//   2. scene-graph listeners, the node drawn topmost first,
+//   3. fixed-priority listeners with a positive priority (lower first).
+// Ties keep the order of registration. Scene-graph listeners take part only while their
+// node is in the running scene, running, visible together with all its ancestors, and
+// not paused here.
+//
+// Touches: see EventListenerTouchOneByOne. A key event goes to every enabled keyboard
+// listener in order until one stops it.
+//
+// Listeners added during a dispatch join after it; removed ones get nothing more at once
+// and are released after it.
+#include <cstddef>
+#include <map>
+#include <vector>
+
+#include "engine/EventListener.h"
+#include "engine/KeyCode.h"
+#include "engine/Types.h"
+
+namespace engine {
+
+class Event;
+class Node;
+class Touch;
+
+class EventDispatcher {
+public:
+    EventDispatcher() = default;
+    ~EventDispatcher();
+    EventDispatcher(const EventDispatcher&) = delete;
+    EventDispatcher& operator=(const EventDispatcher&) = delete;
+
+    // Both retain the listener. A listener can be registered once at a time; a second
+    // registration is ignored, as is a fixed priority of 0 or a null node.
+    void addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node);
+    void addEventListenerWithFixedPriority(EventListener* listener, int priority);
+
+    void removeEventListener(EventListener* listener);
+    void removeEventListenersForTarget(Node* node);
+    void removeAllEventListeners();
+    void pauseEventListenersForTarget(Node* node);
+    void resumeEventListenersForTarget(Node* node);
+
+    void dispatchTouchBegan(int id, Vec2 designPoint);
+    void dispatchTouchMoved(int id, Vec2 designPoint);
+    void dispatchTouchEnded(int id, Vec2 designPoint);
+    void dispatchTouchCancelled(int id, Vec2 designPoint);
+    void dispatchKey(KeyCode key, bool pressed);
+
+    // Cancels every touch in progress (for example when the app goes to the background).
+    void cancelAllTouches();
+
+    std::size_t getListenerCount() const;  // registered, including those joining later
+    std::size_t getActiveTouchCount() const { return _touches.size(); }
+
+private:
+    struct Registration {
+        EventListener* listener;  // retained
+        unsigned long order;      // registration order, for ties
+    };
+    struct ActiveTouch {
+        Touch* touch;                         // retained
+        std::vector<EventListener*> claimers; // retained
+    };
+
+    void add(EventListener* listener, Node* node, int priority);
+    // The listeners of a type that take part now, in delivery order, each retained.
+    std::vector<EventListener*> collect(EventListener::Type type) const;
+    void collectSceneGraph(const Node* node, const std::multimap<const Node*, EventListener*>& byNode,
+                           std::vector<EventListener*>& out) const;
+    void endTouch(int id, Vec2 point, bool cancelled);
+    void beginDispatch() { ++_dispatchDepth; }
+    void endDispatch();
+    void unregister(EventListener* listener);
+    // Releases removed listeners and registers the ones added meanwhile.
+    void flushPending();
+
+    std::vector<Registration> _registrations;
+    std::vector<Registration> _pendingAdds;
+    std::vector<EventListener*> _pendingReleases;  // unregistered during a dispatch
+    std::map<int, ActiveTouch> _touches;
+    unsigned long _nextOrder = 0;
+    int _dispatchDepth = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,168 @@
+#include "engine/Scheduler.h"
+
+#include <algorithm>
+
+namespace engine {
+namespace {
+
+// Frame times are summed in double; this absorbs the rounding of float dt values so
+// that 60 frames of 1/60 s complete a one-second interval.
+constexpr double kTimeEpsilon = 1e-5;
+
+}  // namespace
+
+void Scheduler::scheduleUpdate(Ref* target, std::function<void(float)> fn, int priority) {
+    if (!target || !fn) return;
+    auto entry = std::make_shared<UpdateEntry>(UpdateEntry{target, std::move(fn), priority});
+    const auto existing =
+        std::find_if(_updates.begin(), _updates.end(), [target](const auto& u) { return u->target == target; });
+    if (existing != _updates.end()) {
+        // The old entry may be running right now; it stays alive in the frame's snapshot.
+        (*existing)->cancelled = true;
+        if ((*existing)->priority == priority) {
+            *existing = std::move(entry);
+            return;
+        }
+        _updates.erase(existing);
+    }
+    const auto position = std::upper_bound(_updates.begin(), _updates.end(), priority,
+                                           [](int p, const auto& u) { return p < u->priority; });
+    _updates.insert(position, std::move(entry));
+}
+
+void Scheduler::unscheduleUpdate(Ref* target) {
+    std::erase_if(_updates, [target](const auto& u) {
+        if (u->target != target) return false;
+        u->cancelled = true;
+        return true;
+    });
+}
+
+void Scheduler::schedule(Ref* target, const std::string& key, std::function<void(float)> fn, float interval,
+                         unsigned repeat, float delay, bool paused) {
+    if (!target || !fn) return;
+    if (paused) _pausedTargets.insert(target);
+    const double safeDelay = std::max(0.0f, delay);
+    auto timer = std::make_shared<Timer>(Timer{
+        .target = target,
+        .key = key,
+        .fn = std::move(fn),
+        .interval = std::max(0.0f, interval),
+        .delay = safeDelay,
+        .repeat = repeat,
+        .waitingForDelay = safeDelay > 0.0,
+    });
+    const auto existing = std::find_if(_timers.begin(), _timers.end(),
+                                       [&](const auto& t) { return t->target == target && t->key == key; });
+    if (existing != _timers.end()) {
+        (*existing)->cancelled = true;
+        *existing = std::move(timer);
+        return;
+    }
+    _timers.push_back(std::move(timer));
+}
+
+void Scheduler::unschedule(Ref* target, const std::string& key) {
+    const auto existing = std::find_if(_timers.begin(), _timers.end(),
+                                       [&](const auto& t) { return t->target == target && t->key == key; });
+    if (existing != _timers.end()) removeTimer(*existing);
+}
+
+void Scheduler::removeTimer(const std::shared_ptr<Timer>& timer) {
+    timer->cancelled = true;
+    const std::shared_ptr<Timer> keepAlive = timer;  // the argument may be the vector's own element
+    std::erase(_timers, keepAlive);
+}
+
+void Scheduler::unscheduleAllForTarget(Ref* target) {
+    unscheduleUpdate(target);
+    std::erase_if(_timers, [target](const auto& t) {
+        if (t->target != target) return false;
+        t->cancelled = true;
+        return true;
+    });
+    _pausedTargets.erase(target);
+}
+
+void Scheduler::unscheduleAll() {
+    for (const auto& u : _updates) u->cancelled = true;
+    for (const auto& t : _timers) t->cancelled = true;
+    _updates.clear();
+    _timers.clear();
+    _pausedTargets.clear();
+}
+
+void Scheduler::pauseTarget(Ref* target) {
+    if (target) _pausedTargets.insert(target);
+}
+
+void Scheduler::resumeTarget(Ref* target) { _pausedTargets.erase(target); }
+
+bool Scheduler::isTargetPaused(const Ref* target) const { return _pausedTargets.contains(target); }
+
+bool Scheduler::isScheduled(Ref* target, const std::string& key) const {
+    return std::any_of(_timers.begin(), _timers.end(),
+                       [&](const auto& t) { return t->target == target && t->key == key; });
+}
+
+bool Scheduler::isUpdateScheduled(const Ref* target) const {
+    return std::any_of(_updates.begin(), _updates.end(), [target](const auto& u) { return u->target == target; });
+}
+
+bool Scheduler::isExhausted(const Timer& timer) {
+    return timer.repeat != kRepeatForever && timer.timesFired > timer.repeat;
+}
+
+void Scheduler::runTimer(const std::shared_ptr<Timer>& timer, float dt) {
+    Timer& t = *timer;
+    t.pending += dt;
+
+    // Fires once; false when the timer must not fire again in this frame.
+    const auto fire = [&](double elapsed) {
+        ++t.timesFired;
+        // A last firing leaves the schedule first, so the call-back may schedule the
+        // same key again.
+        const bool last = isExhausted(t);
+        if (last) removeTimer(timer);
+        t.fn(static_cast<float>(elapsed));
+        return !last && !t.cancelled && !isTargetPaused(t.target);
+    };
+
+    if (t.waitingForDelay) {
+        if (t.pending + kTimeEpsilon < t.delay) return;
+        const double sinceScheduled = t.pending;
+        t.pending = std::max(0.0, t.pending - t.delay);
+        t.waitingForDelay = false;
+        if (t.interval <= 0.0) {
+            t.pending = 0.0;
+            fire(sinceScheduled);
+            return;
+        }
+        if (!fire(t.delay)) return;
+    } else if (t.interval <= 0.0) {
+        const double sinceLast = t.pending;
+        t.pending = 0.0;
+        fire(sinceLast);
+        return;
+    }
+
+    while (t.pending + kTimeEpsilon >= t.interval) {
+        t.pending = std::max(0.0, t.pending - t.interval);
+        if (!fire(t.interval)) return;
+    }
+}
+
+void Scheduler::update(float dt) {
+    const float frame = std::max(0.0f, dt);
+    // Snapshots: call-backs may change the schedule; removed entries are skipped.
+    const auto updates = _updates;
+    const auto timers = _timers;
+    for (const auto& u : updates) {
+        if (!u->cancelled && !isTargetPaused(u->target)) u->fn(frame);
+    }
+    for (const auto& t : timers) {
+        if (!t->cancelled && !isTargetPaused(t->target)) runTimer(t, frame);
+    }
+}
+
+}  // namespace engine
