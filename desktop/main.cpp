@@ -1,11 +1,92 @@
-// The runner `sudoku`: plays the host app's part on the desktop.
+// The runner `sudoku`: plays the host app's part on the desktop. With
+// --headless it runs without a window on virtual time, driven by a script.
 #include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
 
-#include "app/NativeStart.h"
+#include "Options.h"
+#include "PlatformLoop.h"
+#include "Script.h"
+#include "Session.h"
 
-int main()
+namespace {
+
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
+
+bool readScript(const std::string& name, std::string& text)
 {
-    app_native_start();
-    std::fputs("sudoku: the platform loop is not ready yet\n", stderr);
-    return 1;
+    if (name == "-") {
+        text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+        return true;
+    }
+    std::ifstream in(name, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream content;
+    content << in.rdbuf();
+    text = content.str();
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const desktop::OptionsResult parsed = desktop::parseOptions(args);
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "sudoku: %s\n%s", parsed.error.c_str(), desktop::usageText().c_str());
+        return kExitUsage;
+    }
+    const desktop::RunnerOptions& options = parsed.options;
+    if (options.help) {
+        std::fputs(desktop::usageText().c_str(), stdout);
+        return 0;
+    }
+
+    // The script is read and checked before anything starts.
+    std::vector<desktop::ScriptCommand> commands;
+    if (!options.script.empty()) {
+        std::string text;
+        if (!readScript(options.script, text)) {
+            std::fprintf(stderr, "sudoku: cannot read script '%s'\n", options.script.c_str());
+            return kExitUsage;
+        }
+        desktop::ScriptParseResult script = desktop::parseScript(text);
+        if (!script.ok()) {
+            std::fprintf(stderr, "sudoku: %s: %s\n", options.script.c_str(),
+                         desktop::formatScriptError(*script.error).c_str());
+            return kExitUsage;
+        }
+        commands = std::move(script.commands);
+    }
+
+    std::unique_ptr<desktop::PlatformLoop> loop =
+        options.headless ? desktop::makeHeadlessLoop() : desktop::makeWindowLoop(options);
+    if (!loop) {
+        std::fputs("sudoku: this build has no window yet; run with --headless\n", stderr);
+        return kExitFailure;
+    }
+
+    desktop::Session session(options, std::move(loop));
+    std::string error;
+    if (!session.launch(error)) {
+        std::fprintf(stderr, "sudoku: %s\n", error.c_str());
+        return kExitFailure;
+    }
+    int status = 0;
+    if (!options.script.empty()) {
+        if (!session.run(commands, error)) {
+            std::fprintf(stderr, "sudoku: %s: %s\n", options.script.c_str(), error.c_str());
+            status = kExitFailure;
+        }
+    } else {
+        session.runUntilEnd();
+    }
+    session.shutdown();
+    return status;
 }

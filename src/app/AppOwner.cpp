@@ -1,6 +1,26 @@
 #include "app/AppOwner.h"
 
-// The application object lands with the engine's application base; until then
-// the owner holds nothing.
-void createApplication() {}
-void destroyApplication() {}
+#include <memory>
+
+#include "app/GameApplication.h"
+#include "engine/AudioEngine.h"
+
+namespace {
+std::unique_ptr<GameApplication>& owner()
+{
+    // The application shuts the audio engine down when it goes, so the audio
+    // engine is made first and therefore outlives the owner at process exit.
+    static std::unique_ptr<GameApplication> application =
+        (static_cast<void>(engine::AudioEngine::getInstance()), nullptr);
+    return application;
+}
+}  // namespace
+
+void createApplication()
+{
+    // The previous object goes first, so that only one application lives at a time.
+    owner().reset();
+    owner() = std::make_unique<GameApplication>();
+}
+
+void destroyApplication() { owner().reset(); }

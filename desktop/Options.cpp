@@ -1,0 +1,113 @@
+#include "Options.h"
+
+#include <charconv>
+
+namespace desktop {
+namespace {
+
+template <class T>
+std::optional<T> parseWhole(const std::string& text)
+{
+    T value{};
+    const char* first = text.data();
+    const char* last = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(first, last, value);
+    if (ec != std::errc{} || ptr != last || text.empty()) return std::nullopt;
+    return value;
+}
+
+bool isPlayableMode(int mode) { return (mode >= 10 && mode <= 14) || mode == 120; }
+
+}  // namespace
+
+OptionsResult parseOptions(const std::vector<std::string>& args)
+{
+    OptionsResult result;
+    RunnerOptions& o = result.options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&](const char* what) -> std::optional<std::string> {
+            if (i + 1 >= args.size()) {
+                result.error = arg + " needs " + what;
+                return std::nullopt;
+            }
+            return args[++i];
+        };
+        if (arg == "--help" || arg == "-h") {
+            o.help = true;
+        } else if (arg == "--headless") {
+            o.headless = true;
+        } else if (arg == "--data") {
+            auto v = value("a directory");
+            if (!v) return result;
+            o.dataDir = *v;
+        } else if (arg == "--assets") {
+            auto v = value("a directory");
+            if (!v) return result;
+            o.assetDirs.push_back(*v);
+        } else if (arg == "--language") {
+            auto v = value("a language index");
+            if (!v) return result;
+            o.language = parseWhole<int>(*v);
+            if (!o.language) {
+                result.error = "--language needs a whole number, not '" + *v + "'";
+                return result;
+            }
+        } else if (arg == "--country") {
+            auto v = value("a country code");
+            if (!v) return result;
+            o.country = *v;
+        } else if (arg == "--host-log") {
+            auto v = value("a file");
+            if (!v) return result;
+            o.hostLog = *v;
+        } else if (arg == "--audio-log") {
+            auto v = value("a file");
+            if (!v) return result;
+            o.audioLog = *v;
+        } else if (arg == "--script") {
+            auto v = value("a file or -");
+            if (!v) return result;
+            o.script = *v;
+        } else if (arg == "--now") {
+            auto v = value("epoch seconds");
+            if (!v) return result;
+            o.now = parseWhole<std::int64_t>(*v);
+            if (!o.now || *o.now < 0) {
+                result.error = "--now needs epoch seconds, not '" + *v + "'";
+                return result;
+            }
+        } else if (arg == "--play") {
+            if (i + 2 >= args.size()) {
+                result.error = "--play needs MODE and STAGE";
+                return result;
+            }
+            const auto mode = parseWhole<int>(args[i + 1]);
+            const auto stage = parseWhole<int>(args[i + 2]);
+            if (!mode || !isPlayableMode(*mode)) {
+                result.error = "--play MODE must be 10-14 or 120, not '" + args[i + 1] + "'";
+                return result;
+            }
+            if (!stage || *stage < 1) {
+                result.error = "--play STAGE must be a stage number >= 1, not '" + args[i + 2] + "'";
+                return result;
+            }
+            o.playMode = *mode;
+            o.playStage = *stage;
+            i += 2;
+        } else {
+            result.error = "unknown option '" + arg + "'";
+            return result;
+        }
+    }
+    return result;
+}
+
+std::string usageText()
+{
+    return "usage: sudoku [--headless] [--data DIR] [--assets DIR]... [--language N]\n"
+           "              [--country CC] [--host-log FILE] [--audio-log FILE]\n"
+           "              [--play MODE STAGE] [--script FILE|-] [--now EPOCH_SECONDS]\n";
+}
+
+}  // namespace desktop

@@ -1,0 +1,33 @@
+#pragma once
+// The runner's command line.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace desktop {
+
+struct RunnerOptions {
+    bool headless = false;
+    std::string dataDir;                   // empty: the default writable directory
+    std::vector<std::string> assetDirs;    // searched in order, before the built-in content
+    std::optional<int> language;           // reported through doneLanguageCode
+    std::optional<std::string> country;    // reported through doneCountryCode (and as the device country)
+    std::string hostLog;
+    std::string audioLog;
+    std::optional<int> playMode;           // --play MODE STAGE
+    int playStage = 1;
+    std::string script;                    // a file, or "-" for stdin
+    std::optional<std::int64_t> now;       // epoch seconds the virtual clock starts at
+    bool help = false;
+};
+
+struct OptionsResult {
+    RunnerOptions options;
+    std::string error;   // empty on success
+};
+
+OptionsResult parseOptions(const std::vector<std::string>& args);   // args without argv[0]
+std::string usageText();
+
+}  // namespace desktop

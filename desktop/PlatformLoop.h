@@ -1,0 +1,40 @@
+#pragma once
+// The platform side of the runner: what drives frames. The headless loop runs
+// on virtual time with no window; a window loop (with its own factory, see
+// setWindowLoopFactory) draws, takes real input and paces frames.
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace desktop {
+
+struct RunnerOptions;
+
+class PlatformLoop {
+public:
+    virtual ~PlatformLoop() = default;
+
+    // Before launch: the window and its view, if any. False with a message on failure.
+    virtual bool open(std::string& error) = 0;
+    // One frame: advances time by one frame interval and runs the engine's frame.
+    // False once the platform wants to stop (the window was closed).
+    virtual bool frame() = 0;
+    // Without a script: frames until the platform or the game ends the run.
+    virtual void runUntilEnd() = 0;
+};
+
+std::unique_ptr<PlatformLoop> makeHeadlessLoop();
+
+// The window loop is provided by the renderer's source file, which registers
+// its factory at start-up; without one the runner is headless only.
+using WindowLoopFactory = std::function<std::unique_ptr<PlatformLoop>(const RunnerOptions&)>;
+void setWindowLoopFactory(WindowLoopFactory factory);
+std::unique_ptr<PlatformLoop> makeWindowLoop(const RunnerOptions& options);   // nullptr when none
+
+// The `shot FILE` command's hook, provided by the renderer. Returns false
+// with a message when no picture could be written.
+using ScreenshotHook = std::function<bool(const std::string& path, std::string& error)>;
+void setScreenshotHook(ScreenshotHook hook);
+bool takeScreenshot(const std::string& path, std::string& error);
+
+}  // namespace desktop

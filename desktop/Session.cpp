@@ -1,0 +1,270 @@
+#include "Session.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+
+#include "DesktopHost.h"
+#include "NativeCommands.h"
+#include "app/AppOwner.h"
+#include "app/NativeStart.h"
+#include "bridge/NativeHandlers.h"
+#include "data/hDataManager.h"
+#include "engine/Application.h"
+#include "engine/AudioEngine.h"
+#include "engine/Clock.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/FileUtils.h"
+#include "engine/HostCalls.h"
+#include "engine/KeyCode.h"
+#include "engine/Scene.h"
+#include "engine/SceneDump.h"
+#include "engine/SettingsStore.h"
+#include "game/SudokuGame.h"
+
+#ifndef SUDOKU_CONTENT_DIR
+#define SUDOKU_CONTENT_DIR ""
+#endif
+
+namespace desktop {
+
+struct Session::Logs {
+    std::ofstream host;
+    std::ofstream audio;
+};
+
+namespace {
+
+constexpr int kTouchId = 0;
+constexpr double kFramesPerSecond = 60.0;
+
+engine::KeyCode keyFor(const std::string& name)
+{
+    using engine::KeyCode;
+    if (name.size() == 1 && name[0] >= '0' && name[0] <= '9') return engine::digitKey(name[0] - '0');
+    if (name == "back") return KeyCode::BACK;
+    if (name == "left") return KeyCode::LEFT_ARROW;
+    if (name == "right") return KeyCode::RIGHT_ARROW;
+    if (name == "up") return KeyCode::UP_ARROW;
+    if (name == "down") return KeyCode::DOWN_ARROW;
+    if (name == "space") return KeyCode::SPACE;
+    if (name == "backspace") return KeyCode::BACKSPACE;
+    if (name == "delete") return KeyCode::DELETE;
+    if (name == "q") return KeyCode::Q;
+    if (name == "e") return KeyCode::E;
+    return KeyCode::NONE;
+}
+
+engine::EventDispatcher& dispatcher()
+{
+    return *engine::Director::getInstance()->getEventDispatcher();
+}
+
+}  // namespace
+
+std::string defaultDataDirectory()
+{
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg != '\0') {
+        return std::string(xdg) + "/sudoku";
+    }
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
+        return std::string(home) + "/.local/share/sudoku";
+    }
+    return "sudoku-data";
+}
+
+Session::Session(RunnerOptions options, std::unique_ptr<PlatformLoop> loop)
+    : options_(std::move(options)), loop_(std::move(loop)), logs_(std::make_unique<Logs>())
+{
+}
+
+Session::~Session() { shutdown(); }
+
+bool Session::launch(std::string& error)
+{
+    // Files: the writable directory and the asset search paths (the built-in
+    // content last).
+    std::string dataDir = options_.dataDir.empty() ? defaultDataDirectory() : options_.dataDir;
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    if (!std::filesystem::is_directory(dataDir)) {
+        error = "cannot use data directory '" + dataDir + "'";
+        return false;
+    }
+    auto& files = engine::FileUtils::getInstance();
+    files.setWritablePath(dataDir);
+    std::vector<std::string> searchPaths = options_.assetDirs;
+    if (std::string content = SUDOKU_CONTENT_DIR; !content.empty()) searchPaths.push_back(content);
+    files.setSearchPaths(searchPaths);
+    engine::SettingsStore::getInstance().reload();
+
+    // Time: headless runs on virtual time, starting at --now (or now).
+    if (options_.headless) {
+        engine::Clock::useVirtualTime(options_.now ? *options_.now
+                                                   : static_cast<std::int64_t>(std::time(nullptr)));
+    }
+
+    // Logs, opened before anything can call out.
+    if (!options_.hostLog.empty()) {
+        logs_->host.open(options_.hostLog, std::ios::out | std::ios::trunc);
+        if (!logs_->host) {
+            error = "cannot write host log '" + options_.hostLog + "'";
+            return false;
+        }
+    }
+    if (!options_.audioLog.empty()) {
+        logs_->audio.open(options_.audioLog, std::ios::out | std::ios::trunc);
+        if (!logs_->audio) {
+            error = "cannot write audio log '" + options_.audioLog + "'";
+            return false;
+        }
+    }
+    engine::setHostCallService(makeDesktopHost(options_.country.value_or("")));
+    if (logs_->host.is_open()) {
+        engine::setHostCallObserver([this](const engine::HostCall& call) {
+            logs_->host << engine::formatHostCall(call) << '\n';
+            logs_->host.flush();
+        });
+    }
+    if (logs_->audio.is_open()) {
+        engine::AudioEngine::getInstance().setObserver([this](const std::string& line) {
+            logs_->audio << line << '\n';
+            logs_->audio.flush();
+        });
+    }
+    if (!options_.headless) engine::AudioEngine::getInstance().openDevice();
+
+    // The library is loaded: its start hook creates the application.
+    app_native_start();
+
+    // What the host reports before it starts the engine.
+    if (options_.language) bridge::doneLanguageCode(*options_.language);
+    if (options_.country) bridge::doneCountryCode(*options_.country);
+
+    if (!loop_->open(error)) return false;
+    engine::Application* app = engine::Application::getInstance();
+    if (app == nullptr) {
+        error = "the library created no application";
+        return false;
+    }
+    app->initGLContextAttrs();
+    app->applicationDidFinishLaunching();
+    launched_ = true;
+
+    if (options_.playMode) {
+        SudokuGame::m_iStage = options_.playStage;
+        hDataManager::SharedInstance()->m_iGameLevel = *options_.playMode;
+        engine::Director::getInstance()->replaceScene(SudokuGame::scene());
+    }
+    // The first frame: the chosen scene is running when the script starts.
+    loop_->frame();
+    return true;
+}
+
+bool Session::frames(long count)
+{
+    for (long i = 0; i < count; ++i) {
+        if (!loop_->frame()) return false;
+    }
+    return true;
+}
+
+bool Session::run(const std::vector<ScriptCommand>& commands, std::string& error)
+{
+    for (const ScriptCommand& command : commands) {
+        bool stop = false;
+        if (!execute(command, error, stop)) {
+            error = "line " + std::to_string(command.line) + ": " + error;
+            return false;
+        }
+        if (stop) break;
+    }
+    return true;
+}
+
+void Session::runUntilEnd() { loop_->runUntilEnd(); }
+
+bool Session::execute(const ScriptCommand& c, std::string& error, bool& stop)
+{
+    using Kind = ScriptCommand::Kind;
+    engine::Application* app = engine::Application::getInstance();
+    switch (c.kind) {
+    case Kind::Wait:
+        stop = !frames(std::lround(c.seconds * kFramesPerSecond));
+        return true;
+    case Kind::Frames:
+        stop = !frames(c.frames);
+        return true;
+    case Kind::Tap:
+        dispatcher().dispatchTouchBegan(kTouchId, {c.x, c.y});
+        stop = !frames(1);
+        dispatcher().dispatchTouchEnded(kTouchId, {c.x, c.y});
+        return true;
+    case Kind::Down:
+        dispatcher().dispatchTouchBegan(kTouchId, {c.x, c.y});
+        return true;
+    case Kind::Move:
+        dispatcher().dispatchTouchMoved(kTouchId, {c.x, c.y});
+        return true;
+    case Kind::Up:
+        dispatcher().dispatchTouchEnded(kTouchId, {c.x, c.y});
+        return true;
+    case Kind::Key: {
+        const engine::KeyCode key = keyFor(c.text);
+        dispatcher().dispatchKey(key, true);
+        dispatcher().dispatchKey(key, false);
+        return true;
+    }
+    case Kind::Native:
+        if (!callNativeEntry(c.text, c.nativeArgs, error)) {
+            // A valid call this build cannot deliver yet: say so and go on.
+            std::fprintf(stderr, "sudoku: line %d: %s; ignored\n", c.line, error.c_str());
+            error.clear();
+        }
+        return true;
+    case Kind::Background:
+        if (app != nullptr) app->applicationDidEnterBackground();
+        return true;
+    case Kind::Foreground:
+        if (app != nullptr) app->applicationWillEnterForeground();
+        return true;
+    case Kind::Dump: {
+        std::ofstream out(c.text, std::ios::out | std::ios::trunc);
+        if (!out) {
+            error = "cannot write dump file '" + c.text + "'";
+            return false;
+        }
+        if (engine::Scene* scene = engine::Director::getInstance()->getRunningScene()) {
+            engine::dumpScene(scene, out);
+        }
+        out.flush();
+        if (!out) {
+            error = "cannot write dump file '" + c.text + "'";
+            return false;
+        }
+        return true;
+    }
+    case Kind::Shot:
+        return takeScreenshot(c.text, error);
+    case Kind::Quit:
+        stop = true;
+        return true;
+    }
+    return true;
+}
+
+void Session::shutdown()
+{
+    if (!launched_) return;
+    launched_ = false;
+    engine::Director::getInstance()->reset();
+    destroyApplication();
+    engine::setHostCallObserver(nullptr);
+    engine::AudioEngine::getInstance().setObserver(nullptr);
+}
+
+}  // namespace desktop

@@ -1,0 +1,48 @@
+#pragma once
+// One run of the game in the runner: the launch steps in the order the phone
+// takes them, then the script's commands over a platform loop.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Options.h"
+#include "PlatformLoop.h"
+#include "Script.h"
+
+namespace desktop {
+
+class Session {
+public:
+    Session(RunnerOptions options, std::unique_ptr<PlatformLoop> loop);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // Services, native start, host reports, launch and the first frame.
+    // False with a message when the run cannot start.
+    bool launch(std::string& error);
+    // Runs the commands; false with a message naming the failing line.
+    bool run(const std::vector<ScriptCommand>& commands, std::string& error);
+    // Without a script: as long as the platform keeps going.
+    void runUntilEnd();
+    // Drops the game and the engine state (before the process exits).
+    void shutdown();
+
+    PlatformLoop& loop() { return *loop_; }
+
+private:
+    bool execute(const ScriptCommand& command, std::string& error, bool& stop);
+    // Runs `count` frames; false when the platform or the game ended the run.
+    bool frames(long count);
+
+    RunnerOptions options_;
+    std::unique_ptr<PlatformLoop> loop_;
+    struct Logs;
+    std::unique_ptr<Logs> logs_;
+    bool launched_ = false;
+};
+
+// Where the runner keeps the player's files when no --data is given.
+std::string defaultDataDirectory();
+
+}  // namespace desktop

@@ -1,0 +1,7 @@
+#include "app/SafeareaManager.h"
+
+SafeareaManager* SafeareaManager::getInstance()
+{
+    static SafeareaManager instance;
+    return &instance;
+}

@@ -1,0 +1,124 @@
+#include "consent/GdprManager.h"
+
+#include <array>
+#include <cctype>
+
+#include "engine/HostCalls.h"
+#include "engine/SettingsStore.h"
+
+namespace consent {
+namespace {
+
+constexpr std::array<std::string_view, 31> kCountries{
+    "AT", "BE", "BG", "CY", "CZ", "DE", "DK", "EE", "ES", "FI", "FR", "GB", "GR", "HR", "HU", "IE",
+    "IT", "LT", "LU", "LV", "MT", "NL", "PL", "PT", "RO", "SE", "SI", "SK", "IS", "LI", "NO"};
+
+char upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
+
+}  // namespace
+
+bool isListedCountry(std::string_view code)
+{
+    if (code.size() < 2) return false;
+    for (std::string_view entry : kCountries) {
+        if (upper(code[0]) == entry[0] && upper(code[1]) == entry[1]) return true;
+    }
+    return false;
+}
+
+bool isNoCountry(std::string_view code)
+{
+    if (code.empty()) return true;
+    if (code.size() != 4) return false;
+    return upper(code[0]) == 'N' && upper(code[1]) == 'U' && upper(code[2]) == 'L' &&
+           upper(code[3]) == 'L';
+}
+
+}  // namespace consent
+
+namespace {
+std::string& detailServer()
+{
+    static std::string server = "gdpr.velmora.com";
+    return server;
+}
+}  // namespace
+
+GdprManager* GdprManager::getInstance()
+{
+    static GdprManager* instance = [] {
+        auto* manager = new GdprManager();   // lives until the process ends
+        manager->init();
+        return manager;
+    }();
+    return instance;
+}
+
+bool GdprManager::init()
+{
+    const std::string country =
+        engine::hostCalls()
+            .callStaticString({kHostClass, "gdpr_getCountry", "()Ljava/lang/String;", {}})
+            .value_or("");
+    auto& store = engine::SettingsStore::getInstance();
+    store.setStringForKey(kKeyCountry, country);
+    store.flush();
+    m_bAgree = store.getBoolForKey(kKeyAgree, false);
+    m_bEu = isEuCountry();
+    m_bNoCountry = consent::isNoCountry(country);
+    m_bGdprOn = false;
+    return true;
+}
+
+bool GdprManager::isEuCountry() const
+{
+    return consent::isListedCountry(
+        engine::SettingsStore::getInstance().getStringForKey(kKeyCountry, ""));
+}
+
+bool GdprManager::checkGdprOn()
+{
+    auto& store = engine::SettingsStore::getInstance();
+    if (!store.getBoolForKey(kKeyCheckOn, true)) return false;
+    if (!m_bNoCountry && m_bEu) {
+        m_bAgree = true;
+        m_bGdprOn = true;
+        return true;
+    }
+    store.setBoolForKey(kKeyAgree, false);
+    store.flush();
+    store.setBoolForKey(kKeyCheckOn, false);
+    store.flush();
+    m_bAgree = false;
+    return false;
+}
+
+void GdprManager::setAgree()
+{
+    auto& store = engine::SettingsStore::getInstance();
+    store.setBoolForKey(kKeyAgree, true);
+    store.flush();
+    store.setBoolForKey(kKeyCheckOn, false);
+    store.flush();
+    m_bAgree = true;
+}
+
+void GdprManager::setDisAgree()
+{
+    auto& store = engine::SettingsStore::getInstance();
+    store.setBoolForKey(kKeyAgree, false);
+    store.flush();
+    store.setBoolForKey(kKeyCheckOn, true);
+    store.flush();
+    m_bAgree = false;
+}
+
+void GdprManager::goDetailView()
+{
+    engine::hostCalls().callStaticVoid(
+        {kHostClass, "gdpr_openUrl", "(Ljava/lang/String;)V", {detailUrl()}});
+}
+
+void GdprManager::setDetailServer(std::string server) { detailServer() = std::move(server); }
+
+std::string GdprManager::detailUrl() { return "http://" + detailServer() + kDetailPath; }

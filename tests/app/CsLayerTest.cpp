@@ -1,0 +1,223 @@
+// The touch layer base through the engine's real touch dispatch.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "EngineFixture.h"
+#include "app/CsLayer.h"
+#include "engine/EventDispatcher.h"
+#include "engine/EventListener.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+
+namespace {
+
+class RecordingLayer : public CsLayer {
+public:
+    static RecordingLayer* create() { return engine::createAutoreleased<RecordingLayer>(); }
+    void callback_btn(int id) override { calls.push_back(id); }
+    std::vector<int> calls;
+};
+
+// A blank 100 x 100 sprite centred at (x, y).
+engine::Sprite* square(float x, float y)
+{
+    engine::Sprite* sprite = engine::Sprite::create();
+    sprite->setTextureRect(engine::Rect(0.0f, 0.0f, 100.0f, 100.0f));
+    sprite->setPosition(x, y);
+    return sprite;
+}
+
+}  // namespace
+
+class CsLayerTest : public EngineFixture {
+protected:
+    void SetUp() override
+    {
+        EngineFixture::SetUp();
+        scene_ = engine::Scene::create();
+        layer_ = RecordingLayer::create();
+        scene_->addChild(layer_);
+        engine::Director::getInstance()->runWithScene(scene_);
+    }
+
+    engine::Sprite* addButton(float x, float y, int id, int z = 0)
+    {
+        engine::Sprite* sprite = square(x, y);
+        layer_->addChild(sprite, z);
+        layer_->addTouchObject(sprite, id);
+        return sprite;
+    }
+
+    static engine::EventDispatcher& input()
+    {
+        return *engine::Director::getInstance()->getEventDispatcher();
+    }
+    static void down(float x, float y) { input().dispatchTouchBegan(0, {x, y}); }
+    static void move(float x, float y) { input().dispatchTouchMoved(0, {x, y}); }
+    static void up(float x, float y) { input().dispatchTouchEnded(0, {x, y}); }
+
+    long effectCount(const std::string& path) const
+    {
+        return std::count(audio_.begin(), audio_.end(), "effect " + path);
+    }
+
+    engine::Scene* scene_ = nullptr;
+    RecordingLayer* layer_ = nullptr;
+};
+
+TEST_F(CsLayerTest, TapInsideCallsOnReleaseAndRestoresOpacity)
+{
+    engine::Sprite* button = addButton(100, 100, 7);
+    down(100, 100);
+    EXPECT_EQ(button->getOpacity(), 100);
+    EXPECT_TRUE(layer_->calls.empty());   // nothing at touch-down
+    EXPECT_EQ(layer_->m_pressedObject, button);
+    up(110, 90);
+    EXPECT_EQ(layer_->calls, (std::vector<int>{7}));
+    EXPECT_EQ(button->getOpacity(), 255);
+    EXPECT_EQ(layer_->m_pressedObject, nullptr);
+    EXPECT_EQ(layer_->m_pressedId, 7);    // kept after the press ends
+}
+
+TEST_F(CsLayerTest, LiftingOutsideRestoresOpacityAndCallsNothing)
+{
+    engine::Sprite* button = addButton(100, 100, 3);
+    down(100, 100);
+    up(300, 300);
+    EXPECT_TRUE(layer_->calls.empty());
+    EXPECT_EQ(button->getOpacity(), 255);
+}
+
+TEST_F(CsLayerTest, DraggingOutAndBackShowsTheHeldLookOnlyInside)
+{
+    engine::Sprite* button = addButton(100, 100, 4);
+    down(100, 100);
+    move(300, 100);
+    EXPECT_EQ(button->getOpacity(), 255);
+    move(120, 100);
+    EXPECT_EQ(button->getOpacity(), 100);
+    up(120, 100);
+    EXPECT_EQ(layer_->calls, (std::vector<int>{4}));
+}
+
+TEST_F(CsLayerTest, HigherLocalZOrderTakesThePressOfOverlappingSprites)
+{
+    engine::Sprite* low = addButton(100, 100, 1, 1);
+    engine::Sprite* high = addButton(120, 100, 2, 5);
+    down(110, 100);
+    EXPECT_EQ(layer_->m_pressedObject, high);
+    EXPECT_EQ(high->getOpacity(), 100);
+    EXPECT_EQ(low->getOpacity(), 255);
+    up(110, 100);
+    EXPECT_EQ(layer_->calls, (std::vector<int>{2}));
+}
+
+TEST_F(CsLayerTest, EqualZOrdersLeaveThePressWithTheFirstInMapOrder)
+{
+    engine::Sprite* a = addButton(100, 100, 1);
+    engine::Sprite* b = addButton(120, 100, 2);
+    engine::Sprite* first = std::min(a, b, std::less<engine::Sprite*>());   // the map orders by pointer
+    down(110, 100);
+    EXPECT_EQ(layer_->m_pressedObject, first);
+    up(110, 100);
+    EXPECT_EQ(layer_->calls, (std::vector<int>{first == a ? 1 : 2}));
+}
+
+TEST_F(CsLayerTest, PressDownIdCallsTwiceAndPlaysTheCursorOnce)
+{
+    engine::Sprite* board = addButton(240, 400, CsLayer::kPressDownId);
+    down(250, 410);
+    EXPECT_EQ(layer_->calls, (std::vector<int>{200}));
+    EXPECT_FLOAT_EQ(layer_->m_touchPoint.x, 250.0f);
+    EXPECT_FLOAT_EQ(layer_->m_touchPoint.y, 410.0f);
+    EXPECT_EQ(effectCount("sound/cursor.ogg"), 1);
+    up(250, 410);
+    EXPECT_EQ(layer_->calls, (std::vector<int>{200, 200}));
+    EXPECT_EQ(effectCount("sound/cursor.ogg"), 1);
+    EXPECT_EQ(board->getOpacity(), 255);
+}
+
+TEST_F(CsLayerTest, PressDownIdLiftedOutsideCallsOnlyAtTouchDown)
+{
+    addButton(240, 400, CsLayer::kPressDownId);
+    down(240, 400);
+    up(10, 10);
+    EXPECT_EQ(layer_->calls, (std::vector<int>{200}));
+}
+
+TEST_F(CsLayerTest, TouchPointIsInTheLayersOwnSpace)
+{
+    layer_->setPosition(40.0f, 20.0f);
+    addButton(100, 100, CsLayer::kPressDownId);
+    down(150, 130);
+    EXPECT_FLOAT_EQ(layer_->m_touchPoint.x, 110.0f);
+    EXPECT_FLOAT_EQ(layer_->m_touchPoint.y, 110.0f);
+}
+
+TEST_F(CsLayerTest, StickyIdKeepsTheHeldLookAfterATap)
+{
+    engine::Sprite* sticky = addButton(100, 100, CsLayer::kStickyId);
+    down(100, 100);
+    up(100, 100);
+    EXPECT_EQ(layer_->calls, (std::vector<int>{135}));
+    EXPECT_EQ(sticky->getOpacity(), 100);
+}
+
+TEST_F(CsLayerTest, OpacityCallsDoNothingBeforeTheFirstPress)
+{
+    engine::Sprite* button = addButton(100, 100, 9);
+    layer_->setTouchObjectOpacity(button, 100.0f);
+    EXPECT_EQ(button->getOpacity(), 255);
+}
+
+TEST_F(CsLayerTest, OpacityReachesDirectChildrenOnly)
+{
+    engine::Sprite* button = addButton(100, 100, 9);
+    engine::Sprite* child = square(10, 10);
+    engine::Sprite* grandchild = square(5, 5);
+    button->addChild(child);
+    child->addChild(grandchild);
+    down(100, 100);
+    EXPECT_EQ(child->getOpacity(), 100);
+    EXPECT_EQ(grandchild->getOpacity(), 255);
+    layer_->setTouchObjectOpacity(button, 180.9f);   // truncated
+    EXPECT_EQ(button->getOpacity(), 180);
+}
+
+TEST_F(CsLayerTest, RegisteringTwiceKeepsTheFirstId)
+{
+    engine::Sprite* button = addButton(100, 100, 5);
+    layer_->addTouchObject(button, 6);
+    down(100, 100);
+    up(100, 100);
+    EXPECT_EQ(layer_->calls, (std::vector<int>{5}));
+}
+
+TEST_F(CsLayerTest, TouchOnNothingIsClaimedAndSwallowed)
+{
+    addButton(100, 100, 5);
+    int below = 0;
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [&below](engine::Touch*, engine::Event*) {
+        ++below;
+        return true;
+    };
+    input().addEventListenerWithFixedPriority(listener, 10);   // after the scene graph
+    down(400, 700);
+    up(400, 700);
+    EXPECT_EQ(below, 0);
+    EXPECT_TRUE(layer_->calls.empty());
+    EXPECT_EQ(layer_->m_pressedId, -1);
+    input().removeEventListener(listener);
+}
+
+TEST_F(CsLayerTest, KeyHandlingIsOnWhileOnStage)
+{
+    EXPECT_TRUE(layer_->isKeyboardEnabled());
+    engine::Director::getInstance()->replaceScene(engine::Scene::create());
+    layer_->retain();   // keep it past the scene switch to look at it
+    frames(1);
+    EXPECT_FALSE(layer_->isKeyboardEnabled());
+    layer_->release();
+}

@@ -1,0 +1,216 @@
+// Start-up: the native start hook, the launch steps, the first scene, the
+// splash and its timing, background and foreground, screen-size changes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "EngineFixture.h"
+#include "app/GameApplication.h"
+#include "app/InitScene.h"
+#include "app/NativeStart.h"
+#include "app/AppOwner.h"
+#include "bridge/SudokuNetwork.h"
+#include "consent/GdprManager.h"
+#include "engine/Scene.h"
+#include "engine/Transition.h"
+
+namespace {
+
+const std::string kMsg49 = "com/velmora/sudokuGame/sudokuNetwork doJniMessage (III)V 49 0 0";
+
+// The name of the first layer of the running scene (the stand-in screens name
+// theirs after the screen), or its kind.
+std::string runningScreen()
+{
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (scene == nullptr) return "none";
+    if (std::string(scene->kindName()) == "TransitionFade") return "TransitionFade";
+    if (scene->getChildren().empty()) return "empty";
+    engine::Node* layer = scene->getChildren().front();
+    return layer->getName().empty() ? layer->kindName() : layer->getName();
+}
+
+}  // namespace
+
+class StartupTest : public EngineFixture {
+protected:
+    void SetUp() override
+    {
+        EngineFixture::SetUp();
+        SudokuNetwork::ShardeInstance()->m_iLanguage = 0;
+        GdprManager::getInstance()->m_bGdprOn = false;
+    }
+    void TearDown() override
+    {
+        SudokuNetwork::ShardeInstance()->m_iLanguage = 0;
+        GdprManager::getInstance()->m_bGdprOn = false;
+        EngineFixture::TearDown();
+    }
+
+    long count(const std::string& line) const { return std::count(host_.begin(), host_.end(), line); }
+
+    GameApplication app_;
+};
+
+TEST_F(StartupTest, NativeStartWritesTheDebugLineAndCreatesTheApplication)
+{
+    testing::internal::CaptureStderr();
+    app_native_start();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.rfind("D/main: ", 0), 0u) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1);
+    EXPECT_NE(dynamic_cast<GameApplication*>(engine::Application::getInstance()), nullptr);
+    destroyApplication();
+}
+
+TEST_F(StartupTest, LaunchCreatesTheViewAndFitsTheDesignAreaExactly)
+{
+    engine::Director* director = engine::Director::getInstance();
+    director->reset();   // no view yet
+    director->setDisplayStats(true);
+    ASSERT_TRUE(app_.applicationDidFinishLaunching());
+    engine::View* view = director->getOpenGLView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->getViewName(), "sudoku");
+    EXPECT_EQ(view->getResolutionPolicy(), engine::ResolutionPolicy::EXACT_FIT);
+    EXPECT_FLOAT_EQ(view->getDesignResolutionSize().width, 480.0f);
+    EXPECT_FLOAT_EQ(view->getDesignResolutionSize().height, 800.0f);
+    EXPECT_FALSE(director->isDisplayStats());
+    EXPECT_DOUBLE_EQ(director->getAnimationInterval(), 1.0 / 60.0);
+    EXPECT_EQ(runningScreen(), "InitScene");
+}
+
+TEST_F(StartupTest, SurfaceAttributes)
+{
+    app_.initGLContextAttrs();
+    const engine::GLContextAttrs a = engine::Application::getGLContextAttrs();
+    EXPECT_EQ(a.redBits, 8);
+    EXPECT_EQ(a.alphaBits, 8);
+    EXPECT_EQ(a.depthBits, 24);
+    EXPECT_EQ(a.stencilBits, 8);
+    EXPECT_EQ(a.multisamplingCount, 0);
+}
+
+struct FirstSceneCase {
+    bool agreed;
+    int language;
+    bool gdprOn;
+    const char* screen;
+};
+
+class FirstSceneLaunch : public StartupTest, public testing::WithParamInterface<FirstSceneCase> {};
+
+TEST_P(FirstSceneLaunch, RunsTheChosenScene)
+{
+    const FirstSceneCase& c = GetParam();
+    hDataManager::SharedInstance()->Save_PersonalInfo(c.agreed);
+    SudokuNetwork::ShardeInstance()->m_iLanguage = c.language;
+    GdprManager::getInstance()->m_bGdprOn = c.gdprOn;
+    ASSERT_TRUE(app_.applicationDidFinishLaunching());
+    EXPECT_EQ(runningScreen(), c.screen);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FirstSceneLaunch,
+                         testing::Values(FirstSceneCase{false, 1, true, "AgreeScene"},
+                                         FirstSceneCase{false, 1, false, "AgreeScene"},
+                                         FirstSceneCase{false, 2, false, "InitScene"},
+                                         FirstSceneCase{false, 2, true, "GDPRScene"},
+                                         FirstSceneCase{true, 1, false, "InitScene"}));
+
+TEST_F(StartupTest, SplashReportsTheRecordThenEndsAfterTwoSecondsWithAFade)
+{
+    hDataManager* store = hDataManager::SharedInstance();
+    store->m_iMultiWin = 3;
+    store->m_iMultiLose = 4;
+    ASSERT_TRUE(app_.applicationDidFinishLaunching());
+    ASSERT_EQ(host_, (std::vector<std::string>{
+                         "com/velmora/sudokuGame/sudokuNetwork doJniMessage (III)V 117 3 4"}));
+    EXPECT_EQ(audio_, (std::vector<std::string>{"music-volume 1.0", "effect sound/nosound2.ogg"}));
+
+    frames(118);   // just under 2 s
+    EXPECT_EQ(count(kMsg49), 0);
+    EXPECT_EQ(runningScreen(), "InitScene");
+    frames(4);     // just over 2 s
+    EXPECT_EQ(count(kMsg49), 1);
+    EXPECT_EQ(host_.back(), kMsg49);
+    frames(2);
+    EXPECT_EQ(runningScreen(), "TransitionFade");
+    auto* fade = dynamic_cast<engine::TransitionFade*>(engine::Director::getInstance()->getRunningScene());
+    ASSERT_NE(fade, nullptr);
+    EXPECT_FLOAT_EQ(fade->getDuration(), 0.5f);
+    frames(32);    // the 0.5 s fade is over
+    EXPECT_EQ(runningScreen(), "MainMenu");
+    frames(120);
+    EXPECT_EQ(count(kMsg49), 1);
+}
+
+TEST_F(StartupTest, SplashWithSoundOffSilencesMusicAndStillReportsTheRecord)
+{
+    hDataManager::SharedInstance()->Save_Sound(false);
+    ASSERT_TRUE(app_.applicationDidFinishLaunching());
+    EXPECT_EQ(audio_, (std::vector<std::string>{"music-volume 0.0"}));
+    EXPECT_EQ(host_, (std::vector<std::string>{
+                         "com/velmora/sudokuGame/sudokuNetwork doJniMessage (III)V 117 0 0"}));
+}
+
+TEST_F(StartupTest, BackgroundStopsFramesSavesAdTimeAndPausesAudio)
+{
+    ASSERT_TRUE(app_.applicationDidFinishLaunching());
+    const auto infoFile = dataDir() / "save_1.plist";
+    for (int round = 0; round < 2; ++round) {   // every time, also with nothing changed
+        std::filesystem::remove(infoFile);
+        audio_.clear();
+        app_.applicationDidEnterBackground();
+        EXPECT_FALSE(engine::Director::getInstance()->isAnimating());
+        EXPECT_TRUE(std::filesystem::exists(infoFile)) << round;
+        EXPECT_EQ(audio_, (std::vector<std::string>{"music-pause", "effects-pause"}));
+        audio_.clear();
+        app_.applicationWillEnterForeground();
+        EXPECT_TRUE(engine::Director::getInstance()->isAnimating());
+        EXPECT_EQ(audio_, (std::vector<std::string>{"music-resume", "effects-resume"}));
+    }
+}
+
+TEST_F(StartupTest, SplashWaitsWhileInTheBackground)
+{
+    ASSERT_TRUE(app_.applicationDidFinishLaunching());
+    app_.applicationDidEnterBackground();
+    frames(300);
+    EXPECT_EQ(count(kMsg49), 0);
+    app_.applicationWillEnterForeground();
+    frames(125);
+    EXPECT_EQ(count(kMsg49), 1);
+}
+
+TEST_F(StartupTest, ScreenSizeChangeRules)
+{
+    ASSERT_TRUE(app_.applicationDidFinishLaunching());
+    engine::View* view = engine::Director::getInstance()->getOpenGLView();
+    view->setFrameSize(480.0f, 800.0f);
+
+    app_.applicationScreenSizeChanged(480, 800);   // the same size
+    app_.applicationScreenSizeChanged(0, 1280);
+    app_.applicationScreenSizeChanged(720, 0);
+    EXPECT_FLOAT_EQ(view->getFrameSize().width, 480.0f);
+    EXPECT_FLOAT_EQ(view->getFrameSize().height, 800.0f);
+
+    app_.applicationScreenSizeChanged(720, 1280);
+    EXPECT_FLOAT_EQ(view->getFrameSize().width, 720.0f);
+    EXPECT_FLOAT_EQ(view->getFrameSize().height, 1280.0f);
+    EXPECT_EQ(view->getResolutionPolicy(), engine::ResolutionPolicy::EXACT_FIT);
+    EXPECT_FLOAT_EQ(view->getDesignResolutionSize().width, 480.0f);
+    EXPECT_FLOAT_EQ(view->getDesignResolutionSize().height, 800.0f);
+
+    // The view's own policy is kept.
+    view->setDesignResolutionSize(480.0f, 800.0f, engine::ResolutionPolicy::SHOW_ALL);
+    app_.applicationScreenSizeChanged(600, 800);
+    EXPECT_EQ(view->getResolutionPolicy(), engine::ResolutionPolicy::SHOW_ALL);
+    EXPECT_FLOAT_EQ(view->getFrameSize().width, 600.0f);
+}
+
+TEST_F(StartupTest, ScreenSizeChangeWithoutAViewChangesNothing)
+{
+    engine::Director::getInstance()->reset();
+    app_.applicationScreenSizeChanged(720, 1280);
+    EXPECT_EQ(engine::Director::getInstance()->getOpenGLView(), nullptr);
+}
