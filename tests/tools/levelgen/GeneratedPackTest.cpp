@@ -1,0 +1,76 @@
+// Walks the pack the build wrote into the content folder.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "levelgen/Pack.h"
+#include "TempDir.h"
+
+namespace levelgen {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kContent = LEVELGEN_CONTENT_DIR;
+
+std::string readBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+int runTool(const std::string& arguments) {
+    const std::string command = std::string("\"") + LEVELGEN_EXECUTABLE + "\" " + arguments + " >/dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(GeneratedPack, EveryFileSolvesUniquelyFitsItsFolderAndIsNoCopy) {
+    const CheckResult result = checkPack(kContent, 0);
+    EXPECT_EQ(result.filesChecked, 8327);
+    for (std::size_t i = 0; i < result.failures.size() && i < 20; ++i) ADD_FAILURE() << result.failures[i];
+    EXPECT_TRUE(result.ok());
+}
+
+TEST(GeneratedPack, EachFolderHoldsExactlyItsStagesRisingInDifficulty) {
+    for (Level level : kAllLevels) {
+        const LevelSpec& spec = levelSpec(level);
+        const fs::path folder = kContent / "Level" / std::string(spec.name);
+        const auto files = std::distance(fs::directory_iterator(folder), fs::directory_iterator());
+        EXPECT_EQ(files, spec.count) << spec.name;
+
+        int previous = -1;
+        for (int stage = 1; stage <= spec.count; ++stage) {
+            const auto decoded = decodeLevel(readBytes(levelFilePath(kContent, level, stage)));
+            ASSERT_TRUE(decoded.has_value()) << spec.name << stage;
+            const int score = difficultyScore(rate(decoded->puzzle));
+            EXPECT_GE(score, previous) << spec.name << stage;
+            previous = score;
+        }
+    }
+}
+
+TEST(GeneratedPack, TheToolsCheckPassesAndFailsOnADamagedCopy) {
+    EXPECT_EQ(runTool("--check \"" + kContent.string() + "\""), 0);
+
+    testing::TempDir dir;
+    fs::copy(kContent / "Level", dir.path() / "Level", fs::copy_options::recursive);
+    const fs::path victim = levelFilePath(dir.path(), Level::Hard, 1000);
+    std::string bytes = readBytes(victim);
+    bytes.resize(40);
+    std::ofstream(victim, std::ios::binary | std::ios::trunc) << bytes;
+    EXPECT_EQ(runTool("--check \"" + dir.path().string() + "\""), 1);
+}
+
+TEST(GeneratedPack, TheToolRejectsBadArguments) {
+    EXPECT_EQ(runTool(""), 2);
+    EXPECT_EQ(runTool("--jobs 0 --check /nonexistent"), 2);
+    EXPECT_EQ(runTool("--seed x --out /nonexistent"), 2);
+    EXPECT_EQ(runTool("--out"), 2);
+    EXPECT_EQ(runTool("--frobnicate 1"), 2);
+}
+
+}  // namespace
+}  // namespace levelgen
