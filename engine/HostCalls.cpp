@@ -46,6 +46,7 @@ public:
     void install(std::shared_ptr<HostCallService> service) {
         std::lock_guard lock(mutex_);
         service_ = service ? std::move(service) : std::make_shared<HostRegistry>();
+        reported_.clear();  // a new service gets its own reports
     }
 
     void setObserver(HostCallObserver observer) {

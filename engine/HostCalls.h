@@ -22,8 +22,9 @@ struct HostCall {
     std::vector<HostArg> args;
 };
 
-// One log line: CLASS METHOD SIGNATURE ARG... (strings quoted with \" and \\
-// escaped, booleans true/false; a line break inside a string is written \n or \r).
+// One log line: CLASS METHOD SIGNATURE ARG... Strings are in double quotes with
+// a quote written \" and a backslash \\ (a line break as \n or \r); booleans
+// are true/false.
 std::string formatHostCall(const HostCall& call);
 
 // Checks the arguments against the JNI signature: parameters I (int), Z (bool)
@@ -44,7 +45,8 @@ public:
 
 // The service in use. Defaults to an empty HostRegistry until one is installed.
 // Calls through hostCalls() are checked with hostCallMismatch(): a misfit is
-// refused (not observed, not made; reported once per method on stderr).
+// refused (not observed, not made; reported on stderr once per method while
+// the same service is installed).
 HostCallService& hostCalls();
 // nullptr goes back to an empty HostRegistry.
 void setHostCallService(std::shared_ptr<HostCallService> service);

@@ -1,9 +1,9 @@
 #include "engine/Jni.h"
 
 #include <atomic>
+#include <functional>
 #include <iostream>
 #include <mutex>
-#include <set>
 
 namespace engine::jni {
 namespace {
@@ -39,16 +39,6 @@ private:
 };
 
 std::string describe(const HostCall& call) { return call.classPath + "." + call.method + call.signature; }
-
-void reportOnce(const std::string& message) {
-    static std::mutex mutex;
-    static std::set<std::string> reported;
-    {
-        std::lock_guard lock(mutex);
-        if (!reported.insert(message).second) return;
-    }
-    std::cerr << "jni: " << message << '\n';
-}
 
 // Prints and clears a pending Java exception; true when there was one.
 bool clearException(JNIEnv* env, const std::string& context) {
@@ -289,7 +279,10 @@ namespace {
 // Everything a static call needs, made ready; the destructor frees the local references.
 class PreparedCall {
 public:
-    PreparedCall(JNIEnv* env, const HostCall& call, bool returnsString) : env_(env), call_(call) {
+    using Reporter = std::function<void(const std::string&)>;
+
+    PreparedCall(JNIEnv* env, const HostCall& call, bool returnsString, const Reporter& reportOnce)
+        : env_(env), call_(call) {
         if (const auto problem = hostCallMismatch(call, returnsString)) {
             reportOnce("refused " + describe(call) + ": " + *problem);
             return;
@@ -356,25 +349,33 @@ private:
     bool ready_ = false;
 };
 
-JNIEnv* envForCall(const HostCall& call) {
+}  // namespace
+
+void JniHostCallService::reportOnce(const std::string& message) {
+    {
+        std::lock_guard lock(mutex_);
+        if (!reported_.insert(message).second) return;
+    }
+    std::cerr << "jni: " << message << '\n';
+}
+
+JNIEnv* JniHostCallService::envFor(const HostCall& call) {
     JNIEnv* current = env();
     if (current == nullptr) reportOnce("no Java VM for " + describe(call));
     return current;
 }
 
-}  // namespace
-
 void JniHostCallService::callStaticVoid(const HostCall& call) {
-    JNIEnv* current = envForCall(call);
+    JNIEnv* current = envFor(call);
     if (current == nullptr) return;
-    PreparedCall prepared(current, call, false);
+    PreparedCall prepared(current, call, false, [this](const std::string& m) { reportOnce(m); });
     if (prepared.ready()) prepared.callVoid();
 }
 
 std::optional<std::string> JniHostCallService::callStaticString(const HostCall& call) {
-    JNIEnv* current = envForCall(call);
+    JNIEnv* current = envFor(call);
     if (current == nullptr) return std::nullopt;
-    PreparedCall prepared(current, call, true);
+    PreparedCall prepared(current, call, true, [this](const std::string& m) { reportOnce(m); });
     if (!prepared.ready()) return std::nullopt;
     return prepared.callString();
 }

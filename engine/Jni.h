@@ -6,7 +6,9 @@
 #include <jni.h>
 
 #include <cstdint>
+#include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -41,11 +43,18 @@ std::u16string utf8ToUtf16(const std::string& text);
 // Calls static methods through JNI on the calling thread. A missing class or
 // method, a call that does not fit its signature, or a Java exception is
 // reported on stderr and cleared; the call then does nothing (string calls
-// answer nullopt). Every local reference made is deleted again.
+// answer nullopt). A missing class or method is reported once per service.
+// Every local reference made is deleted again.
 class JniHostCallService : public HostCallService {
 public:
     void callStaticVoid(const HostCall& call) override;
     std::optional<std::string> callStaticString(const HostCall& call) override;
+
+private:
+    JNIEnv* envFor(const HostCall& call);
+    void reportOnce(const std::string& message);
+    std::mutex mutex_;
+    std::set<std::string> reported_;
 };
 
 }  // namespace engine::jni

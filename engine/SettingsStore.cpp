@@ -11,8 +11,9 @@
 #include "engine/FileUtils.h"
 
 // File format: a header line, then one "key=value" line per entry. Backslash,
-// newline, carriage return and '=' are escaped in keys and values ("\\", "\n",
-// "\r", "\="), so any text round-trips. Lines that do not parse are skipped.
+// newline, carriage return, '=' and '#' are escaped in keys and values ("\\",
+// "\n", "\r", "\=", "\#"), so any text round-trips and no entry looks like the
+// "#" comment line. Lines that do not parse are skipped.
 
 namespace engine {
 namespace {
@@ -28,6 +29,7 @@ std::string escape(const std::string& text) {
             case '\n': out += "\\n"; break;
             case '\r': out += "\\r"; break;
             case '=': out += "\\="; break;
+            case '#': out += "\\#"; break;
             default: out.push_back(c);
         }
     }
@@ -50,6 +52,7 @@ std::optional<std::pair<std::string, std::string>> parseLine(const std::string& 
                 case 'n': target->push_back('\n'); break;
                 case 'r': target->push_back('\r'); break;
                 case '=': target->push_back('='); break;
+                case '#': target->push_back('#'); break;
                 default: return std::nullopt;
             }
         } else if (c == '=' && !inValue) {
