@@ -282,6 +282,19 @@ TEST_F(ActionTest, ActionsAreReleasedWhenTheirNodeIsDestroyed) {
     EXPECT_EQ(watch->getTarget(), nullptr);
 }
 
+TEST_F(ActionTest, AFinishedActionRunAgainStartsAfresh) {
+    Node* node = addNode();
+    RefPtr<Action> move(Sequence::create(MoveBy::create(0.5f, Vec2(10, 0)), CallFunc::create([] {})));
+    node->runAction(move.get());
+    runFrames(30);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+    node->runAction(move.get());
+    runFrames(15);
+    EXPECT_NEAR(node->getPosition().x, 15.0f, 1e-3f);
+    runFrames(15);
+    EXPECT_EQ(node->getPosition(), Vec2(20, 0));
+}
+
 TEST_F(ActionTest, AnActionAlreadyRunningIsNotStartedTwice) {
     Node* first = addNode();
     Node* second = addNode();

@@ -9,6 +9,7 @@
 #include "RuntimeFixture.h"
 #include "engine/Event.h"
 #include "engine/EventListener.h"
+#include "engine/Layer.h"
 #include "engine/Touch.h"
 
 namespace engine::testing {
@@ -480,6 +481,62 @@ TEST_F(EventDispatcherTest, ListenerMayRemoveItselfAndItsNodeFromAKeyHandler) {
     dispatcher()->addEventListenerWithFixedPriority(keyListener("after"), 1);
     dispatcher()->dispatchKey(KeyCode::BACK, false);
     EXPECT_THAT(takeLog(), ElementsAre("closed", "after:released:BACK"));
+}
+
+// --- through the engine's layers -----------------------------------------------------
+
+// A layer that claims touches inside a rectangle of its own space and logs what it gets.
+class LoggingLayer : public Layer {
+public:
+    static LoggingLayer* create(std::vector<std::string>* log, std::string name, Rect area) {
+        auto* layer = createAutoreleased<LoggingLayer>();
+        layer->log_ = log;
+        layer->name_ = std::move(name);
+        layer->area_ = area;
+        return layer;
+    }
+    bool onTouchBegan(Touch* touch, Event*) override {
+        const bool inside = area_.containsPoint(convertToNodeSpace(touch->getLocation()));
+        log_->push_back(name_ + (inside ? ":claims" : ":declines"));
+        return inside;
+    }
+    void onTouchEnded(Touch*, Event*) override { log_->push_back(name_ + ":ended"); }
+    void onKeyReleased(KeyCode key, Event* event) override {
+        log_->push_back(name_ + ":" + std::string(keyCodeName(key)));
+        if (stopsKeys) event->stopPropagation();
+    }
+    bool stopsKeys = false;
+
+private:
+    std::vector<std::string>* log_ = nullptr;
+    std::string name_;
+    Rect area_;
+};
+
+TEST_F(EventDispatcherTest, LayersSetUpOffStageTakeInputOnceTheyEnter) {
+    auto* screen = LoggingLayer::create(&log, "screen", Rect(0, 0, 480, 800));
+    auto* popup = LoggingLayer::create(&log, "popup", Rect(0, 0, 100, 100));
+    popup->setPosition(100, 100);
+    for (Layer* layer : {static_cast<Layer*>(screen), static_cast<Layer*>(popup)}) {
+        layer->setTouchEnabled(true);  // swallows by default
+        layer->setKeyboardEnabled(true);
+    }
+    tap();
+    dispatcher()->dispatchKey(KeyCode::BACK, false);
+    EXPECT_THAT(takeLog(), IsEmpty());
+
+    scene()->addChild(screen);
+    scene()->addChild(popup, 10);
+    tap(0, {150, 150});  // on the popup
+    tap(1, {50, 50});    // beside it: the screen below gets it
+    screen->stopsKeys = true;
+    dispatcher()->dispatchKey(KeyCode::ESCAPE, false);
+    EXPECT_THAT(takeLog(), ElementsAre("popup:claims", "popup:ended", "popup:declines", "screen:claims",
+                                       "screen:ended", "popup:ESCAPE", "screen:ESCAPE"));
+
+    popup->removeFromParent();
+    dispatcher()->dispatchKey(KeyCode::BACK, false);
+    EXPECT_THAT(takeLog(), ElementsAre("screen:BACK"));
 }
 
 }  // namespace
