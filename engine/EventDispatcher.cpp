@@ -190,11 +190,8 @@ void EventDispatcher::collectSceneGraph(const Node* node,
 
     // Children drawn after this node (z >= 0) are on top of it: they come first, the last
     // drawn first; then the node; then the children drawn beneath it (z < 0).
-    std::vector<const Node*> children;
-    for (const auto& child : node->getChildren()) children.push_back(&*child);
-    std::stable_sort(children.begin(), children.end(),
-                     [](const Node* a, const Node* b) { return a->getLocalZOrder() < b->getLocalZOrder(); });
-
+    // getChildren() is in drawing order: by z-order, ties in the order of adding.
+    const auto& children = node->getChildren();
     auto it = children.rbegin();
     for (; it != children.rend() && (*it)->getLocalZOrder() >= 0; ++it) collectSceneGraph(*it, byNode, out);
     const auto [first, last] = byNode.equal_range(node);

@@ -7,8 +7,11 @@
 // node is in the running scene, running, visible together with all its ancestors, and
 // not paused here.
 //
-// Touches: see EventListenerTouchOneByOne. A key event goes to every enabled keyboard
-// listener in order until one stops it.
+// Touches: see EventListenerTouchOneByOne. Moves, ends and cancellations go only to the
+// touch's claimers while they stay registered, enabled and unpaused (a claimer hidden
+// mid-touch still gets its end). A key event goes to every enabled keyboard listener in
+// order until one stops it. While a transition runs, its scenes are not children of the
+// running (transition) scene, so only fixed-priority listeners hear input.
 //
 // Listeners added during a dispatch join after it; removed ones get nothing more at once
 // and are released after it.
