@@ -73,9 +73,11 @@ public:
     std::size_t size() const { return commands_.size(); }
     bool empty() const { return commands_.empty(); }
 
-    // Convenience views in drawing order.
-    std::vector<const TexturedQuad*> quads() const;
-    std::vector<const TextRun*> textRuns() const;
+    // Convenience views in drawing order; the pointers live as long as the list.
+    std::vector<const TexturedQuad*> quads() const&;
+    std::vector<const TextRun*> textRuns() const&;
+    std::vector<const TexturedQuad*> quads() const&& = delete;
+    std::vector<const TextRun*> textRuns() const&& = delete;
 
 private:
     std::vector<DrawCommand> commands_;
