@@ -1,0 +1,282 @@
+// The real `sudoku` binary run as a subprocess: headless, on virtual time,
+// driven by scripts, with its host and audio logs.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "TestImages.h"
+#include "game/BoardGeometry.h"
+#include "game/StageRules.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kNet = "com/velmora/sudokuGame/sudokuNetwork doJniMessage (III)V ";
+
+std::string readFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> readLines(const fs::path& path)
+{
+    std::vector<std::string> lines;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// A dump line with this image at this position, to one decimal.
+bool hasSpriteAt(const std::string& dump, const std::string& image, float x, float y)
+{
+    char pos[64];
+    std::snprintf(pos, sizeof pos, "pos=%.1f,%.1f", static_cast<double>(x), static_cast<double>(y));
+    std::istringstream in(dump);
+    for (std::string line; std::getline(in, line);) {
+        if (line.find("image=" + image + " ") != std::string::npos &&
+            line.find(std::string(pos) + " ") != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+struct RunResult {
+    int exitCode = -1;
+    std::string err;
+};
+
+}  // namespace
+
+class RunnerTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+        root_ = fs::temp_directory_path() /
+                ("sudoku_runner_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
+        fs::remove_all(root_);
+        fs::create_directories(root_ / "assets");
+    }
+    void TearDown() override { fs::remove_all(root_); }
+
+    fs::path path(const std::string& name) const { return root_ / name; }
+
+    void writeAsset(const std::string& relative, const std::string& content) const
+    {
+        const fs::path file = root_ / "assets" / relative;
+        fs::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << content;
+    }
+
+    // Runs the binary with the script and options; stdout and stderr kept.
+    RunResult run(const std::string& script, const std::string& options)
+    {
+        std::ofstream(path("script.txt")) << script;
+        const std::string command = std::string(SUDOKU_RUNNER) + " --headless --data " +
+                                    path("data").string() + " --assets " +
+                                    (root_ / "assets").string() + " --script " +
+                                    path("script.txt").string() + " " + options + " >" +
+                                    path("out.txt").string() + " 2>" + path("err.txt").string();
+        const int status = std::system(command.c_str());
+        RunResult result;
+        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        result.err = readFile(path("err.txt"));
+        return result;
+    }
+
+    fs::path root_;
+};
+
+TEST_F(RunnerTest, SplashSendsTheRecordAtOnceAndMessage49AfterTwoSeconds)
+{
+    fs::create_directories(path("data"));
+    std::ofstream(path("data") / "save_9.plist") << "3,4,";   // 3 wins, 4 losses
+
+    RunResult early = run("wait 1.9\n", "--host-log " + path("host.txt").string());
+    ASSERT_EQ(early.exitCode, 0) << early.err;
+    std::vector<std::string> host = readLines(path("host.txt"));
+    EXPECT_NE(std::find(host.begin(), host.end(), kNet + "117 3 4"), host.end());
+    EXPECT_EQ(std::count(host.begin(), host.end(), kNet + "49 0 0"), 0);
+
+    RunResult done = run("wait 2.5\ndump " + path("scene.txt").string() + "\n",
+                         "--host-log " + path("host.txt").string());
+    ASSERT_EQ(done.exitCode, 0) << done.err;
+    host = readLines(path("host.txt"));
+    const auto record = std::find(host.begin(), host.end(), kNet + "117 3 4");
+    const auto end = std::find(host.begin(), host.end(), kNet + "49 0 0");
+    ASSERT_NE(record, host.end());
+    ASSERT_NE(end, host.end());
+    EXPECT_LT(record, end);
+    EXPECT_EQ(std::count(host.begin(), host.end(), kNet + "49 0 0"), 1);
+    // 2.5 s: the 0.5 s fade is over and the menu runs.
+    EXPECT_NE(readFile(path("scene.txt")).find("text=\"MainMenu\""), std::string::npos);
+}
+
+TEST_F(RunnerTest, AudioLogFollowsTheSoundSetting)
+{
+    RunResult on = run("frames 1\n", "--audio-log " + path("audio.txt").string());
+    ASSERT_EQ(on.exitCode, 0) << on.err;
+    EXPECT_EQ(readLines(path("audio.txt")),
+              (std::vector<std::string>{"music-volume 1.0", "effect sound/nosound2.ogg"}));
+
+    std::ofstream(path("data") / "save_6.plist") << "0";   // sound off
+    RunResult off = run("background\nforeground\n", "--audio-log " + path("audio.txt").string());
+    ASSERT_EQ(off.exitCode, 0) << off.err;
+    EXPECT_EQ(readLines(path("audio.txt")),
+              (std::vector<std::string>{"music-volume 0.0", "music-pause", "effects-pause",
+                                        "music-resume", "effects-resume"}));
+}
+
+TEST_F(RunnerTest, PlayShowsTheGivensBannerAndStageDigits)
+{
+    ASSERT_TRUE(writeTestPng(root_ / "assets/ingame/board3.png", 434, 434));
+    const std::string level = "5C" "3456789" + std::string(72, 'A');
+    writeAsset("Level/Easy/Easy12", level + "\n");
+    RunResult result = run("frames 12\ndump " + path("scene.txt").string() + "\n",
+                           "--play 10 12 --host-log " + path("host.txt").string());
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const std::string dump = readFile(path("scene.txt"));
+    ASSERT_NE(dump.find("SudokuGame"), std::string::npos) << dump;
+
+    // The frame sits at (240, 425): grid origin (23, 642), cells of 48.
+    const game::BoardGeometry g = game::BoardGeometry::fromFrame(240.0f, 425.0f, 434.0f, 434.0f);
+    for (int i = 0; i < 9; ++i) {
+        if (level[i] >= '@') continue;
+        const game::BoardPoint centre = g.cellCentre(i, 0);
+        EXPECT_TRUE(hasSpriteAt(dump, "ingame/num_b" + std::string(1, level[i]) + ".png", centre.x,
+                                centre.y))
+            << "cell " << i << "\n" << dump;
+    }
+    EXPECT_EQ(dump.find("image=ingame/num_bC"), std::string::npos);
+    EXPECT_TRUE(hasSpriteAt(dump, "ingame/mode_easy.png", 50.0f, 687.0f)) << dump;
+    EXPECT_TRUE(hasSpriteAt(dump, "ingame/mode_num1.png", 110.0f, 688.0f)) << dump;
+    EXPECT_TRUE(hasSpriteAt(dump, "ingame/mode_num2.png", 123.0f, 688.0f)) << dump;
+    const std::vector<std::string> host = readLines(path("host.txt"));
+    EXPECT_NE(std::find(host.begin(), host.end(), kNet + "112 20 0"), host.end());
+}
+
+TEST_F(RunnerTest, PlayChallengeFollowsTheStartTime)
+{
+    const std::int64_t now = 1'750'000'000;
+    const int stage = game::pickChallengeStage(game::challengeSeed(now, 0));
+    writeAsset("Level/Challenge/Challenge" + std::to_string(stage), std::string(81, '1'));
+    RunResult result = run("dump " + path("scene.txt").string() + "\n",
+                           "--play 14 1 --now " + std::to_string(now));
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const std::string dump = readFile(path("scene.txt"));
+    EXPECT_TRUE(hasSpriteAt(dump, "ingame/mode_challenge.png", 72.0f, 687.0f)) << dump;
+    EXPECT_NE(dump.find("image=ingame/num_b1.png"), std::string::npos) << dump;
+}
+
+TEST_F(RunnerTest, PlayWithAMissingLevelShowsNoBoard)
+{
+    RunResult result = run("dump " + path("scene.txt").string() + "\n", "--play 11 7");
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const std::string dump = readFile(path("scene.txt"));
+    EXPECT_EQ(dump.find("SudokuGame"), std::string::npos) << dump;
+    EXPECT_FALSE(fs::exists(path("data") / "GameSaveFile.plist"));
+}
+
+TEST_F(RunnerTest, TapOnTheBoardReachesTheTouchLayer)
+{
+    ASSERT_TRUE(writeTestPng(root_ / "assets/ingame/board3.png", 434, 434));
+    writeAsset("Level/Easy/Easy1", std::string(81, 'A'));
+    RunResult result = run("tap 240 425\ntap 5 5\n",
+                           "--play 10 1 --audio-log " + path("audio.txt").string());
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const std::vector<std::string> audio = readLines(path("audio.txt"));
+    EXPECT_EQ(std::count(audio.begin(), audio.end(), "effect sound/cursor.ogg"), 1);
+}
+
+struct FirstScreenCase {
+    const char* options;
+    const char* screen;
+};
+
+class RunnerFirstScreen : public RunnerTest, public testing::WithParamInterface<FirstScreenCase> {};
+
+TEST_P(RunnerFirstScreen, LanguageAndCountryAreReportedBeforeLaunch)
+{
+    RunResult result = run("dump " + path("scene.txt").string() + "\n", GetParam().options);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_NE(readFile(path("scene.txt")).find(GetParam().screen), std::string::npos)
+        << readFile(path("scene.txt"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RunnerFirstScreen,
+                         testing::Values(FirstScreenCase{"--language 1", "text=\"AgreeScene\""},
+                                         FirstScreenCase{"--language 1 --country DE", "text=\"AgreeScene\""},
+                                         FirstScreenCase{"--language 2 --country de", "text=\"GDPRScene\""},
+                                         FirstScreenCase{"--country US", "InitScene"},
+                                         FirstScreenCase{"", "InitScene"}));
+
+TEST_F(RunnerTest, NativeCommandsReachTheBridgeAndTheRunGoesOn)
+{
+    // doneLanguageCode after launch changes nothing already decided; the run goes on.
+    RunResult result = run("native doneLanguageCode 1\nnative doneGooPlayMessage f 7\nwait 2.5\n",
+                           "--host-log " + path("host.txt").string());
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const std::vector<std::string> host = readLines(path("host.txt"));
+    EXPECT_EQ(std::count(host.begin(), host.end(), kNet + "49 0 0"), 1);
+}
+
+struct BadScriptCase {
+    const char* script;
+    const char* message;
+};
+
+class RunnerBadScript : public RunnerTest, public testing::WithParamInterface<BadScriptCase> {};
+
+TEST_P(RunnerBadScript, StopsWithTheLineNumberAndAFailureExit)
+{
+    RunResult result = run(GetParam().script, "--host-log " + path("host.txt").string());
+    EXPECT_NE(result.exitCode, 0);
+    EXPECT_NE(result.err.find(GetParam().message), std::string::npos) << result.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RunnerBadScript,
+    testing::Values(BadScriptCase{"wait 1\n# fine\nfly 2\n", "line 3: unknown command 'fly'"},
+                    BadScriptCase{"tap 1\n", "line 1: "},
+                    BadScriptCase{"frames 1\nnative doneLoginCode maybe\n", "line 2: "},
+                    BadScriptCase{"frames 1\nshot out.png\n", "line 2: screenshots need the renderer"},
+                    BadScriptCase{"dump /nonexistent-dir/x/scene.txt\n", "line 1: cannot write dump"}));
+
+TEST_F(RunnerTest, ParseErrorsStopBeforeAnythingRuns)
+{
+    RunResult result = run("wait 3\nbogus\n", "--host-log " + path("host.txt").string());
+    EXPECT_NE(result.exitCode, 0);
+    EXPECT_NE(result.err.find("line 2"), std::string::npos) << result.err;
+    EXPECT_TRUE(readLines(path("host.txt")).empty());
+}
+
+TEST_F(RunnerTest, BadOptionsAreRefused)
+{
+    for (const char* options : {"--play 9 1", "--play 10 0", "--language x", "--bogus", "--now -5"}) {
+        RunResult result = run("", options);
+        EXPECT_NE(result.exitCode, 0) << options;
+        EXPECT_NE(result.err.find("usage: sudoku"), std::string::npos) << options << result.err;
+    }
+}
+
+TEST_F(RunnerTest, QuitEndsTheRunEarly)
+{
+    RunResult result = run("quit\nwait 2.5\n", "--host-log " + path("host.txt").string());
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const std::vector<std::string> host = readLines(path("host.txt"));
+    EXPECT_EQ(std::count(host.begin(), host.end(), kNet + "49 0 0"), 0);
+}

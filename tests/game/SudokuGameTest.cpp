@@ -1,0 +1,310 @@
+// The puzzle scene loading real level files through the asset search path,
+// with a real 434 x 434 board frame picture (cells of 48 x 48).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "EngineFixture.h"
+#include "TestImages.h"
+#include "engine/Clock.h"
+#include "engine/EventDispatcher.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "game/GameLevel.h"
+#include "game/StageRules.h"
+#include "game/SudokuGame.h"
+
+namespace {
+
+// Row 0: givens 1..9; row 1: blanks A..I; then a mix.
+const std::string kLevel = "123456789" "ABCDEFGHI" + std::string(63, 'E');
+
+engine::Sprite* findSprite(engine::Node* parent, const std::string& image)
+{
+    for (engine::Node* child : parent->getChildren()) {
+        auto* sprite = dynamic_cast<engine::Sprite*>(child);
+        if (sprite != nullptr && sprite->getFileName() == image) return sprite;
+    }
+    return nullptr;
+}
+
+std::size_t countSprites(engine::Node* parent, const std::string& prefix)
+{
+    return static_cast<std::size_t>(std::count_if(
+        parent->getChildren().begin(), parent->getChildren().end(), [&](engine::Node* child) {
+            auto* sprite = dynamic_cast<engine::Sprite*>(child);
+            return sprite != nullptr && sprite->getFileName().rfind(prefix, 0) == 0;
+        }));
+}
+
+}  // namespace
+
+class SudokuGameTest : public EngineFixture {
+protected:
+    void SetUp() override
+    {
+        EngineFixture::SetUp();
+        ASSERT_TRUE(writeTestPng(assetDir() / "ingame/board3.png", 434, 434));
+        SudokuGame::m_iStage = 1;
+        SudokuGame::m_bTimer = true;
+    }
+    void TearDown() override
+    {
+        engine::Clock::useRealTime();
+        EngineFixture::TearDown();
+    }
+
+    // Runs a new puzzle scene for the mode and stage; the layer, or nullptr.
+    SudokuGame* start(int level, int stage)
+    {
+        hDataManager::SharedInstance()->m_iGameLevel = level;
+        SudokuGame::m_iStage = stage;
+        engine::Scene* scene = SudokuGame::scene();
+        engine::Director::getInstance()->runWithScene(scene);
+        if (scene->getChildren().empty()) return nullptr;
+        return dynamic_cast<SudokuGame*>(scene->getChildren().front());
+    }
+
+    std::string readData(const std::string& name) const
+    {
+        std::ifstream in(dataDir() / name);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+};
+
+TEST_F(SudokuGameTest, LoadsGivensAndBlanksIntoTheBoard)
+{
+    writeAsset("Level/Easy/Easy12", kLevel + "\n");
+    SudokuGame* game = start(LEVEL_EASY, 12);
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(game->m_iLevel, LEVEL_EASY);
+    for (int c = 0; c < 9; ++c) {
+        const SudokuData& given = game->m_cell[0][c];
+        EXPECT_EQ(given.x, c);
+        EXPECT_EQ(given.y, 0);
+        EXPECT_EQ(given.num, c + 1);
+        EXPECT_EQ(given.state, CELL_GIVEN);
+        EXPECT_EQ(given.memo, nullptr);
+        const SudokuData& blank = game->m_cell[1][c];
+        EXPECT_EQ(blank.y, 1);
+        EXPECT_EQ(blank.num, 0);
+        EXPECT_EQ(blank.answer, c + 1);
+        EXPECT_EQ(blank.state, CELL_BLANK);
+        EXPECT_NE(blank.memo, nullptr);
+        EXPECT_EQ(game->m_numSprite[1][c], nullptr);
+    }
+    EXPECT_EQ(game->m_cell[8][8].answer, 5);
+    EXPECT_TRUE(SudokuGame::m_bTimer);
+    EXPECT_EQ(countSprites(game, "ingame/num_b"), 9u);
+}
+
+TEST_F(SudokuGameTest, GivensPopIntoPlaceAtTheirCellCentres)
+{
+    writeAsset("Level/Easy/Easy12", kLevel);
+    SudokuGame* game = start(LEVEL_EASY, 12);
+    ASSERT_NE(game, nullptr);
+    EXPECT_FLOAT_EQ(game->m_boardOrigin.x, 23.0f);
+    EXPECT_FLOAT_EQ(game->m_boardOrigin.y, 642.0f);
+    EXPECT_FLOAT_EQ(game->m_cellSize.width, 48.0f);
+    EXPECT_FLOAT_EQ(game->m_cellSize.height, 48.0f);
+    for (int c = 0; c < 9; ++c) {
+        engine::Node* digit = game->m_numSprite[0][c];
+        ASSERT_NE(digit, nullptr);
+        EXPECT_EQ(static_cast<engine::Sprite*>(digit)->getFileName(),
+                  "ingame/num_b" + std::to_string(c + 1) + ".png");
+        EXPECT_EQ(digit->getLocalZOrder(), SudokuGame::DEPTH_DIGIT);
+        EXPECT_FLOAT_EQ(digit->getPositionX(), 23.0f + 48.0f * c + 24.0f + static_cast<float>(c / 3));
+        EXPECT_FLOAT_EQ(digit->getPositionY(), 642.0f - 24.0f);
+        EXPECT_FLOAT_EQ(digit->getScaleX(), SudokuGame::kDigitPopScale);
+    }
+    frames(12);   // 0.2 s: the pop is over
+    EXPECT_FLOAT_EQ(game->m_numSprite[0][4]->getScaleX(), 1.0f);
+}
+
+TEST_F(SudokuGameTest, CellCentresAndBoxesOnTheScene)
+{
+    writeAsset("Level/Easy/Easy1", kLevel);
+    SudokuGame* game = start(LEVEL_EASY, 1);
+    ASSERT_NE(game, nullptr);
+    const engine::Vec2 first = game->dataZoneCoord(0, 0);
+    EXPECT_FLOAT_EQ(first.x, 23.0f + 24.0f);
+    EXPECT_FLOAT_EQ(first.y, 642.0f - 24.0f);
+    const engine::Vec2 fourth = game->dataZoneCoord(3, 0);
+    EXPECT_FLOAT_EQ(fourth.x, 23.0f + 3.5f * 48.0f + 1.0f);
+    const engine::Vec2 last = game->dataZoneCoord(8, 8);
+    EXPECT_FLOAT_EQ(last.x, 23.0f + 8.5f * 48.0f + 2.0f);
+    EXPECT_FLOAT_EQ(last.y, 642.0f - 8.5f * 48.0f - 2.0f);
+    EXPECT_EQ(game->getCelldata(4, 4), &game->m_cell[4][4]);
+    EXPECT_EQ(game->getCelldata(8, 0), &game->m_cell[6][6]);
+    EXPECT_EQ(game->getCelldata(2, 5), &game->m_cell[1][8]);
+    // The cursor starts on the centre cell.
+    ASSERT_NE(game->m_cursor, nullptr);
+    EXPECT_FLOAT_EQ(game->m_cursor->getPositionX(), game->dataZoneCoord(4, 4).x);
+    EXPECT_EQ(game->m_iSelX, 4);
+    EXPECT_EQ(game->m_iSelY, 4);
+}
+
+struct BannerCase {
+    int level;
+    int stage;
+    const char* banner;
+    std::vector<float> digitXs;
+    std::vector<int> digits;
+    int subcode;
+};
+
+class SudokuGameBanner : public SudokuGameTest, public testing::WithParamInterface<BannerCase> {};
+
+TEST_P(SudokuGameBanner, BannerStageDigitsAndTheCreatedMessage)
+{
+    const BannerCase& c = GetParam();
+    writeAsset(game::levelFilePath(c.level, c.stage), kLevel);
+    SudokuGame* game = start(c.level, c.stage);
+    ASSERT_NE(game, nullptr);
+    engine::Sprite* banner = findSprite(game, c.banner);
+    ASSERT_NE(banner, nullptr);
+    EXPECT_FLOAT_EQ(banner->getPositionX(), 50.0f);
+    EXPECT_FLOAT_EQ(banner->getPositionY(), 687.0f);
+    EXPECT_EQ(banner->getLocalZOrder(), 0);
+    ASSERT_EQ(countSprites(game, "ingame/mode_num"), c.digits.size());
+    for (std::size_t k = 0; k < c.digits.size(); ++k) {
+        engine::Sprite* digit =
+            findSprite(game, "ingame/mode_num" + std::to_string(c.digits[k]) + ".png");
+        ASSERT_NE(digit, nullptr) << k;
+        EXPECT_EQ(digit->getLocalZOrder(), 0);
+        EXPECT_FLOAT_EQ(digit->getPositionY(), 688.0f);
+    }
+    std::vector<float> xs;
+    for (engine::Node* child : game->getChildren()) {
+        auto* sprite = dynamic_cast<engine::Sprite*>(child);
+        if (sprite && sprite->getFileName().rfind("ingame/mode_num", 0) == 0) {
+            xs.push_back(sprite->getPositionX());
+        }
+    }
+    EXPECT_EQ(xs, c.digitXs);
+    EXPECT_EQ(host_, (std::vector<std::string>{"com/velmora/sudokuGame/sudokuNetwork doJniMessage (III)V 112 " +
+                                               std::to_string(c.subcode) + " 0"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SudokuGameBanner,
+    testing::Values(BannerCase{LEVEL_EASY, 5, "ingame/mode_easy.png", {110.0f}, {5}, 20},
+                    BannerCase{LEVEL_NORMAL, 1234, "ingame/mode_normal.png",
+                               {110.0f, 123.0f, 136.0f, 149.0f}, {1, 2, 3, 4}, 21},
+                    BannerCase{LEVEL_HARD, 12, "ingame/mode_hard.png", {110.0f, 123.0f}, {1, 2}, 22},
+                    BannerCase{LEVEL_MASTER, 2000, "ingame/mode_master.png",
+                               {110.0f, 123.0f, 136.0f, 149.0f}, {2, 0, 0, 0}, 23}));
+
+TEST_F(SudokuGameTest, StoresTheStageSelectPositionOfItsMode)
+{
+    const int modes[] = {LEVEL_EASY, LEVEL_NORMAL, LEVEL_HARD, LEVEL_MASTER};
+    const int stages[] = {16, 20, 1991, 1992};
+    for (int i = 0; i < 4; ++i) {
+        writeAsset(game::levelFilePath(modes[i], stages[i]), kLevel);
+        ASSERT_NE(start(modes[i], stages[i]), nullptr);
+    }
+    const auto rows = hDataManager::SharedInstance()->Load_StageIndex();
+    EXPECT_EQ(rows, (std::array<std::int32_t, 4>{2, 2, 494, 494}));
+}
+
+TEST_F(SudokuGameTest, ChallengePicksAStageFromTheClock)
+{
+    for (std::int64_t epoch : {1'700'000'000LL, 1'700'000'001LL, 1'234'567'890LL}) {
+        engine::Clock::useVirtualTime(epoch);
+        const engine::TimeOfDay now = engine::Clock::timeOfDay();
+        const int expected = game::pickChallengeStage(game::challengeSeed(now.seconds, now.microseconds));
+        ASSERT_GE(expected, 1);
+        ASSERT_LE(expected, 200);
+        writeAsset(game::levelFilePath(LEVEL_CHALLENGE, expected), kLevel);
+        host_.clear();
+        SudokuGame* game = start(LEVEL_CHALLENGE, 777);
+        ASSERT_NE(game, nullptr) << epoch;
+        EXPECT_EQ(SudokuGame::m_iStage, expected);
+        EXPECT_EQ(countSprites(game, "ingame/num_b"), 9u);
+        engine::Sprite* banner = findSprite(game, "ingame/mode_challenge.png");
+        ASSERT_NE(banner, nullptr);
+        EXPECT_FLOAT_EQ(banner->getPositionX(), 72.0f);
+        EXPECT_FLOAT_EQ(banner->getPositionY(), 687.0f);
+        EXPECT_EQ(countSprites(game, "ingame/mode_num"), 0u);   // no stage number
+        EXPECT_EQ(host_.back(), "com/velmora/sudokuGame/sudokuNetwork doJniMessage (III)V 112 24 0");
+    }
+    // Challenge stores no stage-select position.
+    EXPECT_EQ(hDataManager::SharedInstance()->Load_StageIndex(), (std::array<std::int32_t, 4>{}));
+}
+
+TEST_F(SudokuGameTest, VersusBoardStaysEmptyUntilTheMatch)
+{
+    SudokuGame* game = start(LEVEL_MULTI, 3);
+    ASSERT_NE(game, nullptr);
+    EXPECT_FALSE(SudokuGame::m_bTimer);
+    for (const auto& row : game->m_cell) {
+        for (const SudokuData& cell : row) {
+            EXPECT_EQ(cell.state, CELL_BLANK);
+            EXPECT_EQ(cell.memo, nullptr);
+        }
+    }
+    EXPECT_EQ(countSprites(game, "ingame/num"), 0u);
+    EXPECT_EQ(countSprites(game, "ingame/mode_"), 0u);
+}
+
+TEST_F(SudokuGameTest, AMissingOrShortLevelFileIsRefusedAndNothingIsStored)
+{
+    hDataManager* store = hDataManager::SharedInstance();
+    const std::string rowsBefore = readData("save_15.plist");
+    writeAsset("Level/Hard/Hard30", kLevel.substr(0, 80));   // one byte short
+    writeAsset("Level/Master/Master31", "");
+    for (const auto& [level, stage] : {std::pair<int, int>{LEVEL_EASY, 99}, std::pair<int, int>{LEVEL_HARD, 30},
+                                       std::pair<int, int>{LEVEL_MASTER, 31}, std::pair<int, int>{15, 1}}) {
+        host_.clear();
+        EXPECT_EQ(start(level, stage), nullptr) << level << "/" << stage;
+        EXPECT_TRUE(host_.empty()) << level;   // no "puzzle created" message
+    }
+    EXPECT_EQ(readData("save_15.plist"), rowsBefore);
+    EXPECT_EQ(store->Load_StageIndex(), (std::array<std::int32_t, 4>{}));
+    EXPECT_FALSE(std::filesystem::exists(dataDir() / "GameSaveFile.plist"));
+    EXPECT_FALSE(std::filesystem::exists(dataDir() / "undoData.dat"));
+}
+
+TEST_F(SudokuGameTest, CreateAndRefreshCellKeepOneNodePerCell)
+{
+    writeAsset("Level/Easy/Easy1", kLevel);
+    SudokuGame* game = start(LEVEL_EASY, 1);
+    ASSERT_NE(game, nullptr);
+    SudokuData* cell = &game->m_cell[1][0];
+    cell->memo[2] = 1;
+    cell->num = 7;
+    cell->state = CELL_ENTERED;
+    game->createCell(cell);
+    engine::Node* first = game->m_numSprite[1][0];
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(static_cast<engine::Sprite*>(first)->getFileName(), "ingame/num7.png");
+    game->createCell(cell);   // drawn again: the old node goes, the memo flags are cleared
+    EXPECT_EQ(countSprites(game, "ingame/num7.png"), 1u);
+    EXPECT_EQ(cell->memo[2], 0);
+
+    cell->num = 0;
+    cell->state = CELL_BLANK;
+    game->refreshCell(cell);
+    EXPECT_EQ(game->m_numSprite[1][0], nullptr);
+    EXPECT_EQ(countSprites(game, "ingame/num7.png"), 0u);
+
+    cell->num = 10;   // 10 draws nothing
+    cell->state = CELL_ENTERED;
+    game->createCell(cell);
+    EXPECT_EQ(game->m_numSprite[1][0], nullptr);
+}
+
+TEST_F(SudokuGameTest, TheBoardFrameNeverDimsWhilePressed)
+{
+    writeAsset("Level/Easy/Easy1", kLevel);
+    SudokuGame* game = start(LEVEL_EASY, 1);
+    ASSERT_NE(game, nullptr);
+    auto& input = *engine::Director::getInstance()->getEventDispatcher();
+    input.dispatchTouchBegan(0, {240.0f, 425.0f});
+    EXPECT_EQ(game->m_pressedId, SudokuGame::kBoardId);
+    EXPECT_EQ(game->m_boardFrame->getOpacity(), 255);
+    EXPECT_FLOAT_EQ(game->m_touchPoint.x, 240.0f);
+    input.dispatchTouchEnded(0, {240.0f, 425.0f});
+    EXPECT_EQ(game->m_boardFrame->getOpacity(), 255);
+    EXPECT_EQ(std::count(audio_.begin(), audio_.end(), "effect sound/cursor.ogg"), 1);
+}
