@@ -34,6 +34,12 @@ class Search {
 public:
     Search(int limit, Grid* first, Rng* rng) : limit_(limit), first_(first), rng_(rng) {}
 
+    // Rules one digit out of one cell.
+    void ban(int cell, int digit) {
+        banCell_ = cell;
+        banBit_ = digitBit(digit);
+    }
+
     int found() const { return found_; }
 
     void run(Board board) {
@@ -51,7 +57,7 @@ public:
             best = -1;
             for (int c = 0; c < kCells; ++c) {
                 if (board.value[c]) continue;
-                const std::uint16_t m = board.candidates(c);
+                const std::uint16_t m = c == banCell_ ? board.candidates(c) & ~banBit_ : board.candidates(c);
                 if (m == 0) return;
                 if ((m & (m - 1)) == 0) {
                     board.place(c, std::countr_zero(m) + 1);
@@ -59,7 +65,7 @@ public:
                     continue;
                 }
                 cand[c] = m;
-                const int n = std::popcount(m);
+                const int n = digitCount(m);
                 if (n < bestCount) {
                     bestCount = n;
                     best = c;
@@ -111,6 +117,8 @@ private:
     Grid* first_;
     Rng* rng_;
     int found_ = 0;
+    int banCell_ = -1;
+    std::uint16_t banBit_ = 0;
 };
 
 bool loadBoard(const Grid& puzzle, Board& board) {
@@ -129,6 +137,16 @@ int countSolutions(const Grid& puzzle, int limit, Grid* firstSolution) {
     Search search(limit, firstSolution, nullptr);
     search.run(board);
     return search.found();
+}
+
+bool hasSolutionAvoiding(const Grid& puzzle, int cell, int digit) {
+    Board board;
+    if (!loadBoard(puzzle, board)) return false;
+    if (board.value[cell] != 0) return board.value[cell] != digit && countSolutions(puzzle, 1) > 0;
+    Search search(1, nullptr, nullptr);
+    search.ban(cell, digit);
+    search.run(board);
+    return search.found() > 0;
 }
 
 Grid randomSolvedGrid(Rng& rng) {

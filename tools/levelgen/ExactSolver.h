@@ -15,6 +15,11 @@ inline bool hasUniqueSolution(const Grid& puzzle, Grid* solution = nullptr) {
     return countSolutions(puzzle, 2, solution) == 1;
 }
 
+// True when the puzzle has a solution with something other than `digit` in `cell`.
+// With a puzzle that was unique before `cell` (holding `digit`) was cleared, this
+// tells whether clearing it lost uniqueness, and it is cheaper than counting.
+bool hasSolutionAvoiding(const Grid& puzzle, int cell, int digit);
+
 // A uniformly shuffled search over the empty board: a random complete grid.
 Grid randomSolvedGrid(Rng& rng);
 

@@ -8,12 +8,14 @@ namespace levelgen {
 
 namespace {
 
-// Solvable with singles alone is the cheap common case; otherwise rule out several
-// solutions with the exact solver before the slower full technique set runs.
-bool solvableWith(const Grid& puzzle, Technique cap) {
+// Whether the puzzle, unique before `cell` (holding `digit`) was cleared, can still
+// be solved with the techniques up to `cap`. Singles alone are the cheap common case;
+// otherwise the exact solver rules out a second solution before the slower full
+// technique set runs.
+bool stillSolvable(const Grid& puzzle, int cell, int digit, Technique cap) {
     if (rate(puzzle, kHardestSingle).solved) return true;
     if (cap <= kHardestSingle) return false;
-    if (!hasUniqueSolution(puzzle)) return false;
+    if (hasSolutionAvoiding(puzzle, cell, digit)) return false;
     return rate(puzzle, cap).solved;
 }
 
@@ -35,7 +37,7 @@ std::optional<Puzzle> tryCandidate(const LevelSpec& spec, Rng& rng) {
         if (givens <= target) break;
         const std::uint8_t digit = puzzle[cell];
         puzzle[cell] = 0;
-        if (solvableWith(puzzle, cap)) --givens;
+        if (stillSolvable(puzzle, cell, digit, cap)) --givens;
         else puzzle[cell] = digit;
     }
     if (givens > spec.maxGivens) return std::nullopt;

@@ -2,41 +2,6 @@
 
 namespace levelgen {
 
-namespace {
-
-Tables buildTables() {
-    Tables t;
-    for (int i = 0; i < 9; ++i) {
-        for (int j = 0; j < 9; ++j) {
-            t.unitCells[i][j] = static_cast<std::uint8_t>(i * 9 + j);
-            t.unitCells[9 + i][j] = static_cast<std::uint8_t>(j * 9 + i);
-            t.unitCells[18 + i][j] = static_cast<std::uint8_t>((i / 3) * 27 + (i % 3) * 3 + (j / 3) * 9 + j % 3);
-        }
-    }
-    for (int u = 0; u < kUnits; ++u) {
-        for (int c : t.unitCells[u]) t.unitSet[u].add(c);
-    }
-    for (int c = 0; c < kCells; ++c) {
-        t.cellUnits[c] = {static_cast<std::uint8_t>(rowOf(c)), static_cast<std::uint8_t>(9 + colOf(c)),
-                          static_cast<std::uint8_t>(18 + boxOf(c))};
-        int n = 0;
-        for (int o = 0; o < kCells; ++o) {
-            if (o != c && (rowOf(o) == rowOf(c) || colOf(o) == colOf(c) || boxOf(o) == boxOf(c))) {
-                t.peers[c][n++] = static_cast<std::uint8_t>(o);
-                t.peerSet[c].add(o);
-            }
-        }
-    }
-    return t;
-}
-
-}  // namespace
-
-const Tables& tables() {
-    static const Tables instance = buildTables();
-    return instance;
-}
-
 int countGivens(const Grid& grid) {
     int n = 0;
     for (auto v : grid) n += v != 0;
@@ -44,12 +9,13 @@ int countGivens(const Grid& grid) {
 }
 
 bool isConsistent(const Grid& grid) {
-    const Tables& t = tables();
-    for (int c = 0; c < kCells; ++c) {
-        if (grid[c] > 9) return false;
-        if (grid[c] == 0) continue;
-        for (int p : t.peers[c]) {
-            if (grid[p] == grid[c]) return false;
+    for (const auto& unit : tables().unitCells) {
+        std::uint16_t seen = 0;
+        for (int c : unit) {
+            if (grid[c] > 9) return false;
+            if (grid[c] == 0) continue;
+            if (seen & digitBit(grid[c])) return false;
+            seen |= digitBit(grid[c]);
         }
     }
     return true;

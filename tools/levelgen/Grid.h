@@ -50,7 +50,42 @@ struct Tables {
     std::array<CellSet, kUnits> unitSet{};
 };
 
-const Tables& tables();
+constexpr Tables buildTables() {
+    Tables t;
+    for (int i = 0; i < 9; ++i) {
+        for (int j = 0; j < 9; ++j) {
+            t.unitCells[i][j] = static_cast<std::uint8_t>(i * 9 + j);
+            t.unitCells[9 + i][j] = static_cast<std::uint8_t>(j * 9 + i);
+            t.unitCells[18 + i][j] = static_cast<std::uint8_t>((i / 3) * 27 + (i % 3) * 3 + (j / 3) * 9 + j % 3);
+        }
+    }
+    for (int u = 0; u < kUnits; ++u) {
+        for (int c : t.unitCells[u]) t.unitSet[u].add(c);
+    }
+    for (int c = 0; c < kCells; ++c) {
+        t.cellUnits[c] = {static_cast<std::uint8_t>(rowOf(c)), static_cast<std::uint8_t>(9 + colOf(c)),
+                          static_cast<std::uint8_t>(18 + boxOf(c))};
+        int n = 0;
+        for (int o = 0; o < kCells; ++o) {
+            if (o != c && (rowOf(o) == rowOf(c) || colOf(o) == colOf(c) || boxOf(o) == boxOf(c))) {
+                t.peers[c][n++] = static_cast<std::uint8_t>(o);
+                t.peerSet[c].add(o);
+            }
+        }
+    }
+    return t;
+}
+
+inline constexpr Tables kTables = buildTables();
+constexpr const Tables& tables() { return kTables; }
+
+// Number of digits in a 9-bit mask (a table: no popcount instruction is assumed).
+inline constexpr std::array<std::uint8_t, 512> kDigitCount = [] {
+    std::array<std::uint8_t, 512> n{};
+    for (int m = 1; m < 512; ++m) n[m] = static_cast<std::uint8_t>(n[m & (m - 1)] + 1);
+    return n;
+}();
+constexpr int digitCount(std::uint16_t mask) { return kDigitCount[mask & kAllDigits]; }
 
 int countGivens(const Grid& grid);
 

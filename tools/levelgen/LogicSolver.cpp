@@ -8,7 +8,7 @@ namespace levelgen {
 
 namespace {
 
-int popcount(std::uint16_t m) { return std::popcount(m); }
+int popcount(std::uint16_t m) { return digitCount(m); }
 
 // Calls fn with each k-element subset of [0, n), in lexicographic order, until fn returns true.
 template <typename Fn>
@@ -125,12 +125,28 @@ std::optional<Technique> LogicSolver::step(Technique hardestAllowed) {
 
 bool LogicSolver::nakedSingle() {
     for (int c = 0; c < kCells; ++c) {
-        if (value_[c] == 0 && popcount(cand_[c]) == 1) {
+        if (value_[c] == 0 && cand_[c] && !(cand_[c] & (cand_[c] - 1))) {
             place(c, std::countr_zero(cand_[c]) + 1);
             return true;
         }
     }
     return false;
+}
+
+int LogicSolver::placeNakedSingles() {
+    int placed = 0;
+    for (bool again = true; again && !broken_;) {
+        again = false;
+        for (int c = 0; c < kCells; ++c) {
+            const std::uint16_t m = cand_[c];
+            if (value_[c] == 0 && m && !(m & (m - 1))) {
+                place(c, std::countr_zero(m) + 1);
+                ++placed;
+                again = true;
+            }
+        }
+    }
+    return placed;
 }
 
 bool LogicSolver::hiddenSingle() {
@@ -171,8 +187,8 @@ bool LogicSolver::pointing() {
             }
             if (n < 2) continue;
             int line = -1;
-            if (std::popcount(static_cast<unsigned>(rows)) == 1) line = std::countr_zero(static_cast<unsigned>(rows));
-            else if (std::popcount(static_cast<unsigned>(cols)) == 1) line = 9 + std::countr_zero(static_cast<unsigned>(cols));
+            if (popcount(static_cast<std::uint16_t>(rows)) == 1) line = std::countr_zero(static_cast<unsigned>(rows));
+            else if (popcount(static_cast<std::uint16_t>(cols)) == 1) line = 9 + std::countr_zero(static_cast<unsigned>(cols));
             if (line < 0) continue;
             bool changed = false;
             for (int c : t.unitCells[line]) {
@@ -196,7 +212,7 @@ bool LogicSolver::claiming() {
                     ++n;
                 }
             }
-            if (n < 2 || std::popcount(static_cast<unsigned>(boxes)) != 1) continue;
+            if (n < 2 || popcount(static_cast<std::uint16_t>(boxes)) != 1) continue;
             const int box = 18 + std::countr_zero(static_cast<unsigned>(boxes));
             bool changed = false;
             for (int c : t.unitCells[box]) {
@@ -356,6 +372,13 @@ Rating rate(const Grid& puzzle, Technique hardestAllowed) {
     LogicSolver solver(puzzle);
     Rating rating;
     while (!solver.solved() && !solver.broken()) {
+        // Naked singles in bulk: they come first anyway, and the order in which they
+        // are placed does not change where they lead.
+        if (const int placed = solver.placeNakedSingles()) {
+            rating.uses[static_cast<int>(Technique::NakedSingle)] += placed;
+            rating.hardestTier = std::max(rating.hardestTier, 0);
+            continue;
+        }
         const auto used = solver.step(hardestAllowed);
         if (!used) break;
         ++rating.uses[static_cast<int>(*used)];

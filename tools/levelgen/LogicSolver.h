@@ -60,6 +60,8 @@ public:
 
     // One application of the technique; true when it placed a digit or removed a candidate.
     bool apply(Technique technique);
+    // Places naked singles until none is left; returns how many.
+    int placeNakedSingles();
     // The first technique, up to `hardestAllowed`, that makes progress, after applying it.
     std::optional<Technique> step(Technique hardestAllowed);
 

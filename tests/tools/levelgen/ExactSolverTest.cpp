@@ -50,6 +50,23 @@ TEST(ExactSolver, SeesTwoSolutionsWhenARectangleOfTwoDigitsIsOpen) {
     EXPECT_EQ(countSolutions(g, 5), 2);
 }
 
+TEST(ExactSolver, TellsWhetherAClearedCellCouldHoldAnotherDigit) {
+    const Grid solution = grid(testing::kClassicSolution);
+    const Grid puzzle = grid(testing::kClassic);
+    Grid cleared = puzzle;
+    cleared[0] = 0;  // the classic stays unique without its first 5
+    ASSERT_TRUE(hasUniqueSolution(cleared));
+    EXPECT_FALSE(hasSolutionAvoiding(cleared, 0, 5));
+    EXPECT_TRUE(hasSolutionAvoiding(cleared, 0, 4));  // the solution itself avoids 4 there
+
+    Grid open{};
+    open[0] = 0;
+    EXPECT_TRUE(hasSolutionAvoiding(open, 0, 1));
+    // A given cell: only a different digit than the given one is avoided.
+    EXPECT_FALSE(hasSolutionAvoiding(solution, 0, 5));
+    EXPECT_TRUE(hasSolutionAvoiding(solution, 0, 3));
+}
+
 TEST(ExactSolver, FindsNoSolution) {
     // Two 5s in the first row.
     Grid clash = grid(testing::kClassic);
