@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include <chrono>
+#include <cstdlib>
 #include <map>
 #include <optional>
 #include <string>
@@ -48,6 +49,10 @@ protected:
         if (path == "/to-file") return {302, "", {{"Location", "file:///etc/hostname"}}};
         if (path == "/slow") {
             server.holdUnlessStopped(20s);
+            return {200, "too late", {}};
+        }
+        if (path == "/stalled") {
+            server.holdUnlessStopped(10min);
             return {200, "too late", {}};
         }
         if (path.rfind("/together/", 0) == 0) {
@@ -234,6 +239,21 @@ TEST_F(HttpClientTest, RequestsRunInParallel) {
         EXPECT_EQ(bodies[std::to_string(i)], "together " + std::to_string(i));
     }
     EXPECT_EQ(server.requestsServed(), kRequests);
+}
+
+TEST_F(HttpClientTest, ShutdownAbortsATransferInProgress) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The child starts a request the server never answers, then leaves the process:
+    // the client's destructor must stop the transfer and join its workers. If it
+    // waited for the server instead, the child would hang and the test time out.
+    EXPECT_EXIT(
+        {
+            client().setTimeoutSeconds(600);
+            client().get(server.url("/stalled"), nullptr);
+            for (int i = 0; i < 500 && server.requestsReceived() == 0; ++i) std::this_thread::sleep_for(10ms);
+            std::exit(server.requestsReceived() == 1 ? 0 : 3);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(HttpClientTest, NullCallbackIsDeliveredQuietly) {

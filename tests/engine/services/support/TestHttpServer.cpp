@@ -131,6 +131,7 @@ void TestHttpServer::serve(int client) {
     const std::size_t start = request.find(' ');
     const std::size_t end = start == std::string::npos ? std::string::npos : request.find(' ', start + 1);
     if (end != std::string::npos) {
+        ++received_;
         const HttpReply reply = handler_(request.substr(start + 1, end - start - 1));
         std::string head = "HTTP/1.1 " + std::to_string(reply.status) + " " + reason(reply.status) + "\r\n";
         for (const auto& [name, value] : reply.headers) head += name + ": " + value + "\r\n";

@@ -34,6 +34,7 @@ public:
     int port() const { return port_; }
     std::string url(const std::string& path) const;
     int requestsServed() const { return served_.load(); }
+    int requestsReceived() const { return received_.load(); }
 
     // For handlers: waits until `count` handlers are inside this call together
     // (true), or the server stops or the limit passes (false).
@@ -53,6 +54,7 @@ private:
     int port_ = 0;
     std::atomic<bool> stopping_{false};
     std::atomic<int> served_{0};
+    std::atomic<int> received_{0};
     std::thread acceptor_;
     std::mutex mutex_;
     std::condition_variable changed_;
