@@ -12,8 +12,10 @@
 
 namespace {
 
+constexpr const char* kUsage = "usage: levelgen --out DIR [--seed N] [--jobs N] [--check DIR]\n";
+
 int usage(const char* message) {
-    std::fprintf(stderr, "levelgen: %s\nusage: levelgen --out DIR [--seed N] [--jobs N] [--check DIR]\n", message);
+    std::fprintf(stderr, "levelgen: %s\n%s", message, kUsage);
     return 2;
 }
 
@@ -36,6 +38,10 @@ int main(int argc, char** argv) {
     levelgen::PackOptions options;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::printf("%s", kUsage);
+            return 0;
+        }
         if (i + 1 >= argc) return usage(("missing value after " + std::string(arg)).c_str());
         const std::string_view value = argv[++i];
         if (arg == "--out") {

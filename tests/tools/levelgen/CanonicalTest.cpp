@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <span>
 #include <ostream>
 #include <string>
 
 #include "levelgen/Canonical.h"
+#include "levelgen/Generator.h"
+#include "levelgen/Rng.h"
 #include "TestPuzzles.h"
 
 namespace levelgen {
@@ -73,6 +76,37 @@ INSTANTIATE_TEST_SUITE_P(Canonical, TransformedCopy,
                                            CopyCase{"BandSwap", bandSwap}, CopyCase{"Transpose", transposeOnly},
                                            CopyCase{"AllAtOnce", everything}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+Symmetry randomSymmetry(Rng& rng) {
+    auto shuffled3 = [&rng] {
+        std::array<int, 3> a{0, 1, 2};
+        rng.shuffle(std::span<int>(a));
+        return a;
+    };
+    Symmetry s;
+    s.transpose = rng.below(2) == 1;
+    s.bandOrder = shuffled3();
+    s.stackOrder = shuffled3();
+    for (auto& rows : s.rowsInBand) rows = shuffled3();
+    for (auto& cols : s.colsInStack) cols = shuffled3();
+    rng.shuffle(std::span<std::uint8_t>(s.relabel.data() + 1, 9));
+    return s;
+}
+
+TEST(Canonical, RandomGroupElementsKeepTheFormOfGeneratedPuzzles) {
+    Rng rng(2024);
+    for (Level level : {Level::Easy, Level::Hard, Level::Master}) {
+        for (int i = 0; i < 4; ++i) {
+            const Grid puzzle = generateSlot(77, level, i, 0).givens;
+            const CanonicalForm form = canonicalForm(puzzle);
+            for (int k = 0; k < 3; ++k) {
+                const Grid copy = applySymmetry(puzzle, randomSymmetry(rng));
+                EXPECT_EQ(canonicalForm(copy), form) << formatGrid(puzzle);
+                EXPECT_EQ(symmetryInvariant(copy), symmetryInvariant(puzzle));
+            }
+        }
+    }
+}
 
 TEST(Canonical, DifferentPuzzlesDiffer) {
     const Grid a = grid(testing::kClassic);
