@@ -151,19 +151,24 @@ char32_t decodeUtf8(const std::string& text, std::size_t& pos) {
         ++pos;
         return lead;
     }
-    std::size_t length = 0;
-    char32_t code = 0;
-    char32_t minimum = 0;
-    if ((lead & 0xE0) == 0xC0) {
-        length = 2, code = lead & 0x1F, minimum = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3, code = lead & 0x0F, minimum = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4, code = lead & 0x07, minimum = 0x10000;
-    } else {
+    struct Form {
+        unsigned char mask;
+        unsigned char pattern;
+        std::size_t length;
+        char32_t minimum;  // smaller values are overlong forms
+    };
+    static constexpr Form kForms[] = {{0xE0, 0xC0, 2, 0x80}, {0xF0, 0xE0, 3, 0x800}, {0xF8, 0xF0, 4, 0x10000}};
+    const Form* form = nullptr;
+    for (const Form& candidate : kForms) {
+        if ((lead & candidate.mask) == candidate.pattern) form = &candidate;
+    }
+    if (form == nullptr) {
         ++pos;
         return kReplacement;
     }
+    const std::size_t length = form->length;
+    const char32_t minimum = form->minimum;
+    char32_t code = lead & static_cast<unsigned char>(~form->mask);
     if (pos + length > text.size()) {
         ++pos;
         return kReplacement;
@@ -263,7 +268,8 @@ jstring toJString(JNIEnv* env, const std::string& text) {
     if (env == nullptr) return nullptr;
     const std::u16string utf16 = utf8ToUtf16(text);
     const std::vector<jchar> units(utf16.begin(), utf16.end());
-    return env->NewString(units.data(), static_cast<jsize>(units.size()));
+    static const jchar kNothing = 0;  // a valid pointer for the empty string
+    return env->NewString(units.empty() ? &kNothing : units.data(), static_cast<jsize>(units.size()));
 }
 
 std::vector<std::uint8_t> toBytes(JNIEnv* env, jbyteArray bytes) {
