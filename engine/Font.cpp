@@ -13,6 +13,13 @@
 #include "engine/DrawList.h"
 #include "engine/FileUtils.h"
 
+// FcInit allocates configuration memory that fontconfig never frees; leak
+// checkers of sanitizer builds should not report it. Weak, so that a program
+// with its own suppressions wins.
+extern "C" __attribute__((weak, visibility("default"))) const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
 namespace engine {
 
 // --- UTF-8 -------------------------------------------------------------------

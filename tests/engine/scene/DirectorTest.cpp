@@ -136,10 +136,10 @@ TEST_F(DirectorTest, EndIsReportedToTheHost) {
 
 TEST_F(DirectorTest, FadeTransitionFadesOutThenInAndThenRunsTheNewScene) {
     int oldDeaths = 0;
-    ProbeScene* oldScene = ProbeScene::create(&oldDeaths);
-    director()->replaceScene(oldScene);
+    RefPtr<ProbeScene> oldScene(ProbeScene::create(&oldDeaths));
+    director()->replaceScene(oldScene.get());
     runFrames(1);
-    ASSERT_EQ(director()->getRunningScene(), oldScene);
+    ASSERT_EQ(director()->getRunningScene(), oldScene.get());
 
     ProbeScene* newScene = ProbeScene::create();
     auto* fade = TransitionFade::create(0.5f, newScene, Color3B::BLACK);
@@ -179,6 +179,9 @@ TEST_F(DirectorTest, FadeTransitionFadesOutThenInAndThenRunsTheNewScene) {
     EXPECT_EQ(newScene->enters, 1);
     EXPECT_EQ(newScene->enterFinished, 1);
     EXPECT_EQ(oldScene->exits, 1);
+    EXPECT_FALSE(oldScene->isRunning());
+    EXPECT_EQ(oldScene->getReferenceCount(), 1u);   // only the test holds it now
+    oldScene.reset();
     EXPECT_EQ(oldDeaths, 1);
     const DrawList after = draw();
     EXPECT_EQ(overlayOf(after), nullptr);
