@@ -86,6 +86,7 @@ public:
                 while (hidden) {
                     const int digit = std::countr_zero(hidden) + 1;
                     hidden &= hidden - 1;
+                    if (board.used[u] & digitBit(digit)) continue;
                     for (int c : t.unitCells[u]) {
                         if (board.value[c] == digit) break;
                         if (board.value[c] == 0 && (cand[c] & digitBit(digit))) {

@@ -6,6 +6,8 @@
 #include <iterator>
 #include <string>
 
+#include <sys/wait.h>
+
 #include "levelgen/Pack.h"
 #include "TempDir.h"
 
