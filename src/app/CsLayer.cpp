@@ -22,9 +22,9 @@ void CsLayer::onEnter()
 {
     setKeyboardEnabled(true);
     engine::EventDispatcher* dispatcher = getEventDispatcher();
-    if (m_touchListener != nullptr && m_touchListener->isRegistered()) {
+    if (m_touchListener && m_touchListener->isRegistered()) {
         // Entering the stage again: keep one listener, not two.
-        dispatcher->removeEventListener(m_touchListener);
+        dispatcher->removeEventListener(m_touchListener.get());
     }
     auto* listener = engine::EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(true);

@@ -6,11 +6,11 @@
 // look after release. Key handling is on while the layer is on stage.
 #include <map>
 
+#include "engine/EventListener.h"
 #include "engine/Layer.h"
 
 namespace engine {
 class Event;
-class EventListenerTouchOneByOne;
 class Sprite;
 class Touch;
 }  // namespace engine
@@ -50,5 +50,6 @@ public:
     engine::Vec2 m_touchPoint{0.0f, 0.0f};
 
 private:
-    engine::EventListenerTouchOneByOne* m_touchListener = nullptr;   // held by the dispatcher
+    // Kept (retained) so that a second entry to the stage replaces it.
+    engine::RefPtr<engine::EventListenerTouchOneByOne> m_touchListener;
 };

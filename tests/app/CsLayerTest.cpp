@@ -221,3 +221,18 @@ TEST_F(CsLayerTest, KeyHandlingIsOnWhileOnStage)
     EXPECT_FALSE(layer_->isKeyboardEnabled());
     layer_->release();
 }
+
+TEST_F(CsLayerTest, ReenteringTheStageKeepsOneTouchListener)
+{
+    addButton(100, 100, 8);
+    for (bool cleanup : {false, true}) {
+        layer_->retain();
+        layer_->removeFromParentAndCleanup(cleanup);
+        scene_->addChild(layer_);
+        layer_->release();
+        layer_->calls.clear();
+        down(100, 100);
+        up(100, 100);
+        EXPECT_EQ(layer_->calls, (std::vector<int>{8})) << cleanup;
+    }
+}

@@ -39,6 +39,7 @@ protected:
         EngineFixture::SetUp();
         SudokuNetwork::ShardeInstance()->m_iLanguage = 0;
         GdprManager::getInstance()->m_bGdprOn = false;
+        host_.clear();   // the consent manager's country request, when it was made here
     }
     void TearDown() override
     {

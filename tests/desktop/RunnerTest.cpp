@@ -182,13 +182,23 @@ TEST_F(RunnerTest, PlayChallengeFollowsTheStartTime)
     EXPECT_NE(dump.find("image=ingame/num_b1.png"), std::string::npos) << dump;
 }
 
-TEST_F(RunnerTest, PlayWithAMissingLevelShowsNoBoard)
+TEST_F(RunnerTest, PlayWithAMissingOrShortLevelShowsNoBoard)
 {
-    RunResult result = run("dump " + path("scene.txt").string() + "\n", "--play 11 7");
-    ASSERT_EQ(result.exitCode, 0) << result.err;
-    const std::string dump = readFile(path("scene.txt"));
-    EXPECT_EQ(dump.find("SudokuGame"), std::string::npos) << dump;
-    EXPECT_FALSE(fs::exists(path("data") / "GameSaveFile.plist"));
+    // No stage 5000 exists anywhere; stage 5001 has one byte too few.
+    writeAsset("Level/Normal/Normal5001", std::string(80, 'A'));
+    for (const char* stage : {"5000", "5001"}) {
+        RunResult result = run("dump " + path("scene.txt").string() + "\n",
+                               std::string("--play 11 ") + stage + " --host-log " +
+                                   path("host.txt").string());
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        const std::string dump = readFile(path("scene.txt"));
+        EXPECT_EQ(dump.find("SudokuGame"), std::string::npos) << dump;
+        const std::vector<std::string> host = readLines(path("host.txt"));
+        EXPECT_EQ(std::find(host.begin(), host.end(), kNet + "112 21 0"), host.end());
+        EXPECT_FALSE(fs::exists(path("data") / "GameSaveFile.plist"));
+        EXPECT_EQ(readFile(path("data") / "save_15.plist").find_first_not_of("0,"), std::string::npos)
+            << readFile(path("data") / "save_15.plist");
+    }
 }
 
 TEST_F(RunnerTest, TapOnTheBoardReachesTheTouchLayer)
