@@ -169,6 +169,12 @@ bool SettingsStore::flush() {
         std::remove(temp.c_str());
         return false;
     }
+    // Make the rename itself durable too.
+    const std::string folder = target.substr(0, target.rfind('/') + 1);
+    if (const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
     return true;
 }
 
