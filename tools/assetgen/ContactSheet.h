@@ -1,0 +1,15 @@
+// A review sheet: the generated PNGs laid out in a grid over a checkerboard, with names.
+#pragma once
+
+#include "Pack.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace assetgen {
+
+void writeContactSheet(const std::filesystem::path& contentDir, const std::vector<AssetJob>& jobs,
+                       const std::string& pathPrefix, const std::string& outPng);
+
+}  // namespace assetgen
