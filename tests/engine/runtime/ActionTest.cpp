@@ -1,5 +1,6 @@
 // Actions run by the director's action manager on nodes of a running scene.
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@ struct TweenCase {
     float halfway;
     float end;
 };
+
+void PrintTo(const TweenCase& c, std::ostream* os) { *os << c.name; }
 
 class TweenTest : public ActionTest, public ::testing::WithParamInterface<TweenCase> {};
 
@@ -159,6 +162,10 @@ struct BlinkCase {
     int frames;
     bool visible;
 };
+
+void PrintTo(const BlinkCase& c, std::ostream* os) {
+    *os << (c.startsVisible ? "visible" : "hidden") << " after " << c.frames << " frames";
+}
 
 class BlinkTest : public ActionTest, public ::testing::WithParamInterface<BlinkCase> {};
 

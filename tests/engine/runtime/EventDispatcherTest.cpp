@@ -1,5 +1,6 @@
 // Touch and key delivery through the director's dispatcher and a running scene.
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,8 @@ struct OrderCase {
     std::vector<std::string> expected;
 };
 
+void PrintTo(const OrderCase& c, std::ostream* os) { *os << c.name; }
+
 class SceneGraphOrderTest : public EventDispatcherTest, public ::testing::WithParamInterface<OrderCase> {};
 
 TEST_P(SceneGraphOrderTest, TopmostDrawnNodeIsAskedFirst) {
@@ -147,6 +150,8 @@ struct ExclusionCase {
     bool pauseAfterRegistering = false;
 };
 
+void PrintTo(const ExclusionCase& c, std::ostream* os) { *os << c.name; }
+
 class ExcludedNodeTest : public EventDispatcherTest, public ::testing::WithParamInterface<ExclusionCase> {};
 
 TEST_P(ExcludedNodeTest, ListenerGetsNothing) {
@@ -213,6 +218,8 @@ struct ClaimCase {
     bool bottomClaims;
     std::vector<std::string> expected;
 };
+
+void PrintTo(const ClaimCase& c, std::ostream* os) { *os << c.name; }
 
 class ClaimTest : public EventDispatcherTest, public ::testing::WithParamInterface<ClaimCase> {};
 
@@ -336,6 +343,8 @@ struct KeyCase {
     bool screenStops;
     std::vector<std::string> expected;
 };
+
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
 
 class KeyPropagationTest : public EventDispatcherTest, public ::testing::WithParamInterface<KeyCase> {};
 

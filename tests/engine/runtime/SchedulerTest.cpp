@@ -1,4 +1,5 @@
 // Per-frame updates and timers, through nodes of a running scene and the director's loop.
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,8 @@ struct TimerCase {
     std::vector<int> fireFrames;      // 1-based frame numbers
     std::vector<float> elapsedGiven;  // what the call-back received, per firing
 };
+
+void PrintTo(const TimerCase& c, std::ostream* os) { *os << c.name; }
 
 class TimerTest : public SchedulerTest, public ::testing::WithParamInterface<TimerCase> {};
 
