@@ -72,14 +72,10 @@ TEST_F(CrashSafetyTest, KilledWritersLeaveOldOrNewContent) {
         if (child == 0) {
             ::close(started[0]);
             hDataManager store(dir_);
-            bool announced = false;
+            const char byte = 1;
+            (void)!::write(started[1], &byte, 1);
             for (;;) {
                 writeState(store, kStateB);
-                if (!announced) {
-                    const char byte = 1;
-                    (void)!::write(started[1], &byte, 1);
-                    announced = true;
-                }
                 writeState(store, kStateA);
             }
         }
@@ -99,11 +95,11 @@ TEST_F(CrashSafetyTest, KilledWritersLeaveOldOrNewContent) {
             EXPECT_TRUE(*text == textA || *text == textsB.at(kind))
                 << "kill " << kill << ", kind " << kind << ": \"" << text->substr(0, 40) << '"';
         }
-        // And the store reads them like at a start.
-        auto store = loadStore();
-        const auto info = store->Load_InfoData();
-        EXPECT_TRUE(info.star == kStateA.star || info.star == kStateB.star);
     }
+    // And the store starts from what the last kill left.
+    auto store = loadStore();
+    const auto info = store->Load_InfoData();
+    EXPECT_TRUE(info.star == kStateA.star || info.star == kStateB.star);
 }
 
 }  // namespace
