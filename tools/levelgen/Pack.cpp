@@ -6,9 +6,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
-#include <map>
 #include <mutex>
-#include <set>
 #include <sstream>
 #include <thread>
 
@@ -56,18 +54,16 @@ private:
     std::mutex mutex_;
 };
 
-std::string readFile(const std::filesystem::path& path, bool& ok) {
-    std::ifstream in(path, std::ios::binary);
-    ok = static_cast<bool>(in);
-    if (!ok) return {};
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 std::string checkOne(const std::filesystem::path& path, const LevelSpec& spec, Grid& puzzle) {
-    bool opened = false;
-    const std::string bytes = readFile(path, opened);
-    if (!opened) return "missing";
-    if (bytes.size() != kCells) return "is " + std::to_string(bytes.size()) + " bytes, not 81";
+    std::error_code error;
+    if (!std::filesystem::exists(path, error)) return "missing";
+    if (!std::filesystem::is_regular_file(path, error)) return "is not a regular file";
+    const auto size = std::filesystem::file_size(path, error);
+    if (error) return "cannot be read";
+    if (size != kCells) return "is " + std::to_string(size) + " bytes, not 81";
+    std::string bytes(kCells, '\0');
+    std::ifstream in(path, std::ios::binary);
+    if (!in.read(bytes.data(), kCells)) return "cannot be read";
     const auto level = decodeLevel(bytes);
     if (!level) return "holds a byte that is neither a digit 1-9 nor a letter A-I";
     Grid solution{};
@@ -194,7 +190,7 @@ std::string formatReport(const Pack& pack) {
                       std::string(levelSpec(level).name).c_str(), puzzles.size(),
                       static_cast<double>(givensSum) / static_cast<double>(puzzles.size()), minGivens, maxGivens,
                       puzzles.front().score, puzzles.back().score);
-        out << head << "          techniques:";
+        out << head << "          puzzles using each technique:";
         bool first = true;
         for (int t = 0; t < kTechniqueCount; ++t) {
             if (!needed[t]) continue;

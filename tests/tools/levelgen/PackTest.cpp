@@ -84,6 +84,12 @@ fs::path stage(const fs::path& root, Level level, int n) { return levelFilePath(
 
 const Damage kDamages[] = {
     {"Missing", [](const fs::path& r) { fs::remove(stage(r, Level::Easy, 2)); }, "Easy2 missing"},
+    {"Directory",
+     [](const fs::path& r) {
+         fs::remove(stage(r, Level::Normal, 3));
+         fs::create_directory(stage(r, Level::Normal, 3));
+     },
+     "Normal3 is not a regular file"},
     {"Short",
      [](const fs::path& r) { writeBytes(stage(r, Level::Hard, 1), readBytes(stage(r, Level::Hard, 1)).substr(0, 80)); },
      "Hard1 is 80 bytes"},
@@ -157,7 +163,7 @@ TEST(Pack, ReportListsCountsGivensAndTechniques) {
     const std::string report = formatReport(smallPack());
     EXPECT_NE(report.find("Easy          3 puzzles"), std::string::npos) << report;
     EXPECT_NE(report.find("Multi         2 puzzles"), std::string::npos) << report;
-    EXPECT_NE(report.find("naked single 3"), std::string::npos) << report;
+    EXPECT_NE(report.find("puzzles using each technique: naked single 3"), std::string::npos) << report;
     EXPECT_NE(report.find("givens mean"), std::string::npos) << report;
 }
 
