@@ -290,3 +290,17 @@ TEST_F(RunnerTest, QuitEndsTheRunEarly)
     const std::vector<std::string> host = readLines(path("host.txt"));
     EXPECT_EQ(std::count(host.begin(), host.end(), kNet + "49 0 0"), 0);
 }
+
+TEST_F(RunnerTest, ScriptFromStandardInput)
+{
+    std::ofstream(path("stdin.txt")) << "wait 2.5\n";
+    const std::string command = std::string(SUDOKU_RUNNER) + " --headless --data " +
+                                path("data").string() + " --script - --host-log " +
+                                path("host.txt").string() + " <" + path("stdin.txt").string() +
+                                " 2>/dev/null";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const std::vector<std::string> host = readLines(path("host.txt"));
+    EXPECT_EQ(std::count(host.begin(), host.end(), kNet + "49 0 0"), 1);
+}
