@@ -98,8 +98,23 @@ bool FontFace::hasGlyph(char32_t codepoint) const {
     return TTF_GlyphIsProvided32(font_, static_cast<Uint32>(codepoint)) != 0;
 }
 
+namespace {
+// Runs of Hebrew or Arabic letters are shaped right to left.
+bool isRightToLeft(const std::string& utf8) {
+    for (char32_t c : decodeUtf8(utf8)) {
+        if ((c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF)) return true;
+    }
+    return false;
+}
+}  // namespace
+
+void FontFace::prepareFor(const std::string& utf8) const {
+    TTF_SetFontDirection(font_, isRightToLeft(utf8) ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
+}
+
 float FontFace::measure(const std::string& utf8) const {
     if (utf8.empty()) return 0.0f;
+    prepareFor(utf8);
     int w = 0, h = 0;
     if (TTF_SizeUTF8(font_, utf8.c_str(), &w, &h) != 0) return 0.0f;
     return static_cast<float>(w);
@@ -413,6 +428,7 @@ std::optional<Image> rasterizeTextRun(const TextRun& run, float pixelsPerUnit) {
     FontFace* face = FontLibrary::getInstance().face({run.fontPath, run.fontFaceIndex}, pixelSize);
     if (!face) return std::nullopt;
     const SDL_Color color{run.color.r, run.color.g, run.color.b, 255};
+    face->prepareFor(run.text);
     SDL_Surface* rendered = TTF_RenderUTF8_Blended(face->getHandle(), run.text.c_str(), color);
     if (!rendered) return std::nullopt;
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);

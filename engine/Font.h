@@ -42,6 +42,8 @@ public:
     bool hasGlyph(char32_t codepoint) const;
     // Advance width of a UTF-8 string as shaped by SDL_ttf.
     float measure(const std::string& utf8) const;
+    // Sets the shaping direction for this text (right to left for Arabic and Hebrew).
+    void prepareFor(const std::string& utf8) const;
 
 private:
     FontFaceId id_;

@@ -201,6 +201,7 @@ Node* Node::getChildByName(const std::string& name) const {
 }
 
 void Node::setLocalZOrder(int z) {
+    if (z == localZOrder_) return;
     if (parent_) {
         parent_->reorderChildInternal(this, z);
     } else {

@@ -225,18 +225,22 @@ TEST_F(LabelTest, HorizontalAlignmentPlacesShortLinesInTheBox) {
     EXPECT_TRUE(frame().textRuns().at(0)->corners[0].fuzzyEquals({(300 - lineWidth) / 2, 0}));
 }
 
-TEST_F(LabelTest, RasterizedRunHasInkInsideItsBox) {
-    Label* label = Label::createWithSystemFont("88", "Arial", 20);
-    label->setTextColor(Color4B(0, 0, 0, 255));
-    scene()->addChild(label);
-    const TextRun run = *frame().textRuns().at(0);
-    const auto image = rasterizeTextRun(run, 2.0f);
-    ASSERT_TRUE(image.has_value());
-    EXPECT_EQ(image->getWidth(), static_cast<int>(std::lround(label->getContentSize().width * 2)));
-    EXPECT_EQ(image->getHeight(), static_cast<int>(std::lround(label->getContentSize().height * 2)));
-    int inked = 0;
-    for (std::size_t i = 3; i < image->getPixels().size(); i += 4) inked += image->getPixels()[i] > 128;
-    EXPECT_GT(inked, 20);
+TEST_F(LabelTest, RasterizedRunsHaveInkInsideTheirBox) {
+    for (const char* text : {"88", "점수", "مرحبا"}) {
+        SCOPED_TRACE(text);
+        Label* label = Label::createWithSystemFont(text, "Arial", 20);
+        label->setTextColor(Color4B(0, 0, 0, 255));
+        scene()->addChild(label);
+        const TextRun run = *frame().textRuns().at(0);
+        const auto image = rasterizeTextRun(run, 2.0f);
+        ASSERT_TRUE(image.has_value());
+        EXPECT_EQ(image->getWidth(), static_cast<int>(std::lround(label->getContentSize().width * 2)));
+        EXPECT_EQ(image->getHeight(), static_cast<int>(std::lround(label->getContentSize().height * 2)));
+        int inked = 0;
+        for (std::size_t i = 3; i < image->getPixels().size(); i += 4) inked += image->getPixels()[i] > 128;
+        EXPECT_GT(inked, 20);
+        label->removeFromParent();
+    }
 }
 
 }  // namespace

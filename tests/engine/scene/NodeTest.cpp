@@ -145,6 +145,10 @@ TEST_F(NodeTest, DrawOrderFollowsLocalZOrderWithTiesInOrderOfAdding) {
     // A changed z-order puts the node after its new equals.
     a->setLocalZOrder(2);
     EXPECT_THAT(drawnNodes(draw()), ::testing::ElementsAre(b, parent, d, e, a, c));
+    // Setting the same z-order again keeps the place; a real change moves it.
+    e->setLocalZOrder(2);
+    EXPECT_THAT(drawnNodes(draw()), ::testing::ElementsAre(b, parent, d, e, a, c));
+    e->setLocalZOrder(3);
     e->setLocalZOrder(2);
     EXPECT_THAT(drawnNodes(draw()), ::testing::ElementsAre(b, parent, d, a, e, c));
 }
