@@ -30,6 +30,63 @@ struct Board {
     }
 };
 
+enum class Outcome { Solved, Contradiction, Stuck };
+
+// Naked and hidden singles until none is left. When stuck, `cand` holds the
+// candidates of the empty cells and `best` the one with the fewest.
+Outcome propagate(Board& board, std::array<std::uint16_t, kCells>& cand, int& best, int banCell = -1,
+                  std::uint16_t banBit = 0) {
+    const Tables& t = tables();
+    for (;;) {
+        if (board.filled == kCells) return Outcome::Solved;
+        // Naked singles, and the cell with the fewest candidates for branching.
+        bool progress = false;
+        int bestCount = 10;
+        best = -1;
+        for (int c = 0; c < kCells; ++c) {
+            if (board.value[c]) continue;
+            const std::uint16_t m = c == banCell ? board.candidates(c) & ~banBit : board.candidates(c);
+            if (m == 0) return Outcome::Contradiction;
+            if ((m & (m - 1)) == 0) {
+                board.place(c, std::countr_zero(m) + 1);
+                progress = true;
+                continue;
+            }
+            cand[c] = m;
+            const int n = digitCount(m);
+            if (n < bestCount) {
+                bestCount = n;
+                best = c;
+            }
+        }
+        if (progress) continue;
+        // Hidden singles; the masks are from before this pass, so a clash means no solution.
+        for (int u = 0; u < kUnits; ++u) {
+            std::uint16_t once = 0, twice = 0;
+            for (int c : t.unitCells[u]) {
+                if (board.value[c]) continue;
+                twice |= once & cand[c];
+                once |= cand[c];
+            }
+            if ((once | board.used[u]) != kAllDigits) return Outcome::Contradiction;
+            std::uint16_t hidden = once & ~twice & ~board.used[u];
+            while (hidden) {
+                const int digit = std::countr_zero(hidden) + 1;
+                hidden &= hidden - 1;
+                if (board.used[u] & digitBit(digit)) continue;
+                for (int c : t.unitCells[u]) {
+                    if (board.value[c] == 0 && (cand[c] & digitBit(digit))) {
+                        if (!board.place(c, digit)) return Outcome::Contradiction;
+                        progress = true;
+                        break;
+                    }
+                }
+            }
+        }
+        if (!progress) return Outcome::Stuck;
+    }
+}
+
 class Search {
 public:
     Search(int limit, Grid* first, Rng* rng) : limit_(limit), first_(first), rng_(rng) {}
@@ -45,59 +102,13 @@ public:
     void run(Board board) {
         std::array<std::uint16_t, kCells> cand{};
         int best = -1;
-        for (;;) {
-            if (board.filled == kCells) {
+        switch (propagate(board, cand, best, banCell_, banBit_)) {
+            case Outcome::Contradiction: return;
+            case Outcome::Solved:
                 if (found_ == 0 && first_) *first_ = board.value;
                 ++found_;
                 return;
-            }
-            // Naked singles, and the cell with the fewest candidates for branching.
-            bool progress = false;
-            int bestCount = 10;
-            best = -1;
-            for (int c = 0; c < kCells; ++c) {
-                if (board.value[c]) continue;
-                const std::uint16_t m = c == banCell_ ? board.candidates(c) & ~banBit_ : board.candidates(c);
-                if (m == 0) return;
-                if ((m & (m - 1)) == 0) {
-                    board.place(c, std::countr_zero(m) + 1);
-                    progress = true;
-                    continue;
-                }
-                cand[c] = m;
-                const int n = digitCount(m);
-                if (n < bestCount) {
-                    bestCount = n;
-                    best = c;
-                }
-            }
-            if (progress) continue;
-            // Hidden singles; the masks are from before this pass, so a clash means no solution.
-            const Tables& t = tables();
-            for (int u = 0; u < kUnits; ++u) {
-                std::uint16_t once = 0, twice = 0;
-                for (int c : t.unitCells[u]) {
-                    if (board.value[c]) continue;
-                    twice |= once & cand[c];
-                    once |= cand[c];
-                }
-                if ((once | board.used[u]) != kAllDigits) return;
-                std::uint16_t hidden = once & ~twice & ~board.used[u];
-                while (hidden) {
-                    const int digit = std::countr_zero(hidden) + 1;
-                    hidden &= hidden - 1;
-                    if (board.used[u] & digitBit(digit)) continue;
-                    for (int c : t.unitCells[u]) {
-                        if (board.value[c] == digit) break;
-                        if (board.value[c] == 0 && (cand[c] & digitBit(digit))) {
-                            if (!board.place(c, digit)) return;
-                            progress = true;
-                            break;
-                        }
-                    }
-                }
-            }
-            if (!progress) break;
+            case Outcome::Stuck: break;
         }
 
         std::uint16_t m = cand[best];
@@ -148,6 +159,14 @@ bool hasSolutionAvoiding(const Grid& puzzle, int cell, int digit) {
     search.ban(cell, digit);
     search.run(board);
     return search.found() > 0;
+}
+
+bool solvedBySingles(const Grid& puzzle) {
+    Board board;
+    if (!loadBoard(puzzle, board)) return false;
+    std::array<std::uint16_t, kCells> cand{};
+    int best = -1;
+    return propagate(board, cand, best) == Outcome::Solved;
 }
 
 Grid randomSolvedGrid(Rng& rng) {

@@ -20,6 +20,10 @@ inline bool hasUniqueSolution(const Grid& puzzle, Grid* solution = nullptr) {
 // tells whether clearing it lost uniqueness, and it is cheaper than counting.
 bool hasSolutionAvoiding(const Grid& puzzle, int cell, int digit);
 
+// True when naked and hidden singles alone fill the board: the logical solver's
+// verdict when limited to singles, reached faster.
+bool solvedBySingles(const Grid& puzzle);
+
 // A uniformly shuffled search over the empty board: a random complete grid.
 Grid randomSolvedGrid(Rng& rng);
 

@@ -13,7 +13,7 @@ namespace {
 // otherwise the exact solver rules out a second solution before the slower full
 // technique set runs.
 bool stillSolvable(const Grid& puzzle, int cell, int digit, Technique cap) {
-    if (rate(puzzle, kHardestSingle).solved) return true;
+    if (solvedBySingles(puzzle)) return true;
     if (cap <= kHardestSingle) return false;
     if (hasSolutionAvoiding(puzzle, cell, digit)) return false;
     return rate(puzzle, cap).solved;

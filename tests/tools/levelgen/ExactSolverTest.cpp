@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "levelgen/ExactSolver.h"
+#include "levelgen/Generator.h"
+#include "levelgen/LogicSolver.h"
 #include "TestPuzzles.h"
 
 namespace levelgen {
@@ -65,6 +70,27 @@ TEST(ExactSolver, TellsWhetherAClearedCellCouldHoldAnotherDigit) {
     // A given cell: only a different digit than the given one is avoided.
     EXPECT_FALSE(hasSolutionAvoiding(solution, 0, 5));
     EXPECT_TRUE(hasSolutionAvoiding(solution, 0, 3));
+}
+
+TEST(ExactSolver, SinglesPropagationAgreesWithTheLogicalSolver) {
+    std::vector<Grid> puzzles = {grid(testing::kClassic), grid(testing::kVeryHard), Grid{}};
+    for (Level level : kAllLevels) {
+        for (int i = 0; i < 3; ++i) puzzles.push_back(generateSlot(5, level, i, 0).givens);
+    }
+    int solvedCount = 0;
+    for (const Grid& p : puzzles) {
+        // Each puzzle as it is and with one given fewer (often no longer unique).
+        Grid fewer = p;
+        const auto firstGiven = std::find_if(fewer.begin(), fewer.end(), [](auto v) { return v != 0; });
+        if (firstGiven != fewer.end()) *firstGiven = 0;
+        for (const Grid& q : {p, fewer}) {
+            const bool bySingles = solvedBySingles(q);
+            EXPECT_EQ(bySingles, rate(q, kHardestSingle).solved) << formatGrid(q);
+            solvedCount += bySingles;
+        }
+    }
+    EXPECT_GT(solvedCount, 5);
+    EXPECT_LT(solvedCount, static_cast<int>(2 * puzzles.size()));
 }
 
 TEST(ExactSolver, FindsNoSolution) {
