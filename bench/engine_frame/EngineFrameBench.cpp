@@ -131,4 +131,18 @@ void BM_StartupWithFirstScene(benchmark::State& state) {
 }
 BENCHMARK(BM_StartupWithFirstScene)->Unit(benchmark::kMicrosecond);
 
+// A paragraph of the terms text: system font, width 454, automatic height.
+void BM_WrappedLabel(benchmark::State& state) {
+    startDirector();
+    std::string text;
+    for (int i = 0; i < 12; ++i) text += "The player agrees that game records are stored on this device only. ";
+    for (auto _ : state) {
+        Label* label = Label::createWithSystemFont(text, "Arial", 20, Size(454, 0));
+        benchmark::DoNotOptimize(label->getContentSize());
+        AutoreleasePool::getInstance().clear();
+    }
+    cleanUp();
+}
+BENCHMARK(BM_WrappedLabel)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
