@@ -129,14 +129,19 @@ FontLibrary& FontLibrary::getInstance() {
 
 FontLibrary::FontLibrary() {
     FcInit();
-    if (TTF_WasInit() == 0) ttfReady_ = TTF_Init() == 0;
-    else ttfReady_ = true;
+    // SDL_ttf counts its users: our own reference keeps it alive whatever others do.
+    ttfReady_ = TTF_Init() == 0;
     if (!ttfReady_) std::cerr << "engine: TTF_Init failed: " << TTF_GetError() << '\n';
 }
 
 FontLibrary::~FontLibrary() {
+    if (TTF_WasInit() == 0) {
+        // Someone shut SDL_ttf down under us: closing the faces now would touch freed memory.
+        for (auto& entry : faces_) (void)entry.second.release();
+        return;
+    }
     faces_.clear();
-    // TTF_Quit is left out on purpose: other code in the process may still use it.
+    if (ttfReady_) TTF_Quit();
 }
 
 namespace {
