@@ -9,6 +9,7 @@
 #include "app/InitScene.h"
 #include "app/NativeStart.h"
 #include "app/AppOwner.h"
+#include "bridge/NativeHandlers.h"
 #include "bridge/SudokuNetwork.h"
 #include "consent/GdprManager.h"
 #include "engine/Scene.h"
@@ -214,4 +215,19 @@ TEST_F(StartupTest, ScreenSizeChangeWithoutAViewChangesNothing)
     engine::Director::getInstance()->reset();
     app_.applicationScreenSizeChanged(720, 1280);
     EXPECT_EQ(engine::Director::getInstance()->getOpenGLView(), nullptr);
+}
+
+// The host reports the language before the engine starts; the store created by
+// the launch picks the notice texts from it, and a later report changes nothing.
+TEST_F(StartupTest, LanguageReportedBeforeLaunchChoosesTheNoticeTexts)
+{
+    bridge::doneLanguageCode(9);   // simplified Chinese
+    ASSERT_TRUE(app_.applicationDidFinishLaunching());
+    hDataManager* store = hDataManager::SharedInstance();
+    EXPECT_EQ(store->m_iNoticeFontSize, 20);
+    EXPECT_EQ(store->getNotice(0), "要结束游戏吗？");
+
+    bridge::doneLanguageCode(4);
+    EXPECT_EQ(store->m_iNoticeFontSize, 20);
+    EXPECT_EQ(store->getNotice(0), "要结束游戏吗？");
 }
