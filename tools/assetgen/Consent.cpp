@@ -53,7 +53,7 @@ void addConsent(Pack& pack) {
     pack.image("res/gdpr/board.webp", 440, 460, [](Canvas& c) {
         card(c, 4, 4, 432, 450, 30, Paint::vertical(4, pal::paper, 454, pal::cream), pal::navy, 5);
         c.fillRoundRect(30, 84, 380, 3, 1.5f, withAlpha(pal::coral, 0.7f));
-        iconShield(c, 220, 46, 44, pal::sky, pal::white);
+        c.fillRoundRect(170, 14, 100, 6, 3, withAlpha(pal::sky, 0.5f));
     });
     pack.image("res/gdpr/title_gdpr.webp", 400, 56, [](Canvas& c) {
         label(c, "We Value Your Privacy", 200, 28, 30, pal::navy, FontId::SansBold, 0, pal::navy, 390);
@@ -74,8 +74,8 @@ void addConsent(Pack& pack) {
         c.fillRoundRect(18, 31, 104, 2, 1, withAlpha(pal::sky, 0.8f));
     });
     pack.image("res/gdpr/bt_agree_a.webp", 300, 64, [](Canvas& c) { consentButton(c, pal::mint, "AGREE"); });
-    pack.image("res/gdpr/bt_agree_b.webp", 200, 64, [](Canvas& c) { consentButton(c, pal::mint, "AGREE"); });
-    pack.image("res/gdpr/bt_disagree.webp", 200, 64, [](Canvas& c) { consentButton(c, pal::slate, "DISAGREE"); });
+    pack.image("res/gdpr/bt_agree_b.webp", 180, 64, [](Canvas& c) { consentButton(c, pal::mint, "AGREE"); });
+    pack.image("res/gdpr/bt_disagree.webp", 180, 64, [](Canvas& c) { consentButton(c, pal::slate, "DISAGREE"); });
     pack.image("res/gdpr/title_notice.webp", 400, 56, [](Canvas& c) {
         label(c, "Withdraw Your Consent?", 200, 28, 30, pal::coralDeep, FontId::SansBold, 0, pal::navy, 390);
     });
@@ -89,8 +89,8 @@ void addConsent(Pack& pack) {
                     "The next time you start it, we will ask for your choice again. Do you want to withdraw?"},
                    st, 380, 20, 8);
     });
-    pack.image("res/gdpr/bt_yes.webp", 200, 64, [](Canvas& c) { consentButton(c, pal::coral, "YES"); });
-    pack.image("res/gdpr/bt_no.webp", 200, 64, [](Canvas& c) { consentButton(c, pal::slate, "NO"); });
+    pack.image("res/gdpr/bt_yes.webp", 180, 64, [](Canvas& c) { consentButton(c, pal::coral, "YES"); });
+    pack.image("res/gdpr/bt_no.webp", 180, 64, [](Canvas& c) { consentButton(c, pal::slate, "NO"); });
     pack.image("res/gdpr/bt_option_gdpr.webp", 260, 68, [](Canvas& c) {
         const float face = candyButton(c, 0, 0, 260, 68, pal::sky, 22, 6);
         c.fillCircle(36, face, 21, rgb(0xFFFFFF, 0.25f));

@@ -11,8 +11,6 @@
 
 namespace assetgen {
 
-namespace {
-
 bool loadImage(const std::filesystem::path& path, Canvas& out) {
     std::ifstream in(path, std::ios::binary);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -42,8 +40,6 @@ bool loadImage(const std::filesystem::path& path, Canvas& out) {
     }
     return true;
 }
-
-}  // namespace
 
 void writeContactSheet(const std::filesystem::path& contentDir, const std::vector<AssetJob>& jobs,
                        const std::string& prefix, const std::string& outPng) {

@@ -9,6 +9,9 @@
 
 namespace assetgen {
 
+// Decodes a PNG or WebP file of the pack into a canvas; false when it cannot.
+bool loadImage(const std::filesystem::path& path, Canvas& out);
+
 void writeContactSheet(const std::filesystem::path& contentDir, const std::vector<AssetJob>& jobs,
                        const std::string& pathPrefix, const std::string& outPng);
 

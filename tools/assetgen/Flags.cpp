@@ -13,8 +13,10 @@ namespace assetgen {
 
 namespace {
 
-constexpr int kFlagW = 96, kFlagH = 64;
-constexpr float kW = 92, kH = 60;  // the drawn flag inside its 2-pixel margin
+// Small enough that the versus header's flag (scaled 0.4, placed by its width)
+// clears the "ME" label next to it.
+constexpr int kFlagW = 72, kFlagH = 48;
+constexpr float kW = 68, kH = 44;  // the drawn flag inside its 2-pixel margin
 
 const std::map<std::string, std::string>& recipes() {
     static const std::map<std::string, std::string> r = {
@@ -209,7 +211,7 @@ const std::map<std::string, std::string>& recipes() {
         {"ro", "v=#002B7F,#FCD116,#CE1126"},
         {"rs", "h=#C6363C,#0C4076,W;disc=#C6363C,.3,.45,.13;ring=W,.3,.45,.13,.03"},
         {"ru", "h=W,#0039A6,#D52B1E"},
-        {"rw", "h=#00A1DE*2,#FAD201*1,#20603D*1;rays=#E5BE01,.8,.25,12;disc=#E5BE01,.8,.25,.1"},
+        {"rw", "h=#00A1DE*2,#FAD201*1,#20603D*1;rays=#E5BE01,.8,.25,12,.17;disc=#E5BE01,.8,.25,.1"},
         {"sa", "h=#006C35;rect=W,.22,.6,.56,.05;rect=W,.3,.32,.4,.12"},
         {"sb", "diag=#0051BA,#215B33;band=#FCD116,.1;star=W,.1,.14,.05;star=W,.26,.14,.05;star=W,.18,.28,.05;star=W,.1,.42,.05;star=W,.26,.42,.05"},
         {"sc", "fan=#003F87,#FCD856,#D62828,W,#007A3D"},
@@ -245,13 +247,13 @@ const std::map<std::string, std::string>& recipes() {
         {"tr", "h=#E30A17;crescent=W,.38,.5,.25;star=W,.53,.5,.1"},
         {"tt", "diag=#CE1126,#CE1126;band=W,.34,1;band=K,.24,1"},
         {"tv", "h=#5B97B1;ujackc;star=#FFCE00,.7,.62,.06;star=#FFCE00,.86,.3,.06;star=#FFCE00,.6,.82,.06;star=#FFCE00,.9,.7,.06"},
-        {"tw", "h=#FE0000;rect=#000095,0,0,.5,.5;rays=W,.25,.25,12;disc=W,.25,.25,.1;disc=#000095,.25,.25,.07;disc=W,.25,.25,.055"},
+        {"tw", "h=#FE0000;rect=#000095,0,0,.5,.5;rays=W,.25,.25,12,.2;disc=W,.25,.25,.1;disc=#000095,.25,.25,.07;disc=W,.25,.25,.055"},
         {"tz", "diag=#1EB53A,#00A3DD;band=#FCD116,.34;band=K,.24"},
         {"ua", "h=#0057B7,#FFD700"},
         {"ug", "h=K,#FCDC04,#D90000,K,#FCDC04,#D90000;disc=W,.5,.5,.17"},
         {"um", "us"},
         {"us", "us"},
-        {"uy", "h=W,#0038A8,W,#0038A8,W,#0038A8,W,#0038A8,W;rect=W,0,0,.4,.555;rays=#FCD116,.2,.277,16;disc=#FCD116,.2,.277,.11"},
+        {"uy", "h=W,#0038A8,W,#0038A8,W,#0038A8,W,#0038A8,W;rect=W,0,0,.4,.555;rays=#FCD116,.2,.277,16,.2;disc=#FCD116,.2,.277,.11"},
         {"uz", "h=#0099B5*10,#CE1126*1,W*10,#CE1126*1,#1EB53A*10;crescent=W,.12,.16,.09"},
         {"va", "v=#FFE000,W;disc=#C0A000,.7,.5,.12"},
         {"vc", "v=#0072C6*1,#FCD116*2,#009E60*1;poly=#009E60,.4,.35,.46,.5,.4,.65,.34,.5;poly=#009E60,.6,.35,.66,.5,.6,.65,.54,.5;poly=#009E60,.5,.5,.56,.65,.5,.8,.44,.65"},
@@ -408,10 +410,10 @@ void drawRecipe(Canvas& f, const std::string& recipe) {
         } else if (op == "rays") {
             const float cx = num(a, 1) * W, cy = num(a, 2) * H;
             const int n = static_cast<int>(num(a, 3, 8));
+            const float len = a.size() > 4 ? num(a, 4) * H : W;
             for (int i = 0; i < n; ++i) {
                 const float ang = static_cast<float>(i) * 2 * 3.14159265f / static_cast<float>(n);
                 const float spread = 3.14159265f / static_cast<float>(n) * 0.45f;
-                const float len = W;
                 f.fillPolygon({cx, cy, cx + std::cos(ang - spread) * len, cy + std::sin(ang - spread) * len,
                                cx + std::cos(ang + spread) * len, cy + std::sin(ang + spread) * len},
                               col(0));
@@ -473,7 +475,7 @@ void drawRecipe(Canvas& f, const std::string& recipe) {
             for (int r = 0; r < 5; ++r)
                 for (int k = 0; k < 6; ++k)
                     f.fillCircle(cw * (static_cast<float>(k) + 0.5f) / 6,
-                                 ch * (static_cast<float>(r) + 0.5f) / 5, 1.3f, pal::white);
+                                 ch * (static_cast<float>(r) + 0.5f) / 5, H * 0.022f, pal::white);
         } else if (op == "kr") {
             f.fillRect(0, 0, W, H, pal::white);
             const float cx = W / 2, cy = H / 2, r = H * 0.25f;
@@ -493,8 +495,9 @@ void drawRecipe(Canvas& f, const std::string& recipe) {
                 const float len = std::hypot(px - cx, py - cy);
                 const float ux = (px - cx) / len, uy = (py - cy) / len, vx = -uy, vy = ux;
                 for (int b = -1; b <= 1; ++b) {
-                    const float bx = px + ux * static_cast<float>(b) * 3.6f, by = py + uy * static_cast<float>(b) * 3.6f;
-                    f.line(bx - vx * 6, by - vy * 6, bx + vx * 6, by + vy * 6, 2.4f, k);
+                    const float step = H * 0.06f, half = H * 0.1f;
+                    const float bx = px + ux * static_cast<float>(b) * step, by = py + uy * static_cast<float>(b) * step;
+                    f.line(bx - vx * half, by - vy * half, bx + vx * half, by + vy * half, H * 0.04f, k);
                 }
             }
         } else if (op == "gl") {
@@ -516,10 +519,10 @@ void flagPicture(Canvas& c, const std::string& code) {
     if (code == "none") {
         f.fillRect(0, 0, kW, kH, Paint::vertical(0, rgb(0xE9ECF3), kH, rgb(0xC9CEDB)));
         const float cx = kW / 2, cy = kH / 2, r = kH * 0.32f;
-        f.strokeCircle(cx, cy, r, 3, pal::slate);
-        f.fill(sdfOutline(sdfRoundRect(cx - r * 0.45f, cy - r, r * 0.9f, 2 * r, r * 0.45f), 2.5f), pal::slate);
-        f.line(cx - r, cy, cx + r, cy, 2.5f, pal::slate);
-        f.line(cx, cy - r, cx, cy + r, 2.5f, pal::slate);
+        f.strokeCircle(cx, cy, r, 2.5f, pal::slate);
+        f.fill(sdfOutline(sdfRoundRect(cx - r * 0.45f, cy - r, r * 0.9f, 2 * r, r * 0.45f), 2), pal::slate);
+        f.line(cx - r, cy, cx + r, cy, 2, pal::slate);
+        f.line(cx, cy - r, cx, cy + r, 2, pal::slate);
     } else if (it != table.end()) {
         drawRecipe(f, it->second);
     } else {
@@ -527,14 +530,14 @@ void flagPicture(Canvas& c, const std::string& code) {
         f.fillRect(0, 0, kW, kH, Paint::vertical(0, rgb(0x4A5B93), kH, pal::navy));
         std::string upper = code;
         for (char& ch : upper) ch = static_cast<char>(ch - 'a' + 'A');
-        label(f, upper, kW / 2, kH / 2, 30, pal::white);
+        label(f, upper, kW / 2, kH / 2, kH * 0.5f, pal::white);
     }
     // Soft wave shading and a thin edge, then clip to a rounded flag.
     f.fill(sdfRoundRect(0, 0, kW, kH, 0), Paint::linear(0, 0, rgb(0xFFFFFF, 0.18f), kW, kH, rgb(0x000000, 0.10f)));
-    f.clipTo(sdfRoundRect(0, 0, kW, kH, 6));
-    c.shadow(sdfRoundRect(2, 2, kW, kH, 6), 0, 1.5f, 1.5f, rgb(0x101633, 0.35f));
+    f.clipTo(sdfRoundRect(0, 0, kW, kH, 5));
+    c.shadow(sdfRoundRect(2, 2, kW, kH, 5), 0, 1.5f, 1.5f, rgb(0x101633, 0.35f));
     c.draw(f, 2, 2);
-    c.strokeRoundRect(2.5f, 2.5f, kW - 1, kH - 1, 5.5f, 1.0f, rgb(0x101633, 0.25f));
+    c.strokeRoundRect(2.5f, 2.5f, kW - 1, kH - 1, 4.5f, 1.0f, rgb(0x101633, 0.25f));
 }
 
 }  // namespace

@@ -115,7 +115,7 @@ void sideButton(Canvas& c, Color base, const std::string& text, const std::funct
 
 void roundHudButton(Canvas& c, const std::function<void(float, float, float)>& icon) {
     const float s = static_cast<float>(c.width());
-    const float face = candyButton(c, 1, 1, s - 2, s - 2, pal::navy, (s - 2) / 2, 4);
+    const float face = candyButton(c, 1, 1, s - 2, s - 2, rgb(0x5B6FB3), (s - 2) / 2, 4);
     icon(s / 2, face, s * 0.62f);
 }
 
@@ -137,8 +137,10 @@ void addIngame(Pack& pack) {
         // The keypad tray.
         c.shadow(sdfRoundRect(-20, 612, 520, 220, 28), 0, -2, 6, rgb(0x8C6A45, 0.18f), {-20, 600, 500, 800});
         c.fillRoundRect(-20, 612, 520, 220, 28, Paint::vertical(612, rgb(0xF6E3C8), 800, rgb(0xEED6B6)));
-        // Soft header band for the clock and the buttons.
-        c.fillRoundRect(-20, -30, 520, 148, 28, rgb(0xFFFFFF, 0.35f));
+        // The header band behind the clock, the banner and the buttons.
+        c.shadow(sdfRoundRect(-20, -40, 520, 172, 26), 0, 3, 5, rgb(0x1F2850, 0.30f), {-20, -40, 500, 132});
+        c.fillRoundRect(-20, -40, 520, 172, 26, Paint::vertical(0, rgb(0x3A4B82), 132, pal::navyDeep));
+        c.fillRect(30, 128, 420, 2, rgb(0xFFFFFF, 0.10f));
     });
 
     for (int d = 1; d <= 9; ++d) {
@@ -162,7 +164,7 @@ void addIngame(Pack& pack) {
 
     pack.image("ingame/cursor1.png", 50, 50,
                [](Canvas& c) { cursor(c, rgb(0xFF8A6E, 0.30f), rgb(0xF2634F, 0.95f), 1.0f, 7, 3.0f); });
-    pack.image("ingame/cursor2.png", 50, 50, [](Canvas& c) { cursor(c, rgb(0x6FA3F0, 0.17f), {}, 0.5f, 2, 0); });
+    pack.image("ingame/cursor2.png", 50, 50, [](Canvas& c) { cursor(c, rgb(0x4F8FF0, 0.20f), {}, 0.5f, 2, 0); });
     pack.image("ingame/cursor_same.png", 50, 50, [](Canvas& c) { cursor(c, rgb(0x3B7DDD, 0.26f), {}, 2.5f, 8, 0); });
     pack.image("ingame/cursor_warning.png", 50, 50,
                [](Canvas& c) { cursor(c, rgb(0xE8433A, 0.30f), rgb(0xE8433A, 0.85f), 2.0f, 7, 2.0f); });
@@ -204,16 +206,16 @@ void addIngame(Pack& pack) {
     pack.image("ingame/pause.png", 44, 44, [](Canvas& c) {
         roundHudButton(c, [&](float x, float y, float s) { iconPause(c, x, y, s, pal::white); });
     });
-    pack.image("ingame/time.png", 26, 26, [](Canvas& c) { iconClock(c, 13, 14, 22, pal::white, pal::navy); });
+    pack.image("ingame/time.png", 26, 26, [](Canvas& c) { iconClock(c, 13, 14, 22, pal::navyDeep, pal::cream); });
     for (int d = 0; d <= 9; ++d) {
         pack.image("ingame/time_num" + std::to_string(d) + ".png", 12, 20,
-                   [d](Canvas& c) { label(c, std::to_string(d), 6, 10, 19, pal::navy); });
+                   [d](Canvas& c) { label(c, std::to_string(d), 6, 10, 19, pal::cream); });
         pack.image("ingame/mode_num" + std::to_string(d) + ".png", 12, 18,
-                   [d](Canvas& c) { label(c, std::to_string(d), 6, 9, 17, pal::navy); });
+                   [d](Canvas& c) { label(c, std::to_string(d), 6, 9, 17, pal::cream); });
     }
     pack.image("ingame/time_num10.png", 12, 20, [](Canvas& c) {
-        c.fillCircle(6, 6.5f, 1.9f, pal::navy);
-        c.fillCircle(6, 14, 1.9f, pal::navy);
+        c.fillCircle(6, 6.5f, 1.9f, pal::cream);
+        c.fillCircle(6, 14, 1.9f, pal::cream);
     });
     pack.image("ingame/mode_easy.png", 92, 34, [](Canvas& c) { modeBanner(c, "EASY", pal::mint); });
     pack.image("ingame/mode_normal.png", 92, 34, [](Canvas& c) { modeBanner(c, "NORMAL", pal::sky); });

@@ -29,7 +29,7 @@ void addMulti(Pack& pack) {
     pack.image("multi/info.png", 200, 200, [](Canvas& c) {
         card(c, 6, 6, 188, 186, 28, Paint::vertical(6, rgb(0x3A4B82), 192, pal::navyDeep), rgb(0xFFFFFF, 0.85f), 3);
         // A well behind the flag.
-        c.fillRoundRect(44, 30, 112, 80, 16, rgb(0x000000, 0.22f));
+        c.fillRoundRect(50, 38, 100, 64, 14, rgb(0x000000, 0.22f));
         c.fillRoundRect(30, 104, 140, 60, 14, rgb(0xFFFFFF, 0.07f));
     });
     pack.image("multi/vs.png", 90, 80, [](Canvas& c) {

@@ -63,8 +63,8 @@ void addSelect(Pack& pack) {
     pack.image("select/star_total.png", 150, 36, [](Canvas& c) {
         c.fillRoundRect(1, 2, 148, 32, 16, rgb(0xF4E6D0));
         c.strokeRoundRect(2, 3, 146, 30, 15, 2, rgb(0xE2CBA8));
-        iconStar(c, 16, 18, 18, pal::gold, pal::navy);
-        label(c, "TOTAL", 42, 18.5f, 11, pal::slate);
+        iconStar(c, 14, 18, 16, pal::gold, pal::navy);
+        label(c, "TOTAL", 43, 18.5f, 11, pal::slate);
     });
 }
 

@@ -55,11 +55,11 @@ void titleLogo(Canvas& c, const std::string& title, const std::string& ribbon, F
 void menuButton(Canvas& c, Color base, const std::string& text, const IconFn& icon) {
     const float w = static_cast<float>(c.width()), h = static_cast<float>(c.height());
     const float face = candyButton(c, 0, 0, w, h, base, 22, 7);
-    c.fillCircle(40, face, 25, rgb(0xFFFFFF, 0.28f));
-    c.fillCircle(40, face, 21, pal::white);
-    icon(c, 40, face, 30);
-    label(c, text, 40 + (w - 40) / 2 + 2, face + 1, 24, pal::white, FontId::SansBold, 3, darken(base, 0.45f),
-          w - 92);
+    c.fillCircle(38, face, 24, rgb(0xFFFFFF, 0.28f));
+    c.fillCircle(38, face, 20, pal::white);
+    icon(c, 38, face, 29);
+    label(c, text, 66 + (w - 66 - 10) / 2, face + 1, 24, pal::white, FontId::SansBold, 3, darken(base, 0.45f),
+          w - 66 - 14);
 }
 
 void lockBadge(Canvas& c, int stars) {
@@ -130,7 +130,7 @@ void addTitle(Pack& pack) {
                    [](Canvas& cc, float x, float y, float s) { iconBolt(cc, x, y, s, pal::gold); });
     });
     pack.image("title/menu_achive.png", 210, 84, [](Canvas& c) {
-        menuButton(c, rgb(0xE9A93A), "ACHIEVEMENTS",
+        menuButton(c, rgb(0xE9A93A), "TROPHIES",
                    [](Canvas& cc, float x, float y, float s) { iconTrophy(cc, x, y, s, rgb(0xE9A93A)); });
     });
     pack.image("title/menu_leader.png", 210, 84, [](Canvas& c) {

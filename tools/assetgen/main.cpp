@@ -2,9 +2,11 @@
 // content folder, plus manifest.tsv listing them.
 //
 //   assetgen <content-dir>                       make the whole pack
-//   assetgen <content-dir> --sheet <out.png> [prefix]   also a contact sheet of the PNGs
+//   assetgen <content-dir> --sheet <out.png> [prefix]   also a contact sheet of the pictures
+//   assetgen <content-dir> --preview <dir>              also mock-ups of the screens
 #include "ContactSheet.h"
 #include "Pack.h"
+#include "Preview.h"
 
 #include <algorithm>
 #include <atomic>
@@ -60,16 +62,18 @@ void writeIfChanged(const fs::path& path, const std::vector<uint8_t>& bytes) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::cerr << "usage: assetgen <content-dir> [--sheet <out.png> [path-prefix]]\n";
+        std::cerr << "usage: assetgen <content-dir> [--sheet <out.png> [path-prefix]] [--preview <dir>]\n";
         return 2;
     }
     const fs::path outDir = argv[1];
-    std::string sheetPath, sheetPrefix;
+    std::string sheetPath, sheetPrefix, previewDir;
     for (int i = 2; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--sheet" && i + 1 < argc) {
             sheetPath = argv[++i];
-            if (i + 1 < argc) sheetPrefix = argv[++i];
+            if (i + 1 < argc && argv[i + 1][0] != '-') sheetPrefix = argv[++i];
+        } else if (a == "--preview" && i + 1 < argc) {
+            previewDir = argv[++i];
         }
     }
 
@@ -144,6 +148,7 @@ int main(int argc, char** argv) {
     writeIfChanged(outDir / "manifest.tsv", std::vector<uint8_t>(text.begin(), text.end()));
 
     if (!sheetPath.empty()) writeContactSheet(outDir, jobs, sheetPrefix, sheetPath);
+    if (!previewDir.empty()) writePreviews(outDir, previewDir);
 
     const double secs =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
