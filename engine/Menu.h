@@ -87,8 +87,9 @@ private:
 
 class Menu : public Layer {
 public:
+    // Items in order; null entries (a trailing nullptr) are skipped.
     template <class... Items>
-    static Menu* create(Items*... items) {
+    static Menu* create(Items... items) {
         return createWithArray(std::vector<MenuItem*>{static_cast<MenuItem*>(items)...});
     }
     static Menu* createWithArray(const std::vector<MenuItem*>& items);

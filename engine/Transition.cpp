@@ -67,8 +67,6 @@ void TransitionScene::onExit() {
     }
 }
 
-void TransitionScene::cleanup() { Scene::cleanup(); }
-
 TransitionFade* TransitionFade::create(float duration, Scene* scene, const Color3B& color) {
     return createAutoreleasedWith<TransitionFade>(
         static_cast<bool (TransitionFade::*)(float, Scene*, const Color3B&)>(&TransitionFade::initWithDuration),

@@ -23,7 +23,6 @@ public:
 
     void onEnter() override;
     void onExit() override;
-    void cleanup() override;
     void update(float dt) override;
 
 protected:

@@ -130,6 +130,14 @@ TEST_F(MenuTest, CallbackMayRemoveTheMenu) {
     EXPECT_EQ(layer_->began, 1);
 }
 
+TEST_F(MenuTest, ItemsKeepTheirOrderAndNullEntriesAreSkipped) {
+    MenuItemImage* second = MenuItemImage::create("btn.png", "", nullptr);
+    Menu* menu = Menu::create(MenuItemImage::create("btn.png", "", nullptr), second, nullptr);
+    ASSERT_EQ(menu->getChildrenCount(), 2u);
+    EXPECT_EQ(menu->getChildren()[1], second);
+    EXPECT_EQ(Menu::create()->getChildrenCount(), 0u);
+}
+
 TEST_F(MenuTest, ItemWithMissingNormalImageIsNotCreated) {
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(MenuItemImage::create("missing.png", "btn_on.png", nullptr), nullptr);
