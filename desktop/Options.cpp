@@ -1,6 +1,7 @@
 #include "Options.h"
 
 #include <charconv>
+#include <cstdlib>
 
 namespace desktop {
 namespace {
@@ -77,6 +78,18 @@ OptionsResult parseOptions(const std::vector<std::string>& args)
                 result.error = "--now needs epoch seconds, not '" + *v + "'";
                 return result;
             }
+        } else if (arg == "--scale") {
+            auto v = value("a factor");
+            if (!v) return result;
+            char* end = nullptr;
+            const float scale = std::strtof(v->c_str(), &end);
+            if (v->empty() || end != v->c_str() + v->size() || !(scale >= 0.25f && scale <= 4.0f)) {
+                result.error = "--scale needs a factor from 0.25 to 4, not '" + *v + "'";
+                return result;
+            }
+            o.windowScale = scale;
+        } else if (arg == "--open-links") {
+            o.openLinks = true;
         } else if (arg == "--play") {
             if (i + 2 >= args.size()) {
                 result.error = "--play needs MODE and STAGE";
@@ -107,7 +120,8 @@ std::string usageText()
 {
     return "usage: sudoku [--headless] [--data DIR] [--assets DIR]... [--language N]\n"
            "              [--country CC] [--host-log FILE] [--audio-log FILE]\n"
-           "              [--play MODE STAGE] [--script FILE|-] [--now EPOCH_SECONDS]\n";
+           "              [--play MODE STAGE] [--script FILE|-] [--now EPOCH_SECONDS]\n"
+           "              [--scale F] [--open-links]\n";
 }
 
 }  // namespace desktop

@@ -19,6 +19,8 @@ struct RunnerOptions {
     int playStage = 1;
     std::string script;                    // a file, or "-" for stdin
     std::optional<std::int64_t> now;       // epoch seconds the virtual clock starts at
+    float windowScale = 1.0f;              // --scale F: the window is 480 x 800 times F
+    bool openLinks = false;                // --open-links: the desktop host opens pages with xdg-open
     bool help = false;
 };
 

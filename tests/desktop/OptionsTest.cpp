@@ -1,0 +1,60 @@
+// The runner's command line: values, defaults and refusals.
+#include <gtest/gtest.h>
+
+#include "Options.h"
+
+using desktop::parseOptions;
+
+TEST(RunnerOptions, ParsesEveryOption)
+{
+    const auto r = parseOptions({"--headless", "--data", "d", "--assets", "a1", "--assets", "a2",
+                                 "--language", "9", "--country", "KR", "--host-log", "h",
+                                 "--audio-log", "au", "--play", "14", "3", "--script", "-",
+                                 "--now", "1700000000", "--scale", "1.5", "--open-links"});
+    ASSERT_EQ(r.error, "");
+    const auto& o = r.options;
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.dataDir, "d");
+    EXPECT_EQ(o.assetDirs, (std::vector<std::string>{"a1", "a2"}));
+    EXPECT_EQ(o.language, 9);
+    EXPECT_EQ(o.country, "KR");
+    EXPECT_EQ(o.hostLog, "h");
+    EXPECT_EQ(o.audioLog, "au");
+    EXPECT_EQ(o.playMode, 14);
+    EXPECT_EQ(o.playStage, 3);
+    EXPECT_EQ(o.script, "-");
+    EXPECT_EQ(o.now, 1700000000);
+    EXPECT_FLOAT_EQ(o.windowScale, 1.5f);
+    EXPECT_TRUE(o.openLinks);
+}
+
+TEST(RunnerOptions, DefaultsAreAWindowAtScaleOneWithoutLinks)
+{
+    const auto r = parseOptions({});
+    ASSERT_EQ(r.error, "");
+    EXPECT_FALSE(r.options.headless);
+    EXPECT_FLOAT_EQ(r.options.windowScale, 1.0f);
+    EXPECT_FALSE(r.options.openLinks);
+    EXPECT_FALSE(r.options.playMode.has_value());
+}
+
+struct BadArgs {
+    std::vector<std::string> args;
+    std::string errorStart;
+};
+
+class RunnerOptionsRefused : public testing::TestWithParam<BadArgs> {};
+
+TEST_P(RunnerOptionsRefused, WithAMessage)
+{
+    const auto r = parseOptions(GetParam().args);
+    EXPECT_EQ(r.error.rfind(GetParam().errorStart, 0), 0u) << r.error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RunnerOptionsRefused,
+    testing::Values(BadArgs{{"--scale", "0"}, "--scale needs"}, BadArgs{{"--scale", "2x"}, "--scale needs"},
+                    BadArgs{{"--scale", "9"}, "--scale needs"}, BadArgs{{"--scale"}, "--scale needs"},
+                    BadArgs{{"--play", "15", "1"}, "--play MODE"}, BadArgs{{"--play", "10", "0"}, "--play STAGE"},
+                    BadArgs{{"--language", "x"}, "--language needs"}, BadArgs{{"--now", "-5"}, "--now needs"},
+                    BadArgs{{"--bogus"}, "unknown option"}));
