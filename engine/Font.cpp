@@ -276,7 +276,7 @@ FontFace* FontLibrary::face(const FontFaceId& id, int pixelSize) {
 
 namespace {
 
-bool isSpace(char32_t c) { return c == U' ' || c == U'\t' || c == 0x3000 || c == 0x00A0; }
+bool isSpace(char32_t c) { return c == U' ' || c == U'\t' || c == 0x3000; }
 
 // Marks that belong to the character before them (never start a line or run).
 bool isCombining(char32_t c) {
@@ -304,9 +304,10 @@ public:
     LineBuilder(FontLibrary& library, std::vector<FontFaceId>& fonts, int pixelSize)
         : library_(library), fonts_(fonts), pixelSize_(pixelSize) {}
 
-    // Runs of equal font for glyphs [begin, end), trailing spaces dropped.
-    TextLayoutLine build(const std::vector<Glyph>& glyphs, std::size_t begin, std::size_t end) const {
-        while (end > begin && isSpace(glyphs[end - 1].cp)) --end;
+    // Runs of equal font for glyphs [begin, end), trailing spaces dropped unless kept.
+    TextLayoutLine build(const std::vector<Glyph>& glyphs, std::size_t begin, std::size_t end,
+                         bool keepTrailingSpaces = false) const {
+        while (!keepTrailingSpaces && end > begin && isSpace(glyphs[end - 1].cp)) --end;
         TextLayoutLine line;
         std::size_t i = begin;
         while (i < end) {
@@ -325,8 +326,9 @@ public:
         return line;
     }
 
-    float width(const std::vector<Glyph>& glyphs, std::size_t begin, std::size_t end) const {
-        return build(glyphs, begin, end).width;
+    float width(const std::vector<Glyph>& glyphs, std::size_t begin, std::size_t end,
+                bool keepTrailingSpaces = false) const {
+        return build(glyphs, begin, end, keepTrailingSpaces).width;
     }
 
 private:
@@ -383,40 +385,60 @@ TextLayout layoutText(const std::string& utf8, const FontFaceId& primary, float 
         if (maxWidth <= 0.0f) {
             layout.lines.push_back(builder.build(glyphs, 0, glyphs.size()));
         } else {
-            std::size_t start = 0;
             if (glyphs.empty()) layout.lines.push_back(TextLayoutLine{});
+            // Where a line may end: after spaces, around CJK and Thai characters, at the end.
+            // `clusters` are all character starts, for words wider than a line.
+            std::vector<std::size_t> breaks, clusters;
+            for (std::size_t e = 1; e <= glyphs.size(); ++e) {
+                if (e < glyphs.size() && isCombining(glyphs[e].cp)) continue;
+                clusters.push_back(e);
+                if (e == glyphs.size() || (isSpace(glyphs[e - 1].cp) && !isSpace(glyphs[e].cp)) ||
+                    breaksAnywhere(glyphs[e].cp) || breaksAnywhere(glyphs[e - 1].cp)) {
+                    breaks.push_back(e);
+                }
+            }
+            // Each piece between two breaks is shaped once (trailing spaces added by their
+            // advance); a line is chosen by adding up pieces, then built and, should
+            // kerning across pieces make it too wide, shortened by a piece.
+            const float spaceAdvance = primaryFace->measure(" ");
+            std::vector<float> pieceWidth(breaks.size()), pieceTrimmed(breaks.size());
+            for (std::size_t i = 0; i < breaks.size(); ++i) {
+                const std::size_t from = i == 0 ? 0 : breaks[i - 1];
+                pieceTrimmed[i] = builder.width(glyphs, from, breaks[i]);
+                std::size_t spaces = 0;
+                for (std::size_t g = breaks[i]; g > from && isSpace(glyphs[g - 1].cp); --g) ++spaces;
+                pieceWidth[i] = pieceTrimmed[i] + spaceAdvance * static_cast<float>(spaces);
+            }
+            const float limit = maxWidth + 0.01f;
+            std::size_t start = 0;
             while (start < glyphs.size()) {
-                std::size_t lastFit = start;
-                std::size_t end = start + 1;
-                bool broke = false;
-                for (; end <= glyphs.size(); ++end) {
-                    const bool boundary =
-                        end == glyphs.size() ||
-                        (!isCombining(glyphs[end].cp) &&
-                         ((isSpace(glyphs[end - 1].cp) && !isSpace(glyphs[end].cp)) ||
-                          breaksAnywhere(glyphs[end].cp) || breaksAnywhere(glyphs[end - 1].cp)));
-                    if (!boundary) continue;
-                    if (builder.width(glyphs, start, end) <= maxWidth + 0.01f) {
-                        lastFit = end;
-                        continue;
+                const std::size_t first =
+                    static_cast<std::size_t>(std::upper_bound(breaks.begin(), breaks.end(), start) - breaks.begin());
+                // The first piece may begin inside a word that was cut.
+                const bool cutPiece = first > 0 ? breaks[first - 1] != start : start != 0;
+                const float trimmed = cutPiece ? builder.width(glyphs, start, breaks[first]) : pieceTrimmed[first];
+                TextLayoutLine line;
+                if (trimmed <= limit) {
+                    float width = cutPiece ? builder.width(glyphs, start, breaks[first], true) : pieceWidth[first];
+                    std::size_t last = first;
+                    while (last + 1 < breaks.size() && width + pieceTrimmed[last + 1] <= limit) {
+                        ++last;
+                        width += pieceWidth[last];
                     }
-                    broke = true;
-                    break;
-                }
-                if (!broke) lastFit = glyphs.size();
-                if (lastFit == start) {
+                    line = builder.build(glyphs, start, breaks[last]);
+                    while (line.width > limit && last > first) line = builder.build(glyphs, start, breaks[--last]);
+                    start = breaks[last];
+                } else {
                     // One word wider than the line: as many characters as fit, at least one.
-                    std::size_t cut = start + 1;
-                    while (cut < glyphs.size() && isCombining(glyphs[cut].cp)) ++cut;
-                    for (std::size_t c = cut + 1; c <= glyphs.size(); ++c) {
-                        if (c < glyphs.size() && isCombining(glyphs[c].cp)) continue;
-                        if (builder.width(glyphs, start, c) > maxWidth + 0.01f) break;
-                        cut = c;
+                    auto next = std::upper_bound(clusters.begin(), clusters.end(), start);
+                    std::size_t end = *next;
+                    for (++next; next != clusters.end() && builder.width(glyphs, start, *next) <= limit; ++next) {
+                        end = *next;
                     }
-                    lastFit = cut;
+                    line = builder.build(glyphs, start, end);
+                    start = end;
                 }
-                layout.lines.push_back(builder.build(glyphs, start, lastFit));
-                start = lastFit;
+                layout.lines.push_back(std::move(line));
                 while (start < glyphs.size() && isSpace(glyphs[start].cp)) ++start;
             }
         }
