@@ -68,7 +68,8 @@ std::shared_ptr<const Image> TextureCache::addImage(const std::string& filename)
 std::shared_ptr<const Image> TextureCache::tryAddImage(const std::string& filename) { return load(filename, false); }
 
 std::shared_ptr<const Image> TextureCache::load(const std::string& filename, bool report) {
-    const std::string fullPath = filename.empty() ? std::string() : FileUtils::getInstance().fullPathForFilename(filename);
+    if (filename.empty()) return nullptr;   // no picture asked for: nothing to report
+    const std::string fullPath = FileUtils::getInstance().fullPathForFilename(filename);
     struct stat info {};
     const bool exists = !fullPath.empty() && ::stat(fullPath.c_str(), &info) == 0 && S_ISREG(info.st_mode);
     if (exists) {
