@@ -62,8 +62,8 @@ public:
     // A font file looked up through FileUtils; when it is missing, the system
     // font of the file's base name (reported once).
     std::optional<FontFaceId> resolveFontFile(const std::string& filename);
-    // A font other than `preferred` that has the glyph: fonts already used as
-    // fallbacks first, then fontconfig. Nothing when no installed font has it.
+    // A font that has the glyph, for text whose own font lacks it: fonts already
+    // used as fallbacks first, then fontconfig. Nothing when no installed font has it.
     std::optional<FontFaceId> fallbackFor(char32_t codepoint);
     // Opened and cached; nullptr when the file cannot be opened.
     FontFace* face(const FontFaceId& id, int pixelSize);
