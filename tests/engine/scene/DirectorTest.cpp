@@ -1,6 +1,7 @@
 // The frame loop, scene replacement and the fade transition.
 #include "SceneFixture.h"
 
+#include "engine/HttpClient.h"
 #include "engine/Layer.h"
 #include "engine/Sprite.h"
 #include "engine/Transition.h"
@@ -124,6 +125,24 @@ TEST_F(DirectorTest, StoppedAnimationRunsNothingUntilStartedAgain) {
     EXPECT_EQ(ticks, 2);
     EXPECT_EQ(director()->getTotalFrames(), 2u);
     EXPECT_FALSE(AutoreleasePool::getInstance().contains(pending));
+}
+
+TEST_F(DirectorTest, FinishedHttpRequestsAreDeliveredByTheFrameLoop) {
+    // Nothing listens on port 1 of this machine: the request fails at once, for real.
+    int deliveries = 0;
+    HttpClient::getInstance().get("http://127.0.0.1:1/catalogue.json",
+                                  [&deliveries](const HttpResponse& response) {
+                                      ++deliveries;
+                                      EXPECT_FALSE(response.succeeded);
+                                  });
+    HttpClient::getInstance().waitIdle();
+    EXPECT_EQ(deliveries, 0);   // finished, but only a frame hands it over
+    director()->stopAnimation();
+    runFrames(1);
+    EXPECT_EQ(deliveries, 0);
+    director()->startAnimation();
+    runFrames(1);
+    EXPECT_EQ(deliveries, 1);
 }
 
 TEST_F(DirectorTest, EndIsReportedToTheHost) {
