@@ -26,6 +26,14 @@ bool grantDailyHint(hDataManager& store) {
     return true;
 }
 
+OutOfHintsPopup outOfHintsPopup(hDataManager& store) {
+    if (store.Load_HintZero()) return OutOfHintsPopup::Shop;
+    store.Save_HintZero(true);
+    return OutOfHintsPopup::FreeOffer;
+}
+
+void acceptFreeOffer(hDataManager& store) { store.SaveAddHintCount(kFreeOfferHints); }
+
 int purchasedHints(int packIndex) {
     switch (packIndex) {
         case 0: return 5;

@@ -25,6 +25,14 @@ bool dailyGiftDue(std::int64_t storedStamp, std::int32_t today);
 // the caller shows its popup.
 bool grantDailyHint(hDataManager& store);
 
+enum class OutOfHintsPopup { FreeOffer, Shop };
+
+// The hint button was pressed with no hint left: the free offer the first time,
+// marked as shown at once whether or not it is taken; the hint shop ever after.
+OutOfHintsPopup outOfHintsPopup(hDataManager& store);
+// The free offer's ok: its hints are credited at once, without word from the host.
+void acceptFreeOffer(hDataManager& store);
+
 // Hints of a purchased pack: 5 for pack 0, 70 for pack 1, none otherwise.
 int purchasedHints(int packIndex);
 

@@ -63,7 +63,10 @@ void syncDirectory(const std::string& dir) {
 std::optional<std::string> readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::string textBeforeZero(std::string bytes) {
     if (const auto zero = bytes.find('\0'); zero != std::string::npos) bytes.resize(zero);
     return bytes;
 }

@@ -6,8 +6,11 @@
 
 namespace record {
 
-// The file's bytes up to the first zero byte; nullopt when it cannot be opened.
+// All of the file's bytes; nullopt when it cannot be opened.
 std::optional<std::string> readFile(const std::string& path);
+
+// The text a record's bytes hold: everything before the first zero byte.
+std::string textBeforeZero(std::string bytes);
 
 // Replaces the file's content so that a reader, also after a crash or kill at
 // any moment, finds either the complete old or the complete new content: the

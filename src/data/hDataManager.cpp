@@ -54,12 +54,16 @@ std::string hDataManager::getFilePath(int kind) const { return m_strDirectory + 
 
 std::string hDataManager::LoadString(int kind) {
     const std::string path = getFilePath(kind);
-    if (auto text = record::readFile(path); text && !text->empty()) return *text;
+    // Only a missing or zero-length file gets the default; a file that starts
+    // with a zero byte holds an empty text and is left as it is.
+    if (auto bytes = record::readFile(path); bytes && !bytes->empty())
+        return record::textBeforeZero(std::move(*bytes));
 
     const auto fallback = record::defaultText(kind);
     if (!fallback) return {};  // in-progress kinds get no file of their own here
     saveFile(*fallback, kind);
-    if (auto text = record::readFile(path); text && !text->empty()) return *text;
+    if (auto bytes = record::readFile(path); bytes && !bytes->empty())
+        return record::textBeforeZero(std::move(*bytes));
     return *fallback;  // the default could not be stored; use it from memory
 }
 

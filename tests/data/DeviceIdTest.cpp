@@ -51,6 +51,16 @@ TEST_F(DeviceIdTest, TimestampCountsHundredNanosecondsSince1582) {
     EXPECT_EQ(std::string(buffer).substr(0, 18), head);
 }
 
+TEST_F(DeviceIdTest, WholeIdentifierOfAFixedInstant) {
+    // 1798027200.25 s: the time groups from the 100-ns count, the clock sequence
+    // and the node from LCG steps of the whole second.
+    engine::Clock::useVirtualTime(1798027200);
+    engine::Clock::advance(0.25);
+    char buffer[40] = {};
+    ASSERT_EQ(M_Create_UUID(buffer), 1);
+    EXPECT_STREQ(buffer, "612DC5A0-FEC8-11F1-82B2-B3025746EE56");
+}
+
 TEST_F(DeviceIdTest, NodeComesFromTheWholeSecond) {
     engine::Clock::useVirtualTime(1798027200);
     char first[40] = {};

@@ -99,6 +99,22 @@ TEST_F(HintEconomyTest, TheCarriedSecondValueIsWrittenBackUnchanged) {
     EXPECT_EQ(readRecord(SAVE_HINT_TIME), "20261223,987654321012,");
 }
 
+TEST_F(HintEconomyTest, FreeOfferIsShownOnceThenTheShop) {
+    auto store = loadStore();
+    EXPECT_EQ(hint::outOfHintsPopup(*store), hint::OutOfHintsPopup::FreeOffer);
+    EXPECT_EQ(readRecord(SAVE_HINT_ZERO), "1,");  // marked before the player answers
+    hint::acceptFreeOffer(*store);
+    EXPECT_EQ(readRecord(SAVE_INFO), "0,9,0,");
+    EXPECT_EQ(hint::outOfHintsPopup(*store), hint::OutOfHintsPopup::Shop);
+}
+
+TEST_F(HintEconomyTest, AClosedFreeOfferIsNotOfferedAgainAfterARestart) {
+    EXPECT_EQ(hint::outOfHintsPopup(*loadStore()), hint::OutOfHintsPopup::FreeOffer);
+    auto restarted = loadStore();
+    EXPECT_EQ(hint::outOfHintsPopup(*restarted), hint::OutOfHintsPopup::Shop);
+    EXPECT_EQ(restarted->Load_InfoData().hint, 4);  // closing gave nothing
+}
+
 TEST_F(HintEconomyTest, RewardIsHandedOverOnceThroughRecord17) {
     auto store = loadStore();
     EXPECT_FALSE(hint::takeReward(*store).has_value());

@@ -84,6 +84,37 @@ TEST_F(StoreTest, ShortAndGarbageRecordsReadAsZeroWhereValuesAreMissing) {
     EXPECT_EQ(readRecord(SAVE_INFO), "7,");
 }
 
+struct ZeroByteCase {
+    int kind;
+    std::string bytes;
+};
+
+class ZeroByteRecord : public TempDirTest, public ::testing::WithParamInterface<ZeroByteCase> {};
+
+// A file that is not empty keeps its bytes even when its text, which ends at the
+// first zero byte, is empty; only a missing or zero-length file gets the default.
+TEST_P(ZeroByteRecord, TextEndsAtTheFirstZeroByteAndTheFileIsKept) {
+    writeRecord(GetParam().kind, GetParam().bytes);
+    hDataManager store(dir_);
+    EXPECT_EQ(store.LoadString(GetParam().kind), GetParam().bytes.substr(0, GetParam().bytes.find('\0')));
+    EXPECT_EQ(readRecord(GetParam().kind), GetParam().bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Records, ZeroByteRecord,
+                         ::testing::Values(ZeroByteCase{SAVE_INFO, std::string("\0\0\0", 3)},
+                                           ZeroByteCase{SAVE_SOUND, std::string("\0" "1,", 3)},
+                                           ZeroByteCase{SAVE_INFO, std::string("7,\0" "9,9,", 7)},
+                                           ZeroByteCase{SAVE_REWARD, std::string("5\0", 2)}));
+
+TEST_F(StoreTest, ARecordStartingWithAZeroByteLoadsAsZeros) {
+    writeRecord(SAVE_INFO, std::string("\0" "5,6,7,", 7));
+    writeRecord(SAVE_SOUND, std::string("\0" "1,", 3));
+    auto store = loadStore();
+    EXPECT_EQ(store->Load_InfoData().star, 0);
+    EXPECT_EQ(store->Load_InfoData().hint, 0);
+    EXPECT_FALSE(store->Load_Sound());
+}
+
 TEST_F(StoreTest, InitFlagsRoundTripAndPackOnePerByte) {
     auto store = loadStore();
     store->Save_PersonalInfo(true);
