@@ -43,9 +43,24 @@ bool loadImage(const std::filesystem::path& path, Canvas& out) {
 
 void writeContactSheet(const std::filesystem::path& contentDir, const std::vector<AssetJob>& jobs,
                        const std::string& prefix, const std::string& outPng) {
+    // The filter is a comma-separated list of path prefixes; "-prefix" leaves one out.
+    std::vector<std::string> include, exclude;
+    for (size_t start = 0; start <= prefix.size();) {
+        const size_t comma = std::min(prefix.find(',', start), prefix.size());
+        const std::string item = prefix.substr(start, comma - start);
+        if (!item.empty() && item[0] == '-')
+            exclude.push_back(item.substr(1));
+        else if (!item.empty())
+            include.push_back(item);
+        start = comma + 1;
+    }
+    auto matches = [](const std::string& path, const std::vector<std::string>& list) {
+        return std::any_of(list.begin(), list.end(), [&](const std::string& p) { return path.rfind(p, 0) == 0; });
+    };
     std::vector<std::string> paths;
     for (const auto& j : jobs)
-        if (j.kind == AssetKind::Image && j.path.rfind(prefix, 0) == 0) paths.push_back(j.path);
+        if (j.kind == AssetKind::Image && (include.empty() || matches(j.path, include)) && !matches(j.path, exclude))
+            paths.push_back(j.path);
     std::sort(paths.begin(), paths.end());
     const int cell = 170, label = 14, cols = 10;
     const int rows = static_cast<int>((paths.size() + cols - 1) / cols);

@@ -13,6 +13,6 @@ namespace assetgen {
 bool loadImage(const std::filesystem::path& path, Canvas& out);
 
 void writeContactSheet(const std::filesystem::path& contentDir, const std::vector<AssetJob>& jobs,
-                       const std::string& pathPrefix, const std::string& outPng);
+                       const std::string& pathFilter, const std::string& outPng);
 
 }  // namespace assetgen

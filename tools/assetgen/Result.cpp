@@ -88,11 +88,12 @@ void addResult(Pack& pack) {
             c.fillCircle(15, y, 3.2f, pal::white);
         }
     });
-    pack.image("result/best.png", 96, 52, [](Canvas& c) {
-        c.fillPolygon(starPoints(48, 26, 30, 22, 12), pal::coralDeep);
-        c.fillRoundRect(6, 12, 84, 30, 15, Paint::vertical(12, rgb(0xFF937F), 42, pal::coral));
-        c.strokeRoundRect(7.5f, 13.5f, 81, 27, 13.5f, 2, pal::white);
-        label(c, "BEST!", 48, 27.5f, 19, pal::white, FontId::SansBold, 2, pal::coralDeep);
+    // Left of the clear time's first digit, which starts 15 units left of x = 128.
+    pack.image("result/best.png", 90, 50, [](Canvas& c) {
+        c.fillPolygon(starPoints(45, 25, 29, 21, 12), pal::coralDeep);
+        c.fillRoundRect(5, 11, 80, 29, 14.5f, Paint::vertical(11, rgb(0xFF937F), 40, pal::coral));
+        c.strokeRoundRect(6.5f, 12.5f, 77, 26, 13, 2, pal::white);
+        label(c, "BEST!", 45, 26, 19, pal::white, FontId::SansBold, 2, pal::coralDeep);
     });
     for (int p = 1; p <= 3; ++p)
         pack.image("result/record" + std::to_string(p) + ".png", 42, 32, [p](Canvas& c) { medal(c, p); });

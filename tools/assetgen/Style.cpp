@@ -253,10 +253,10 @@ void iconBulb(Canvas& c, float cx, float cy, float s, Color glass, Color base) {
     c.fillRoundRect(cx - r * 0.42f, gy + r * 1.5f, r * 0.84f, r * 0.22f, r * 0.1f, darken(base, 0.15f));
     c.fillRoundRect(cx - r * 0.25f, gy + r * 1.75f, r * 0.5f, r * 0.18f, r * 0.09f, darken(base, 0.3f));
     // Filament and a highlight.
-    c.fill(sdfPolyline({cx - r * 0.28f, gy + r * 0.55f, cx - r * 0.14f, gy + r * 0.1f, cx, gy + r * 0.4f,
-                        cx + r * 0.14f, gy + r * 0.1f, cx + r * 0.28f, gy + r * 0.55f},
-                       std::max(1.0f, s * 0.03f)),
+    c.fill(sdfPolyline(arcPoints(cx, gy + r * 0.2f, r * 0.24f, 10, 170, 12), std::max(1.0f, s * 0.035f)),
            darken(glass, 0.35f), 0.5f, {cx - s, cy - s, cx + s, cy + s});
+    c.line(cx - r * 0.24f, gy + r * 0.27f, cx - r * 0.3f, gy + r * 1.2f, std::max(1.0f, s * 0.03f), darken(glass, 0.3f));
+    c.line(cx + r * 0.24f, gy + r * 0.27f, cx + r * 0.3f, gy + r * 1.2f, std::max(1.0f, s * 0.03f), darken(glass, 0.3f));
     c.fill(sdfPolyline(arcPoints(cx, gy, r * 0.7f, 200, 250, 8), std::max(1.5f, s * 0.05f)), rgb(0xFFFFFF, 0.85f),
            0.5f, {cx - s, cy - s, cx + s, cy + s});
 }

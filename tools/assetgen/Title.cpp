@@ -31,13 +31,19 @@ void titleBackground(Canvas& c) {
 
 void titleLogo(Canvas& c, const std::string& title, const std::string& ribbon, FontId font, float size) {
     const float w = static_cast<float>(c.width());
-    // Small 3x3 grid emblem above the title.
-    const float gx = w / 2 - 30, gy = 4;
-    card(c, gx, gy, 60, 44, 10, pal::white, pal::navy, 3);
-    for (int i = 0; i < 3; ++i) {
-        const Color dot = i == 0 ? pal::coral : i == 1 ? pal::gold : pal::mint;
-        c.fillCircle(gx + 15 + static_cast<float>(i) * 15, gy + 22, 5.5f, dot);
+    // A small 3 x 3 board emblem above the title.
+    const float gs = 46, gx = w / 2 - gs / 2, gy = 2;
+    card(c, gx, gy, gs, gs, 9, pal::white, pal::navy, 3);
+    const float cell = (gs - 8) / 3;
+    for (int i = 1; i < 3; ++i) {
+        c.fillRect(gx + 4 + cell * static_cast<float>(i) - 0.75f, gy + 5, 1.5f, gs - 10, pal::grey);
+        c.fillRect(gx + 5, gy + 4 + cell * static_cast<float>(i) - 0.75f, gs - 10, 1.5f, pal::grey);
     }
+    const char* digits[3] = {"1", "5", "9"};
+    const Color colors[3] = {pal::coral, pal::navy, pal::mint};
+    for (int i = 0; i < 3; ++i)
+        label(c, digits[i], gx + 4 + cell * (static_cast<float>(i) + 0.5f), gy + 4 + cell * (static_cast<float>(i) + 0.5f),
+              11, colors[i]);
     titleText(c, title, w / 2, 98, size, rgb(0xFF9A7E), pal::coralDeep, pal::navyDeep, 9, font, w - 20);
     // Ribbon under the title.
     const float rw = 250, rh = 34, ry = 150;

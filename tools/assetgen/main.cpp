@@ -2,7 +2,8 @@
 // content folder, plus manifest.tsv listing them.
 //
 //   assetgen <content-dir>                       make the whole pack
-//   assetgen <content-dir> --sheet <out.png> [prefix]   also a contact sheet of the pictures
+//   assetgen <content-dir> --sheet <out.png> [filter]   also a contact sheet of the pictures
+//                                                       (filter: "title/,popup/" or "-nationflag/")
 //   assetgen <content-dir> --preview <dir>              also mock-ups of the screens
 #include "ContactSheet.h"
 #include "Pack.h"
@@ -71,7 +72,7 @@ int main(int argc, char** argv) {
         const std::string a = argv[i];
         if (a == "--sheet" && i + 1 < argc) {
             sheetPath = argv[++i];
-            if (i + 1 < argc && argv[i + 1][0] != '-') sheetPrefix = argv[++i];
+            if (i + 1 < argc && std::string(argv[i + 1]).rfind("--", 0) != 0) sheetPrefix = argv[++i];
         } else if (a == "--preview" && i + 1 < argc) {
             previewDir = argv[++i];
         }
