@@ -72,6 +72,9 @@ std::string textBeforeZero(std::string bytes) {
 }
 
 bool writeFileAtomically(const std::string& path, std::string_view text) {
+    // A rename would replace even a write-protected file; one that could not be
+    // written in place keeps its content.
+    if (::access(path.c_str(), W_OK) != 0 && errno != ENOENT) return false;
     const std::string temporary = path + ".tmp";
     Descriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
     if (!fd.valid()) return false;

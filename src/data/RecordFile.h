@@ -15,8 +15,8 @@ std::string textBeforeZero(std::string bytes);
 // Replaces the file's content so that a reader, also after a crash or kill at
 // any moment, finds either the complete old or the complete new content: the
 // text goes to "<path>.tmp" in the same directory, is flushed to the disk and
-// then renamed over the file. False when any step failed; the old content is
-// then still in place.
+// then renamed over the file. A file that exists but may not be written is
+// left alone. False when any step failed; the old content is then still in place.
 bool writeFileAtomically(const std::string& path, std::string_view text);
 
 bool fileExists(const std::string& path);   // exists and can be opened for reading
