@@ -57,6 +57,9 @@ std::optional<int> takeReward(hDataManager& store) {
     const int amount = store.getReward();
     if (amount < 1) return std::nullopt;
     store.setReward(kRewardTaken);
+    // A reward still pending after it was taken would be credited again on every
+    // frame; it waits until its record can be marked.
+    if (store.getReward() >= 1) return std::nullopt;
     return amount;
 }
 

@@ -43,7 +43,8 @@ bool adDue(int admobTime);
 bool settleAdTime(hDataManager& store);
 
 // A reward amount waiting in record 17 (1 or more) is taken once: record 17
-// becomes "-1" and the amount is returned. Crediting the hints is up to the
+// becomes "-1" and the amount is returned. A reward whose record cannot be
+// marked stays pending and is not returned. Crediting the hints is up to the
 // reward notice.
 std::optional<int> takeReward(hDataManager& store);
 

@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "TempStore.h"
+#include "data/HintEconomy.h"
 #include "engine/Clock.h"
 
 namespace {
@@ -92,6 +93,22 @@ TEST_F(WriteProtectionTest, AnIdentifierThatCannotBeStoredIsMadeAnewOnEveryCall)
             ok = false;
         }
         return ok;
+    });
+}
+
+TEST_F(WriteProtectionTest, ARewardThatCannotBeMarkedTakenIsNotHandedOut) {
+    writeRecord(SAVE_REWARD, "3");
+    protect(SAVE_REWARD, 0444);
+    runUnprivileged([this] {
+        auto store = loadStore();
+        bool ok = true;
+        for (int frame = 0; frame < 3; ++frame) {
+            if (hint::takeReward(*store).has_value()) {
+                std::fprintf(stderr, "reward handed out on frame %d\n", frame);
+                ok = false;
+            }
+        }
+        return ok & expectEqual("save_17", readRecord(SAVE_REWARD).value_or("<none>"), "3");
     });
 }
 
