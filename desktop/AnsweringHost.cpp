@@ -1,0 +1,306 @@
+#include "AnsweringHost.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <cstdlib>
+#include <ostream>
+#include <utility>
+
+#include "bridge/NativeHandlers.h"
+
+extern char** environ;
+
+namespace desktop {
+namespace {
+
+constexpr const char* kNetworkClass = "com/velmora/sudokuGame/sudokuNetwork";
+constexpr const char* kGdprClass = "com/velmora/util/GdprManager";
+
+// The versus byte message whose record only ends a wait: no opponent now.
+constexpr std::uint8_t kNoOpponentMessage = 'm';
+constexpr const char* kPrices = "BUY|BUY";
+
+// Outgoing message codes this host acts on.
+enum Code : int {
+    kBuyPack0 = 40,
+    kBuyPack1 = 41,
+    kRewardOffers = 42,
+    kPromotedApp = 99,
+    kShare = 101,
+    kSocialPage = 102,
+    kReview = 103,
+    kMoreGames = 104,
+    kSignIn = 105,
+    kSignOut = 106,
+    kVersus = 107,
+    kFriends = 109,
+    kInvitations = 110,
+    kInvitationHandled = 111,
+    kVideoChannel = 119,
+    kAchievements = 120,
+    kLeaderboards = 121,
+};
+
+int intArg(const std::vector<engine::HostArg>& args, std::size_t index)
+{
+    if (index >= args.size()) return 0;
+    if (const int* value = std::get_if<int>(&args[index])) return *value;
+    return 0;
+}
+
+std::string textArg(const std::vector<engine::HostArg>& args, std::size_t index)
+{
+    if (index >= args.size()) return {};
+    if (const std::string* value = std::get_if<std::string>(&args[index])) return *value;
+    return {};
+}
+
+std::string lower(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+// Percent-encodes everything but the unreserved characters.
+std::string urlEncode(const std::string& text)
+{
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (const unsigned char c : text) {
+        if (std::isalnum(c) != 0 || c == '-' || c == '_' || c == '.' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 0x0F];
+        }
+    }
+    return out;
+}
+
+// A store identifier such as "com.velmora.sudokuGame".
+bool isAppIdentifier(const std::string& id)
+{
+    return !id.empty() && id.size() <= 255 && std::all_of(id.begin(), id.end(), [](unsigned char c) {
+               return std::isalnum(c) != 0 || c == '.' || c == '_';
+           });
+}
+
+}  // namespace
+
+int languageIndexForLocale(const std::string& locale)
+{
+    // "ll_CC.codeset@modifier": the language, then the country and script hints.
+    const std::string name = lower(locale.substr(0, locale.find_first_of(".@")));
+    const std::string language = name.substr(0, name.find_first_of("_-"));
+    const std::string rest = name.size() > language.size() ? name.substr(language.size() + 1) : std::string();
+    if (language == "zh") {
+        const bool traditional = rest == "tw" || rest == "hk" || rest == "mo" || rest.find("hant") != std::string::npos;
+        return traditional ? 3 : 9;
+    }
+    static const std::pair<const char*, int> kLanguages[] = {
+        {"en", 0}, {"ko", 1}, {"ja", 2}, {"es", 4}, {"ru", 5}, {"pt", 6}, {"de", 7}, {"fr", 8},
+        {"it", 10}, {"th", 11}, {"id", 12}, {"in", 12}, {"vi", 13}, {"hi", 14}, {"tr", 15},
+    };
+    for (const auto& [code, index] : kLanguages) {
+        if (language == code) return index;
+    }
+    return 0;
+}
+
+std::string countryForLocale(const std::string& locale)
+{
+    const std::string name = locale.substr(0, locale.find_first_of(".@"));
+    const std::size_t separator = name.find_first_of("_-");
+    if (separator == std::string::npos) return {};
+    // The country is the first two-letter part after the language ("zh_Hant_TW" -> "TW").
+    std::size_t start = separator + 1;
+    while (start < name.size()) {
+        const std::size_t end = std::min(name.find_first_of("_-", start), name.size());
+        const std::string part = name.substr(start, end - start);
+        if (part.size() == 2 && std::isalpha(static_cast<unsigned char>(part[0])) != 0 &&
+            std::isalpha(static_cast<unsigned char>(part[1])) != 0) {
+            std::string country = part;
+            for (char& c : country) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            return country;
+        }
+        start = end + 1;
+    }
+    return {};
+}
+
+std::string currentLocale()
+{
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        if (const char* value = std::getenv(variable); value != nullptr && *value != '\0') return value;
+    }
+    return {};
+}
+
+bool isOpenableUrl(const std::string& url)
+{
+    const std::string start = lower(url.substr(0, 8));
+    if (start.rfind("http://", 0) != 0 && start.rfind("https://", 0) != 0) return false;
+    return std::none_of(url.begin(), url.end(), [](unsigned char c) { return c <= 0x20 || c == 0x7F; });
+}
+
+void AnswerQueue::post(std::function<void()> answer) { pending_.push_back(std::move(answer)); }
+
+void AnswerQueue::deliver()
+{
+    std::vector<std::function<void()>> now;
+    now.swap(pending_);
+    for (const auto& answer : now) answer();
+}
+
+LinkOpener xdgOpenLinkOpener()
+{
+    auto children = std::make_shared<std::vector<pid_t>>();
+    return [children](const std::string& url) {
+        // Collect the browsers' launchers that have finished.
+        std::erase_if(*children, [](pid_t pid) { return ::waitpid(pid, nullptr, WNOHANG) != 0; });
+        std::string program = "xdg-open";
+        std::string address = url;
+        char* argv[] = {program.data(), address.data(), nullptr};
+        pid_t pid = 0;
+        if (::posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) == 0) children->push_back(pid);
+    };
+}
+
+struct AnsweringHost::State {
+    AnsweringHostSettings settings;
+    std::ostream* out = nullptr;
+    LinkOpener opener;
+    AnswerQueue answers;
+
+    void say(const std::string& line) const
+    {
+        *out << "host: " << line << '\n';
+        out->flush();
+    }
+
+    void page(const std::string& what, const std::string& url) const
+    {
+        if (!isOpenableUrl(url)) {
+            say(what + ": not opening '" + url + "' (not a web page)");
+            return;
+        }
+        if (settings.openLinks && opener) {
+            say(what + ": opening " + url);
+            opener(url);
+        } else {
+            say(what + ": would open " + url);
+        }
+    }
+
+    void noOpponent()
+    {
+        say("versus: no opponent is available now");
+        answers.post([] {
+            const std::uint8_t message[] = {kNoOpponentMessage};
+            bridge::doneGooPlayMessage(message);
+        });
+    }
+
+    void message(int code, int value)
+    {
+        switch (code) {
+        case kBuyPack0:
+        case kBuyPack1: {
+            const int pack = code - kBuyPack0;
+            say("store: sandbox purchase of pack " + std::to_string(pack) + " succeeded");
+            answers.post([pack] { bridge::doneInappPurchase(pack); });
+            return;
+        }
+        case kShare: page("share", std::string(pages::kShare) + urlEncode(pages::kStore)); return;
+        case kSocialPage: page("social page", pages::kSocial); return;
+        case kMoreGames: page("more games", pages::kMoreGames); return;
+        case kVideoChannel: page("video channel", pages::kVideo); return;
+        case kSignIn:
+            say("sign-in: this machine has no game service; the player stays signed out");
+            answers.post([] { bridge::doneLoginCode(false); });
+            return;
+        case kSignOut:
+            say("sign-out: signed out");
+            answers.post([] { bridge::doneLoginCode(false); });
+            return;
+        case kVersus:
+        case kFriends:
+        case kInvitations:
+        case kInvitationHandled: noOpponent(); return;
+        case kAchievements: say("achievements: this machine has no game service"); return;
+        case kLeaderboards: say("leaderboards: this machine has no game service"); return;
+        default: (void)value; return;   // ad points, reports and screen notices need no answer here
+        }
+    }
+
+    void textMessage(int code, const std::string& text)
+    {
+        if (code == kPromotedApp) {
+            if (isAppIdentifier(text)) {
+                page("store page", std::string(pages::kStoreForApp) + text);
+            } else {
+                say("store page: not a store identifier: '" + text + "'");
+            }
+        } else if (code == kRewardOffers) {
+            say("rewarded offers: none on this machine (device " + text + ")");
+        }
+    }
+
+    void moreGamesUrl(int code)
+    {
+        if (code == kReview) page("store page", pages::kStore);
+        if (code == kMoreGames) page("more games", pages::kMoreGames);
+    }
+};
+
+AnsweringHost::AnsweringHost(AnsweringHostSettings settings, std::ostream& out, LinkOpener opener)
+    : state_(std::make_shared<State>()), registry_(std::make_shared<engine::HostRegistry>())
+{
+    state_->settings = std::move(settings);
+    state_->out = &out;
+    state_->opener = std::move(opener);
+
+    // The handlers hold the state, so the registry may outlive this object.
+    const std::shared_ptr<State> state = state_;
+    using Args = std::vector<engine::HostArg>;
+    registry_->onVoid(kNetworkClass, "doJniMessage", "(III)V",
+                      [state](const Args& args) { state->message(intArg(args, 0), intArg(args, 1)); });
+    registry_->onVoid(kNetworkClass, "doJniMessage", "(ILjava/lang/String;)V",
+                      [state](const Args& args) { state->textMessage(intArg(args, 0), textArg(args, 1)); });
+    registry_->onVoid(kNetworkClass, "doMoreGamesUrl", "(IILjava/lang/String;)V",
+                      [state](const Args& args) { state->moreGamesUrl(intArg(args, 0)); });
+    registry_->onVoid(kNetworkClass, "doToastNotice", "(ILjava/lang/String;)V",
+                      [state](const Args& args) { state->say("notice: " + textArg(args, 1)); });
+    registry_->onVoid(kNetworkClass, "doAnalyticFile", "(Ljava/lang/String;)V", [](const Args&) {});
+    registry_->onVoid(kNetworkClass, "plusBtn_visible", "(ZZ)V", [](const Args&) {});
+    registry_->onString(kGdprClass, "gdpr_getCountry", "()Ljava/lang/String;",
+                        [state](const Args&) { return std::optional<std::string>(state->settings.deviceCountry); });
+    registry_->onVoid(kGdprClass, "gdpr_openUrl", "(Ljava/lang/String;)V",
+                      [state](const Args& args) { state->page("consent details", textArg(args, 0)); });
+}
+
+AnsweringHost::~AnsweringHost() = default;
+
+void AnsweringHost::deliverAnswers() { state_->answers.deliver(); }
+
+std::size_t AnsweringHost::pendingAnswers() const { return state_->answers.size(); }
+
+void AnsweringHost::reportStart(const std::optional<int>& givenLanguage, const std::optional<std::string>& givenCountry,
+                                const std::string& locale) const
+{
+    if (!givenLanguage) bridge::doneLanguageCode(languageIndexForLocale(locale));
+    if (!givenCountry) {
+        if (const std::string country = countryForLocale(locale); !country.empty()) bridge::doneCountryCode(country);
+    }
+    bridge::doneAppVersion(state_->settings.versionCode, state_->settings.versionName);
+    bridge::doneLoginCode(false);
+    bridge::doneInappPrice(kPrices);
+}
+
+}  // namespace desktop

@@ -1,0 +1,373 @@
+#include "WindowLoop.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+#include "AnsweringHost.h"
+#include "Options.h"
+#include "Screenshot.h"
+#include "engine/Application.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/HostCalls.h"
+#include "engine/View.h"
+#include "engine/render/DrawListRenderer.h"
+
+namespace desktop {
+namespace {
+
+constexpr int kDesignWidth = 480;
+constexpr int kDesignHeight = 800;
+constexpr double kFrameSeconds = 1.0 / 60.0;
+// A frame after a long stall (a debugger, a suspended machine) counts as this much.
+constexpr double kLongestFrameSeconds = 0.25;
+constexpr int kTouchId = 0;
+
+engine::EventDispatcher& dispatcher() { return *engine::Director::getInstance()->getEventDispatcher(); }
+
+class WindowLoop : public PlatformLoop {
+public:
+    WindowLoop(const RunnerOptions& options, const WindowSettings& settings)
+        : options_(options), settings_(settings)
+    {
+    }
+
+    ~WindowLoop() override
+    {
+        useSoftwareShots();
+        if (host_) engine::setHostCallService(nullptr);
+        drawer_.reset();
+        if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+        if (window_ != nullptr) SDL_DestroyWindow(window_);
+        if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+
+    WindowLoop(const WindowLoop&) = delete;
+    WindowLoop& operator=(const WindowLoop&) = delete;
+
+    bool open(std::string& error) override
+    {
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            error = std::string("cannot open a window: ") + SDL_GetError();
+            return false;
+        }
+        videoStarted_ = true;
+        const int width = std::max(1, static_cast<int>(static_cast<float>(kDesignWidth) * settings_.scale + 0.5f));
+        const int height = std::max(1, static_cast<int>(static_cast<float>(kDesignHeight) * settings_.scale + 0.5f));
+        window_ = SDL_CreateWindow("Sudoku", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (window_ == nullptr) {
+            error = std::string("cannot open a window: ") + SDL_GetError();
+            return false;
+        }
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+        if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (renderer_ == nullptr) {
+            error = std::string("cannot draw in the window: ") + SDL_GetError();
+            return false;
+        }
+        drawer_ = std::make_unique<engine::render::DrawListRenderer>(renderer_);
+        SDL_StopTextInput();   // keys only, no input method
+
+        // The view: the window's size in points; the app fits its design into it.
+        int frameWidth = width;
+        int frameHeight = height;
+        SDL_GetWindowSize(window_, &frameWidth, &frameHeight);
+        engine::View* view = engine::View::create("sudoku");
+        view->setFrameSize(static_cast<float>(frameWidth), static_cast<float>(frameHeight));
+        engine::Director::getInstance()->setOpenGLView(view);
+
+        // The answering host replaces the quiet one, and tells what a phone would.
+        const std::string locale = currentLocale();
+        AnsweringHostSettings hostSettings;
+        hostSettings.deviceCountry = options_.country.value_or(countryForLocale(locale));
+        hostSettings.openLinks = settings_.openLinks;
+        host_ = std::make_unique<AnsweringHost>(hostSettings, std::cout, xdgOpenLinkOpener());
+        engine::setHostCallService(host_->registry());
+        host_->reportStart(options_.language, options_.country, locale);
+
+        setScreenshotHook([this](const std::string& path, std::string& message) { return shot(path, message); });
+        lastFrame_ = SDL_GetPerformanceCounter();
+        deadline_ = lastFrame_;
+        return true;
+    }
+
+    bool frame() override
+    {
+        // What the host answered during the last frame arrives first.
+        if (host_) host_->deliverAnswers();
+        SDL_Event event;
+        while (SDL_PollEvent(&event) != 0) handle(event);
+        engine::Director* director = engine::Director::getInstance();
+        if (closed_) {
+            director->end();
+            return false;
+        }
+
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const double elapsed = static_cast<double>(now - lastFrame_) / static_cast<double>(SDL_GetPerformanceFrequency());
+        lastFrame_ = now;
+        director->mainLoop(static_cast<float>(std::clamp(elapsed, 0.0, kLongestFrameSeconds)));
+        draw();
+        pace();
+        return !director->hasEnded();
+    }
+
+    void runUntilEnd() override
+    {
+        while (frame()) {
+        }
+    }
+
+private:
+    void handle(const SDL_Event& event)
+    {
+        switch (event.type) {
+        case SDL_QUIT: closed_ = true; break;
+        case SDL_WINDOWEVENT: windowEvent(event.window); break;
+        case SDL_RENDER_DEVICE_RESET:
+        case SDL_RENDER_TARGETS_RESET:
+            if (drawer_) drawer_->dropTextures();
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (event.button.button == SDL_BUTTON_LEFT && !mouseDown_) {
+                mouseDown_ = true;
+                dispatcher().dispatchTouchBegan(kTouchId, toDesign(event.button.x, event.button.y));
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (mouseDown_) dispatcher().dispatchTouchMoved(kTouchId, toDesign(event.motion.x, event.motion.y));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.button == SDL_BUTTON_LEFT && mouseDown_) {
+                mouseDown_ = false;
+                dispatcher().dispatchTouchEnded(kTouchId, toDesign(event.button.x, event.button.y));
+            }
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            if (event.key.repeat != 0) break;
+            const engine::KeyCode key = engineKeyFor(event.key.keysym.sym);
+            if (key != engine::KeyCode::NONE) dispatcher().dispatchKey(key, event.type == SDL_KEYDOWN);
+            break;
+        }
+        default: break;
+        }
+    }
+
+    void windowEvent(const SDL_WindowEvent& window)
+    {
+        switch (window.event) {
+        case SDL_WINDOWEVENT_CLOSE: closed_ = true; break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED: resized(window.data1, window.data2); break;
+        case SDL_WINDOWEVENT_MINIMIZED: apply(foreground_.setMinimized(true)); break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED: apply(foreground_.setMinimized(false)); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: apply(foreground_.setFocused(false)); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: apply(foreground_.setFocused(true)); break;
+        default: break;
+        }
+    }
+
+    void apply(ForegroundTracker::Change change)
+    {
+        engine::Application* app = engine::Application::getInstance();
+        if (change == ForegroundTracker::Change::EnteredBackground) {
+            // A press in progress is not finished by a window that went away.
+            if (mouseDown_) {
+                mouseDown_ = false;
+                dispatcher().dispatchTouchCancelled(kTouchId, lastTouch_);
+            }
+            if (app != nullptr) app->applicationDidEnterBackground();
+        } else if (change == ForegroundTracker::Change::WillEnterForeground) {
+            if (app != nullptr) app->applicationWillEnterForeground();
+        }
+    }
+
+    void resized(int width, int height)
+    {
+        if (width <= 0 || height <= 0) return;
+        if (engine::Application* app = engine::Application::getInstance()) app->applicationScreenSizeChanged(width, height);
+        // Without an application taking it, the view follows the window itself.
+        if (engine::View* view = engine::Director::getInstance()->getOpenGLView()) {
+            const engine::Size& frame = view->getFrameSize();
+            if (frame.width != static_cast<float>(width) || frame.height != static_cast<float>(height)) {
+                view->setFrameSize(static_cast<float>(width), static_cast<float>(height));
+            }
+        }
+    }
+
+    engine::Vec2 toDesign(int x, int y)
+    {
+        const engine::Vec2 pixel(static_cast<float>(x), static_cast<float>(y));
+        engine::View* view = engine::Director::getInstance()->getOpenGLView();
+        lastTouch_ = view != nullptr ? view->convertFramePixelToDesign(pixel) : engine::Vec2(pixel.x, kDesignHeight - pixel.y);
+        return lastTouch_;
+    }
+
+    engine::render::PixelMapping windowMapping() const
+    {
+        int outputWidth = 0;
+        int outputHeight = 0;
+        SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
+        const engine::View* view = engine::Director::getInstance()->getOpenGLView();
+        if (view == nullptr || view->getFrameSize().width <= 0.0f || view->getFrameSize().height <= 0.0f) {
+            return engine::render::PixelMapping::exactFit(
+                {static_cast<float>(kDesignWidth), static_cast<float>(kDesignHeight)}, outputWidth, outputHeight);
+        }
+        // A high-density display has more pixels than the window has points.
+        return engine::render::PixelMapping::forView(*view,
+                                                     static_cast<float>(outputWidth) / view->getFrameSize().width,
+                                                     static_cast<float>(outputHeight) / view->getFrameSize().height);
+    }
+
+    void draw()
+    {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        engine::DrawList list;
+        engine::Director::getInstance()->drawScene(list);
+        drawer_->render(list, windowMapping());
+        SDL_RenderPresent(renderer_);
+    }
+
+    // Sleeps to the next 1/60 s mark; a frame that ran late starts a new count.
+    void pace()
+    {
+        const auto frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+        const auto period = static_cast<Uint64>(frequency * kFrameSeconds);
+        deadline_ += period;
+        const Uint64 now = SDL_GetPerformanceCounter();
+        if (now >= deadline_) {
+            if (now - deadline_ > period) deadline_ = now;
+            return;
+        }
+        const double wait = static_cast<double>(deadline_ - now) / frequency;
+        SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+    }
+
+    // The current scene at 480 x 800, drawn by the window's own renderer.
+    bool shot(const std::string& path, std::string& error)
+    {
+        if (SDL_RenderTargetSupported(renderer_) == SDL_FALSE) return saveSoftwareShot(path, error);
+        SDL_Texture* target = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
+                                                kShotWidth, kShotHeight);
+        if (target == nullptr) return saveSoftwareShot(path, error);
+        SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, kShotWidth, kShotHeight, 32, SDL_PIXELFORMAT_RGBA32);
+        bool done = false;
+        if (picture != nullptr && SDL_SetRenderTarget(renderer_, target) == 0) {
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+            SDL_RenderClear(renderer_);
+            engine::DrawList list;
+            const engine::Size design = collectRunningScene(list);
+            drawer_->render(list, engine::render::PixelMapping::exactFit(design, kShotWidth, kShotHeight));
+            done = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, picture->pixels, picture->pitch) == 0;
+            SDL_SetRenderTarget(renderer_, nullptr);
+            if (!done) error = std::string("cannot read the picture back: ") + SDL_GetError();
+        } else {
+            error = std::string("cannot draw the picture: ") + SDL_GetError();
+        }
+        SDL_DestroyTexture(target);
+        if (done && IMG_SavePNG(picture, path.c_str()) != 0) {
+            error = "cannot write '" + path + "': " + SDL_GetError();
+            done = false;
+        }
+        if (picture != nullptr) SDL_FreeSurface(picture);
+        return done;
+    }
+
+    RunnerOptions options_;
+    WindowSettings settings_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<engine::render::DrawListRenderer> drawer_;
+    std::unique_ptr<AnsweringHost> host_;
+    ForegroundTracker foreground_;
+    engine::Vec2 lastTouch_;
+    bool videoStarted_ = false;
+    bool closed_ = false;
+    bool mouseDown_ = false;
+    Uint64 lastFrame_ = 0;
+    Uint64 deadline_ = 0;
+};
+
+// The runner finds the window through its factory, registered at start-up.
+[[maybe_unused]] const bool kRegistered = [] {
+    setWindowLoopFactory([](const RunnerOptions& options) {
+        return makeSdlWindowLoop(options, windowSettingsFromEnvironment());
+    });
+    return true;
+}();
+
+}  // namespace
+
+engine::KeyCode engineKeyFor(SDL_Keycode key)
+{
+    using engine::KeyCode;
+    if (key >= SDLK_0 && key <= SDLK_9) return engine::digitKey(key - SDLK_0);
+    if (key >= SDLK_KP_1 && key <= SDLK_KP_9) return engine::digitKey(key - SDLK_KP_1 + 1);
+    if (key >= SDLK_a && key <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (key - SDLK_a));
+    switch (key) {
+    case SDLK_KP_0: return KeyCode::KEY_0;
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK: return KeyCode::BACK;
+    case SDLK_LEFT: return KeyCode::LEFT_ARROW;
+    case SDLK_RIGHT: return KeyCode::RIGHT_ARROW;
+    case SDLK_UP: return KeyCode::UP_ARROW;
+    case SDLK_DOWN: return KeyCode::DOWN_ARROW;
+    case SDLK_SPACE: return KeyCode::SPACE;
+    case SDLK_BACKSPACE: return KeyCode::BACKSPACE;
+    case SDLK_DELETE: return KeyCode::DELETE;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return KeyCode::ENTER;
+    case SDLK_TAB: return KeyCode::TAB;
+    default: return KeyCode::NONE;
+    }
+}
+
+ForegroundTracker::Change ForegroundTracker::setMinimized(bool minimized)
+{
+    minimized_ = minimized;
+    // Restored from the task bar: the window has the focus again.
+    if (!minimized) focused_ = true;
+    return update();
+}
+
+ForegroundTracker::Change ForegroundTracker::setFocused(bool focused)
+{
+    focused_ = focused;
+    return update();
+}
+
+ForegroundTracker::Change ForegroundTracker::update()
+{
+    const bool background = minimized_ || !focused_;
+    if (background == background_) return Change::None;
+    background_ = background;
+    return background ? Change::EnteredBackground : Change::WillEnterForeground;
+}
+
+WindowSettings windowSettingsFromEnvironment()
+{
+    WindowSettings settings;
+    if (const char* scale = std::getenv("SUDOKU_WINDOW_SCALE"); scale != nullptr && *scale != '\0') {
+        char* end = nullptr;
+        const float value = std::strtof(scale, &end);
+        if (end != scale && *end == '\0' && value >= 0.25f && value <= 4.0f) settings.scale = value;
+    }
+    if (const char* open = std::getenv("SUDOKU_OPEN_LINKS"); open != nullptr) settings.openLinks = std::string(open) == "1";
+    return settings;
+}
+
+std::unique_ptr<PlatformLoop> makeSdlWindowLoop(const RunnerOptions& options, const WindowSettings& settings)
+{
+    return std::make_unique<WindowLoop>(options, settings);
+}
+
+}  // namespace desktop

@@ -1,0 +1,46 @@
+#pragma once
+// The runner's window: SDL draws the running scene 60 times a second on real
+// time, the mouse becomes touches, the keyboard the engine's keys, and the
+// window's life (closing, minimising, focus, size) becomes the application's
+// events. The answering desktop host is installed while it is open.
+#include <SDL_keycode.h>
+
+#include <memory>
+
+#include "PlatformLoop.h"
+#include "engine/KeyCode.h"
+
+namespace desktop {
+
+// The engine's key for a desktop key (Escape is the back key); NONE for keys
+// the engine does not know.
+engine::KeyCode engineKeyFor(SDL_Keycode key);
+
+// The app is in the background while its window is minimised or has lost the
+// focus. Each report returns the event to raise: one only when that changes.
+class ForegroundTracker {
+public:
+    enum class Change { None, EnteredBackground, WillEnterForeground };
+    Change setMinimized(bool minimized);
+    Change setFocused(bool focused);
+    bool inBackground() const { return background_; }
+
+private:
+    Change update();
+    bool minimized_ = false;
+    bool focused_ = true;
+    bool background_ = false;
+};
+
+struct WindowSettings {
+    float scale = 1.0f;        // window size = 480 x 800 times this
+    bool openLinks = false;    // hand the host's pages to the desktop's browser
+};
+
+// Until the runner's options carry them: SUDOKU_WINDOW_SCALE (0.25 .. 4) and
+// SUDOKU_OPEN_LINKS=1 from the environment.
+WindowSettings windowSettingsFromEnvironment();
+
+std::unique_ptr<PlatformLoop> makeSdlWindowLoop(const RunnerOptions& options, const WindowSettings& settings);
+
+}  // namespace desktop
