@@ -57,6 +57,17 @@ TEST_F(HintEconomyTest, VirtualClockDatesTheLocalCalendar) {
     EXPECT_EQ(hint::dateStamp(engine::Clock::localDate()), 20261223);
 }
 
+TEST_F(HintEconomyTest, TheGiftFollowsTheLocalDateNotTheUtcOne) {
+    // 20:00 UTC on 23 December is already 05:00 on 24 December nine hours east.
+    ::setenv("TZ", "KST-9", 1);
+    ::tzset();
+    engine::Clock::useVirtualTime(kDec23Noon + 8 * 3600);
+    writeRecord(SAVE_HINT_TIME, "20261223,0,");
+    auto store = loadStore();
+    EXPECT_TRUE(hint::grantDailyHint(*store));
+    EXPECT_EQ(readRecord(SAVE_HINT_TIME), "20261224,0,");
+}
+
 TEST_F(HintEconomyTest, DailyGiftOncePerCalendarDay) {
     auto store = loadStore();
     EXPECT_EQ(store->Load_InfoData().hint, 4);
