@@ -153,7 +153,9 @@ bool SudokuGame::stageCreat()
     }
 
     hDataManager* store = hDataManager::SharedInstance();
-    // A stored game in progress overlays the board here once resuming exists.
+    // Hook: when store->stageFileCheck() reports a game in progress,
+    // gameFileRead() overlays the player's entries, memos, time and history
+    // here once resuming exists.
 
     const int position = game::stageSelectPosition(m_iStage);
     switch (m_iLevel) {
@@ -218,6 +220,8 @@ void SudokuGame::createCell(SudokuData* cell)
     engine::Node*& slot = m_numSprite[cell->y][cell->x];
     if (slot != nullptr) {
         cell->initMemo();
+        // Hook: in memo mode the keypad's memo looks are refreshed here
+        // (memoPressCheck, then renewAllKey) once the keypad states exist.
         slot->removeFromParent();
         slot = nullptr;
     }
@@ -242,8 +246,14 @@ void SudokuGame::refreshCell(SudokuData* cell)
     }
     if (cell->state == CELL_GIVEN || cell->state == CELL_ENTERED) {
         createCell(cell);
+        // Hook: sameNumCheck(), fullNumCheck(cell) and eraseMemoCand(cell)
+        // follow here once highlighting, checking and memos exist.
+    } else if (cell->state == CELL_MEMO && cell->memo) {
+        // Hook: createMemo(cell, d) draws each digit d whose flag is 1 once
+        // the memo drawing exists. A memo cell shows no digit.
+        cell->num = 0;
     }
-    // Memo cells are redrawn by the memo drawing; blank and versus cells show nothing.
+    // Blank and versus cells show nothing.
 }
 
 void SudokuGame::setTouchObjectOpacity(engine::Sprite* sprite, float opacity)

@@ -105,6 +105,38 @@ INSTANTIATE_TEST_SUITE_P(
                     LevelPathCase{120, 3, "Level/Multi/Multi3", "", 25},
                     LevelPathCase{15, 3, "", "", -1}));
 
+TEST(LevelFile, AnyByteBelowTheAtSignIsAGivenAndAnyOtherACellToSolve)
+{
+    // Characters are not validated: the byte alone decides.
+    struct Case {
+        char byte;
+        bool given;
+        int num;
+        int answer;
+    };
+    for (const Case c : {Case{'0', true, 0, 0}, Case{'?', true, 15, 0}, Case{' ', true, -16, 0},
+                         Case{'@', false, 0, 0}, Case{'J', false, 0, 10}, Case{'a', false, 0, 33}}) {
+        const auto board = game::parseLevel(bytesOf(std::string(1, c.byte) + std::string(80, 'A')));
+        ASSERT_TRUE(board.has_value());
+        EXPECT_EQ((*board)[0].given, c.given) << c.byte;
+        EXPECT_EQ((*board)[0].num, c.num) << c.byte;
+        EXPECT_EQ((*board)[0].answer, c.answer) << c.byte;
+    }
+}
+
+TEST(SudokuData, ConstructionZeroesEveryField)
+{
+    const SudokuData cell;
+    EXPECT_EQ(cell.x, 0);
+    EXPECT_EQ(cell.y, 0);
+    EXPECT_EQ(cell.num, 0);
+    EXPECT_EQ(cell.answer, 0);
+    EXPECT_EQ(cell.state, CELL_BLANK);
+    EXPECT_EQ(cell.memo, nullptr);
+    EXPECT_EQ(cell.errorSprite, nullptr);
+    EXPECT_EQ(cell.markSprite, nullptr);
+}
+
 TEST(SudokuData, MemoArrayLifecycle)
 {
     SudokuData cell;

@@ -6,6 +6,7 @@
 
 #include "EngineFixture.h"
 #include "TestImages.h"
+#include "app/SafeareaManager.h"
 #include "engine/Clock.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Scene.h"
@@ -51,6 +52,8 @@ protected:
     void TearDown() override
     {
         engine::Clock::useRealTime();
+        SafeareaManager::getInstance()->setScreenScale({1.0f, 1.0f});
+        SafeareaManager::getInstance()->setBgScale({1.0f, 1.0f});
         EngineFixture::TearDown();
     }
 
@@ -193,7 +196,8 @@ INSTANTIATE_TEST_SUITE_P(
                                {110.0f, 123.0f, 136.0f, 149.0f}, {1, 2, 3, 4}, 21},
                     BannerCase{LEVEL_HARD, 12, "ingame/mode_hard.png", {110.0f, 123.0f}, {1, 2}, 22},
                     BannerCase{LEVEL_MASTER, 2000, "ingame/mode_master.png",
-                               {110.0f, 123.0f, 136.0f, 149.0f}, {2, 0, 0, 0}, 23}));
+                               {110.0f, 123.0f, 136.0f, 149.0f}, {2, 0, 0, 0}, 23},
+                    BannerCase{LEVEL_EASY, 0, "ingame/mode_easy.png", {}, {}, 20}));
 
 TEST_F(SudokuGameTest, StoresTheStageSelectPositionOfItsMode)
 {
@@ -308,3 +312,148 @@ TEST_F(SudokuGameTest, TheBoardFrameNeverDimsWhilePressed)
     EXPECT_EQ(game->m_boardFrame->getOpacity(), 255);
     EXPECT_EQ(std::count(audio_.begin(), audio_.end(), "effect sound/cursor.ogg"), 1);
 }
+
+TEST_F(SudokuGameTest, BoardPicturesLieInDepthOrderAndFollowTheSafeAreaScales)
+{
+    SafeareaManager::getInstance()->setScreenScale({0.9f, 0.95f});
+    SafeareaManager::getInstance()->setBgScale({1.25f, 1.5f});
+    writeAsset("Level/Easy/Easy12", kLevel);
+    SudokuGame* game = start(LEVEL_EASY, 12);
+    ASSERT_NE(game, nullptr);
+    EXPECT_FLOAT_EQ(game->getScaleX(), 0.9f);
+    EXPECT_FLOAT_EQ(game->getScaleY(), 0.95f);
+
+    // Depth 0 in the order of adding: background, board picture, banner, stage digits.
+    std::vector<std::string> bottom;
+    for (engine::Node* child : game->getChildren()) {
+        auto* sprite = dynamic_cast<engine::Sprite*>(child);
+        if (sprite != nullptr && child->getLocalZOrder() == SudokuGame::DEPTH_BACKGROUND) {
+            bottom.push_back(sprite->getFileName());
+        }
+    }
+    EXPECT_EQ(bottom, (std::vector<std::string>{"ingame/board_bg.png", "ingame/board.png",
+                                                "ingame/mode_easy.png", "ingame/mode_num1.png",
+                                                "ingame/mode_num2.png"}));
+    engine::Sprite* background = findSprite(game, "ingame/board_bg.png");
+    EXPECT_FLOAT_EQ(background->getPositionX(), 240.0f);
+    EXPECT_FLOAT_EQ(background->getPositionY(), 400.0f);
+    EXPECT_FLOAT_EQ(background->getScaleX(), 1.25f);
+    EXPECT_FLOAT_EQ(background->getScaleY(), 1.5f);
+    engine::Sprite* board = findSprite(game, "ingame/board.png");
+    EXPECT_FLOAT_EQ(board->getPositionX(), 240.0f);
+    EXPECT_FLOAT_EQ(board->getPositionY(), 400.0f);
+    EXPECT_FLOAT_EQ(board->getScaleX(), 1.0f);
+
+    // The frame, 25 above the centre, is the board's touch target.
+    ASSERT_EQ(findSprite(game, "ingame/board3.png"), game->m_boardFrame);
+    EXPECT_FLOAT_EQ(game->m_boardFrame->getPositionX(), 240.0f);
+    EXPECT_FLOAT_EQ(game->m_boardFrame->getPositionY(), 425.0f);
+    EXPECT_EQ(game->m_boardFrame->getLocalZOrder(), SudokuGame::DEPTH_FRAME);
+    EXPECT_EQ(game->m_touchObjects.at(game->m_boardFrame), SudokuGame::kBoardId);
+
+    EXPECT_EQ(game->m_areaLayer->getLocalZOrder(), 2);
+    EXPECT_EQ(game->m_sameLayer->getLocalZOrder(), 3);
+    EXPECT_EQ(game->m_errorLayer->getLocalZOrder(), 4);
+    EXPECT_EQ(game->m_topLayer->getLocalZOrder(), 12);
+    EXPECT_EQ(game->m_cursor->getLocalZOrder(), SudokuGame::DEPTH_CURSOR);
+    EXPECT_EQ(game->m_cursor->getFileName(), "ingame/cursor1.png");
+}
+
+TEST_F(SudokuGameTest, GridGeometryFollowsTheFrameSize)
+{
+    // A 299 x 245 frame at (240, 425): cells of 33 x 27.
+    ASSERT_TRUE(writeTestPng(assetDir() / "ingame/board3.png", 299, 245));
+    writeAsset("Level/Easy/Easy1", kLevel);
+    SudokuGame* game = start(LEVEL_EASY, 1);
+    ASSERT_NE(game, nullptr);
+    EXPECT_FLOAT_EQ(game->m_boardOrigin.x, 240.0f - 149.5f);
+    EXPECT_FLOAT_EQ(game->m_boardOrigin.y, 425.0f + 122.5f);
+    EXPECT_FLOAT_EQ(game->m_cellSize.width, 33.0f);
+    EXPECT_FLOAT_EQ(game->m_cellSize.height, 27.0f);
+    const engine::Vec2 centre = game->dataZoneCoord(4, 4);
+    EXPECT_FLOAT_EQ(centre.x, 90.5f + 4.5f * 33.0f + 1.0f);
+    EXPECT_FLOAT_EQ(centre.y, 547.5f - 4.5f * 27.0f - 1.0f);
+    EXPECT_FLOAT_EQ(game->m_cursor->getPositionX(), centre.x);
+    EXPECT_FLOAT_EQ(game->m_cursor->getPositionY(), centre.y);
+}
+
+TEST_F(SudokuGameTest, DrawingADigitClearsTheAreaHighlights)
+{
+    writeAsset("Level/Easy/Easy1", kLevel);
+    SudokuGame* game = start(LEVEL_EASY, 1);
+    ASSERT_NE(game, nullptr);
+    SudokuData* cell = &game->m_cell[1][4];
+    game->m_areaLayer->addChild(engine::Sprite::create("ingame/area.png"));
+
+    cell->num = 0;   // nothing to draw: the highlights stay
+    cell->state = CELL_ENTERED;
+    game->createCell(cell);
+    EXPECT_EQ(game->m_areaLayer->getChildrenCount(), 1u);
+    EXPECT_EQ(game->m_numSprite[1][4], nullptr);
+
+    cell->num = 3;
+    game->createCell(cell);
+    EXPECT_EQ(game->m_areaLayer->getChildrenCount(), 0u);
+    engine::Node* digit = game->m_numSprite[1][4];
+    ASSERT_NE(digit, nullptr);
+    EXPECT_EQ(digit->getParent(), game);
+    EXPECT_EQ(digit->getLocalZOrder(), SudokuGame::DEPTH_DIGIT);
+    EXPECT_FLOAT_EQ(digit->getPositionX(), game->dataZoneCoord(4, 1).x);
+    EXPECT_FLOAT_EQ(digit->getPositionY(), game->dataZoneCoord(4, 1).y);
+    EXPECT_FLOAT_EQ(digit->getScaleY(), SudokuGame::kDigitPopScale);
+    frames(12);   // 0.2 s: the pop is over
+    EXPECT_FLOAT_EQ(digit->getScaleX(), 1.0f);
+    EXPECT_FLOAT_EQ(digit->getScaleY(), 1.0f);
+}
+
+struct RefreshCase {
+    int state;
+    int num;
+    const char* image;   // nullptr: nothing drawn
+    int numAfter;
+};
+
+class SudokuGameRefresh : public SudokuGameTest, public testing::WithParamInterface<RefreshCase> {};
+
+TEST_P(SudokuGameRefresh, RebuildsTheCellFromItsRecord)
+{
+    const RefreshCase& c = GetParam();
+    writeAsset("Level/Easy/Easy1", kLevel);
+    SudokuGame* game = start(LEVEL_EASY, 1);
+    ASSERT_NE(game, nullptr);
+    SudokuData* cell = &game->m_cell[1][2];
+    // An old drawing of the cell, then the record changes.
+    cell->num = 8;
+    cell->state = CELL_ENTERED;
+    game->createCell(cell);
+    engine::Node* old = game->m_numSprite[1][2];
+    ASSERT_NE(old, nullptr);
+    old->retain();
+    cell->memo[6] = 1;
+    cell->num = static_cast<std::int8_t>(c.num);
+    cell->state = c.state;
+
+    game->refreshCell(cell);
+    EXPECT_EQ(old->getParent(), nullptr);
+    old->release();
+    EXPECT_EQ(cell->num, c.numAfter);
+    // One node per cell: the nine givens of row 0, and this cell's, if any.
+    EXPECT_EQ(countSprites(game, "ingame/num"), c.image == nullptr ? 9u : 10u);
+    if (c.image == nullptr) {
+        EXPECT_EQ(game->m_numSprite[1][2], nullptr);
+    } else {
+        auto* digit = dynamic_cast<engine::Sprite*>(game->m_numSprite[1][2]);
+        ASSERT_NE(digit, nullptr);
+        EXPECT_EQ(digit->getFileName(), c.image);
+        EXPECT_EQ(digit->getLocalZOrder(), SudokuGame::DEPTH_DIGIT);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SudokuGameRefresh,
+    testing::Values(RefreshCase{CELL_GIVEN, 4, "ingame/num_b4.png", 4},
+                    RefreshCase{CELL_ENTERED, 9, "ingame/num9.png", 9},
+                    RefreshCase{CELL_MEMO, 5, nullptr, 0},
+                    RefreshCase{CELL_BLANK, 0, nullptr, 0},
+                    RefreshCase{CELL_MULTI_RIGHT, 8, nullptr, 8},
+                    RefreshCase{CELL_MULTI_WRONG, 2, nullptr, 2}));
