@@ -9,9 +9,11 @@ namespace {
 std::unique_ptr<GameApplication>& owner()
 {
     // The application shuts the audio engine down when it goes, so the audio
-    // engine is made first and therefore outlives the owner at process exit.
+    // engine and its device state are made first (any query brings the state
+    // up) and therefore outlive the owner at process exit, also when the
+    // device is only opened later, at launch.
     static std::unique_ptr<GameApplication> application =
-        (static_cast<void>(engine::AudioEngine::getInstance()), nullptr);
+        (static_cast<void>(engine::AudioEngine::getInstance().isDeviceOpen()), nullptr);
     return application;
 }
 }  // namespace

@@ -12,6 +12,14 @@
 #include "engine/Scene.h"
 #include "engine/View.h"
 
+namespace {
+bool opensAudioDeviceAtLaunch = false;
+}  // namespace
+
+void GameApplication::setOpensAudioDevice(bool opens) { opensAudioDeviceAtLaunch = opens; }
+
+bool GameApplication::opensAudioDevice() { return opensAudioDeviceAtLaunch; }
+
 GameApplication::~GameApplication() { engine::AudioEngine::getInstance().closeDevice(); }
 
 void GameApplication::initGLContextAttrs()
@@ -38,6 +46,9 @@ bool GameApplication::applicationDidFinishLaunching()
     director->getOpenGLView()->setDesignResolutionSize(DESIGN_WIDTH, DESIGN_HEIGHT,
                                                        engine::ResolutionPolicy::EXACT_FIT);
     GdprManager::getInstance()->checkGdprOn();
+    // Sounds preload only into an open device, and the first scene already
+    // brings the sound service up.
+    if (opensAudioDevice()) engine::AudioEngine::getInstance().openDevice();
     director->runWithScene(createFirstScene());
     return true;
 }

@@ -24,4 +24,12 @@ public:
 
     // The first scene of a start: terms agreement, consent, or the splash.
     static engine::Scene* createFirstScene();
+
+    // Whether the launch opens the audio device before the first scene. The
+    // phone's load hook switches it on. It stays off for the desktop runner,
+    // which opens the device itself (and, headless, leaves it closed on purpose),
+    // and for tests. Opening is harmless when the device is already open, and
+    // without a sound device the game simply stays silent.
+    static void setOpensAudioDevice(bool opens);
+    static bool opensAudioDevice();
 };

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameApplication.h"
 #include "app/NativeStart.h"
 #include "bridge/NativeHandlers.h"
 #include "engine/HostCalls.h"
@@ -31,6 +32,8 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/)
 {
     engine::jni::setJavaVM(vm);
     engine::setHostCallService(std::make_shared<engine::jni::JniHostCallService>());
+    // On the phone nobody else opens the audio device: the launch does.
+    GameApplication::setOpensAudioDevice(true);
     app_native_start();
     return JNI_VERSION_1_6;
 }

@@ -101,16 +101,32 @@ TEST_F(CsLayerTest, DraggingOutAndBackShowsTheHeldLookOnlyInside)
     EXPECT_EQ(layer_->calls, (std::vector<int>{4}));
 }
 
+// Whichever of two overlapping sprites comes first in map order (pointer
+// order), the one with the higher local z-order ends up with the press; when
+// the lower one is visited first it is pressed and then let go again.
 TEST_F(CsLayerTest, HigherLocalZOrderTakesThePressOfOverlappingSprites)
 {
-    engine::Sprite* low = addButton(100, 100, 1, 1);
-    engine::Sprite* high = addButton(120, 100, 2, 5);
-    down(110, 100);
-    EXPECT_EQ(layer_->m_pressedObject, high);
-    EXPECT_EQ(high->getOpacity(), 100);
-    EXPECT_EQ(low->getOpacity(), 255);
-    up(110, 100);
-    EXPECT_EQ(layer_->calls, (std::vector<int>{2}));
+    for (bool firstIsHigher : {false, true}) {
+        SCOPED_TRACE(firstIsHigher ? "first in map order is higher" : "first in map order is lower");
+        engine::Sprite* a = addButton(100, 100, 1);
+        engine::Sprite* b = addButton(120, 100, 2);
+        engine::Sprite* first = std::min(a, b, std::less<engine::Sprite*>());
+        engine::Sprite* second = first == a ? b : a;
+        engine::Sprite* high = firstIsHigher ? first : second;
+        engine::Sprite* low = firstIsHigher ? second : first;
+        high->setLocalZOrder(5);
+        low->setLocalZOrder(1);
+        layer_->calls.clear();
+
+        down(110, 100);
+        EXPECT_EQ(layer_->m_pressedObject, high);
+        EXPECT_EQ(layer_->m_pressedId, high == a ? 1 : 2);
+        EXPECT_EQ(high->getOpacity(), 100);
+        EXPECT_EQ(low->getOpacity(), 255);
+        up(110, 100);
+        EXPECT_EQ(layer_->calls, (std::vector<int>{high == a ? 1 : 2}));
+        layer_->m_touchObjects.clear();
+    }
 }
 
 TEST_F(CsLayerTest, EqualZOrdersLeaveThePressWithTheFirstInMapOrder)
@@ -183,6 +199,27 @@ TEST_F(CsLayerTest, OpacityReachesDirectChildrenOnly)
     EXPECT_EQ(grandchild->getOpacity(), 255);
     layer_->setTouchObjectOpacity(button, 180.9f);   // truncated
     EXPECT_EQ(button->getOpacity(), 180);
+}
+
+// A cancelled touch is not handled: the sprite stays held and dimmed, and
+// the next touch ends that press (a new touch-down on another sprite of the
+// same z-order does not take it over).
+TEST_F(CsLayerTest, CancelledTouchKeepsThePressUntilTheNextTouchEnds)
+{
+    engine::Sprite* held = addButton(100, 100, 1);
+    engine::Sprite* other = addButton(300, 300, 2);
+    down(100, 100);
+    input().dispatchTouchCancelled(0, {100, 100});
+    EXPECT_EQ(layer_->m_pressedObject, held);
+    EXPECT_EQ(held->getOpacity(), 100);
+
+    down(300, 300);
+    EXPECT_EQ(layer_->m_pressedObject, held);
+    EXPECT_EQ(other->getOpacity(), 255);
+    up(300, 300);
+    EXPECT_EQ(layer_->m_pressedObject, nullptr);
+    EXPECT_EQ(held->getOpacity(), 255);
+    EXPECT_TRUE(layer_->calls.empty());
 }
 
 TEST_F(CsLayerTest, RegisteringTwiceKeepsTheFirstId)

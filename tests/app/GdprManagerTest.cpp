@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "consent/GdprManager.h"
 #include "engine/FileUtils.h"
@@ -9,6 +13,28 @@
 #include "engine/SettingsStore.h"
 
 namespace fs = std::filesystem;
+
+TEST(ConsentCountries, ExactlyTheThirtyOneCountriesAreListed)
+{
+    const std::vector<std::string> listed{"AT", "BE", "BG", "CY", "CZ", "DE", "DK", "EE", "ES", "FI", "FR",
+                                          "GB", "GR", "HR", "HU", "IE", "IT", "LT", "LU", "LV", "MT", "NL",
+                                          "PL", "PT", "RO", "SE", "SI", "SK", "IS", "LI", "NO"};
+    ASSERT_EQ(listed.size(), 31u);
+    int found = 0;
+    for (char first = 'A'; first <= 'Z'; ++first) {
+        for (char second = 'A'; second <= 'Z'; ++second) {
+            const std::string code{first, second};
+            const bool expected = std::find(listed.begin(), listed.end(), code) != listed.end();
+            EXPECT_EQ(consent::isListedCountry(code), expected) << code;
+            found += consent::isListedCountry(code) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(found, 31);
+    // Neighbours and look-alikes that are not in the list.
+    for (const char* code : {"UK", "CH", "TR", "MC", "AD", "SM", "VA", "EU"}) {
+        EXPECT_FALSE(consent::isListedCountry(code)) << code;
+    }
+}
 
 TEST(ConsentCountries, ListedCodesIgnoreCaseAndExtraCharacters)
 {
@@ -121,8 +147,12 @@ TEST_F(GdprManagerTest, WithdrawingAsksAgainOrSwitchesOffOutsideTheList)
     manager_->setDisAgree();
     EXPECT_TRUE(start("it"));
     manager_->setDisAgree();
+    EXPECT_FALSE(stored(GdprManager::kKeyAgree, true));
+    EXPECT_TRUE(stored(GdprManager::kKeyCheckOn, false));
     EXPECT_FALSE(start("KR"));
-    EXPECT_FALSE(manager_->m_bAgree);
+    EXPECT_FALSE(manager_->m_bAgree);   // the option popup hides its consent button
+    EXPECT_FALSE(stored(GdprManager::kKeyCheckOn, true));
+    EXPECT_FALSE(start("IT"));          // switched off for good
 }
 
 TEST_F(GdprManagerTest, DetailViewOpensTheDetailsPage)

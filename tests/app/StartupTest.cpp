@@ -3,16 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <optional>
 
 #include "EngineFixture.h"
 #include "app/GameApplication.h"
 #include "app/InitScene.h"
 #include "app/NativeStart.h"
 #include "app/AppOwner.h"
+#include "app/SafeareaManager.h"
 #include "bridge/NativeHandlers.h"
 #include "bridge/SudokuNetwork.h"
 #include "consent/GdprManager.h"
+#include "engine/AudioEngine.h"
 #include "engine/Scene.h"
+#include "engine/Sprite.h"
 #include "engine/Transition.h"
 
 namespace {
@@ -230,4 +235,125 @@ TEST_F(StartupTest, LanguageReportedBeforeLaunchChoosesTheNoticeTexts)
     bridge::doneLanguageCode(4);
     EXPECT_EQ(store->m_iNoticeFontSize, 20);
     EXPECT_EQ(store->getNotice(0), "要结束游戏吗？");
+}
+
+// The splash layer of the running scene.
+static engine::Node* splashLayer()
+{
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (scene == nullptr || scene->getChildren().empty()) return nullptr;
+    return scene->getChildren().front();
+}
+
+TEST_F(StartupTest, SplashShowsTheScaledWhitePageAndTheUnscaledLogoInTheMiddle)
+{
+    SafeareaManager* safearea = SafeareaManager::getInstance();
+    safearea->setScreenScale({0.9f, 0.8f});
+    safearea->setBgScale({1.25f, 1.5f});
+    ASSERT_TRUE(app_.applicationDidFinishLaunching());
+    safearea->setScreenScale({1.0f, 1.0f});
+    safearea->setBgScale({1.0f, 1.0f});
+
+    engine::Node* layer = splashLayer();
+    ASSERT_NE(layer, nullptr);
+    EXPECT_STREQ(layer->kindName(), "InitScene");
+    EXPECT_FLOAT_EQ(layer->getScaleX(), 0.9f);
+    EXPECT_FLOAT_EQ(layer->getScaleY(), 0.8f);
+    ASSERT_EQ(layer->getChildren().size(), 2u);
+
+    auto* page = dynamic_cast<engine::Sprite*>(layer->getChildren()[0]);
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->getFileName().empty());   // a blank (white) page
+    EXPECT_FLOAT_EQ(page->getTextureRect().size.width, 480.0f);
+    EXPECT_FLOAT_EQ(page->getTextureRect().size.height, 800.0f);
+    EXPECT_FLOAT_EQ(page->getPosition().x, 240.0f);
+    EXPECT_FLOAT_EQ(page->getPosition().y, 400.0f);
+    EXPECT_FLOAT_EQ(page->getScaleX(), 1.25f);
+    EXPECT_FLOAT_EQ(page->getScaleY(), 1.5f);
+
+    auto* logo = dynamic_cast<engine::Sprite*>(layer->getChildren()[1]);
+    ASSERT_NE(logo, nullptr);
+    EXPECT_EQ(logo->getFileName(), "etc/CI_velmora.png");
+    EXPECT_FLOAT_EQ(logo->getPosition().x, 240.0f);
+    EXPECT_FLOAT_EQ(logo->getPosition().y, 400.0f);
+    EXPECT_FLOAT_EQ(logo->getScaleX(), 1.0f);
+    EXPECT_FLOAT_EQ(logo->getScaleY(), 1.0f);
+    EXPECT_EQ(logo->getNumberOfRunningActions(), 1u);   // the 2-second timer
+}
+
+// Who opens the audio device. On the phone the library does, at launch and
+// before the first scene; the desktop runner opens it itself, or leaves it
+// closed on purpose when headless. SDL's dummy driver stands in for a sound
+// card (there is none here); a driver SDL does not have stands in for a phone
+// without one. The game's real sounds come from the generated asset pack.
+struct AudioLaunchCase {
+    const char* name;
+    bool libraryOpens;   // the phone's load hook left the device to the library
+    bool openBefore;     // the platform opened it before the launch
+    const char* driver;
+    bool openAfter;
+};
+
+class AudioDeviceLaunch : public StartupTest, public testing::WithParamInterface<AudioLaunchCase> {
+protected:
+    void SetUp() override
+    {
+        StartupTest::SetUp();
+        if (const char* driver = std::getenv("SDL_AUDIODRIVER")) savedDriver_ = driver;
+        engine::AudioEngine::getInstance().closeDevice();
+        engine::FileUtils::getInstance().setSearchPaths({assetDir().string(), APP_CONTENT_DIR});
+    }
+    void TearDown() override
+    {
+        GameApplication::setOpensAudioDevice(false);
+        engine::AudioEngine::getInstance().closeDevice();
+        if (savedDriver_) {
+            ::setenv("SDL_AUDIODRIVER", savedDriver_->c_str(), 1);
+        } else {
+            ::unsetenv("SDL_AUDIODRIVER");
+        }
+        StartupTest::TearDown();
+    }
+    std::optional<std::string> savedDriver_;
+};
+
+TEST_P(AudioDeviceLaunch, OpensTheDeviceOnlyWhenLeftToTheLibrary)
+{
+    const AudioLaunchCase& c = GetParam();
+    engine::AudioEngine& audio = engine::AudioEngine::getInstance();
+    ::setenv("SDL_AUDIODRIVER", c.driver, 1);
+    if (c.openBefore) {
+        ASSERT_TRUE(audio.openDevice());
+    }
+    GameApplication::setOpensAudioDevice(c.libraryOpens);
+
+    ASSERT_TRUE(app_.applicationDidFinishLaunching());
+
+    EXPECT_EQ(audio.isDeviceOpen(), c.openAfter);
+    EXPECT_EQ(runningScreen(), "InitScene");
+    // The splash's sound is requested either way and is loaded only into an open device.
+    EXPECT_EQ(audio_, (std::vector<std::string>{"music-volume 1.0", "effect sound/nosound2.ogg"}));
+    EXPECT_EQ(audio.isPreloaded("sound/nosound2.ogg"), c.openAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Platforms, AudioDeviceLaunch,
+    testing::Values(AudioLaunchCase{"HeadlessRunner", false, false, "dummy", false},
+                    AudioLaunchCase{"DesktopRunner", false, true, "dummy", true},
+                    AudioLaunchCase{"Phone", true, false, "dummy", true},
+                    AudioLaunchCase{"PhoneDeviceAlreadyOpen", true, true, "dummy", true},
+                    AudioLaunchCase{"PhoneWithoutSoundDevice", true, false, "no-such-driver", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AudioDeviceLaunch, TheApplicationClosesTheDeviceWhenItGoes)
+{
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    GameApplication::setOpensAudioDevice(true);
+    {
+        GameApplication phoneApp;
+        ASSERT_TRUE(phoneApp.applicationDidFinishLaunching());
+        ASSERT_TRUE(engine::AudioEngine::getInstance().isDeviceOpen());
+        engine::Director::getInstance()->reset();
+    }
+    EXPECT_FALSE(engine::AudioEngine::getInstance().isDeviceOpen());
 }

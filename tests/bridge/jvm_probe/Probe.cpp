@@ -9,7 +9,11 @@
 #include "bridge/SudokuNetwork.h"
 #include "consent/GdprManager.h"
 #include "data/hDataManager.h"
+#include "engine/Application.h"
+#include "engine/AudioEngine.h"
+#include "engine/Director.h"
 #include "engine/Jni.h"
+#include "engine/Scene.h"
 
 namespace {
 
@@ -87,6 +91,25 @@ JNIEXPORT jstring JNICALL Java_com_velmora_bridgetest_Probe_consentRoundTrip(JNI
     GdprManager* consent = GdprManager::getInstance();
     consent->goDetailView();
     return engine::jni::toJString(env, "eu=" + std::to_string(consent->m_bEu) + " url=" + GdprManager::detailUrl());
+}
+
+// Launches the application that the game library's load hook created, as the
+// phone's engine does once its surface is ready; answers whether the audio
+// device is open afterwards and the name of the first scene's layer.
+JNIEXPORT jstring JNICALL Java_com_velmora_bridgetest_Probe_launch(JNIEnv* env, jclass)
+{
+    engine::Application* app = engine::Application::getInstance();
+    if (app == nullptr) return engine::jni::toJString(env, "no application");
+    app->initGLContextAttrs();
+    const bool launched = app->applicationDidFinishLaunching();
+    std::string scene = "none";
+    if (engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+        running != nullptr && !running->getChildren().empty()) {
+        scene = running->getChildren().front()->getName();
+    }
+    return engine::jni::toJString(env, std::string(launched ? "" : "failed ") + "audio=" +
+                                           std::to_string(engine::AudioEngine::getInstance().isDeviceOpen()) +
+                                           " scene=" + scene);
 }
 
 }  // extern "C"

@@ -89,6 +89,7 @@ public final class BridgeHost {
         checkPurchasesPricesAndRewards();
         checkOutgoingMessages();
         checkConsentCalls();
+        checkLaunch();
 
         if (failures > 0) {
             System.out.println(failures + " check(s) failed");
@@ -252,6 +253,13 @@ public final class BridgeHost {
         expect("consent calls", GdprManager.calls, List.of(
             "gdpr_getCountry()Ljava/lang/String;",
             "gdpr_openUrl(Ljava/lang/String;)V \"" + url + "\""));
+    }
+
+    // The phone path: the load hook leaves the audio device to the launch,
+    // which opens it before the first scene (SDL's dummy driver stands in for
+    // the sound card). The host's country DE makes the consent scene first.
+    private static void checkLaunch() {
+        expect("launch", Probe.launch(), "audio=1 scene=GDPRScene");
     }
 
     private static void checkOutgoingMessages() {

@@ -16,4 +16,6 @@ final class Probe {
     static native void multiDataInit();
     // Creates the consent manager and opens its details page; "eu=0|1 url=...".
     static native String consentRoundTrip();
+    // Runs the launch of the application the load hook made; "audio=0|1 scene=NAME".
+    static native String launch();
 }
