@@ -1,0 +1,353 @@
+// The runner's window loop in this process, on a private X server: SDL events
+// pushed into its queue become touches, keys and application events.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Options.h"
+#include "PlatformLoop.h"
+#include "WindowLoop.h"
+#include "XServer.h"
+#include "bridge/SudokuNetwork.h"
+#include "data/hDataManager.h"
+#include "engine/ActionManager.h"
+#include "engine/Application.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/EventListener.h"
+#include "engine/FileUtils.h"
+#include "engine/HostCalls.h"
+#include "engine/Image.h"
+#include "engine/Scene.h"
+#include "engine/Scheduler.h"
+#include "engine/Sprite.h"
+#include "engine/Touch.h"
+#include "engine/View.h"
+
+namespace desktop {
+namespace {
+
+namespace fs = std::filesystem;
+using engine::KeyCode;
+
+TEST(WindowKeysTest, DesktopKeysBecomeTheEnginesKeys)
+{
+    const std::vector<std::pair<SDL_Keycode, KeyCode>> cases = {
+        {SDLK_ESCAPE, KeyCode::BACK},       {SDLK_AC_BACK, KeyCode::BACK},    {SDLK_0, KeyCode::KEY_0},
+        {SDLK_5, KeyCode::KEY_5},           {SDLK_9, KeyCode::KEY_9},         {SDLK_KP_0, KeyCode::KEY_0},
+        {SDLK_KP_7, KeyCode::KEY_7},        {SDLK_LEFT, KeyCode::LEFT_ARROW}, {SDLK_RIGHT, KeyCode::RIGHT_ARROW},
+        {SDLK_UP, KeyCode::UP_ARROW},       {SDLK_DOWN, KeyCode::DOWN_ARROW}, {SDLK_SPACE, KeyCode::SPACE},
+        {SDLK_BACKSPACE, KeyCode::BACKSPACE}, {SDLK_DELETE, KeyCode::DELETE}, {SDLK_q, KeyCode::Q},
+        {SDLK_e, KeyCode::E},               {SDLK_a, KeyCode::A},             {SDLK_z, KeyCode::Z},
+        {SDLK_RETURN, KeyCode::ENTER},      {SDLK_F5, KeyCode::NONE},         {SDLK_LSHIFT, KeyCode::NONE},
+    };
+    for (const auto& [sdl, engineKey] : cases) {
+        EXPECT_EQ(engineKeyFor(sdl), engineKey) << SDL_GetKeyName(sdl);
+    }
+}
+
+TEST(ForegroundTrackerTest, RaisesEachChangeOnce)
+{
+    using Change = ForegroundTracker::Change;
+    ForegroundTracker tracker;
+    EXPECT_EQ(tracker.setFocused(true), Change::None);
+    EXPECT_EQ(tracker.setMinimized(true), Change::EnteredBackground);
+    EXPECT_EQ(tracker.setFocused(false), Change::None);   // already in the background
+    EXPECT_EQ(tracker.setMinimized(true), Change::None);
+    EXPECT_EQ(tracker.setMinimized(false), Change::WillEnterForeground);
+    EXPECT_EQ(tracker.setFocused(true), Change::None);
+    EXPECT_EQ(tracker.setFocused(false), Change::EnteredBackground);
+    EXPECT_EQ(tracker.setFocused(false), Change::None);
+    EXPECT_EQ(tracker.setFocused(true), Change::WillEnterForeground);
+    EXPECT_FALSE(tracker.inBackground());
+}
+
+// An application that counts its events and fits the view like the game's.
+class CountingApp : public engine::Application {
+public:
+    bool applicationDidFinishLaunching() override { return true; }
+    void applicationDidEnterBackground() override { ++background; }
+    void applicationWillEnterForeground() override { ++foreground; }
+    void applicationScreenSizeChanged(int width, int height) override
+    {
+        sizes.emplace_back(width, height);
+        engine::View* view = engine::Director::getInstance()->getOpenGLView();
+        view->setFrameSize(static_cast<float>(width), static_cast<float>(height));
+        view->setDesignResolutionSize(480, 800, engine::ResolutionPolicy::EXACT_FIT);
+    }
+    int background = 0;
+    int foreground = 0;
+    std::vector<std::pair<int, int>> sizes;
+};
+
+class WindowLoopTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        std::string why;
+        if (!xserver().start(why)) skipReason() = why;
+        dataDir() = fs::temp_directory_path() / ("window_loop_" + std::to_string(::getpid()));
+        fs::create_directories(dataDir());
+        engine::FileUtils::getInstance().setWritablePath(dataDir().string());
+    }
+    static void TearDownTestSuite()
+    {
+        xserver().stop();
+        std::error_code ec;
+        fs::remove_all(dataDir(), ec);
+    }
+
+    void SetUp() override
+    {
+        if (!skipReason().empty()) GTEST_SKIP() << "no X server: " << skipReason();
+        director()->reset();
+        app_ = std::make_unique<CountingApp>();
+        RunnerOptions options;
+        options.country = "ES";
+        loop_ = makeSdlWindowLoop(options, WindowSettings{});
+        std::string error;
+        ASSERT_TRUE(loop_->open(error)) << error;
+        director()->getOpenGLView()->setDesignResolutionSize(480, 800, engine::ResolutionPolicy::EXACT_FIT);
+        scene_ = engine::Scene::create();
+        director()->runWithScene(scene_);
+
+        auto* touches = engine::EventListenerTouchOneByOne::create();
+        touches->onTouchBegan = [this](engine::Touch* touch, engine::Event*) {
+            events_.push_back({'b', touch->getLocation()});
+            return true;
+        };
+        touches->onTouchMoved = [this](engine::Touch* touch, engine::Event*) { events_.push_back({'m', touch->getLocation()}); };
+        touches->onTouchEnded = [this](engine::Touch* touch, engine::Event*) { events_.push_back({'e', touch->getLocation()}); };
+        touches->onTouchCancelled = [this](engine::Touch* touch, engine::Event*) { events_.push_back({'c', touch->getLocation()}); };
+        dispatcher()->addEventListenerWithFixedPriority(touches, -1);
+        auto* keys = engine::EventListenerKeyboard::create();
+        keys->onKeyPressed = [this](KeyCode key, engine::Event*) { keys_.emplace_back(key, true); };
+        keys->onKeyReleased = [this](KeyCode key, engine::Event*) { keys_.emplace_back(key, false); };
+        dispatcher()->addEventListenerWithFixedPriority(keys, -1);
+        // The window's own first events (shown, exposed, sized) come and go.
+        frames(5);
+        events_.clear();
+        keys_.clear();
+    }
+
+    void TearDown() override
+    {
+        loop_.reset();
+        director()->reset();
+        dispatcher()->removeAllEventListeners();
+        director()->getScheduler()->unscheduleAll();
+        director()->getActionManager()->removeAllActions();
+        engine::AutoreleasePool::getInstance().clear();
+        app_.reset();
+    }
+
+    static testsupport::XServer& xserver()
+    {
+        static testsupport::XServer server;
+        return server;
+    }
+    static std::string& skipReason()
+    {
+        static std::string reason;
+        return reason;
+    }
+    static fs::path& dataDir()
+    {
+        static fs::path dir;
+        return dir;
+    }
+    static engine::Director* director() { return engine::Director::getInstance(); }
+    static engine::EventDispatcher* dispatcher() { return director()->getEventDispatcher(); }
+
+    bool frames(int count)
+    {
+        bool going = true;
+        for (int i = 0; i < count && going; ++i) going = loop_->frame();
+        return going;
+    }
+    static SDL_Window* window()
+    {
+        for (Uint32 id = 1; id < 64; ++id) {
+            if (SDL_Window* found = SDL_GetWindowFromID(id)) return found;
+        }
+        return nullptr;
+    }
+    static void pushMouse(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT)
+    {
+        SDL_Event event{};
+        event.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            event.motion.x = x;
+            event.motion.y = y;
+            event.motion.state = SDL_BUTTON_LMASK;
+        } else {
+            event.button.x = x;
+            event.button.y = y;
+            event.button.button = button;
+            event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            event.button.clicks = 1;
+        }
+        SDL_PushEvent(&event);
+    }
+    static void pushKey(Uint32 type, SDL_Keycode key, bool repeat = false)
+    {
+        SDL_Event event{};
+        event.type = type;
+        event.key.keysym.sym = key;
+        event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.key.repeat = repeat ? 1 : 0;
+        SDL_PushEvent(&event);
+    }
+    static void pushWindow(SDL_WindowEventID what)
+    {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.event = what;
+        SDL_PushEvent(&event);
+    }
+
+    struct TouchEvent {
+        char kind;
+        engine::Vec2 at;
+    };
+    std::unique_ptr<CountingApp> app_;
+    std::unique_ptr<PlatformLoop> loop_;
+    engine::Scene* scene_ = nullptr;
+    std::vector<TouchEvent> events_;
+    std::vector<std::pair<KeyCode, bool>> keys_;
+};
+
+TEST_F(WindowLoopTest, LeftButtonPressesBecomeTouchesInDesignPoints)
+{
+    pushMouse(SDL_MOUSEBUTTONDOWN, 120, 200);
+    pushMouse(SDL_MOUSEMOTION, 240, 400);
+    pushMouse(SDL_MOUSEBUTTONUP, 480, 800);
+    pushMouse(SDL_MOUSEMOTION, 10, 10);                            // no button held: no touch
+    pushMouse(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_BUTTON_RIGHT);      // other buttons: no touch
+    frames(1);
+    ASSERT_EQ(events_.size(), 3u);
+    EXPECT_EQ(events_[0].kind, 'b');
+    EXPECT_TRUE(events_[0].at.fuzzyEquals({120, 600}));
+    EXPECT_EQ(events_[1].kind, 'm');
+    EXPECT_TRUE(events_[1].at.fuzzyEquals({240, 400}));
+    EXPECT_EQ(events_[2].kind, 'e');
+    EXPECT_TRUE(events_[2].at.fuzzyEquals({480, 0}));
+}
+
+TEST_F(WindowLoopTest, ResizingTheWindowRaisesTheScreenSizeEventAndTouchesFollowTheFit)
+{
+    SDL_Window* shown = window();
+    ASSERT_NE(shown, nullptr);
+    SDL_SetWindowSize(shown, 240, 600);
+    for (int i = 0; i < 120 && app_->sizes.empty(); ++i) frames(1);
+    ASSERT_FALSE(app_->sizes.empty()) << "no size change arrived";
+    EXPECT_EQ(app_->sizes.back(), (std::pair<int, int>{240, 600}));
+    // Exact fit: half as wide, three quarters as tall.
+    pushMouse(SDL_MOUSEBUTTONDOWN, 60, 150);
+    pushMouse(SDL_MOUSEBUTTONUP, 60, 150);
+    frames(1);
+    ASSERT_EQ(events_.size(), 2u);
+    EXPECT_TRUE(events_[0].at.fuzzyEquals({120, 600})) << events_[0].at.x << "," << events_[0].at.y;
+}
+
+TEST_F(WindowLoopTest, KeysArriveOnceEachWithEscapeAsTheBackKey)
+{
+    pushKey(SDL_KEYDOWN, SDLK_ESCAPE);
+    pushKey(SDL_KEYDOWN, SDLK_ESCAPE, true);   // held down: repeats are dropped
+    pushKey(SDL_KEYUP, SDLK_ESCAPE);
+    pushKey(SDL_KEYDOWN, SDLK_7);
+    pushKey(SDL_KEYUP, SDLK_7);
+    pushKey(SDL_KEYDOWN, SDLK_F1);             // unknown to the engine
+    frames(1);
+    const std::vector<std::pair<KeyCode, bool>> expected = {
+        {KeyCode::BACK, true}, {KeyCode::BACK, false}, {KeyCode::KEY_7, true}, {KeyCode::KEY_7, false}};
+    EXPECT_EQ(keys_, expected);
+}
+
+TEST_F(WindowLoopTest, MinimisingAndFocusRaiseBackgroundAndForegroundOnlyOnChange)
+{
+    pushWindow(SDL_WINDOWEVENT_MINIMIZED);
+    pushWindow(SDL_WINDOWEVENT_FOCUS_LOST);
+    frames(1);
+    EXPECT_EQ(app_->background, 1);
+    EXPECT_EQ(app_->foreground, 0);
+    pushWindow(SDL_WINDOWEVENT_RESTORED);
+    pushWindow(SDL_WINDOWEVENT_FOCUS_GAINED);
+    frames(1);
+    EXPECT_EQ(app_->background, 1);
+    EXPECT_EQ(app_->foreground, 1);
+    pushWindow(SDL_WINDOWEVENT_FOCUS_LOST);
+    pushWindow(SDL_WINDOWEVENT_FOCUS_LOST);
+    frames(1);
+    EXPECT_EQ(app_->background, 2);
+}
+
+TEST_F(WindowLoopTest, GoingToTheBackgroundCancelsAHeldPress)
+{
+    pushMouse(SDL_MOUSEBUTTONDOWN, 100, 100);
+    pushWindow(SDL_WINDOWEVENT_FOCUS_LOST);
+    pushMouse(SDL_MOUSEBUTTONUP, 100, 100);
+    frames(1);
+    ASSERT_EQ(events_.size(), 2u);
+    EXPECT_EQ(events_[0].kind, 'b');
+    EXPECT_EQ(events_[1].kind, 'c');
+}
+
+TEST_F(WindowLoopTest, ClosingTheWindowEndsTheApp)
+{
+    EXPECT_TRUE(frames(2));
+    pushWindow(SDL_WINDOWEVENT_CLOSE);
+    EXPECT_FALSE(loop_->frame());
+    EXPECT_TRUE(director()->hasEnded());
+}
+
+TEST_F(WindowLoopTest, TheAnsweringHostIsInstalledAndAnswersFromTheNextFrame)
+{
+    const auto country =
+        engine::hostCalls().callStaticString({"com/velmora/util/GdprManager", "gdpr_getCountry", "()Ljava/lang/String;", {}});
+    EXPECT_EQ(country, std::optional<std::string>("ES"));
+    EXPECT_FALSE(SudokuNetwork::ShardeInstance()->m_bLogin);
+    const int before = hDataManager::SharedInstance()->m_iHint;
+    SudokuNetwork::JniMessage(40, 0);
+    EXPECT_EQ(hDataManager::SharedInstance()->m_iHint, before);
+    frames(1);
+    EXPECT_EQ(hDataManager::SharedInstance()->m_iHint, before + 5);
+}
+
+TEST_F(WindowLoopTest, ShotDrawsTheRunningSceneWithTheWindowsRenderer)
+{
+    // A 40 x 40 red square in the middle, drawn from a real picture file.
+    const fs::path picture = dataDir() / "red.png";
+    {
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 40, 40, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 255, 0, 0, 255));
+        ASSERT_EQ(IMG_SavePNG(surface, picture.c_str()), 0);
+        SDL_FreeSurface(surface);
+    }
+    engine::Sprite* sprite = engine::Sprite::create(picture.string());
+    ASSERT_NE(sprite, nullptr);
+    sprite->setPosition(240, 400);
+    scene_->addChild(sprite);
+    frames(1);
+    const fs::path shot = dataDir() / "shot.png";
+    std::string error;
+    ASSERT_TRUE(takeScreenshot(shot.string(), error)) << error;
+    const std::optional<engine::Image> back = engine::Image::loadFromFile(shot.string());
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->getWidth(), 480);
+    ASSERT_EQ(back->getHeight(), 800);
+    const auto pixel = [&](int x, int y) { return &back->getPixels()[(static_cast<std::size_t>(y) * 480 + x) * 4]; };
+    EXPECT_EQ(pixel(240, 400)[0], 255);
+    EXPECT_EQ(pixel(240, 400)[1], 0);
+    EXPECT_EQ(pixel(100, 100)[0], 0);
+}
+
+}  // namespace
+}  // namespace desktop
