@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "TestImages.h"
@@ -201,11 +202,37 @@ TEST_F(RunnerTest, PlayWithAMissingOrShortLevelShowsNoBoard)
     }
 }
 
+TEST_F(RunnerTest, AssetFoldersAreSearchedInTheirOrder)
+{
+    // The first --assets folder (the fixture's) holds stage 3 only; the
+    // second holds stages 3 and 4, and its stage 3 is never read.
+    writeAsset("Level/Easy/Easy3", std::string(81, '1'));
+    for (const int stage : {3, 4}) {
+        const fs::path file = path("more") / ("Level/Easy/Easy" + std::to_string(stage));
+        fs::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << std::string(81, '2');
+    }
+    const std::string more = " --assets " + path("more").string();
+    for (const auto& [stage, shown, hidden] :
+         {std::tuple{"3", "ingame/num_b1.png", "ingame/num_b2.png"},
+          std::tuple{"4", "ingame/num_b2.png", "ingame/num_b1.png"}}) {
+        RunResult result =
+            run("dump " + path("scene.txt").string() + "\n", std::string("--play 10 ") + stage + more);
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        const std::string dump = readFile(path("scene.txt"));
+        EXPECT_NE(dump.find(std::string("image=") + shown), std::string::npos) << stage << dump;
+        EXPECT_EQ(dump.find(std::string("image=") + hidden), std::string::npos) << stage;
+    }
+}
+
 TEST_F(RunnerTest, TapOnTheBoardReachesTheTouchLayer)
 {
     ASSERT_TRUE(writeTestPng(root_ / "assets/ingame/board3.png", 434, 434));
     writeAsset("Level/Easy/Easy1", std::string(81, 'A'));
-    RunResult result = run("tap 240 425\ntap 5 5\n",
+    // The frame spans y 208..642: design coordinates have their origin
+    // bottom-left, so only the last tap is on the board (counted from the
+    // top, the first two would be).
+    RunResult result = run("tap 240 190\ntap 240 180\ntap 5 5\ntap 240 635\n",
                            "--play 10 1 --audio-log " + path("audio.txt").string());
     ASSERT_EQ(result.exitCode, 0) << result.err;
     const std::vector<std::string> audio = readLines(path("audio.txt"));
@@ -263,8 +290,24 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(BadScriptCase{"wait 1\n# fine\nfly 2\n", "line 3: unknown command 'fly'"},
                     BadScriptCase{"tap 1\n", "line 1: "},
                     BadScriptCase{"frames 1\nnative doneLoginCode maybe\n", "line 2: "},
-                    BadScriptCase{"frames 1\nshot out.png\n", "line 2: screenshots need the renderer"},
+                    BadScriptCase{"frames 1\nshot /nonexistent-dir/x/out.png\n", "line 2: "},
                     BadScriptCase{"dump /nonexistent-dir/x/scene.txt\n", "line 1: cannot write dump"}));
+
+TEST_F(RunnerTest, ShotWritesAPictureOfTheRunningScene)
+{
+    RunResult result = run("shot " + path("shot.png").string() + "\n", "");
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const std::string png = readFile(path("shot.png"));
+    ASSERT_GE(png.size(), 24u);
+    EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
+    auto be32 = [&](std::size_t at) {
+        std::uint32_t value = 0;
+        for (std::size_t i = 0; i < 4; ++i) value = value << 8 | static_cast<unsigned char>(png[at + i]);
+        return value;
+    };
+    EXPECT_EQ(be32(16), 480u);   // the design size
+    EXPECT_EQ(be32(20), 800u);
+}
 
 TEST_F(RunnerTest, ParseErrorsStopBeforeAnythingRuns)
 {
