@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "app/FirstScene.h"
 #include "app/ScreenSizeRule.h"
 
@@ -8,6 +10,11 @@ struct DecisionCase {
     int language;
     bool gdprOn;
     FirstScene expected;
+    friend void PrintTo(const DecisionCase& c, std::ostream* os)
+    {
+        *os << (c.termsAgreed ? "agreed" : "not agreed") << ", language " << c.language
+            << (c.gdprOn ? ", consent due" : "");
+    }
 };
 
 class FirstSceneDecision : public testing::TestWithParam<DecisionCase> {};

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
+#include <ostream>
 
 #include "EngineFixture.h"
 #include "app/GameApplication.h"
@@ -16,6 +17,7 @@
 #include "bridge/SudokuNetwork.h"
 #include "consent/GdprManager.h"
 #include "engine/AudioEngine.h"
+#include "engine/Layer.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/Transition.h"
@@ -87,6 +89,14 @@ TEST_F(StartupTest, LaunchCreatesTheViewAndFitsTheDesignAreaExactly)
     EXPECT_EQ(runningScreen(), "InitScene");
 }
 
+TEST_F(StartupTest, LaunchKeepsTheViewThePlatformMade)
+{
+    engine::View* platformView = engine::Director::getInstance()->getOpenGLView();
+    ASSERT_TRUE(app_.applicationDidFinishLaunching());
+    EXPECT_EQ(engine::Director::getInstance()->getOpenGLView(), platformView);
+    EXPECT_EQ(platformView->getViewName(), "test");
+}
+
 TEST_F(StartupTest, SurfaceAttributes)
 {
     app_.initGLContextAttrs();
@@ -103,6 +113,11 @@ struct FirstSceneCase {
     int language;
     bool gdprOn;
     const char* screen;
+    friend void PrintTo(const FirstSceneCase& c, std::ostream* os)
+    {
+        *os << (c.agreed ? "agreed" : "not agreed") << ", language " << c.language
+            << (c.gdprOn ? ", consent due" : "") << ": " << c.screen;
+    }
 };
 
 class FirstSceneLaunch : public StartupTest, public testing::WithParamInterface<FirstSceneCase> {};
@@ -215,6 +230,22 @@ TEST_F(StartupTest, ScreenSizeChangeRules)
     EXPECT_FLOAT_EQ(view->getFrameSize().width, 600.0f);
 }
 
+TEST_F(StartupTest, ScreenSizeChangeWithAViewOfUnknownPolicyFitsExactly)
+{
+    engine::Director* director = engine::Director::getInstance();
+    director->reset();
+    director->setOpenGLView(engine::View::create("platform"));   // no design resolution yet
+    engine::View* view = director->getOpenGLView();
+    ASSERT_EQ(view->getResolutionPolicy(), engine::ResolutionPolicy::UNKNOWN);
+
+    app_.applicationScreenSizeChanged(720, 1280);
+    EXPECT_FLOAT_EQ(view->getFrameSize().width, 720.0f);
+    EXPECT_FLOAT_EQ(view->getFrameSize().height, 1280.0f);
+    EXPECT_EQ(view->getResolutionPolicy(), engine::ResolutionPolicy::EXACT_FIT);
+    EXPECT_FLOAT_EQ(view->getDesignResolutionSize().width, 480.0f);
+    EXPECT_FLOAT_EQ(view->getDesignResolutionSize().height, 800.0f);
+}
+
 TEST_F(StartupTest, ScreenSizeChangeWithoutAViewChangesNothing)
 {
     engine::Director::getInstance()->reset();
@@ -257,6 +288,10 @@ TEST_F(StartupTest, SplashShowsTheScaledWhitePageAndTheUnscaledLogoInTheMiddle)
     engine::Node* layer = splashLayer();
     ASSERT_NE(layer, nullptr);
     EXPECT_STREQ(layer->kindName(), "InitScene");
+    auto* splash = dynamic_cast<engine::Layer*>(layer);
+    ASSERT_NE(splash, nullptr);
+    EXPECT_FALSE(splash->isTouchEnabled());      // takes no touches
+    EXPECT_FALSE(splash->isKeyboardEnabled());   // and no keys
     EXPECT_FLOAT_EQ(layer->getScaleX(), 0.9f);
     EXPECT_FLOAT_EQ(layer->getScaleY(), 0.8f);
     ASSERT_EQ(layer->getChildren().size(), 2u);
@@ -292,6 +327,7 @@ struct AudioLaunchCase {
     bool openBefore;     // the platform opened it before the launch
     const char* driver;
     bool openAfter;
+    friend void PrintTo(const AudioLaunchCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class AudioDeviceLaunch : public StartupTest, public testing::WithParamInterface<AudioLaunchCase> {
@@ -344,6 +380,20 @@ INSTANTIATE_TEST_SUITE_P(
                     AudioLaunchCase{"PhoneDeviceAlreadyOpen", true, true, "dummy", true},
                     AudioLaunchCase{"PhoneWithoutSoundDevice", true, false, "no-such-driver", false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A new application replaces the previous one, which goes first (and takes
+// the audio device down with it).
+TEST_F(AudioDeviceLaunch, ANewApplicationReplacesThePreviousOne)
+{
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    createApplication();
+    ASSERT_TRUE(engine::AudioEngine::getInstance().openDevice());
+    createApplication();
+    EXPECT_FALSE(engine::AudioEngine::getInstance().isDeviceOpen());
+    EXPECT_NE(dynamic_cast<GameApplication*>(engine::Application::getInstance()), nullptr);
+    destroyApplication();
+    EXPECT_EQ(engine::Application::getInstance(), nullptr);
+}
 
 TEST_F(AudioDeviceLaunch, TheApplicationClosesTheDeviceWhenItGoes)
 {

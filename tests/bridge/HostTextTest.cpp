@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -13,10 +14,29 @@ using Bytes = std::vector<std::uint8_t>;
 
 Bytes bytesOf(const std::string& text) { return Bytes(text.begin(), text.end()); }
 
+// Printable ASCII as it is, every other byte as \xNN (test names stay readable).
+std::string escaped(const std::string& text)
+{
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte > 0x20 && byte < 0x7F && c != '\\' && c != '"') {
+            out += c;
+        } else {
+            out += "\\x";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0xF];
+        }
+    }
+    return out.empty() ? "empty" : out;
+}
+
 struct NationRow {
     std::string reported;
     std::string own;
     std::string enemy;
+    friend void PrintTo(const NationRow& row, std::ostream* os) { *os << escaped(row.reported); }
 };
 
 class NationCodes : public ::testing::TestWithParam<NationRow> {};
@@ -58,6 +78,7 @@ struct PriceRow {
     std::string text;
     std::optional<std::string> price0;
     std::optional<std::string> price1;
+    friend void PrintTo(const PriceRow& row, std::ostream* os) { *os << escaped(row.text); }
 };
 
 class InappPrices : public ::testing::TestWithParam<PriceRow> {};

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,7 @@ struct DecodeRow {
     std::string name;
     Bytes bytes;
     VersusUpdate expected;
+    friend void PrintTo(const DecodeRow& row, std::ostream* os) { *os << row.name; }
 };
 
 class DecodeTable : public ::testing::TestWithParam<DecodeRow> {};
@@ -113,6 +115,7 @@ TEST(DecodeVersusMessage, EmptyMessageIsIgnored)
 struct ShortRow {
     std::string name;
     Bytes bytes;
+    friend void PrintTo(const ShortRow& row, std::ostream* os) { *os << row.name; }
 };
 
 class ShortMessage : public ::testing::TestWithParam<ShortRow> {};
