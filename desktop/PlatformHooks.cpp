@@ -29,8 +29,7 @@ void setScreenshotHook(ScreenshotHook hook) { screenshotHook() = std::move(hook)
 bool takeScreenshot(const std::string& path, std::string& error)
 {
     if (!screenshotHook()) {
-        error = "screenshots need the renderer, which is not built yet (no picture written to " +
-                path + ")";
+        error = "this build has no screenshot hook (no picture written to " + path + ")";
         return false;
     }
     return screenshotHook()(path, error);
