@@ -12,7 +12,7 @@ PACKAGES=(
   openjdk-17-jdk-headless
   fonts-liberation fonts-noto-core fonts-noto-cjk
   xvfb xauth python3
-  xdotool
+  xdotool libx11-dev
 )
 
 missing=()

@@ -1,0 +1,411 @@
+// The real `sudoku` binary takes screenshots, headless and in its window: the
+// pictures of the content pack appear where the game's scene places them.
+// Positions come from the same run's scene dump; colours from the pack's own
+// pictures (checked against its manifest).
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <X11/Xlib.h>
+
+#include "XServer.h"
+#include "engine/Image.h"
+#include "game/BoardGeometry.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kShotWidth = 480;
+constexpr int kShotHeight = 800;
+
+std::string readFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// One sprite line of a scene dump.
+struct DumpedSprite {
+    std::string image;
+    float x = 0;   // world position of its anchor (the centre for sprites)
+    float y = 0;
+    float width = 0;
+    float height = 0;
+    float scaleX = 1;
+    float scaleY = 1;
+    bool visible = true;
+    int opacity = 255;
+};
+
+std::vector<DumpedSprite> spritesOf(const std::string& dump)
+{
+    std::vector<DumpedSprite> sprites;
+    std::istringstream in(dump);
+    for (std::string line; std::getline(in, line);) {
+        const std::size_t image = line.find(" image=");
+        if (line.find("Sprite ") == std::string::npos || image == std::string::npos) continue;
+        DumpedSprite s;
+        s.image = line.substr(image + 7, line.find(' ', image + 7) - image - 7);
+        const auto value = [&](const char* key) { return line.c_str() + line.find(key) + std::strlen(key); };
+        std::sscanf(value(" world="), "%f,%f", &s.x, &s.y);
+        std::sscanf(value(" size="), "%f,%f", &s.width, &s.height);
+        std::sscanf(value(" scale="), "%f,%f", &s.scaleX, &s.scaleY);
+        s.visible = *value(" visible=") == '1';
+        s.opacity = std::atoi(value(" opacity="));
+        sprites.push_back(s);
+    }
+    return sprites;
+}
+
+// The content pack's manifest: picture sizes by path.
+std::map<std::string, std::pair<int, int>> manifestImages()
+{
+    std::map<std::string, std::pair<int, int>> images;
+    std::istringstream in(readFile(fs::path(SUDOKU_CONTENT_DIR) / "manifest.tsv"));
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        std::string path;
+        std::string kind;
+        int a = 0;
+        int b = 0;
+        if (fields >> path >> kind >> a >> b && kind == "image") images[path] = {a, b};
+    }
+    return images;
+}
+
+struct Agreement {
+    int checked = 0;
+    int matching = 0;
+};
+
+// Compares the screenshot with the sprite's picture at the picture's flat,
+// opaque spots that no later (upper) sprite covers.
+Agreement compareSprite(const engine::Image& shot, const std::vector<DumpedSprite>& sprites, std::size_t index,
+                        const engine::Image& picture)
+{
+    const DumpedSprite& s = sprites[index];
+    const auto covered = [&](float x, float y) {
+        for (std::size_t j = index + 1; j < sprites.size(); ++j) {
+            const DumpedSprite& o = sprites[j];
+            const float halfW = o.width * o.scaleX / 2 + 1;
+            const float halfH = o.height * o.scaleY / 2 + 1;
+            if (o.visible && x >= o.x - halfW && x <= o.x + halfW && y >= o.y - halfH && y <= o.y + halfH) return true;
+        }
+        return false;
+    };
+    const int w = picture.getWidth();
+    const int h = picture.getHeight();
+    const auto source = [&](int x, int y) { return &picture.getPixels()[(static_cast<std::size_t>(y) * w + x) * 4]; };
+    const auto flat = [&](int x, int y) {
+        // Opaque, and its neighbours within a few steps of it (pictures may be grainy).
+        const std::uint8_t* c = source(x, y);
+        if (c[3] != 255) return false;
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                const std::uint8_t* n = source(x + dx, y + dy);
+                for (int channel = 0; channel < 4; ++channel) {
+                    if (std::abs(n[channel] - c[channel]) > 6) return false;
+                }
+            }
+        }
+        return true;
+    };
+    Agreement result;
+    const int step = 1;
+    for (int sy = 1; sy < h - 1; sy += step) {
+        for (int sx = 1; sx < w - 1; sx += step) {
+            if (!flat(sx, sy)) continue;
+            const float x = s.x + ((static_cast<float>(sx) + 0.5f) / static_cast<float>(w) - 0.5f) * s.width * s.scaleX;
+            const float y = s.y + (0.5f - (static_cast<float>(sy) + 0.5f) / static_cast<float>(h)) * s.height * s.scaleY;
+            if (covered(x, y)) continue;
+            const int px = static_cast<int>(x);
+            const int py = static_cast<int>(static_cast<float>(kShotHeight) - y);
+            if (px < 0 || py < 0 || px >= kShotWidth || py >= kShotHeight) continue;
+            const std::uint8_t* want = source(sx, sy);
+            const std::uint8_t* got = &shot.getPixels()[(static_cast<std::size_t>(py) * kShotWidth + px) * 4];
+            ++result.checked;
+            if (std::abs(want[0] - got[0]) <= 16 && std::abs(want[1] - got[1]) <= 16 && std::abs(want[2] - got[2]) <= 16) {
+                ++result.matching;
+            }
+        }
+    }
+    return result;
+}
+
+// Every sprite whose picture starts with one of the prefixes shows in the shot.
+// Returns the pictures of the sprites checked (those with a visible flat part).
+std::multiset<std::string> expectSpritesShow(const fs::path& shotFile, const std::string& dump, const std::vector<std::string>& prefixes)
+{
+    const std::optional<engine::Image> shot = engine::Image::loadFromFile(shotFile.string());
+    EXPECT_TRUE(shot) << shotFile;
+    if (!shot) return {};
+    EXPECT_EQ(shot->getWidth(), kShotWidth);
+    EXPECT_EQ(shot->getHeight(), kShotHeight);
+    const auto manifest = manifestImages();
+    const std::vector<DumpedSprite> sprites = spritesOf(dump);
+    std::multiset<std::string> checked;
+    for (std::size_t i = 0; i < sprites.size(); ++i) {
+        const DumpedSprite& s = sprites[i];
+        bool wanted = false;
+        for (const std::string& prefix : prefixes) wanted = wanted || s.image.rfind(prefix, 0) == 0;
+        if (!wanted || !s.visible || s.opacity != 255) continue;
+        const auto listed = manifest.find(s.image);
+        EXPECT_NE(listed, manifest.end()) << s.image << " is not in the manifest";
+        if (listed == manifest.end()) continue;
+        EXPECT_EQ(listed->second, (std::pair<int, int>{static_cast<int>(s.width), static_cast<int>(s.height)})) << s.image;
+        const std::optional<engine::Image> picture =
+            engine::Image::loadFromFile((fs::path(SUDOKU_CONTENT_DIR) / s.image).string());
+        EXPECT_TRUE(picture) << s.image;
+        if (!picture) continue;
+        const Agreement agreement = compareSprite(*shot, sprites, i, *picture);
+        if (agreement.checked < 3) continue;   // nothing of it is left uncovered and flat
+        EXPECT_GE(agreement.matching * 100, agreement.checked * 95)
+            << s.image << " at " << s.x << "," << s.y << ": " << agreement.matching << " of " << agreement.checked
+            << " spots match";
+        checked.insert(s.image);
+    }
+    return checked;
+}
+
+class RunnerShotTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        root_ = fs::temp_directory_path() / ("runner_shot_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
+        fs::remove_all(root_);
+        fs::create_directories(root_ / "data");
+    }
+    void TearDown() override
+    {
+        std::error_code ec;
+        fs::remove_all(root_, ec);
+    }
+    fs::path path(const std::string& name) const { return root_ / name; }
+
+    // Starts the runner with the script; its output goes to out.txt and err.txt.
+    pid_t start(const std::string& script, std::vector<std::string> options,
+                const std::vector<std::string>& environment = {})
+    {
+        std::ofstream(path("script.txt")) << script;
+        std::vector<std::string> args = {SUDOKU_RUNNER, "--data", path("data").string(), "--script",
+                                          path("script.txt").string()};
+        args.insert(args.end(), options.begin(), options.end());
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        std::vector<std::string> env;
+        for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
+        env.insert(env.end(), environment.begin(), environment.end());
+        std::vector<char*> envp;
+        for (std::string& e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, path("out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 2, path("err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        pid_t pid = 0;
+        const int spawned = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        EXPECT_EQ(spawned, 0);
+        return spawned == 0 ? pid : -1;
+    }
+
+    // Waits for the runner to end by itself (killed after the limit); its exit code.
+    int finish(pid_t pid, int seconds = 30)
+    {
+        if (pid <= 0) return -1;
+        int status = 0;
+        for (int i = 0; i < seconds * 20; ++i) {
+            if (::waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+        ADD_FAILURE() << "the runner did not end within " << seconds << " s";
+        return -1;
+    }
+
+    int run(const std::string& script, const std::vector<std::string>& options) { return finish(start(script, options)); }
+
+    fs::path root_;
+};
+
+TEST_F(RunnerShotTest, HeadlessSplashShowsTheMakersLogo)
+{
+    ASSERT_EQ(run("frames 2\ndump " + path("splash.txt").string() + "\nshot " + path("splash.png").string() + "\n",
+                  {"--headless"}),
+              0)
+        << readFile(path("err.txt"));
+    EXPECT_EQ(expectSpritesShow(path("splash.png"), readFile(path("splash.txt")), {"etc/"}).count("etc/CI_velmora.png"),
+              1u);
+}
+
+TEST_F(RunnerShotTest, HeadlessPuzzleShowsBoardDigitsAndHeadsUpDisplay)
+{
+    ASSERT_EQ(run("frames 5\ndump " + path("play.txt").string() + "\nshot " + path("play.png").string() + "\n",
+                  {"--headless", "--play", "10", "1"}),
+              0)
+        << readFile(path("err.txt"));
+    const std::string dump = readFile(path("play.txt"));
+    const std::vector<DumpedSprite> sprites = spritesOf(dump);
+
+    // The given digits sit on cell centres of the board frame.
+    const game::BoardGeometry board = game::BoardGeometry::fromFrame(240, 425, 452, 452);
+    int digits = 0;
+    for (const DumpedSprite& s : sprites) {
+        if (s.image.rfind("ingame/num_b", 0) != 0) continue;
+        ++digits;
+        bool onCentre = false;
+        for (int row = 0; row < 9; ++row) {
+            for (int column = 0; column < 9; ++column) {
+                const game::BoardPoint c = board.cellCentre(column, row);
+                onCentre = onCentre || (std::abs(c.x - s.x) < 1 && std::abs(c.y - s.y) < 1);
+            }
+        }
+        EXPECT_TRUE(onCentre) << s.image << " at " << s.x << "," << s.y;
+    }
+    EXPECT_GE(digits, 17);
+
+    // Board frame, backgrounds, digits, mode banner and stage number, and the
+    // keypad and buttons once the scene has them.
+    const std::multiset<std::string> shown = expectSpritesShow(
+        path("play.png"), dump, {"ingame/board", "ingame/num_b", "ingame/mode_", "ingame/button_"});
+    int digitsShown = 0;
+    for (const std::string& image : shown) digitsShown += image.rfind("ingame/num_b", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(digitsShown, digits);
+    for (const char* image : {"ingame/board.png", "ingame/board3.png", "ingame/mode_easy.png"}) {
+        EXPECT_EQ(shown.count(image), 1u) << image;
+    }
+}
+
+TEST_F(RunnerShotTest, ShotIntoAFolderThatDoesNotExistFailsTheScriptWithAMessage)
+{
+    EXPECT_EQ(run("frames 1\nshot " + path("missing/folder/shot.png").string() + "\n", {"--headless"}), 1);
+    EXPECT_NE(readFile(path("err.txt")).find("shot.png"), std::string::npos) << readFile(path("err.txt"));
+}
+
+class WindowRunnerTest : public RunnerShotTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        std::string why;
+        if (!xserver().start(why)) skipReason() = why;
+    }
+    static void TearDownTestSuite() { xserver().stop(); }
+    void SetUp() override
+    {
+        if (!skipReason().empty()) GTEST_SKIP() << "no X server: " << skipReason();
+        RunnerShotTest::SetUp();
+    }
+    static testsupport::XServer& xserver()
+    {
+        static testsupport::XServer server;
+        return server;
+    }
+    static std::string& skipReason()
+    {
+        static std::string reason;
+        return reason;
+    }
+
+    // Output of a command (xdotool).
+    static std::string output(const std::string& command)
+    {
+        std::string text;
+        if (FILE* pipe = ::popen(command.c_str(), "r")) {
+            char buffer[256];
+            while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) text += buffer;
+            ::pclose(pipe);
+        }
+        while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+        return text;
+    }
+};
+
+TEST_F(WindowRunnerTest, TheWindowDrawsThePuzzleAndMouseClicksBecomeTaps)
+{
+    ASSERT_EQ(std::system("command -v xdotool >/dev/null"), 0) << "xdotool is missing (scripts/install-deps.sh)";
+    // A window at three quarters of the design size: clicks go through the exact fit.
+    const pid_t runner = start("wait 5\ndump " + path("window.txt").string() + "\nshot " + path("window.png").string() +
+                                   "\nquit\n",
+                               {"--play", "10", "1", "--audio-log", path("audio.txt").string()},
+                               {"SUDOKU_WINDOW_SCALE=0.75"});
+    ASSERT_GT(runner, 0);
+    const std::string window = output("timeout 15 xdotool search --sync --onlyvisible --name '^Sudoku$' | head -n 1");
+    ASSERT_FALSE(window.empty()) << "no window appeared; " << readFile(path("err.txt"));
+    EXPECT_EQ(output("xdotool getwindowgeometry " + window + " | grep Geometry"), "  Geometry: 360x600");
+    std::this_thread::sleep_for(std::chrono::seconds(1));   // the puzzle scene is up
+    const auto click = [&](float designX, float designY) {
+        const int x = static_cast<int>(designX * 0.75f);
+        const int y = static_cast<int>((800.0f - designY) * 0.75f);
+        std::system(("xdotool mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y) +
+                     " click 1")
+                        .c_str());
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    };
+    click(240, 100);   // below the board: nothing there takes a tap
+    click(240, 425);   // the board's centre cell: the cursor sound
+    ASSERT_EQ(finish(runner), 0) << readFile(path("err.txt"));
+
+    const std::string audio = readFile(path("audio.txt"));
+    std::size_t cursorSounds = 0;
+    for (std::size_t at = audio.find("effect sound/cursor.ogg"); at != std::string::npos;
+         at = audio.find("effect sound/cursor.ogg", at + 1)) {
+        ++cursorSounds;
+    }
+    EXPECT_EQ(cursorSounds, 1u) << audio;
+    const std::multiset<std::string> shown =
+        expectSpritesShow(path("window.png"), readFile(path("window.txt")), {"ingame/board", "ingame/num_b"});
+    EXPECT_EQ(shown.count("ingame/board3.png"), 1u);
+    EXPECT_GE(shown.size(), 18u);
+}
+
+TEST_F(WindowRunnerTest, ClosingTheWindowEndsTheRunner)
+{
+    ASSERT_EQ(std::system("command -v xdotool >/dev/null"), 0) << "xdotool is missing (scripts/install-deps.sh)";
+    // The script would run for a minute; closing the window ends it at once.
+    const pid_t runner = start("wait 60\n", {});
+    ASSERT_GT(runner, 0);
+    const std::string window = output("timeout 15 xdotool search --sync --onlyvisible --name '^Sudoku$' | head -n 1");
+    ASSERT_FALSE(window.empty()) << readFile(path("err.txt"));
+    // What a window manager's close button does: ask the client to delete its window.
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    XEvent close{};
+    close.xclient.type = ClientMessage;
+    close.xclient.window = static_cast<Window>(std::stoul(window));
+    close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    close.xclient.format = 32;
+    close.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    close.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, close.xclient.window, False, NoEventMask, &close);
+    XFlush(display);
+    XCloseDisplay(display);
+    EXPECT_EQ(finish(runner, 15), 0) << readFile(path("err.txt"));
+}
+
+}  // namespace
