@@ -135,15 +135,42 @@ void DrawListRenderer::drawQuad(SDL_Texture* texture, const Quad& corners, const
         vertices[i].color = vertexColor;
         vertices[i].tex_coord = SDL_FPoint{u[i], v[i]};
     }
-    // A quad whose bottom edge runs level on screen is drawn as two triangles.
-    // Any other (turned) quad is drawn as a fan of four around its centre: SDL's
-    // software renderer takes two triangles that form an upright rectangle for
-    // a plain copy and then loses a quarter turn of the picture.
-    if (std::abs(vertices[0].position.y - vertices[1].position.y) < 0.01f) {
-        static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
-        SDL_RenderGeometry(renderer_, texture, vertices, 4, kIndices, 6);
+    const SDL_FPoint& bottomLeft = vertices[0].position;
+    const SDL_FPoint& bottomRight = vertices[1].position;
+    const SDL_FPoint& topRight = vertices[2].position;
+    const SDL_FPoint& topLeft = vertices[3].position;
+    constexpr float kLevel = 0.01f;
+    const bool upright = std::abs(bottomLeft.y - bottomRight.y) < kLevel && std::abs(bottomRight.x - topRight.x) < kLevel;
+    if (upright) {
+        // Not turned: a plain (possibly mirrored) copy, the fast path of every renderer.
+        const SDL_FRect target{std::min(bottomLeft.x, bottomRight.x), std::min(topLeft.y, bottomLeft.y),
+                               std::abs(bottomRight.x - bottomLeft.x), std::abs(bottomLeft.y - topLeft.y)};
+        if (texture == nullptr) {
+            SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, vertexColor.a);
+            SDL_RenderFillRectF(renderer_, &target);
+            return;
+        }
+        int textureWidth = 0;
+        int textureHeight = 0;
+        SDL_QueryTexture(texture, nullptr, nullptr, &textureWidth, &textureHeight);
+        const float left = std::min(u[0], u[1]) * static_cast<float>(textureWidth);
+        const float right = std::max(u[0], u[1]) * static_cast<float>(textureWidth);
+        const float top = std::min(v[0], v[3]) * static_cast<float>(textureHeight);
+        const float bottom = std::max(v[0], v[3]) * static_cast<float>(textureHeight);
+        const SDL_Rect source{static_cast<int>(std::lround(left)), static_cast<int>(std::lround(top)),
+                              static_cast<int>(std::lround(right - left)), static_cast<int>(std::lround(bottom - top))};
+        // Mirrored when the picture's left edge lands right, or its top lands low.
+        int flip = SDL_FLIP_NONE;
+        if ((bottomRight.x < bottomLeft.x) != (u[1] < u[0])) flip |= SDL_FLIP_HORIZONTAL;
+        if ((topLeft.y > bottomLeft.y) != (v[3] > v[0])) flip |= SDL_FLIP_VERTICAL;
+        SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+        SDL_SetTextureAlphaMod(texture, vertexColor.a);
+        SDL_RenderCopyExF(renderer_, texture, &source, &target, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
         return;
     }
+    // Turned or sheared: a fan of four triangles around the centre. (Two
+    // triangles that happen to form an upright rectangle would be taken by
+    // SDL's software renderer for a plain copy, losing a quarter turn.)
     SDL_Vertex fan[5] = {vertices[0], vertices[1], vertices[2], vertices[3], vertices[0]};
     fan[4].position = SDL_FPoint{(vertices[0].position.x + vertices[2].position.x) * 0.5f,
                                  (vertices[0].position.y + vertices[2].position.y) * 0.5f};

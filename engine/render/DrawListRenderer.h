@@ -1,7 +1,8 @@
 #pragma once
-// Draws a DrawList with an SDL renderer: textured quads through
-// SDL_RenderGeometry (so rotation and uneven scale are exact), text runs
-// rasterised with their fonts, clip boxes and fade overlays, in list order.
+// Draws a DrawList with an SDL renderer, in list order: textured quads (upright
+// ones as plain copies, turned ones through SDL_RenderGeometry with their four
+// corners, so rotation and uneven scale are exact), text runs rasterised with
+// their fonts, clip boxes and fade overlays.
 // Textures are made once per decoded image and once per text run and kept
 // until their image goes away (or the run is unused for a while).
 #include <cstddef>

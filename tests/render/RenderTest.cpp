@@ -197,6 +197,17 @@ INSTANTIATE_TEST_SUITE_P(
         TransformCase{"scale", {0.5f, 0.5f}, 2, 0.5f, 0,
                       {{{125, 308}, kRed}, {{275, 308}, kGreen}, {{125, 292}, kBlue}, {{275, 292}, kYellow},
                        {{115, 300}, kBlack}, {{285, 300}, kBlack}, {{200, 314}, kBlack}, {{200, 286}, kBlack}}},
+        // Mirrored by a negative scale around the bottom-left anchor: x 120..200.
+        TransformCase{"mirrorX", {0, 0}, -1, 1, 0,
+                      {{{195, 335}, kRed}, {{125, 335}, kGreen}, {{195, 305}, kBlue}, {{125, 305}, kYellow},
+                       {{205, 320}, kBlack}, {{115, 320}, kBlack}}},
+        // Upside down: y 260..300.
+        TransformCase{"mirrorY", {0, 0}, 1, -1, 0,
+                      {{{205, 265}, kRed}, {{275, 265}, kGreen}, {{205, 295}, kBlue}, {{275, 295}, kYellow},
+                       {{240, 305}, kBlack}, {{240, 255}, kBlack}}},
+        // Half a turn around the centre: x 160..240, y 280..320.
+        TransformCase{"rotate180", {0.5f, 0.5f}, 1, 1, 180,
+                      {{{235, 285}, kRed}, {{165, 285}, kGreen}, {{235, 315}, kBlue}, {{165, 315}, kYellow}}},
         // A quarter turn clockwise around the centre: 40 wide, 80 tall; the top
         // edge now faces right, so the top-left quarter is at the top right.
         TransformCase{"rotate90", {0.5f, 0.5f}, 1, 1, 90,

@@ -1,0 +1,126 @@
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "XServer.h"
+#include "data/hDataManager.h"
+#include "engine/Director.h"
+#include "engine/DrawList.h"
+#include "engine/FileUtils.h"
+#include "engine/View.h"
+#include "engine/render/DrawListRenderer.h"
+#include "engine/render/OffscreenCanvas.h"
+#include "game/SudokuGame.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+// The puzzle scene of Easy stage 1 from the built content, running.
+void startPuzzle()
+{
+    static bool started = false;
+    if (started) return;
+    started = true;
+    const fs::path data = fs::temp_directory_path() / ("sudoku_bench_render_" + std::to_string(::getpid()));
+    fs::create_directories(data);
+    engine::FileUtils::getInstance().setWritablePath(data.string());
+    engine::FileUtils::getInstance().setSearchPaths({SUDOKU_CONTENT_DIR});
+    engine::Director* director = engine::Director::getInstance();
+    engine::View* view = engine::View::create("bench");
+    view->setDesignResolutionSize(480, 800, engine::ResolutionPolicy::EXACT_FIT);
+    director->setOpenGLView(view);
+    hDataManager::SharedInstance()->m_iGameLevel = 10;
+    SudokuGame::m_iStage = 1;
+    director->runWithScene(SudokuGame::scene());
+    for (int i = 0; i < 3; ++i) director->mainLoop(kFrame);
+}
+
+}  // namespace
+
+// Visit of the scene into a draw list plus the software drawing of it into a
+// 480 x 800 picture (textures already made: a steady frame).
+static void BM_PuzzleFrameSoftware(benchmark::State& state)
+{
+    startPuzzle();
+    engine::render::OffscreenCanvas canvas(480, 800);
+    if (!canvas.ok()) {
+        state.SkipWithError(canvas.error().c_str());
+        return;
+    }
+    engine::DrawList list;
+    for (auto _ : state) {
+        engine::Director::getInstance()->drawScene(list);
+        canvas.drawFrame(list, {480, 800});
+        benchmark::DoNotOptimize(canvas.pixel(240, 400));
+    }
+    state.counters["commands"] = static_cast<double>(list.size());
+}
+BENCHMARK(BM_PuzzleFrameSoftware)->Unit(benchmark::kMillisecond);
+
+// The first frame after the textures were dropped: every picture uploaded again.
+static void BM_PuzzleFrameSoftwareColdTextures(benchmark::State& state)
+{
+    startPuzzle();
+    engine::render::OffscreenCanvas canvas(480, 800);
+    engine::DrawList list;
+    engine::Director::getInstance()->drawScene(list);
+    for (auto _ : state) {
+        canvas.drawer().dropTextures();
+        canvas.drawFrame(list, {480, 800});
+        benchmark::DoNotOptimize(canvas.pixel(240, 400));
+    }
+}
+BENCHMARK(BM_PuzzleFrameSoftwareColdTextures)->Unit(benchmark::kMillisecond);
+
+// Clear, draw and present in a 480 x 800 window with the renderer SDL picks.
+static void BM_PuzzleFrameWindow(benchmark::State& state)
+{
+    static testsupport::XServer server;
+    static std::string why;
+    if (std::getenv("DISPLAY") == nullptr && why.empty() && server.display().empty() && !server.start(why)) {
+        state.SkipWithError(("no X server: " + why).c_str());
+        return;
+    }
+    startPuzzle();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        state.SkipWithError(SDL_GetError());
+        return;
+    }
+    SDL_Window* window = SDL_CreateWindow("bench", 0, 0, 480, 800, 0);
+    SDL_Renderer* renderer = window != nullptr ? SDL_CreateRenderer(window, -1, 0) : nullptr;
+    if (renderer == nullptr) {
+        state.SkipWithError(SDL_GetError());
+        if (window != nullptr) SDL_DestroyWindow(window);
+        return;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer, &info);
+    state.SetLabel(info.name);
+    {
+        engine::render::DrawListRenderer drawer(renderer);
+        engine::DrawList list;
+        const auto mapping = engine::render::PixelMapping::exactFit({480, 800}, 480, 800);
+        for (auto _ : state) {
+            SDL_PumpEvents();
+            engine::Director::getInstance()->drawScene(list);
+            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+            SDL_RenderClear(renderer);
+            drawer.render(list, mapping);
+            SDL_RenderPresent(renderer);
+        }
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+BENCHMARK(BM_PuzzleFrameWindow)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
