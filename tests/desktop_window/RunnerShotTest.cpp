@@ -350,15 +350,19 @@ TEST_F(WindowRunnerTest, TheWindowDrawsThePuzzleAndMouseClicksBecomeTaps)
 {
     ASSERT_EQ(std::system("command -v xdotool >/dev/null"), 0) << "xdotool is missing (scripts/install-deps.sh)";
     // A window at three quarters of the design size: clicks go through the exact fit.
-    const pid_t runner = start("wait 5\ndump " + path("window.txt").string() + "\nshot " + path("window.png").string() +
-                                   "\nquit\n",
+    const pid_t runner = start("frames 1\ndump " + path("ready.txt").string() + "\nwait 5\ndump " +
+                                   path("window.txt").string() + "\nshot " + path("window.png").string() + "\nquit\n",
                                {"--play", "10", "1", "--audio-log", path("audio.txt").string()},
                                {"SUDOKU_WINDOW_SCALE=0.75"});
     ASSERT_GT(runner, 0);
     const std::string window = output("timeout 15 xdotool search --sync --onlyvisible --name '^Sudoku$' | head -n 1");
     ASSERT_FALSE(window.empty()) << "no window appeared; " << readFile(path("err.txt"));
     EXPECT_EQ(output("xdotool getwindowgeometry " + window + " | grep Geometry"), "  Geometry: 360x600");
-    std::this_thread::sleep_for(std::chrono::seconds(1));   // the puzzle scene is up
+    // Clicks go in once the puzzle scene is up (the first dump is written).
+    for (int i = 0; i < 300 && readFile(path("ready.txt")).find("SudokuGame") == std::string::npos; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_NE(readFile(path("ready.txt")).find("SudokuGame"), std::string::npos) << readFile(path("err.txt"));
     const auto click = [&](float designX, float designY) {
         const int x = static_cast<int>(designX * 0.75f);
         const int y = static_cast<int>((800.0f - designY) * 0.75f);
