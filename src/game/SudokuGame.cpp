@@ -1,5 +1,8 @@
 #include "game/SudokuGame.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <string>
 
 #include "app/SafeareaManager.h"
@@ -8,11 +11,16 @@
 #include "engine/Action.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/EventListener.h"
 #include "engine/FileUtils.h"
+#include "engine/Label.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
+#include "game/ClockFace.h"
 #include "game/GameLevel.h"
 #include "game/LevelFile.h"
+#include "game/SpriteNumber.h"
 #include "game/StageRules.h"
 
 int SudokuGame::m_iStage = 1;
@@ -41,6 +49,31 @@ std::optional<game::LevelBoard> readLevel(int level, int stage)
     return game::parseLevel(*bytes);
 }
 
+engine::Sprite* addSprite(engine::Node* parent, const std::string& image, float x, float y, int depth)
+{
+    engine::Sprite* sprite = engine::Sprite::create(image);
+    sprite->setPosition(x, y);
+    parent->addChild(sprite, depth);
+    return sprite;
+}
+
+std::string clockDigitImage(int digit) { return "ingame/time_num" + std::to_string(digit) + ".png"; }
+
+// The flag picture of a country code. The opponent's code comes from the
+// other device, so anything but letters and digits falls back to the
+// unknown-country flag instead of naming some other file.
+std::string flagImage(const std::string& code)
+{
+    bool plain = !code.empty();
+    for (const char c : code) plain = plain && std::isalnum(static_cast<unsigned char>(c)) != 0;
+    return "nationflag/" + (plain ? code : std::string(SudokuNetwork::kNoNation)) + ".png";
+}
+
+const engine::Color4B kVersusLabelColour{226, 226, 172, 255};
+constexpr float kVersusRowY = 708.0f;
+constexpr float kGaugeY = 683.0f;
+constexpr float kFlagScale = 0.4f;
+
 }  // namespace
 
 engine::Scene* SudokuGame::scene()
@@ -61,6 +94,11 @@ SudokuGame::~SudokuGame()
     }
     unscheduleUpdate();
     unscheduleAllCallbacks();
+    if (m_keyListener) {
+        if (engine::Director* director = engine::Director::getInstanceIfAlive()) {
+            director->getEventDispatcher()->removeEventListener(m_keyListener.get());
+        }
+    }
 }
 
 bool SudokuGame::init()
@@ -70,16 +108,51 @@ bool SudokuGame::init()
     m_areaLayer = addContainer(this, DEPTH_AREA);
     m_errorLayer = addContainer(this, DEPTH_WARNING);
     m_topLayer = addContainer(this, DEPTH_TOP);
-    m_iLevel = hDataManager::SharedInstance()->m_iGameLevel;
+    hDataManager* store = hDataManager::SharedInstance();
+    m_iLevel = store->m_iGameLevel;
     resourceLoad();
+
     if (m_iLevel == LEVEL_MULTI) {
+        SudokuNetwork::JniMessage(126, -1);
+        // Hook: the versus intro layer (MultiLayer) is added here at DEPTH_TOP
+        // once the match flow exists.
         // The versus board stays empty until the match starts.
         m_bTimer = false;
-        return true;
+    } else {
+        // A stage that cannot be loaded is refused: the scene shows no board.
+        if (!stageCreat()) return false;
+        // Hook: initFullNumCheck() marks the digits already on the board nine
+        // times, once checking exists.
+        // Hook: the selected cell's highlights follow here once selection
+        // exists: sameNumCheck() for a given or entered digit, selectArea()
+        // for a blank cell, neither for a memo cell.
+        // Hook: blankNum() counts the blank cells once checking exists.
+        m_bTimer = true;
+        // Hook: with a stored game in progress (store->stageFileCheck()), undo
+        // and redo are enabled from the history count and position once the
+        // history exists; otherwise saveUndo() records the starting position.
+        if (store->Load_InfoData().hint >= 1) {
+            if (engine::Sprite* hint = hintButton()) {
+                const std::int32_t state = m_cell[m_iSelY][m_iSelX].state;
+                if (state == CELL_GIVEN || state == CELL_ENTERED) {
+                    disableButton(hint);
+                } else {
+                    enableButton(hint, BTN_HINT);
+                }
+            }
+        }
     }
-    // A stage that cannot be loaded is refused: the scene shows no board.
-    if (!stageCreat()) return false;
-    m_bTimer = true;
+
+    SudokuNetwork::ShardeInstance()->m_bPauseRequest = false;
+    schedule([this](float dt) { timer(dt); }, 1.0f, "timer");
+    schedule([this](float dt) { updateGame(dt); }, 0.0f, "updateGame");
+    std::srand(static_cast<unsigned>(engine::Clock::now()));
+    // Hook: blankNum() again once checking exists.
+
+    auto* keys = engine::EventListenerKeyboard::create();
+    keys->onKeyReleased = [this](engine::KeyCode key, engine::Event* event) { onKeyReleased(key, event); };
+    getEventDispatcher()->addEventListenerWithFixedPriority(keys, kKeyListenerPriority);
+    m_keyListener = keys;
     return true;
 }
 
@@ -98,10 +171,18 @@ void SudokuGame::resourceLoad()
     board->setPosition(centre);
     addChild(board);
 
+    buildClock();
+
     m_boardFrame = engine::Sprite::create("ingame/board3.png");
     m_boardFrame->setPosition(win.width / 2.0f, win.height / 2.0f + 25.0f);
     addChild(m_boardFrame, DEPTH_FRAME);
+
+    if (m_iLevel == LEVEL_MULTI) buildVersusPlayers();
+    buildButtons();
+    buildKeypad();
+
     addTouchObject(m_boardFrame, kBoardId);
+    for (int k = 0; k < 9; ++k) addTouchObject(m_numKey[k], k);
 
     const game::BoardGeometry g =
         game::BoardGeometry::fromFrame(m_boardFrame->getPositionX(), m_boardFrame->getPositionY(),
@@ -116,6 +197,118 @@ void SudokuGame::resourceLoad()
         m_cursor = engine::Sprite::create("ingame/cursor1.png");
         m_cursor->setPosition(dataZoneCoord(4, 4));
         addChild(m_cursor, DEPTH_CURSOR);
+    }
+}
+
+void SudokuGame::buildClock()
+{
+    addSprite(this, "ingame/time.png", 200.0f, 693.0f, DEPTH_DIGIT);
+
+    hDataManager* store = hDataManager::SharedInstance();
+    if (m_iLevel == LEVEL_MULTI) {
+        m_iTime = kVersusSeconds;
+    } else if (m_iLevel != LEVEL_CHALLENGE && store->stageFileCheck()) {
+        // A damaged record's negative time starts the clock at 0.
+        m_iTime = std::max(store->Load_StageTime(), 0);
+    }
+    const game::ClockDigits digits = game::clockDigits(m_iTime);
+    std::copy(digits.begin(), digits.end(), m_iTimeDigit);
+
+    const bool versus = m_iLevel == LEVEL_MULTI;
+    const float rightX = versus ? game::kVersusClockRightX : game::kClockRightX;
+    const int slots = versus ? game::kVersusClockSlotCount : game::kClockSlotCount;
+    for (int slot = 0; slot < slots; ++slot) {
+        const float x = game::clockSlotX(rightX, slot);
+        if (game::isClockSeparator(slot)) {
+            addSprite(this, "ingame/time_num10.png", x, game::kClockY, DEPTH_DIGIT);
+            continue;
+        }
+        engine::Sprite* digit =
+            addSprite(this, clockDigitImage(m_iTimeDigit[game::clockDigitOfSlot(slot)]), x, game::kClockY, DEPTH_DIGIT);
+        digit->setTag(game::clockTagOfSlot(slot));
+    }
+}
+
+void SudokuGame::buildVersusPlayers()
+{
+    const float width = engine::Director::getInstance()->getWinSize().width;
+    SudokuNetwork* bridge = SudokuNetwork::ShardeInstance();
+
+    engine::Sprite* myFlag = engine::Sprite::create(flagImage(bridge->m_strNation));
+    myFlag->setScale(kFlagScale);
+    myFlag->setPosition(myFlag->getContentSize().width / 2.0f - 6.0f, kVersusRowY);
+    addChild(myFlag);
+    engine::Sprite* enemyFlag = engine::Sprite::create(flagImage(bridge->m_strEnemyNation));
+    enemyFlag->setScale(kFlagScale);
+    enemyFlag->setPosition(width - enemyFlag->getContentSize().width / 2.0f + 6.0f, kVersusRowY);
+    addChild(enemyFlag);
+
+    engine::Label* me = engine::Label::createWithSystemFont("ME", "Courier", 15.0f);
+    me->setTextColor(kVersusLabelColour);
+    me->setPosition(60.0f, kVersusRowY);
+    addChild(me);
+    engine::Label* enemy = engine::Label::createWithSystemFont(bridge->m_strEnemyName, "Courier", 15.0f);
+    enemy->setTextColor(kVersusLabelColour);
+    enemy->setPosition(width - 105.0f, kVersusRowY);
+    addChild(enemy);
+
+    engine::Sprite* myGauge = engine::Sprite::create("multi/gage00.png");
+    myGauge->setPosition(myGauge->getContentSize().width / 2.0f + 8.0f, kGaugeY);
+    addChild(myGauge, DEPTH_MULTI_GAUGE);
+    engine::Sprite* myFill = engine::Sprite::create("multi/gage01.png");
+    myFill->setAnchorPoint({0.0f, 0.5f});
+    myFill->setPosition(8.0f, kGaugeY);
+    myFill->setScaleX(0.0f);
+    addChild(myFill, DEPTH_MULTI_GAUGE, TAG_MY_GAUGE);
+
+    engine::Sprite* enemyGauge = engine::Sprite::create("multi/gage00.png");
+    enemyGauge->setPosition(width - enemyGauge->getContentSize().width / 2.0f - 8.0f, kGaugeY);
+    addChild(enemyGauge, DEPTH_MULTI_GAUGE);
+    engine::Sprite* enemyFill = engine::Sprite::create("multi/gage01.png");
+    enemyFill->setAnchorPoint({0.0f, 0.5f});
+    enemyFill->setPosition(480.0f - enemyFill->getContentSize().width - 8.0f, kGaugeY);
+    enemyFill->setScaleX(0.0f);
+    addChild(enemyFill, DEPTH_MULTI_GAUGE, TAG_ENEMY_GAUGE);
+}
+
+void SudokuGame::buildButtons()
+{
+    if (m_iLevel != LEVEL_MULTI) {
+        m_undoBtn = addSprite(this, "ingame/undo.png", 355.0f, 695.0f, DEPTH_FRAME);
+        m_undoBtn->setOpacity(kDisabledOpacity);
+        m_redoBtn = addSprite(this, "ingame/redo.png", 405.0f, 695.0f, DEPTH_FRAME);
+        m_redoBtn->setOpacity(kDisabledOpacity);
+        addTouchObject(addSprite(this, "ingame/pause.png", 455.0f, 695.0f, DEPTH_FRAME), BTN_PAUSE);
+    }
+
+    if (m_iLevel != LEVEL_MULTI && m_iLevel != LEVEL_CHALLENGE) {
+        const int hints = hDataManager::SharedInstance()->Load_InfoData().hint;
+        m_hintNum = SpriteNumber::create(hints, "ingame/button_item_num", "png");
+        const bool any = hints >= 1;
+        engine::Sprite* hint =
+            addSprite(this, any ? "ingame/button_item.png" : "ingame/button_item_off.png", 50.0f, 133.0f, DEPTH_FRAME);
+        hint->setTag(TAG_HINT_BUTTON);
+        addTouchObject(hint, BTN_HINT);
+        m_hintNum->setVisible(any);
+        if (any) m_hintNum->setNum(hints);
+        m_hintNum->setPosition(10.0f, 160.0f);
+        m_hintNum->setAlign(SpriteNumber::ALIGN_LEFT);
+        addChild(m_hintNum, DEPTH_FRAME);
+    }
+
+    engine::Sprite* memo = addSprite(this, "ingame/button_memo.png", 50.0f, 44.0f, DEPTH_FRAME);
+    memo->setTag(TAG_MEMO_BUTTON);
+    addTouchObject(memo, BTN_MEMO);
+
+    addTouchObject(addSprite(this, "ingame/button_eraser.png", 431.0f, 89.0f, DEPTH_FRAME), BTN_ERASER);
+}
+
+void SudokuGame::buildKeypad()
+{
+    for (int k = 0; k < 9; ++k) {
+        m_numKey[k] = addSprite(this, "ingame/button_num" + std::to_string(k + 1) + ".png",
+                                146.0f + 95.0f * static_cast<float>(k % 3),
+                                147.0f - 58.0f * static_cast<float>(k / 3), DEPTH_FRAME);
     }
 }
 
@@ -264,6 +457,50 @@ void SudokuGame::setTouchObjectOpacity(engine::Sprite* sprite, float opacity)
 
 void SudokuGame::callback_btn(int id)
 {
-    // Selection and number entry come with the scene's input handling.
+    m_pressedId = -1;
+    // Hook: the buttons' actions by id (cell selection, digit and memo entry,
+    // eraser, hint, undo, redo, pause) come with the scene's input handling.
     static_cast<void>(id);
+}
+
+void SudokuGame::onKeyReleased(engine::KeyCode key, engine::Event* event)
+{
+    // Hook: the back key and the keyboard's cell and digit keys come with the
+    // scene's input handling.
+    static_cast<void>(key);
+    static_cast<void>(event);
+}
+
+void SudokuGame::enableButton(engine::Sprite* button, int id)
+{
+    if (button == nullptr) return;
+    button->setOpacity(kEnabledOpacity);
+    if (!hasTouchObject(button)) addTouchObject(button, id);
+}
+
+void SudokuGame::disableButton(engine::Sprite* button)
+{
+    if (button == nullptr) return;
+    button->setOpacity(kDisabledOpacity);
+    removeTouchObject(button);
+}
+
+engine::Sprite* SudokuGame::hintButton() const
+{
+    if (m_iLevel == LEVEL_MULTI || m_iLevel == LEVEL_CHALLENGE) return nullptr;
+    return dynamic_cast<engine::Sprite*>(getChildByTag(TAG_HINT_BUTTON));
+}
+
+void SudokuGame::timer(float dt)
+{
+    // Hook: the clock tick (count up, or down in versus; the shown digits) comes
+    // with the play clock.
+    static_cast<void>(dt);
+}
+
+void SudokuGame::updateGame(float dt)
+{
+    // Hook: the per-frame game step (completion, hint count, versus messages)
+    // comes with the game loop.
+    static_cast<void>(dt);
 }

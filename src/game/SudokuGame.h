@@ -1,23 +1,33 @@
 #pragma once
 // The puzzle scene: the 9x9 board loaded from a level file, its given digits,
-// the mode banner and the stage number, on the board pictures.
+// the mode banner and the stage number, on the board pictures; and the
+// head-up display around it: the clock, the keypad, the memo, eraser, hint,
+// undo, redo and pause buttons, and in versus the two players' flags, names
+// and gauges.
 #include <array>
+#include <cstdint>
 
 #include "app/CsLayer.h"
+#include "engine/Ref.h"
 #include "game/BoardGeometry.h"
+#include "game/NumKeyType.h"
 #include "game/SudokuData.h"
 
 namespace engine {
+class EventListenerKeyboard;
 class Node;
 class Scene;
 class Sprite;
 }  // namespace engine
 
+class PopupLayer;
+class SpriteNumber;
+
 class SudokuGame : public CsLayer {
 public:
     // Depths of the scene layer, bottom to top.
     enum Depth {
-        DEPTH_BACKGROUND = 0,   // background, board picture, banner, stage digits
+        DEPTH_BACKGROUND = 0,   // background, board picture, banner, stage digits, versus flags and names
         DEPTH_FRAME = 1,        // board frame and the HUD buttons
         DEPTH_AREA = 2,         // row, column and box highlights
         DEPTH_SAME = 3,         // same-digit highlights
@@ -29,9 +39,30 @@ public:
         DEPTH_MULTI_GAUGE = 9,
         DEPTH_TOP = 12,         // popups, notices, result screen, top container
     };
+    // Button ids in the touch map; the digit keys 1..9 are ids 0..8.
+    enum ButtonId {
+        BTN_ERASER = 9,
+        BTN_HINT = 10,
+        BTN_MEMO = 11,
+        BTN_PAUSE = 101,
+        BTN_UNDO = 137,
+        BTN_REDO = 138,
+    };
+    // Tags of HUD children of the scene layer.
+    enum HudTag {
+        TAG_HINT_BUTTON = 0,
+        TAG_MEMO_BUTTON = 2,
+        TAG_CLOCK_FIRST_DIGIT = 4,   // hours tens; 4 + k for clock digit k, 9 = seconds units
+        TAG_MY_GAUGE = 21,
+        TAG_ENEMY_GAUGE = 24,
+    };
     static constexpr int kBoardId = 200;
     static constexpr float kDigitPopScale = 1.3f;
     static constexpr float kDigitPopSeconds = 0.15f;
+    static constexpr std::uint8_t kDisabledOpacity = 100;
+    static constexpr std::uint8_t kEnabledOpacity = 255;
+    static constexpr int kVersusSeconds = 180;
+    static constexpr int kKeyListenerPriority = 1;
 
     // The stage the next puzzle scene loads (kept between scenes).
     static int m_iStage;
@@ -48,11 +79,13 @@ public:
 
     bool init() override;
     const char* kindName() const override { return "SudokuGame"; }
+    // The back key and the keyboard's cell and digit keys.
+    void onKeyReleased(engine::KeyCode key, engine::Event* event) override;
     // The board frame never dims while pressed.
     void setTouchObjectOpacity(engine::Sprite* sprite, float opacity) override;
     void callback_btn(int id) override;
 
-    // Background, board pictures, the frame and the grid geometry.
+    // Background, board pictures, the frame, the grid geometry and the HUD.
     void resourceLoad();
     // Loads the stage named by m_iLevel and m_iStage and draws it. False, with
     // nothing drawn, sent or stored, when the level file is missing or short.
@@ -66,24 +99,74 @@ public:
     // Rebuilds a cell's drawing from its record.
     void refreshCell(SudokuData* cell);
 
+    // A button that reacts: full opacity, in the touch map with its id.
+    void enableButton(engine::Sprite* button, int id);
+    // A button that is visible but inert: dimmed, out of the touch map.
+    void disableButton(engine::Sprite* button);
+    // The hint item button (Easy to Master only), or nullptr.
+    engine::Sprite* hintButton() const;
+
+    // The one-second clock tick and the per-frame game step.
+    void timer(float dt);
+    void updateGame(float dt);
+
+    bool m_bResultShown = false;
+    int m_iTime = 0;   // elapsed play seconds; in versus the seconds left
+    int m_iTimeDigit[6] = {};   // hours tens, hours units, minutes tens/units, seconds tens/units
+    int m_iBlankCount = -1;
+    int m_iHintCount = 0;
+    // Versus counts.
+    int m_iMultiRight = 0;
+    int m_iMultiRightShown = 0;
+    int m_iEnemyRight = 0;
+    int m_iEnemyRightShown = 0;
+    int m_iMultiTotal = 0;
+    PopupLayer* m_popup = nullptr;
+    engine::Sprite* m_cursor = nullptr;
+    engine::Sprite* m_numKey[9] = {};
+    _numKeyType m_keyType[9] = {};
+    int m_bFullNum[9] = {};
+
     // Board: [row][column].
     SudokuData m_cell[9][9];
     engine::Node* m_numSprite[9][9] = {};
-    engine::Vec2 m_boardOrigin{0.0f, 0.0f};
-    engine::Size m_cellSize{0.0f, 0.0f};
-
     engine::Node* m_sameLayer = nullptr;
     engine::Node* m_areaLayer = nullptr;
     engine::Node* m_errorLayer = nullptr;
     engine::Node* m_topLayer = nullptr;
-    engine::Sprite* m_cursor = nullptr;
-    engine::Sprite* m_boardFrame = nullptr;
+    engine::Vec2 m_boardOrigin{0.0f, 0.0f};
+    engine::Size m_cellSize{0.0f, 0.0f};
     int m_iSelX = 0;
     int m_iSelY = 0;
     bool m_bMemo = false;
     int m_iLevel = 10;
 
+    // The opponent's pending marker command (4 show, 5 remove, -1 none) and the match-end flags.
+    int m_iEnemyCmd = -1;
+    int m_iEnemyCol = -1;
+    int m_iEnemyRow = -1;
+    bool m_bEnemyFinish = false;
+    bool m_bEnemyLost = false;
+    bool m_bEnemyLeave = false;
+    float m_fEnemyLostTime = 0.0f;
+
+    // Undo history: valid entries and the entry the board shows.
+    int m_iHistoryCount = 0;
+    int m_iHistoryPos = 0;
+
+    engine::Sprite* m_undoBtn = nullptr;
+    engine::Sprite* m_redoBtn = nullptr;
+    SpriteNumber* m_hintNum = nullptr;
+    engine::Sprite* m_boardFrame = nullptr;
+
 private:
     game::BoardGeometry geometry() const;
     void drawBannerAndStageNumber(int shownStage);
+    void buildClock();
+    void buildVersusPlayers();
+    void buildButtons();
+    void buildKeypad();
+
+    // Removed again by the destructor.
+    engine::RefPtr<engine::EventListenerKeyboard> m_keyListener;
 };
