@@ -207,7 +207,7 @@ struct AnsweringHost::State {
         });
     }
 
-    void message(int code, int value)
+    void message(int code)
     {
         switch (code) {
         case kBuyPack0:
@@ -235,7 +235,7 @@ struct AnsweringHost::State {
         case kInvitationHandled: noOpponent(); return;
         case kAchievements: say("achievements: this machine has no game service"); return;
         case kLeaderboards: say("leaderboards: this machine has no game service"); return;
-        default: (void)value; return;   // ad points, reports and screen notices need no answer here
+        default: return;   // ad points, reports and screen notices need no answer here
         }
     }
 
@@ -270,7 +270,7 @@ AnsweringHost::AnsweringHost(AnsweringHostSettings settings, std::ostream& out, 
     const std::shared_ptr<State> state = state_;
     using Args = std::vector<engine::HostArg>;
     registry_->onVoid(kNetworkClass, "doJniMessage", "(III)V",
-                      [state](const Args& args) { state->message(intArg(args, 0), intArg(args, 1)); });
+                      [state](const Args& args) { state->message(intArg(args, 0)); });
     registry_->onVoid(kNetworkClass, "doJniMessage", "(ILjava/lang/String;)V",
                       [state](const Args& args) { state->textMessage(intArg(args, 0), textArg(args, 1)); });
     registry_->onVoid(kNetworkClass, "doMoreGamesUrl", "(IILjava/lang/String;)V",
