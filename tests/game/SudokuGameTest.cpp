@@ -2,78 +2,12 @@
 // with a real 434 x 434 board frame picture (cells of 48 x 48).
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
-#include "EngineFixture.h"
-#include "TestImages.h"
-#include "app/SafeareaManager.h"
-#include "engine/Clock.h"
+#include "GameSceneFixture.h"
 #include "engine/EventDispatcher.h"
-#include "engine/Scene.h"
-#include "engine/Sprite.h"
 #include "game/GameLevel.h"
 #include "game/StageRules.h"
-#include "game/SudokuGame.h"
 
-namespace {
-
-// Row 0: givens 1..9; row 1: blanks A..I; then a mix.
-const std::string kLevel = "123456789" "ABCDEFGHI" + std::string(63, 'E');
-
-engine::Sprite* findSprite(engine::Node* parent, const std::string& image)
-{
-    for (engine::Node* child : parent->getChildren()) {
-        auto* sprite = dynamic_cast<engine::Sprite*>(child);
-        if (sprite != nullptr && sprite->getFileName() == image) return sprite;
-    }
-    return nullptr;
-}
-
-std::size_t countSprites(engine::Node* parent, const std::string& prefix)
-{
-    return static_cast<std::size_t>(std::count_if(
-        parent->getChildren().begin(), parent->getChildren().end(), [&](engine::Node* child) {
-            auto* sprite = dynamic_cast<engine::Sprite*>(child);
-            return sprite != nullptr && sprite->getFileName().rfind(prefix, 0) == 0;
-        }));
-}
-
-}  // namespace
-
-class SudokuGameTest : public EngineFixture {
-protected:
-    void SetUp() override
-    {
-        EngineFixture::SetUp();
-        ASSERT_TRUE(writeTestPng(assetDir() / "ingame/board3.png", 434, 434));
-        SudokuGame::m_iStage = 1;
-        SudokuGame::m_bTimer = true;
-    }
-    void TearDown() override
-    {
-        engine::Clock::useRealTime();
-        SafeareaManager::getInstance()->setScreenScale({1.0f, 1.0f});
-        SafeareaManager::getInstance()->setBgScale({1.0f, 1.0f});
-        EngineFixture::TearDown();
-    }
-
-    // Runs a new puzzle scene for the mode and stage; the layer, or nullptr.
-    SudokuGame* start(int level, int stage)
-    {
-        hDataManager::SharedInstance()->m_iGameLevel = level;
-        SudokuGame::m_iStage = stage;
-        engine::Scene* scene = SudokuGame::scene();
-        engine::Director::getInstance()->runWithScene(scene);
-        if (scene->getChildren().empty()) return nullptr;
-        return dynamic_cast<SudokuGame*>(scene->getChildren().front());
-    }
-
-    std::string readData(const std::string& name) const
-    {
-        std::ifstream in(dataDir() / name);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-};
+class SudokuGameTest : public GameSceneFixture {};
 
 TEST_F(SudokuGameTest, LoadsGivensAndBlanksIntoTheBoard)
 {
@@ -305,7 +239,8 @@ TEST_F(SudokuGameTest, TheBoardFrameNeverDimsWhilePressed)
     ASSERT_NE(game, nullptr);
     auto& input = *engine::Director::getInstance()->getEventDispatcher();
     input.dispatchTouchBegan(0, {240.0f, 425.0f});
-    EXPECT_EQ(game->m_pressedId, SudokuGame::kBoardId);
+    // The board's handler ran at touch-down and let the press go.
+    EXPECT_EQ(game->m_pressedId, -1);
     EXPECT_EQ(game->m_boardFrame->getOpacity(), 255);
     EXPECT_FLOAT_EQ(game->m_touchPoint.x, 240.0f);
     input.dispatchTouchEnded(0, {240.0f, 425.0f});

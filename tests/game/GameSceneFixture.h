@@ -1,0 +1,75 @@
+#pragma once
+// A fresh engine with a real 434 x 434 board frame picture (cells of 48 x 48)
+// for running puzzle scenes on level files written into the asset folder.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <string>
+
+#include "EngineFixture.h"
+#include "TestImages.h"
+#include "app/SafeareaManager.h"
+#include "engine/Clock.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "game/SudokuGame.h"
+
+// Row 0: givens 1..9; row 1: blanks A..I; then a mix.
+inline const std::string kLevel = "123456789" "ABCDEFGHI" + std::string(63, 'E');
+
+// The first direct child sprite showing the image.
+inline engine::Sprite* findSprite(engine::Node* parent, const std::string& image)
+{
+    for (engine::Node* child : parent->getChildren()) {
+        auto* sprite = dynamic_cast<engine::Sprite*>(child);
+        if (sprite != nullptr && sprite->getFileName() == image) return sprite;
+    }
+    return nullptr;
+}
+
+// Direct child sprites whose image starts with the prefix.
+inline std::size_t countSprites(engine::Node* parent, const std::string& prefix)
+{
+    return static_cast<std::size_t>(std::count_if(
+        parent->getChildren().begin(), parent->getChildren().end(), [&](engine::Node* child) {
+            auto* sprite = dynamic_cast<engine::Sprite*>(child);
+            return sprite != nullptr && sprite->getFileName().rfind(prefix, 0) == 0;
+        }));
+}
+
+class GameSceneFixture : public EngineFixture {
+protected:
+    void SetUp() override
+    {
+        EngineFixture::SetUp();
+        ASSERT_TRUE(writeTestPng(assetDir() / "ingame/board3.png", 434, 434));
+        SudokuGame::m_iStage = 1;
+        SudokuGame::m_bTimer = true;
+    }
+    void TearDown() override
+    {
+        engine::Clock::useRealTime();
+        SafeareaManager::getInstance()->setScreenScale({1.0f, 1.0f});
+        SafeareaManager::getInstance()->setBgScale({1.0f, 1.0f});
+        EngineFixture::TearDown();
+    }
+
+    // Runs a new puzzle scene for the mode and stage; the layer, or nullptr.
+    SudokuGame* start(int level, int stage)
+    {
+        hDataManager::SharedInstance()->m_iGameLevel = level;
+        SudokuGame::m_iStage = stage;
+        engine::Scene* scene = SudokuGame::scene();
+        engine::Director::getInstance()->runWithScene(scene);
+        if (scene->getChildren().empty()) return nullptr;
+        return dynamic_cast<SudokuGame*>(scene->getChildren().front());
+    }
+
+    std::string readData(const std::string& name) const
+    {
+        std::ifstream in(dataDir() / name);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+};
+
