@@ -14,6 +14,7 @@
 #include "data/hDataManager.h"
 #include "engine/FileUtils.h"
 #include "engine/HostCalls.h"
+#include "engine/Ref.h"
 
 namespace desktop {
 namespace {
@@ -113,6 +114,7 @@ protected:
     {
         engine::setHostCallService(nullptr);
         network().MultiDataInit();
+        engine::AutoreleasePool::getInstance().clear();   // the frame's end, which frees the records
     }
 
     static SudokuNetwork& network() { return *SudokuNetwork::ShardeInstance(); }
