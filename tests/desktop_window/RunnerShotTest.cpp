@@ -293,12 +293,25 @@ TEST_F(RunnerShotTest, HeadlessPuzzleShowsBoardDigitsAndHeadsUpDisplay)
     // Board frame, backgrounds, digits, mode banner and stage number, and the
     // keypad and buttons once the scene has them.
     const std::multiset<std::string> shown = expectSpritesShow(
-        path("play.png"), dump, {"ingame/board", "ingame/num_b", "ingame/mode_", "ingame/button_"});
+        path("play.png"), dump, {"ingame/board", "ingame/num_b", "ingame/mode_", "ingame/button_", "ingame/time",
+                                 "ingame/pause", "ingame/undo", "ingame/redo"});
     int digitsShown = 0;
     for (const std::string& image : shown) digitsShown += image.rfind("ingame/num_b", 0) == 0 ? 1 : 0;
     EXPECT_EQ(digitsShown, digits);
     for (const char* image : {"ingame/board.png", "ingame/board3.png", "ingame/mode_easy.png"}) {
         EXPECT_EQ(shown.count(image), 1u) << image;
+    }
+    // The keypad and the clock, as far as the scene has them.
+    for (int digit = 1; digit <= 9; ++digit) {
+        const std::string key = "ingame/button_num" + std::to_string(digit) + ".png";
+        if (dump.find("image=" + key + " ") != std::string::npos) {
+            EXPECT_EQ(shown.count(key), 1u) << key;
+        }
+    }
+    for (const char* image : {"ingame/button_memo.png", "ingame/button_eraser.png", "ingame/time.png"}) {
+        if (dump.find(std::string("image=") + image + " ") != std::string::npos) {
+            EXPECT_EQ(shown.count(image), 1u) << image;
+        }
     }
 }
 
