@@ -300,7 +300,7 @@ private:
 // The runner finds the window through its factory, registered at start-up.
 [[maybe_unused]] const bool kRegistered = [] {
     setWindowLoopFactory([](const RunnerOptions& options) {
-        return makeSdlWindowLoop(options, windowSettingsFromEnvironment());
+        return makeSdlWindowLoop(options, WindowSettings{options.windowScale, options.openLinks});
     });
     return true;
 }();
@@ -351,18 +351,6 @@ ForegroundTracker::Change ForegroundTracker::update()
     if (background == background_) return Change::None;
     background_ = background;
     return background ? Change::EnteredBackground : Change::WillEnterForeground;
-}
-
-WindowSettings windowSettingsFromEnvironment()
-{
-    WindowSettings settings;
-    if (const char* scale = std::getenv("SUDOKU_WINDOW_SCALE"); scale != nullptr && *scale != '\0') {
-        char* end = nullptr;
-        const float value = std::strtof(scale, &end);
-        if (end != scale && *end == '\0' && value >= 0.25f && value <= 4.0f) settings.scale = value;
-    }
-    if (const char* open = std::getenv("SUDOKU_OPEN_LINKS"); open != nullptr) settings.openLinks = std::string(open) == "1";
-    return settings;
 }
 
 std::unique_ptr<PlatformLoop> makeSdlWindowLoop(const RunnerOptions& options, const WindowSettings& settings)

@@ -37,10 +37,6 @@ struct WindowSettings {
     bool openLinks = false;    // hand the host's pages to the desktop's browser
 };
 
-// Until the runner's options carry them: SUDOKU_WINDOW_SCALE (0.25 .. 4) and
-// SUDOKU_OPEN_LINKS=1 from the environment.
-WindowSettings windowSettingsFromEnvironment();
-
 std::unique_ptr<PlatformLoop> makeSdlWindowLoop(const RunnerOptions& options, const WindowSettings& settings);
 
 }  // namespace desktop

@@ -365,8 +365,8 @@ TEST_F(WindowRunnerTest, TheWindowDrawsThePuzzleAndMouseClicksBecomeTaps)
     // A window at three quarters of the design size: clicks go through the exact fit.
     const pid_t runner = start("frames 1\ndump " + path("ready.txt").string() + "\nwait 5\ndump " +
                                    path("window.txt").string() + "\nshot " + path("window.png").string() + "\nquit\n",
-                               {"--play", "10", "1", "--audio-log", path("audio.txt").string()},
-                               {"SUDOKU_WINDOW_SCALE=0.75"});
+                               {"--play", "10", "1", "--scale", "0.75", "--audio-log", path("audio.txt").string()},
+                               {});
     ASSERT_GT(runner, 0);
     const std::string window = output("timeout 15 xdotool search --sync --onlyvisible --name '^Sudoku$' | head -n 1");
     ASSERT_FALSE(window.empty()) << "no window appeared; " << readFile(path("err.txt"));
@@ -384,7 +384,7 @@ TEST_F(WindowRunnerTest, TheWindowDrawsThePuzzleAndMouseClicksBecomeTaps)
                         .c_str());
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
     };
-    click(240, 100);   // below the board: nothing there takes a tap
+    click(240, 186);   // between the keypad and the board: nothing there takes a tap
     click(240, 425);   // the board's centre cell: the cursor sound
     ASSERT_EQ(finish(runner), 0) << readFile(path("err.txt"));
 
