@@ -27,15 +27,8 @@ bool Label::initWithSystemFont(const std::string& text, const std::string& fontN
     if (!Node::init()) return false;
     systemFontName_ = fontName;
     ttfFile_.clear();
-    auto face = FontLibrary::getInstance().resolveSystemFont(fontName);
-    hasFont_ = face.has_value();
-    if (face) font_ = *face;
-    text_ = text;
-    fontSize_ = fontSize;
-    dimensions_ = dimensions;
-    hAlignment_ = hAlignment;
-    vAlignment_ = vAlignment;
-    relayout();
+    useFace(FontLibrary::getInstance().resolveSystemFont(fontName));
+    applyText(text, fontSize, dimensions, hAlignment, vAlignment);
     return true;
 }
 
@@ -43,16 +36,25 @@ bool Label::initWithTTF(const std::string& text, const std::string& fontFile, fl
                         TextHAlignment hAlignment, TextVAlignment vAlignment) {
     if (!Node::init()) return false;
     ttfFile_ = fontFile;
-    auto face = FontLibrary::getInstance().resolveFontFile(fontFile);
+    useFace(FontLibrary::getInstance().resolveFontFile(fontFile));
+    applyText(text, fontSize, dimensions, hAlignment, vAlignment);
+    return true;
+}
+
+void Label::useFace(const std::optional<FontFaceId>& face) {
+    // An unresolved font keeps the last face but draws nothing.
     hasFont_ = face.has_value();
     if (face) font_ = *face;
+}
+
+void Label::applyText(const std::string& text, float fontSize, const Size& dimensions, TextHAlignment hAlignment,
+                      TextVAlignment vAlignment) {
     text_ = text;
     fontSize_ = fontSize;
     dimensions_ = dimensions;
     hAlignment_ = hAlignment;
     vAlignment_ = vAlignment;
     relayout();
-    return true;
 }
 
 void Label::setString(const std::string& text) {
@@ -64,9 +66,7 @@ void Label::setString(const std::string& text) {
 void Label::setSystemFontName(const std::string& fontName) {
     systemFontName_ = fontName;
     ttfFile_.clear();
-    auto face = FontLibrary::getInstance().resolveSystemFont(fontName);
-    hasFont_ = face.has_value();
-    if (face) font_ = *face;
+    useFace(FontLibrary::getInstance().resolveSystemFont(fontName));
     relayout();
 }
 

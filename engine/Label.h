@@ -1,6 +1,7 @@
 #pragma once
 // Text drawn with a system font or a font file, measured with the real font.
 // With a width the text wraps and the height follows (unless a height is given).
+#include <optional>
 #include <string>
 
 #include "engine/Font.h"
@@ -63,6 +64,9 @@ public:
     void draw(DrawList& list, const Transform& transform) override;
 
 private:
+    void useFace(const std::optional<FontFaceId>& face);
+    void applyText(const std::string& text, float fontSize, const Size& dimensions, TextHAlignment hAlignment,
+                   TextVAlignment vAlignment);
     void relayout();
 
     std::string text_;
