@@ -6,13 +6,11 @@
 
 #include "bridge/HostText.h"
 #include "bridge/VersusMessage.h"
+#include "data/HintEconomy.h"
 #include "data/hDataManager.h"
 #include "engine/HostCalls.h"
 
 namespace {
-
-constexpr int kHintsPack0 = 5;
-constexpr int kHintsPack1 = 70;
 
 void callHost(const char* method, const char* signature, std::vector<engine::HostArg> args)
 {
@@ -103,11 +101,9 @@ std::string SudokuNetwork::getInappPrice(int index)
 
 void SudokuNetwork::receiveInappPurchase(int index)
 {
-    if (index == 0) {
-        hDataManager::SharedInstance()->SaveAddHintCount(kHintsPack0);
-    } else if (index == 1) {
-        hDataManager::SharedInstance()->SaveAddHintCount(kHintsPack1);
-    }
+    // An unknown pack adds nothing and leaves the store untouched.
+    const int hints = hint::purchasedHints(index);
+    if (hints > 0) hDataManager::SharedInstance()->SaveAddHintCount(hints);
 }
 
 void SudokuNetwork::receiveInappPrice(const std::string& text)
