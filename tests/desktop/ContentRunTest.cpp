@@ -3,47 +3,23 @@
 // generator wrote into the content folder at build time.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "RunnerHarness.h"
 #include "game/StageRules.h"
 
 namespace fs = std::filesystem;
+using namespace runner_harness;
 
 namespace {
 
 const fs::path kContent = SUDOKU_CONTENT_DIR;
-
-std::string readFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// Width and height from a PNG file's header.
-std::pair<int, int> pngSize(const fs::path& path)
-{
-    const std::string bytes = readFile(path);
-    if (bytes.size() < 24 || bytes.compare(1, 3, "PNG") != 0) return {0, 0};
-    auto be32 = [&](std::size_t at) {
-        int value = 0;
-        for (std::size_t i = 0; i < 4; ++i) value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
-        return value;
-    };
-    return {be32(16), be32(20)};
-}
 
 // A number as the scene dump writes it: one decimal.
 std::string dec1(double value)
@@ -53,38 +29,6 @@ std::string dec1(double value)
     if (rounded == 0.0) rounded = 0.0;
     std::snprintf(text, sizeof text, "%.1f", rounded);
     return text;
-}
-
-// One sprite line of a dump: depth, image and the fields after it.
-struct DumpSprite {
-    int depth = 0;
-    std::string image, pos, world, size, z, scale;
-};
-
-std::vector<DumpSprite> spritesOf(const std::string& dump)
-{
-    std::vector<DumpSprite> sprites;
-    std::istringstream in(dump);
-    for (std::string line; std::getline(in, line);) {
-        const std::size_t indent = line.find_first_not_of(' ');
-        if (indent == std::string::npos || line.compare(indent, 7, "Sprite ") != 0) continue;
-        DumpSprite s;
-        s.depth = static_cast<int>(indent / 2);
-        std::istringstream words(line.substr(indent + 7));
-        for (std::string word; words >> word;) {
-            const std::size_t eq = word.find('=');
-            const std::string key = word.substr(0, eq);
-            const std::string value = eq == std::string::npos ? "" : word.substr(eq + 1);
-            if (key == "image") s.image = value;
-            if (key == "pos") s.pos = value;
-            if (key == "world") s.world = value;
-            if (key == "size") s.size = value;
-            if (key == "z") s.z = value;
-            if (key == "scale") s.scale = value;
-        }
-        sprites.push_back(s);
-    }
-    return sprites;
 }
 
 struct ContentCase {
@@ -113,16 +57,8 @@ std::string levelPathOf(const ContentCase& c)
 
 class ContentRun : public testing::TestWithParam<ContentCase> {
 protected:
-    void SetUp() override
-    {
-        root_ = fs::temp_directory_path() /
-                ("sudoku_content_" + std::string(GetParam().name) + "_" + std::to_string(::getpid()));
-        fs::remove_all(root_);
-        fs::create_directories(root_);
-    }
-    void TearDown() override { fs::remove_all(root_); }
-
-    fs::path root_;
+    ScratchDir scratch_{"sudoku_content"};
+    const fs::path& root_ = scratch_.root();
 };
 
 }  // namespace
@@ -132,20 +68,15 @@ TEST_P(ContentRun, PlayShowsTheGeneratedGivensTheBannerAndTheStageDigits)
     const ContentCase& c = GetParam();
     const std::string level = readFile(kContent / levelPathOf(c));
     ASSERT_GE(level.size(), 81u) << "no level " << levelPathOf(c) << " in " << kContent;
-    const auto [frameWidth, frameHeight] = pngSize(kContent / "ingame/board3.png");
+    const auto [frameWidth, frameHeight] = pngDimensions(kContent / "ingame/board3.png");
     ASSERT_GT(frameWidth, 2) << "no board frame in " << kContent;
     ASSERT_GT(frameHeight, 2);
 
-    std::ofstream(root_ / "script.txt") << "frames 12\ndump " << (root_ / "scene.txt").string() << "\n";
-    const std::string command = std::string(SUDOKU_RUNNER) + " --headless --data " +
-                                (root_ / "data").string() + " --script " +
-                                (root_ / "script.txt").string() + " --play " + std::to_string(c.mode) +
-                                " " + std::to_string(c.stage) + " --now " + std::to_string(c.now) +
-                                " --host-log " + (root_ / "host.txt").string() + " 2>" +
-                                (root_ / "err.txt").string();
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    ASSERT_EQ(WEXITSTATUS(status), 0) << readFile(root_ / "err.txt");
+    const RunResult run = runHeadless(root_, "frames 12\ndump " + (root_ / "scene.txt").string() + "\n",
+                                      "--data " + (root_ / "data").string() + " --play " + std::to_string(c.mode) +
+                                          " " + std::to_string(c.stage) + " --now " + std::to_string(c.now) +
+                                          " --host-log " + (root_ / "host.txt").string());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
     const std::string dump = readFile(root_ / "scene.txt");
     ASSERT_NE(dump.find("\n  SudokuGame "), std::string::npos) << dump;
 
@@ -173,23 +104,24 @@ TEST_P(ContentRun, PlayShowsTheGeneratedGivensTheBannerAndTheStageDigits)
     bool bannerSeen = false;
     for (const DumpSprite& s : spritesOf(dump)) {
         if (s.depth != 2) continue;   // children of the puzzle layer
-        if (s.image.rfind("ingame/num", 0) == 0) {
-            EXPECT_EQ(s.image.rfind("ingame/num_b", 0), 0u) << "only givens are drawn: " << s.image;
-            EXPECT_EQ(s.z, "7") << s.image;
-            EXPECT_EQ(s.world, s.pos) << s.image;
-            EXPECT_EQ(s.scale, "1.0,1.0") << s.image;   // the pop is over after 12 frames
-            digits.push_back(s.image + " " + s.pos);
-        } else if (s.image.rfind("ingame/mode_num", 0) == 0) {
-            EXPECT_EQ(s.z, "0");
-            stageDigits.push_back(s.image + " " + s.pos);
-        } else if (s.image == c.bannerImage) {
-            EXPECT_EQ(s.pos, c.bannerPos);
-            EXPECT_EQ(s.z, "0");
+        const std::string image = s.field("image");
+        if (image.rfind("ingame/num", 0) == 0) {
+            EXPECT_EQ(image.rfind("ingame/num_b", 0), 0u) << "only givens are drawn: " << image;
+            EXPECT_EQ(s.field("z"), "7") << image;
+            EXPECT_EQ(s.field("world"), s.field("pos")) << image;
+            EXPECT_EQ(s.field("scale"), "1.0,1.0") << image;   // the pop is over after 12 frames
+            digits.push_back(image + " " + s.field("pos"));
+        } else if (image.rfind("ingame/mode_num", 0) == 0) {
+            EXPECT_EQ(s.field("z"), "0");
+            stageDigits.push_back(image + " " + s.field("pos"));
+        } else if (image == c.bannerImage) {
+            EXPECT_EQ(s.field("pos"), c.bannerPos);
+            EXPECT_EQ(s.field("z"), "0");
             bannerSeen = true;
-        } else if (s.image == "ingame/board3.png") {
-            EXPECT_EQ(s.pos, "240.0,425.0");
-            EXPECT_EQ(s.size, dec1(frameWidth) + "," + dec1(frameHeight));
-            EXPECT_EQ(s.z, "1");
+        } else if (image == "ingame/board3.png") {
+            EXPECT_EQ(s.field("pos"), "240.0,425.0");
+            EXPECT_EQ(s.field("size"), dec1(frameWidth) + "," + dec1(frameHeight));
+            EXPECT_EQ(s.field("z"), "1");
             frameSeen = true;
         }
     }

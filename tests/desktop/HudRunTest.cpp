@@ -3,93 +3,42 @@
 // real sizes from the content pack.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "RunnerHarness.h"
+
 namespace fs = std::filesystem;
+using namespace runner_harness;
 
 namespace {
 
 const fs::path kContent = SUDOKU_CONTENT_DIR;
 
-std::string readFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // Width and height from a PNG file's header, as the dump writes sizes.
 std::string pngSize(const fs::path& path)
 {
-    const std::string bytes = readFile(path);
-    if (bytes.size() < 24 || bytes.compare(1, 3, "PNG") != 0) return "";
-    auto be32 = [&](std::size_t at) {
-        int value = 0;
-        for (std::size_t i = 0; i < 4; ++i) value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
-        return value;
-    };
-    return std::to_string(be32(16)) + ".0," + std::to_string(be32(20)) + ".0";
-}
-
-// A sprite line of the dump: its indent and its key=value fields.
-struct DumpLine {
-    int depth = 0;
-    std::map<std::string, std::string> fields;
-};
-
-std::vector<DumpLine> spritesOf(const std::string& dump)
-{
-    std::vector<DumpLine> lines;
-    std::istringstream in(dump);
-    for (std::string line; std::getline(in, line);) {
-        const std::size_t indent = line.find_first_not_of(' ');
-        if (indent == std::string::npos || line.compare(indent, 7, "Sprite ") != 0) continue;
-        DumpLine d;
-        d.depth = static_cast<int>(indent / 2);
-        std::istringstream words(line.substr(indent + 7));
-        for (std::string word; words >> word;) {
-            const std::size_t eq = word.find('=');
-            if (eq != std::string::npos) d.fields[word.substr(0, eq)] = word.substr(eq + 1);
-        }
-        lines.push_back(d);
-    }
-    return lines;
+    const auto [width, height] = pngDimensions(path);
+    if (width == 0) return "";
+    return std::to_string(width) + ".0," + std::to_string(height) + ".0";
 }
 
 class HudRun : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        root_ = fs::temp_directory_path() / ("sudoku_hud_run_" + std::to_string(::getpid()));
-        fs::remove_all(root_);
-        fs::create_directories(root_);
-    }
-    void TearDown() override { fs::remove_all(root_); }
-
     // Plays the mode and stage headless for a few frames; the scene dump.
     std::string play(const std::string& mode, const std::string& stage)
     {
-        std::ofstream(root_ / "script.txt") << "frames 3\ndump " << (root_ / "scene.txt").string() << "\n";
-        const std::string command = std::string(SUDOKU_RUNNER) + " --headless --data " + (root_ / "data").string() +
-                                    " --script " + (root_ / "script.txt").string() + " --play " + mode + " " + stage +
-                                    " --now 1750000000 2>" + (root_ / "err.txt").string();
-        const int status = std::system(command.c_str());
-        EXPECT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 0) << readFile(root_ / "err.txt");
+        const RunResult run = runHeadless(root_, "frames 3\ndump " + (root_ / "scene.txt").string() + "\n",
+                                          "--data " + (root_ / "data").string() + " --play " + mode + " " + stage +
+                                              " --now 1750000000");
+        EXPECT_EQ(run.exitCode, 0) << run.err;
         return readFile(root_ / "scene.txt");
     }
 
-    fs::path root_;
+    ScratchDir scratch_{"sudoku_hud_run"};
+    const fs::path& root_ = scratch_.root();
 };
 
 struct Expected {
@@ -130,14 +79,14 @@ TEST_F(HudRun, PlayShowsTheKeypadButtonsAndClockAtTheirPlaces)
                             std::string(clockX[j]) + ",690.0", "7", clockTag[j], "255"});
     }
 
-    std::vector<DumpLine> found;
-    for (const DumpLine& s : spritesOf(dump)) {
+    std::vector<DumpSprite> found;
+    for (const DumpSprite& s : spritesOf(dump)) {
         if (s.depth == 2) found.push_back(s);   // children of the puzzle layer
     }
     for (const Expected& e : expected) {
         SCOPED_TRACE(e.image + " at " + e.world);
         int matches = 0;
-        for (const DumpLine& s : found) {
+        for (const DumpSprite& s : found) {
             const auto field = [&](const char* key) { return s.fields.at(key); };
             if (field("image") != e.image || field("world") != e.world) continue;
             ++matches;
@@ -152,7 +101,7 @@ TEST_F(HudRun, PlayShowsTheKeypadButtonsAndClockAtTheirPlaces)
 
     // The hint button, and a new player's four hints in its counter, left-aligned at (10, 160).
     bool hintButton = false;
-    for (const DumpLine& s : found) {
+    for (const DumpSprite& s : found) {
         if (s.fields.at("image") != "ingame/button_item.png") continue;
         hintButton = true;
         EXPECT_EQ(s.fields.at("world"), "50.0,133.0");
@@ -172,7 +121,7 @@ TEST_F(HudRun, VersusShowsMinutesAndSecondsAndNoUndoRedoPauseOrHint)
         EXPECT_EQ(dump.find(std::string("image=") + image), std::string::npos) << image;
     }
     std::vector<std::string> clock;
-    for (const DumpLine& s : spritesOf(dump)) {
+    for (const DumpSprite& s : spritesOf(dump)) {
         if (s.fields.at("image").rfind("ingame/time_num", 0) == 0) {
             clock.push_back(s.fields.at("image") + " " + s.fields.at("world") + " " + s.fields.at("tag"));
         }

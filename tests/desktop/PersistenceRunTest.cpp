@@ -2,29 +2,19 @@
 // one data directory, checking the record files it leaves behind.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "RunnerHarness.h"
+
 namespace fs = std::filesystem;
+using namespace runner_harness;
 
 namespace {
-
-std::string readFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::map<std::string, std::string> filesIn(const fs::path& dir)
 {
@@ -37,33 +27,18 @@ std::map<std::string, std::string> filesIn(const fs::path& dir)
 
 class PersistenceRunTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        root_ = fs::temp_directory_path() /
-                ("sudoku_persist_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
-        fs::remove_all(root_);
-        fs::create_directories(root_);
-    }
-    void TearDown() override { fs::remove_all(root_); }
-
-    fs::path data() const { return root_ / "data"; }
+    fs::path data() const { return scratch_.path("data"); }
 
     // Runs the runner headless on the data directory; returns its exit code.
     int run(const std::string& script, const std::string& options = "")
     {
-        std::ofstream(root_ / "script.txt") << script;
-        const std::string command = std::string(SUDOKU_RUNNER) + " --headless --data " +
-                                    data().string() + " --script " + (root_ / "script.txt").string() +
-                                    " " + options + " >" + (root_ / "out.txt").string() + " 2>" +
-                                    (root_ / "err.txt").string();
-        const int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return runHeadless(root_, script, "--data " + data().string() + " " + options).exitCode;
     }
 
-    std::string err() const { return readFile(root_ / "err.txt"); }
+    std::string err() const { return readFile(scratch_.path("err.txt")); }
 
-    fs::path root_;
+    ScratchDir scratch_{"sudoku_persist"};
+    const fs::path& root_ = scratch_.root();
 };
 
 }  // namespace

@@ -14,31 +14,17 @@
 #include <tuple>
 #include <vector>
 
+#include "RunnerHarness.h"
 #include "TestImages.h"
 #include "game/BoardGeometry.h"
 #include "game/StageRules.h"
 
 namespace fs = std::filesystem;
+using namespace runner_harness;
 
 namespace {
 
 const std::string kNet = "com/velmora/sudokuGame/sudokuNetwork doJniMessage (III)V ";
-
-std::string readFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::vector<std::string> readLines(const fs::path& path)
-{
-    std::vector<std::string> lines;
-    std::ifstream in(path);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
 
 // A dump line with this image at this position, to one decimal.
 bool hasSpriteAt(const std::string& dump, const std::string& image, float x, float y)
@@ -55,51 +41,32 @@ bool hasSpriteAt(const std::string& dump, const std::string& image, float x, flo
     return false;
 }
 
-struct RunResult {
-    int exitCode = -1;
-    std::string err;
-};
-
 }  // namespace
 
 class RunnerTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        root_ = fs::temp_directory_path() /
-                ("sudoku_runner_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
-        fs::remove_all(root_);
-        fs::create_directories(root_ / "assets");
-    }
-    void TearDown() override { fs::remove_all(root_); }
+    void SetUp() override { fs::create_directories(scratch_.path("assets")); }
 
-    fs::path path(const std::string& name) const { return root_ / name; }
+    fs::path path(const std::string& name) const { return scratch_.path(name); }
 
     void writeAsset(const std::string& relative, const std::string& content) const
     {
-        const fs::path file = root_ / "assets" / relative;
+        const fs::path file = scratch_.path("assets") / relative;
         fs::create_directories(file.parent_path());
         std::ofstream(file, std::ios::binary) << content;
     }
 
-    // Runs the binary with the script and options; stdout and stderr kept.
+    // Runs the binary with the script and options on the test's data and
+    // asset folders; stdout and stderr kept.
     RunResult run(const std::string& script, const std::string& options)
     {
-        std::ofstream(path("script.txt")) << script;
-        const std::string command = std::string(SUDOKU_RUNNER) + " --headless --data " +
-                                    path("data").string() + " --assets " +
-                                    (root_ / "assets").string() + " --script " +
-                                    path("script.txt").string() + " " + options + " >" +
-                                    path("out.txt").string() + " 2>" + path("err.txt").string();
-        const int status = std::system(command.c_str());
-        RunResult result;
-        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        result.err = readFile(path("err.txt"));
-        return result;
+        return runHeadless(scratch_.root(), script,
+                           "--data " + path("data").string() + " --assets " + path("assets").string() + " " +
+                               options);
     }
 
-    fs::path root_;
+    ScratchDir scratch_{"sudoku_runner"};
+    const fs::path& root_ = scratch_.root();
 };
 
 TEST_F(RunnerTest, SplashSendsTheRecordAtOnceAndMessage49AfterTwoSeconds)

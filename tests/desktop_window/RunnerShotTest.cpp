@@ -25,6 +25,7 @@
 
 #include <X11/Xlib.h>
 
+#include "RunnerHarness.h"
 #include "XServer.h"
 #include "engine/Image.h"
 #include "game/BoardGeometry.h"
@@ -38,13 +39,7 @@ namespace fs = std::filesystem;
 constexpr int kShotWidth = 480;
 constexpr int kShotHeight = 800;
 
-std::string readFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using runner_harness::readFile;
 
 // One sprite line of a scene dump.
 struct DumpedSprite {
@@ -192,19 +187,8 @@ std::multiset<std::string> expectSpritesShow(const fs::path& shotFile, const std
 
 class RunnerShotTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        root_ = fs::temp_directory_path() / ("runner_shot_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
-        fs::remove_all(root_);
-        fs::create_directories(root_ / "data");
-    }
-    void TearDown() override
-    {
-        std::error_code ec;
-        fs::remove_all(root_, ec);
-    }
-    fs::path path(const std::string& name) const { return root_ / name; }
+    void SetUp() override { fs::create_directories(path("data")); }
+    fs::path path(const std::string& name) const { return scratch_.path(name); }
 
     // Starts the runner with the script; its output goes to out.txt and err.txt.
     pid_t start(const std::string& script, std::vector<std::string> options,
@@ -251,7 +235,7 @@ protected:
 
     int run(const std::string& script, const std::vector<std::string>& options) { return finish(start(script, options)); }
 
-    fs::path root_;
+    runner_harness::ScratchDir scratch_{"runner_shot"};
 };
 
 TEST_F(RunnerShotTest, HeadlessSplashShowsTheMakersLogo)

@@ -1,0 +1,99 @@
+#include "RunnerHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+namespace runner_harness {
+
+std::string readFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> readLines(const fs::path& path)
+{
+    std::vector<std::string> lines;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+std::pair<int, int> pngDimensions(const fs::path& path)
+{
+    const std::string bytes = readFile(path);
+    if (bytes.size() < 24 || bytes.compare(1, 3, "PNG") != 0) return {0, 0};
+    auto be32 = [&](std::size_t at) {
+        int value = 0;
+        for (std::size_t i = 0; i < 4; ++i) value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+        return value;
+    };
+    return {be32(16), be32(20)};
+}
+
+std::string DumpSprite::field(const std::string& key) const
+{
+    const auto found = fields.find(key);
+    return found == fields.end() ? std::string() : found->second;
+}
+
+std::vector<DumpSprite> spritesOf(const std::string& dump)
+{
+    std::vector<DumpSprite> sprites;
+    std::istringstream in(dump);
+    for (std::string line; std::getline(in, line);) {
+        const std::size_t indent = line.find_first_not_of(' ');
+        if (indent == std::string::npos || line.compare(indent, 7, "Sprite ") != 0) continue;
+        DumpSprite sprite;
+        sprite.depth = static_cast<int>(indent / 2);
+        std::istringstream words(line.substr(indent + 7));
+        for (std::string word; words >> word;) {
+            const std::size_t eq = word.find('=');
+            if (eq != std::string::npos) sprite.fields[word.substr(0, eq)] = word.substr(eq + 1);
+        }
+        sprites.push_back(std::move(sprite));
+    }
+    return sprites;
+}
+
+ScratchDir::ScratchDir(const std::string& prefix)
+{
+    std::string test = "outside_a_test";
+    if (const auto* info = testing::UnitTest::GetInstance()->current_test_info()) test = info->name();
+    // Parameterised tests are named "Test/Case".
+    std::replace(test.begin(), test.end(), '/', '_');
+    root_ = fs::temp_directory_path() / (prefix + "_" + test + "_" + std::to_string(::getpid()));
+    fs::remove_all(root_);
+    fs::create_directories(root_);
+}
+
+ScratchDir::~ScratchDir()
+{
+    std::error_code ignored;
+    fs::remove_all(root_, ignored);
+}
+
+RunResult runHeadless(const fs::path& dir, const std::string& script, const std::string& options)
+{
+    std::ofstream(dir / "script.txt") << script;
+    const std::string command = std::string(SUDOKU_RUNNER) + " --headless --script " +
+                                (dir / "script.txt").string() + " " + options + " >" +
+                                (dir / "out.txt").string() + " 2>" + (dir / "err.txt").string();
+    const int status = std::system(command.c_str());
+    RunResult result;
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.err = readFile(dir / "err.txt");
+    return result;
+}
+
+}  // namespace runner_harness
