@@ -3,16 +3,14 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "engine/ActionManager.h"
+#include "DirectorFixture.h"
 #include "engine/ClippingRectNode.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
@@ -21,7 +19,6 @@
 #include "engine/Label.h"
 #include "engine/NineSliceSprite.h"
 #include "engine/Scene.h"
-#include "engine/Scheduler.h"
 #include "engine/Sprite.h"
 #include "engine/Transition.h"
 #include "engine/View.h"
@@ -32,7 +29,6 @@ namespace {
 
 constexpr int kWidth = 480;
 constexpr int kHeight = 800;
-constexpr float kFrame = 1.0f / 60.0f;
 
 const Color4B kRed(255, 0, 0, 255);
 const Color4B kGreen(0, 255, 0, 255);
@@ -53,40 +49,17 @@ const Color4B kWhite(255, 255, 255, 255);
     return ::testing::AssertionSuccess();
 }
 
-class RenderTest : public ::testing::Test {
+using engine::testing::AssetFolder;
+
+class RenderTest : public engine::testing::DirectorFixture {
 protected:
+    RenderTest() : DirectorFixture(/*withDesignView=*/true) {}
+
     void SetUp() override
     {
-        static std::atomic<int> counter{0};
-        dir_ = std::filesystem::temp_directory_path() /
-               ("render_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-        std::filesystem::create_directories(dir_);
-        savedSearchPaths_ = FileUtils::getInstance().getSearchPaths();
-        FileUtils::getInstance().setSearchPaths({dir_.string() + "/"});
-        TextureCache::getInstance().removeAll();
-        director()->reset();
-        View* view = View::create("test");
-        view->setDesignResolutionSize(kWidth, kHeight, ResolutionPolicy::EXACT_FIT);
-        director()->setOpenGLView(view);
-        scene_ = Scene::create();
-        director()->runWithScene(scene_);
+        DirectorFixture::SetUp();
         ASSERT_TRUE(canvas_.ok()) << canvas_.error();
     }
-
-    void TearDown() override
-    {
-        director()->reset();
-        director()->getEventDispatcher()->removeAllEventListeners();
-        director()->getScheduler()->unscheduleAll();
-        director()->getActionManager()->removeAllActions();
-        AutoreleasePool::getInstance().clear();
-        TextureCache::getInstance().removeAll();
-        FileUtils::getInstance().setSearchPaths(savedSearchPaths_);
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-
-    static Director* director() { return Director::getInstance(); }
 
     // A PNG whose pixel (x, y) (origin top left) has the colour `at` gives.
     std::string writePng(const std::string& name, int width, int height,
@@ -104,7 +77,7 @@ protected:
                 row[x * 4 + 3] = c.a;
             }
         }
-        const std::filesystem::path path = dir_ / name;
+        const std::filesystem::path path = assets_.dir() / name;
         EXPECT_EQ(IMG_SavePNG(surface, path.c_str()), 0) << IMG_GetError();
         SDL_FreeSurface(surface);
         return name;
@@ -135,19 +108,11 @@ protected:
     {
         return canvas_.pixel(static_cast<int>(designX), static_cast<int>(kHeight - designY));
     }
-    static void runFrames(int count)
-    {
-        for (int i = 0; i < count; ++i) director()->mainLoop(kFrame);
-    }
-
-    Scene* scene() const { return scene_; }
     OffscreenCanvas& canvas() { return canvas_; }
 
 private:
-    std::filesystem::path dir_;
-    std::vector<std::string> savedSearchPaths_;
-    Scene* scene_ = nullptr;
     OffscreenCanvas canvas_{kWidth, kHeight};
+    AssetFolder assets_{"render_test"};
 };
 
 // Where each quarter of the picture lands (design points, y up), for a

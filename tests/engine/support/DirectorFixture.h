@@ -1,0 +1,99 @@
+#pragma once
+// Engine tests on the real director: a running scene advanced frame by frame,
+// and everything the test left in the director's services cleared after it.
+// AssetFolder adds a temporary folder on the FileUtils search path for real
+// image files.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include <unistd.h>
+
+#include "engine/ActionManager.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/FileUtils.h"
+#include "engine/Image.h"
+#include "engine/Ref.h"
+#include "engine/Scene.h"
+#include "engine/Scheduler.h"
+#include "engine/View.h"
+
+namespace engine::testing {
+
+inline constexpr float kFrame = 1.0f / 60.0f;
+inline constexpr float kDesignWidth = 480.0f;
+inline constexpr float kDesignHeight = 800.0f;
+
+// A fresh, empty folder that is the only asset search path while the object
+// lives; the texture cache starts and ends empty.
+class AssetFolder {
+public:
+    explicit AssetFolder(const std::string& prefix) {
+        static std::atomic<int> counter{0};
+        dir_ = std::filesystem::temp_directory_path() /
+               (prefix + "_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
+        std::filesystem::create_directories(dir_);
+        savedSearchPaths_ = FileUtils::getInstance().getSearchPaths();
+        FileUtils::getInstance().setSearchPaths({dir_.string() + "/"});
+        TextureCache::getInstance().removeAll();
+    }
+    ~AssetFolder() {
+        TextureCache::getInstance().removeAll();
+        FileUtils::getInstance().setSearchPaths(savedSearchPaths_);
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
+    }
+    AssetFolder(const AssetFolder&) = delete;
+    AssetFolder& operator=(const AssetFolder&) = delete;
+
+    const std::filesystem::path& dir() const { return dir_; }
+
+private:
+    std::filesystem::path dir_;
+    std::vector<std::string> savedSearchPaths_;
+};
+
+class DirectorFixture : public ::testing::Test {
+protected:
+    // With a design view the director shows a 480 x 800 view (exact fit).
+    explicit DirectorFixture(bool withDesignView = false) : withDesignView_(withDesignView) {}
+
+    void SetUp() override {
+        director()->reset();
+        if (withDesignView_) {
+            View* view = View::create("test");
+            view->setDesignResolutionSize(kDesignWidth, kDesignHeight, ResolutionPolicy::EXACT_FIT);
+            director()->setOpenGLView(view);
+        }
+        scene_ = Scene::create();
+        director()->runWithScene(scene_);
+    }
+
+    void TearDown() override {
+        director()->reset();
+        director()->getEventDispatcher()->removeAllEventListeners();
+        director()->getScheduler()->unscheduleAll();
+        director()->getActionManager()->removeAllActions();
+        AutoreleasePool::getInstance().clear();
+    }
+
+    static Director* director() { return Director::getInstance(); }
+    static EventDispatcher* dispatcher() { return director()->getEventDispatcher(); }
+    static Scheduler* scheduler() { return director()->getScheduler(); }
+    Scene* scene() const { return scene_; }
+
+    static void runFrames(int count, float dt = kFrame) {
+        for (int i = 0; i < count; ++i) director()->mainLoop(dt);
+    }
+
+private:
+    bool withDesignView_;
+    Scene* scene_ = nullptr;  // owned by the director while running
+};
+
+}  // namespace engine::testing
