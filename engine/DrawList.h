@@ -38,9 +38,12 @@ struct TextRun {
     std::string text;                     // UTF-8
     std::string fontPath;
     int fontFaceIndex = 0;                // face inside a collection (.ttc)
-    float fontSize = 0.0f;                // pixel size in design units
-    float ascent = 0.0f;
+    float fontSize = 0.0f;                // pixel size in the label's own units
+    float ascent = 0.0f;                  // in the label's own units
     Quad corners;
+    // World units per label unit along the run's x and y axes: a scaled
+    // label's quad is that much larger than its font size says.
+    Vec2 scale{1.0f, 1.0f};
     Color3B color = Color3B::WHITE;
     float alpha = 1.0f;
     const Node* node = nullptr;

@@ -449,10 +449,26 @@ TextLayout layoutText(const std::string& utf8, const FontFaceId& primary, float 
     return layout;
 }
 
+std::optional<TextRunPixels> textRunPixels(const TextRun& run, float pixelsPerUnit) {
+    if (run.scale.x <= 0.0f || run.scale.y <= 0.0f || pixelsPerUnit <= 0.0f) return std::nullopt;
+    // The quad is in world units, the font size and ascent in the label's own:
+    // rasterise in the label's units at the scale it finally appears with.
+    const float localWidth = run.corners[0].distance(run.corners[1]) / run.scale.x;
+    const float localHeight = run.corners[0].distance(run.corners[3]) / run.scale.y;
+    if (localWidth <= 0.0f || localHeight <= 0.0f) return std::nullopt;
+    const float pixelsPerLocalUnit = pixelsPerUnit * std::max(run.scale.x, run.scale.y);
+    const auto pixels = [pixelsPerLocalUnit](float units) {
+        return static_cast<int>(std::lround(units * pixelsPerLocalUnit));
+    };
+    return TextRunPixels{std::max(1, pixels(run.fontSize)), std::max(1, pixels(localWidth)),
+                         std::max(1, pixels(localHeight)), pixels(run.ascent)};
+}
+
 std::optional<Image> rasterizeTextRun(const TextRun& run, float pixelsPerUnit) {
-    if (run.text.empty() || pixelsPerUnit <= 0.0f) return std::nullopt;
-    const auto pixelSize = std::max(1, static_cast<int>(std::lround(run.fontSize * pixelsPerUnit)));
-    FontFace* face = FontLibrary::getInstance().face({run.fontPath, run.fontFaceIndex}, pixelSize);
+    if (run.text.empty()) return std::nullopt;
+    const std::optional<TextRunPixels> measures = textRunPixels(run, pixelsPerUnit);
+    if (!measures) return std::nullopt;
+    FontFace* face = FontLibrary::getInstance().face({run.fontPath, run.fontFaceIndex}, measures->fontPixelSize);
     if (!face) return std::nullopt;
     const SDL_Color color{run.color.r, run.color.g, run.color.b, 255};
     face->prepareFor(run.text);
@@ -463,11 +479,9 @@ std::optional<Image> rasterizeTextRun(const TextRun& run, float pixelsPerUnit) {
     if (!rgba) return std::nullopt;
 
     // The quad's height is the line box; its baseline lies `ascent` below the top.
-    const float boxHeight = run.corners[0].distance(run.corners[3]);
-    const float boxWidth = run.corners[0].distance(run.corners[1]);
-    const int width = std::max(1, static_cast<int>(std::lround(boxWidth * pixelsPerUnit)));
-    const int height = std::max(1, static_cast<int>(std::lround(boxHeight * pixelsPerUnit)));
-    const int offsetY = static_cast<int>(std::lround(run.ascent * pixelsPerUnit)) - TTF_FontAscent(face->getHandle());
+    const int width = measures->width;
+    const int height = measures->height;
+    const int offsetY = measures->baseline - TTF_FontAscent(face->getHandle());
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
     SDL_LockSurface(rgba);
     for (int y = 0; y < rgba->h; ++y) {

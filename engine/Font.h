@@ -113,8 +113,20 @@ std::string encodeUtf8(const std::u32string& text);
 // and a word longer than the width is broken between characters.
 TextLayout layoutText(const std::string& utf8, const FontFaceId& primary, float fontSize, float maxWidth);
 
+// The pixel measures of a run rasterised at pixelsPerUnit pixels per design
+// unit along its more-scaled axis: the font's pixel size, the image's size and
+// the baseline's depth below its top. Nothing when the run has no box or scale.
+struct TextRunPixels {
+    int fontPixelSize = 0;
+    int width = 0;
+    int height = 0;
+    int baseline = 0;
+};
+std::optional<TextRunPixels> textRunPixels(const TextRun& run, float pixelsPerUnit);
+
 // Renders one run into an image covering its quad (pixelsPerUnit pixels per
-// design unit), the text in the run's colour, transparent elsewhere.
+// design unit; a run scaled unevenly is drawn at its larger scale and stretched
+// to the quad), the text in the run's colour, transparent elsewhere.
 std::optional<Image> rasterizeTextRun(const TextRun& run, float pixelsPerUnit);
 
 }  // namespace engine

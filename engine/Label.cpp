@@ -1,6 +1,7 @@
 #include "engine/Label.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -119,6 +120,7 @@ void Label::draw(DrawList& list, const Transform& transform) {
                         static_cast<std::uint8_t>(textColor_.g * tint.g / 255),
                         static_cast<std::uint8_t>(textColor_.b * tint.b / 255));
     const float alpha = static_cast<float>(textColor_.a) / 255.0f * static_cast<float>(getOpacity()) / 255.0f;
+    const Vec2 scale(std::hypot(transform.a, transform.b), std::hypot(transform.c, transform.d));
 
     for (const TextLayoutLine& line : layout_.lines) {
         float x = 0.0f;
@@ -133,6 +135,7 @@ void Label::draw(DrawList& list, const Transform& transform) {
             out.fontSize = static_cast<float>(layout_.pixelSize);
             out.ascent = layout_.ascent;
             out.corners = quadFor(Rect(x + run.x, top - layout_.lineHeight, run.width, layout_.lineHeight), transform);
+            out.scale = scale;
             out.color = color;
             out.alpha = alpha;
             out.node = this;

@@ -7,7 +7,6 @@
 #include <variant>
 
 #include "engine/Font.h"
-#include "engine/Node.h"
 
 namespace engine::render {
 namespace {
@@ -21,8 +20,6 @@ std::uint8_t alphaByte(float alpha)
 {
     return static_cast<std::uint8_t>(std::lround(std::clamp(alpha, 0.0f, 1.0f) * 255.0f));
 }
-
-float axisLength(float x, float y) { return std::sqrt(x * x + y * y); }
 
 }  // namespace
 
@@ -76,34 +73,22 @@ SDL_Texture* DrawListRenderer::imageTexture(const std::shared_ptr<const Image>& 
 
 SDL_Texture* DrawListRenderer::textTexture(const TextRun& run, const PixelMapping& mapping)
 {
-    // The run's box is in world units; rasterise it in the label's own units
-    // at the scale it finally appears with, so the glyphs stay sharp.
-    float worldScaleX = 1.0f;
-    float worldScaleY = 1.0f;
-    if (run.node != nullptr) {
-        const Transform world = run.node->getNodeToWorldTransform();
-        worldScaleX = axisLength(world.a, world.b);
-        worldScaleY = axisLength(world.c, world.d);
-    }
-    if (worldScaleX <= 0.0f || worldScaleY <= 0.0f) return nullptr;
-    const float localWidth = run.corners[0].distance(run.corners[1]) / worldScaleX;
-    const float localHeight = run.corners[0].distance(run.corners[3]) / worldScaleY;
-    const float pixelsPerUnit = std::max(mapping.scaleX, mapping.scaleY) * std::max(worldScaleX, worldScaleY);
-    if (localWidth <= 0.0f || localHeight <= 0.0f || pixelsPerUnit <= 0.0f) return nullptr;
+    // Glyphs as sharp as the screen shows them.
+    const float pixelsPerUnit = std::max(mapping.scaleX, mapping.scaleY);
+    const std::optional<TextRunPixels> measures = textRunPixels(run, pixelsPerUnit);
+    if (!measures) return nullptr;
 
-    TextRun local = run;
-    local.corners = {Vec2{0.0f, 0.0f}, Vec2{localWidth, 0.0f}, Vec2{localWidth, localHeight}, Vec2{0.0f, localHeight}};
-    local.color = Color3B::WHITE;   // the colour is applied per vertex
-    local.alpha = 1.0f;
+    TextRun white = run;
+    white.color = Color3B::WHITE;   // the colour is applied per vertex
+    white.alpha = 1.0f;
 
     std::string key = run.text;
     key += '\x1f';
     key += run.fontPath;
     key += '\x1f';
-    key += std::to_string(run.fontFaceIndex) + ' ' + std::to_string(std::lround(run.fontSize * pixelsPerUnit)) + ' ' +
-           std::to_string(std::lround(localWidth * pixelsPerUnit)) + ' ' +
-           std::to_string(std::lround(localHeight * pixelsPerUnit)) + ' ' +
-           std::to_string(std::lround(run.ascent * pixelsPerUnit));
+    key += std::to_string(run.fontFaceIndex) + ' ' + std::to_string(measures->fontPixelSize) + ' ' +
+           std::to_string(measures->width) + ' ' + std::to_string(measures->height) + ' ' +
+           std::to_string(measures->baseline);
     auto found = texts_.find(key);
     if (found != texts_.end()) {
         found->second.lastUsed = frame_;
@@ -111,7 +96,7 @@ SDL_Texture* DrawListRenderer::textTexture(const TextRun& run, const PixelMappin
     }
 
     SDL_Texture* texture = nullptr;
-    if (const std::optional<Image> pixels = rasterizeTextRun(local, pixelsPerUnit)) {
+    if (const std::optional<Image> pixels = rasterizeTextRun(white, pixelsPerUnit)) {
         texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, pixels->getWidth(),
                                     pixels->getHeight());
         if (texture != nullptr) {

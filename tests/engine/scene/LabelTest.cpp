@@ -243,5 +243,44 @@ TEST_F(LabelTest, RasterizedRunsHaveInkInsideTheirBox) {
     }
 }
 
+TEST_F(LabelTest, ScaledRunsRasterizeAtTheirOnScreenSize) {
+    const auto inkOf = [](const Image& image) {
+        int inked = 0;
+        for (std::size_t i = 3; i < image.getPixels().size(); i += 4) inked += image.getPixels()[i] > 128;
+        return inked;
+    };
+    Label* plain = Label::createWithSystemFont("MMMM", "Arial", 20);
+    scene()->addChild(plain);
+    const auto plainImage = rasterizeTextRun(*frame().textRuns().at(0), 1.0f);
+    ASSERT_TRUE(plainImage.has_value());
+    const int plainInk = inkOf(*plainImage);
+    ASSERT_GT(plainInk, 20);
+    const Size box = plain->getContentSize();
+    plain->removeFromParent();
+
+    struct Case {
+        float scaleX, scaleY;
+    };
+    // An uneven scale is drawn at the larger one and stretched to the quad.
+    for (const Case c : {Case{2.0f, 2.0f}, Case{3.0f, 3.0f}, Case{2.0f, 1.0f}}) {
+        SCOPED_TRACE(::testing::Message() << c.scaleX << " x " << c.scaleY);
+        Label* label = Label::createWithSystemFont("MMMM", "Arial", 20);
+        label->setScale(c.scaleX, c.scaleY);
+        scene()->addChild(label);
+        const TextRun run = *frame().textRuns().at(0);
+        EXPECT_TRUE(run.scale.fuzzyEquals({c.scaleX, c.scaleY}));
+        const auto image = rasterizeTextRun(run, 1.0f);
+        ASSERT_TRUE(image.has_value());
+        const float larger = std::max(c.scaleX, c.scaleY);
+        EXPECT_NEAR(image->getWidth(), box.width * larger, 1.0f);
+        EXPECT_NEAR(image->getHeight(), box.height * larger, 1.0f);
+        // The glyphs grow with the box: ink in proportion to the area.
+        const float area = larger * larger;
+        EXPECT_GT(inkOf(*image), plainInk * area * 0.75f);
+        EXPECT_LT(inkOf(*image), plainInk * area * 1.25f);
+        label->removeFromParent();
+    }
+}
+
 }  // namespace
 }  // namespace engine::testing
