@@ -41,6 +41,15 @@ void consentButton(Canvas& c, Color base, const std::string& text) {
     label(c, text, w / 2, face, 24, pal::white, FontId::SansBold, 2.5f, darken(base, 0.45f), w - 30);
 }
 
+// The body text of a consent board: navy paragraphs in the 400 x 150 panel.
+void consentText(Canvas& c, const std::vector<std::string>& texts) {
+    TextStyle st;
+    st.font = FontId::SansRegular;
+    st.size = 15.5f;
+    st.fill = pal::navy;
+    paragraphs(c, texts, st, 380, 20, 8);
+}
+
 std::vector<uint8_t> readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error("cannot read " + path);
@@ -59,15 +68,9 @@ void addConsent(Pack& pack) {
         label(c, "We Value Your Privacy", 200, 28, 30, pal::navy, FontId::SansBold, 0, pal::navy, 390);
     });
     pack.image("res/gdpr/content_gdpr.webp", 400, 150, [](Canvas& c) {
-        TextStyle st;
-        st.font = FontId::SansRegular;
-        st.size = 15.5f;
-        st.fill = pal::navy;
-        paragraphs(c,
-                   {"We and our partners use your device identifier and how you play to show personalised ads, "
-                    "measure them and improve the game.",
-                    "You can change your choice at any time in Options. Tap AGREE to continue."},
-                   st, 380, 20, 8);
+        consentText(c, {"We and our partners use your device identifier and how you play to show personalised ads, "
+                        "measure them and improve the game.",
+                        "You can change your choice at any time in Options. Tap AGREE to continue."});
     });
     pack.image("res/gdpr/learnmore.webp", 140, 40, [](Canvas& c) {
         label(c, "Learn more  \xE2\x80\xBA", 70, 19, 17, pal::sky, FontId::SansBold);
@@ -80,14 +83,8 @@ void addConsent(Pack& pack) {
         label(c, "Withdraw Your Consent?", 200, 28, 30, pal::coralDeep, FontId::SansBold, 0, pal::navy, 390);
     });
     pack.image("res/gdpr/content_notice.webp", 400, 150, [](Canvas& c) {
-        TextStyle st;
-        st.font = FontId::SansRegular;
-        st.size = 15.5f;
-        st.fill = pal::navy;
-        paragraphs(c,
-                   {"If you withdraw your consent, the game will close now.",
-                    "The next time you start it, we will ask for your choice again. Do you want to withdraw?"},
-                   st, 380, 20, 8);
+        consentText(c, {"If you withdraw your consent, the game will close now.",
+                        "The next time you start it, we will ask for your choice again. Do you want to withdraw?"});
     });
     pack.image("res/gdpr/bt_yes.webp", 180, 64, [](Canvas& c) { consentButton(c, pal::coral, "YES"); });
     pack.image("res/gdpr/bt_no.webp", 180, 64, [](Canvas& c) { consentButton(c, pal::slate, "NO"); });

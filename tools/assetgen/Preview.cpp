@@ -219,15 +219,20 @@ void stageSelect(Screen& s) {
     s.put("select/stage20.png", 400, 623);
 }
 
+// The result screen's "clear" title and its star row: a star, "x" and two digits.
+void starsEarned(Screen& s, float clearY, float rowY, char tens, char units) {
+    s.put("result/clear.png", 240, clearY);
+    const float cx = 240 - 5;
+    s.put("result/star.png", cx - 90, rowY + 10);
+    s.put("result/x.png", cx, rowY);
+    s.put("result/star_num" + std::string(1, tens) + ".png", cx + 60, rowY);
+    s.put("result/star_num" + std::string(1, units) + ".png", cx + 120, rowY - 1);
+}
+
 void resultNormal(Screen& s) {
     ingame(s, false);
     s.dim(200.0f / 255);
-    s.put("result/clear.png", 240, 514);
-    const float cx = 240 - 5, cy = 400 - 10;
-    s.put("result/star.png", cx - 90, cy + 10);
-    s.put("result/x.png", cx, cy);
-    s.put("result/star_num1.png", cx + 60, cy);
-    s.put("result/star_num0.png", cx + 120, cy - 1);
+    starsEarned(s, 514, 400 - 10, '1', '0');
     s.put("result/button_menu.png", 92, 90);
     s.put("result/button_retry.png", 240, 90);
     s.put("result/button_next.png", 391, 90);
@@ -237,12 +242,7 @@ void resultNormal(Screen& s) {
 void resultChallenge(Screen& s) {
     ingame(s, false);
     s.dim(200.0f / 255);
-    s.put("result/clear.png", 240, 634);
-    const float cx = 240 - 5, cy = 400 + 100;
-    s.put("result/star.png", cx - 90, cy + 10);
-    s.put("result/x.png", cx, cy);
-    s.put("result/star_num3.png", cx + 60, cy);
-    s.put("result/star_num0.png", cx + 120, cy - 1);
+    starsEarned(s, 634, 400 + 100, '3', '0');
     s.put("result/best.png", 65, 423);
     const int t[6] = {0, 1, 0, 2, 0, 5};
     auto drawTime = [&](float x0, float step, float y, float scale) {
