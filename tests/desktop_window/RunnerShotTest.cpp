@@ -307,26 +307,13 @@ TEST_F(RunnerShotTest, ShotIntoAFolderThatDoesNotExistFailsTheScriptWithAMessage
 
 class WindowRunnerTest : public RunnerShotTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        std::string why;
-        if (!xserver().start(why)) skipReason() = why;
-    }
-    static void TearDownTestSuite() { xserver().stop(); }
+    static void SetUpTestSuite() { testsupport::SuiteXServer::start(); }
+    static void TearDownTestSuite() { testsupport::SuiteXServer::stop(); }
     void SetUp() override
     {
-        if (!skipReason().empty()) GTEST_SKIP() << "no X server: " << skipReason();
+        const std::string& skipReason = testsupport::SuiteXServer::skipReason();
+        if (!skipReason.empty()) GTEST_SKIP() << "no X server: " << skipReason;
         RunnerShotTest::SetUp();
-    }
-    static testsupport::XServer& xserver()
-    {
-        static testsupport::XServer server;
-        return server;
-    }
-    static std::string& skipReason()
-    {
-        static std::string reason;
-        return reason;
     }
 
     // Output of a command (xdotool).

@@ -91,22 +91,22 @@ class WindowLoopTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        std::string why;
-        if (!xserver().start(why)) skipReason() = why;
+        testsupport::SuiteXServer::start();
         dataDir() = fs::temp_directory_path() / ("window_loop_" + std::to_string(::getpid()));
         fs::create_directories(dataDir());
         engine::FileUtils::getInstance().setWritablePath(dataDir().string());
     }
     static void TearDownTestSuite()
     {
-        xserver().stop();
+        testsupport::SuiteXServer::stop();
         std::error_code ec;
         fs::remove_all(dataDir(), ec);
     }
 
     void SetUp() override
     {
-        if (!skipReason().empty()) GTEST_SKIP() << "no X server: " << skipReason();
+        const std::string& skipReason = testsupport::SuiteXServer::skipReason();
+        if (!skipReason.empty()) GTEST_SKIP() << "no X server: " << skipReason;
         director()->reset();
         app_ = std::make_unique<CountingApp>();
         RunnerOptions options;
@@ -148,16 +148,6 @@ protected:
         app_.reset();
     }
 
-    static testsupport::XServer& xserver()
-    {
-        static testsupport::XServer server;
-        return server;
-    }
-    static std::string& skipReason()
-    {
-        static std::string reason;
-        return reason;
-    }
     static fs::path& dataDir()
     {
         static fs::path dir;

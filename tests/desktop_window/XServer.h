@@ -82,4 +82,29 @@ private:
     std::string display_;
 };
 
+// The one server of a test suite: started by its SetUpTestSuite, stopped by
+// its TearDownTestSuite; each test skips with the reason when it did not start.
+class SuiteXServer {
+public:
+    static void start()
+    {
+        std::string why;
+        skipReason() = server().start(why) ? std::string() : why;
+    }
+    static void stop() { server().stop(); }
+    // Empty while the server runs.
+    static std::string& skipReason()
+    {
+        static std::string reason;
+        return reason;
+    }
+
+private:
+    static XServer& server()
+    {
+        static XServer instance;
+        return instance;
+    }
+};
+
 }  // namespace testsupport
