@@ -38,6 +38,14 @@ std::string runningScreen()
     return layer->getName().empty() ? layer->kindName() : layer->getName();
 }
 
+// The 480 x 800 design area stretched over the whole frame.
+void expectDesignAreaFitsExactly(const engine::View& view)
+{
+    EXPECT_EQ(view.getResolutionPolicy(), engine::ResolutionPolicy::EXACT_FIT);
+    EXPECT_FLOAT_EQ(view.getDesignResolutionSize().width, 480.0f);
+    EXPECT_FLOAT_EQ(view.getDesignResolutionSize().height, 800.0f);
+}
+
 }  // namespace
 
 class StartupTest : public EngineFixture {
@@ -81,9 +89,7 @@ TEST_F(StartupTest, LaunchCreatesTheViewAndFitsTheDesignAreaExactly)
     engine::View* view = director->getOpenGLView();
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->getViewName(), "sudoku");
-    EXPECT_EQ(view->getResolutionPolicy(), engine::ResolutionPolicy::EXACT_FIT);
-    EXPECT_FLOAT_EQ(view->getDesignResolutionSize().width, 480.0f);
-    EXPECT_FLOAT_EQ(view->getDesignResolutionSize().height, 800.0f);
+    expectDesignAreaFitsExactly(*view);
     EXPECT_FALSE(director->isDisplayStats());
     EXPECT_DOUBLE_EQ(director->getAnimationInterval(), 1.0 / 60.0);
     EXPECT_EQ(runningScreen(), "InitScene");
@@ -219,9 +225,7 @@ TEST_F(StartupTest, ScreenSizeChangeRules)
     app_.applicationScreenSizeChanged(720, 1280);
     EXPECT_FLOAT_EQ(view->getFrameSize().width, 720.0f);
     EXPECT_FLOAT_EQ(view->getFrameSize().height, 1280.0f);
-    EXPECT_EQ(view->getResolutionPolicy(), engine::ResolutionPolicy::EXACT_FIT);
-    EXPECT_FLOAT_EQ(view->getDesignResolutionSize().width, 480.0f);
-    EXPECT_FLOAT_EQ(view->getDesignResolutionSize().height, 800.0f);
+    expectDesignAreaFitsExactly(*view);
 
     // The view's own policy is kept.
     view->setDesignResolutionSize(480.0f, 800.0f, engine::ResolutionPolicy::SHOW_ALL);
@@ -241,9 +245,7 @@ TEST_F(StartupTest, ScreenSizeChangeWithAViewOfUnknownPolicyFitsExactly)
     app_.applicationScreenSizeChanged(720, 1280);
     EXPECT_FLOAT_EQ(view->getFrameSize().width, 720.0f);
     EXPECT_FLOAT_EQ(view->getFrameSize().height, 1280.0f);
-    EXPECT_EQ(view->getResolutionPolicy(), engine::ResolutionPolicy::EXACT_FIT);
-    EXPECT_FLOAT_EQ(view->getDesignResolutionSize().width, 480.0f);
-    EXPECT_FLOAT_EQ(view->getDesignResolutionSize().height, 800.0f);
+    expectDesignAreaFitsExactly(*view);
 }
 
 TEST_F(StartupTest, ScreenSizeChangeWithoutAViewChangesNothing)
