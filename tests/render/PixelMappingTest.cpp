@@ -1,13 +1,21 @@
 // Design space to output pixels, and nested clip boxes.
 #include <gtest/gtest.h>
 
+#include "engine/Ref.h"
 #include "engine/View.h"
 #include "engine/render/PixelMapping.h"
 
 namespace engine::render {
 namespace {
 
-TEST(PixelMappingTest, ExactFitFlipsYAndStretchesEachAxis)
+// Views made here are autoreleased and no frame drains the pool: drain it
+// after each test so nothing outlives the test.
+class PixelMappingTest : public testing::Test {
+protected:
+    void TearDown() override { AutoreleasePool::getInstance().clear(); }
+};
+
+TEST_F(PixelMappingTest, ExactFitFlipsYAndStretchesEachAxis)
 {
     const PixelMapping same = PixelMapping::exactFit(Size(480, 800), 480, 800);
     EXPECT_EQ(same.toPixel({0, 0}), Vec2(0, 800));
@@ -19,7 +27,7 @@ TEST(PixelMappingTest, ExactFitFlipsYAndStretchesEachAxis)
     EXPECT_EQ(wide.toPixel({480, 0}), Vec2(960, 400));
 }
 
-TEST(PixelMappingTest, FollowsTheViewsFitAndThePixelDensity)
+TEST_F(PixelMappingTest, FollowsTheViewsFitAndThePixelDensity)
 {
     RefPtr<View> view(View::create("test"));
     view->setFrameSize(600, 400);
@@ -39,7 +47,7 @@ TEST(PixelMappingTest, FollowsTheViewsFitAndThePixelDensity)
     EXPECT_TRUE(bars.toPixel({0, 800}).fuzzyEquals(Vec2(view->getViewportRect().origin.x, 0)));
 }
 
-TEST(PixelMappingTest, RectanglesRoundToWholePixels)
+TEST_F(PixelMappingTest, RectanglesRoundToWholePixels)
 {
     const PixelMapping mapping = PixelMapping::exactFit(Size(480, 800), 480, 800);
     EXPECT_EQ(mapping.toPixelRect(Rect(10, 20, 30, 40)), (PixelRect{10, 740, 30, 40}));

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Application.h"
+#include "engine/Ref.h"
 #include "engine/View.h"
 
 namespace engine {
@@ -16,7 +17,14 @@ struct FitCase {
     Rect viewport;
 };
 
-TEST(ViewTest, PoliciesFitTheDesignArea) {
+// Views made here are autoreleased and no frame drains the pool: drain it
+// after each test so nothing outlives the test.
+class ViewTest : public testing::Test {
+protected:
+    void TearDown() override { AutoreleasePool::getInstance().clear(); }
+};
+
+TEST_F(ViewTest, PoliciesFitTheDesignArea) {
     const FitCase cases[] = {
         {"exact fit", ResolutionPolicy::EXACT_FIT, {1080, 1920}, {480, 800}, 2.25f, 2.4f, {0, 0, 1080, 1920}},
         {"show all", ResolutionPolicy::SHOW_ALL, {1080, 1920}, {480, 800}, 2.25f, 2.25f, {0, 60, 1080, 1800}},
@@ -41,7 +49,7 @@ TEST(ViewTest, PoliciesFitTheDesignArea) {
     }
 }
 
-TEST(ViewTest, FramePixelsTopLeftBecomeDesignPointsBottomLeft) {
+TEST_F(ViewTest, FramePixelsTopLeftBecomeDesignPointsBottomLeft) {
     RefPtr<View> view(View::create("sudoku"));
     view->setFrameSize(960, 1600);
     view->setDesignResolutionSize(480, 800, ResolutionPolicy::EXACT_FIT);
@@ -52,7 +60,7 @@ TEST(ViewTest, FramePixelsTopLeftBecomeDesignPointsBottomLeft) {
     EXPECT_EQ(view->convertDesignToFramePixel({240, 600}), Vec2(480, 400));
 }
 
-TEST(ViewTest, NewFrameSizeRefitsAndUnknownPolicyKeepsTheFit) {
+TEST_F(ViewTest, NewFrameSizeRefitsAndUnknownPolicyKeepsTheFit) {
     RefPtr<View> view(View::create("sudoku"));
     EXPECT_EQ(view->getResolutionPolicy(), ResolutionPolicy::UNKNOWN);
     view->setDesignResolutionSize(480, 800, ResolutionPolicy::EXACT_FIT);

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Builds with AddressSanitizer + UndefinedBehaviorSanitizer into build-asan/ and
+# runs the whole suite there. Leaks inside third-party libraries (the JVM,
+# X11/GL, fontconfig) are suppressed; ours are not.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+ROOT=$(pwd)
+bash scripts/install-deps.sh
+BUILD_DIR=build-asan BUILD_TYPE=Debug bash scripts/build.sh -DSUDOKU_SANITIZE=ON
+# The JVM uses SIGSEGV for its own purposes; the sanitizer must let it.
+export ASAN_OPTIONS=handle_segv=0:allow_user_segv_handler=1:detect_leaks=1
+export LSAN_OPTIONS=suppressions=$ROOT/tests/sanitizer/lsan.supp:print_suppressions=0
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+cd build-asan
+# The window tests load GL drivers that SDL unloads again before the leak
+# report, so their leaks cannot be told apart from ours: those tests run with
+# the address and undefined-behaviour checks only.
+WINDOW_TESTS='^(WindowLoopTest|WindowRunnerTest)\.'
+ctest --output-on-failure -j "${JOBS:-$(nproc)}" -E "$WINDOW_TESTS"
+ASAN_OPTIONS=$ASAN_OPTIONS:detect_leaks=0 ctest --output-on-failure -j "${JOBS:-$(nproc)}" -R "$WINDOW_TESTS"
