@@ -11,7 +11,7 @@ namespace {
 // One finished puzzle per iteration; items per second is puzzles per second.
 void BM_GeneratePuzzle(benchmark::State& state) {
     const Level level = kAllLevels[static_cast<std::size_t>(state.range(0))];
-    state.SetLabel(std::string(levelSpec(level).name));
+    state.SetLabel(std::string(levelRules(level).name));
     int index = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(generateSlot(kDefaultSeed, level, index++, 0));

@@ -21,17 +21,17 @@ bool stillSolvable(const Grid& puzzle, int cell, int digit, Technique cap) {
 
 }  // namespace
 
-std::optional<Puzzle> tryCandidate(const LevelSpec& spec, Rng& rng) {
+std::optional<Puzzle> tryCandidate(const LevelRules& rules, Rng& rng) {
     const Grid solution = randomSolvedGrid(rng);
     Grid puzzle = solution;
     std::array<int, kCells> order{};
     std::iota(order.begin(), order.end(), 0);
     rng.shuffle(std::span<int>(order));
 
-    const Technique cap = hardestAllowed(spec);
+    const Technique cap = hardestAllowed(rules);
     // Singles levels aim for a random given count in their range; the harder ones dig
     // as deep as the techniques allow.
-    const int target = spec.tier == 0 ? rng.between(spec.minGivens, spec.maxGivens) : spec.minGivens;
+    const int target = rules.tier == 0 ? rng.between(rules.minGivens, rules.maxGivens) : rules.minGivens;
     int givens = kCells;
     for (int cell : order) {
         if (givens <= target) break;
@@ -40,11 +40,11 @@ std::optional<Puzzle> tryCandidate(const LevelSpec& spec, Rng& rng) {
         if (stillSolvable(puzzle, cell, digit, cap)) --givens;
         else puzzle[cell] = digit;
     }
-    if (givens > spec.maxGivens) return std::nullopt;
+    if (givens > rules.maxGivens) return std::nullopt;
 
     Puzzle result;
     result.rating = rate(puzzle, kHardestTechnique);
-    if (!fitsLevel(spec, result.rating, givens)) return std::nullopt;
+    if (!fitsLevel(rules, result.rating, givens)) return std::nullopt;
     Grid exact{};
     if (!hasUniqueSolution(puzzle, &exact) || exact != solution || result.rating.solution != solution) {
         return std::nullopt;
@@ -56,9 +56,9 @@ std::optional<Puzzle> tryCandidate(const LevelSpec& spec, Rng& rng) {
     return result;
 }
 
-Puzzle generatePuzzle(const LevelSpec& spec, Rng& rng) {
+Puzzle generatePuzzle(const LevelRules& rules, Rng& rng) {
     for (;;) {
-        if (auto puzzle = tryCandidate(spec, rng)) return *puzzle;
+        if (auto puzzle = tryCandidate(rules, rng)) return *puzzle;
     }
 }
 
@@ -69,7 +69,7 @@ std::uint64_t slotSeed(std::uint64_t seed, Level level, int index, int attempt) 
 
 Puzzle generateSlot(std::uint64_t seed, Level level, int index, int attempt) {
     Rng rng(slotSeed(seed, level, index, attempt));
-    return generatePuzzle(levelSpec(level), rng);
+    return generatePuzzle(levelRules(level), rng);
 }
 
 }  // namespace levelgen

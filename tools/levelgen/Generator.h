@@ -21,10 +21,10 @@ struct Puzzle {
 };
 
 // One attempt; empty when the candidate does not fit the level.
-std::optional<Puzzle> tryCandidate(const LevelSpec& spec, Rng& rng);
+std::optional<Puzzle> tryCandidate(const LevelRules& rules, Rng& rng);
 
 // Attempts until one fits.
-Puzzle generatePuzzle(const LevelSpec& spec, Rng& rng);
+Puzzle generatePuzzle(const LevelRules& rules, Rng& rng);
 
 // The puzzle of one slot of the pack: its own random stream from the seed, the
 // level, the stage index and the attempt (raised when a slot must be redone).

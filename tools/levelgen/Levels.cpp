@@ -7,7 +7,7 @@ namespace {
 // Easy keeps many givens; Multi is the generous end of Easy, to be finished inside a
 // three-minute race; Normal and Challenge are singles with fewer givens; Hard and
 // Master take what the digging leaves.
-constexpr std::array<LevelSpec, kLevelCount> kSpecs = {{
+constexpr std::array<LevelRules, kLevelCount> kSpecs = {{
     {Level::Easy, "Easy", 2000, 36, 45, 0},
     {Level::Normal, "Normal", 2000, 28, 34, 0},
     {Level::Hard, "Hard", 2000, 20, 34, 1},
@@ -20,18 +20,18 @@ constexpr std::array<int, kTechniqueCount> kWeights = {1, 2, 8, 10, 12, 15, 20, 
 
 }  // namespace
 
-const LevelSpec& levelSpec(Level level) { return kSpecs[static_cast<int>(level)]; }
+const LevelRules& levelRules(Level level) { return kSpecs[static_cast<int>(level)]; }
 
-Technique hardestAllowed(const LevelSpec& spec) {
-    switch (spec.tier) {
+Technique hardestAllowed(const LevelRules& rules) {
+    switch (rules.tier) {
         case 0: return kHardestSingle;
         case 1: return kHardestSubset;
         default: return kHardestTechnique;
     }
 }
 
-bool fitsLevel(const LevelSpec& spec, const Rating& rating, int givens) {
-    return rating.solved && rating.hardestTier == spec.tier && givens >= spec.minGivens && givens <= spec.maxGivens;
+bool fitsLevel(const LevelRules& rules, const Rating& rating, int givens) {
+    return rating.solved && rating.hardestTier == rules.tier && givens >= rules.minGivens && givens <= rules.maxGivens;
 }
 
 int difficultyScore(const Rating& rating) {

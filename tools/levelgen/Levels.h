@@ -12,7 +12,7 @@ constexpr int kLevelCount = 6;
 constexpr std::array<Level, kLevelCount> kAllLevels = {Level::Easy,   Level::Normal,    Level::Hard,
                                                        Level::Master, Level::Challenge, Level::Multi};
 
-struct LevelSpec {
+struct LevelRules {
     Level level;
     std::string_view name;  // folder and file prefix
     int count;              // stages 1..count
@@ -21,14 +21,14 @@ struct LevelSpec {
     int tier;               // the technique tier the hardest step must have
 };
 
-const LevelSpec& levelSpec(Level level);
+const LevelRules& levelRules(Level level);
 
 // The hardest technique the level's puzzles may need.
-Technique hardestAllowed(const LevelSpec& spec);
+Technique hardestAllowed(const LevelRules& rules);
 
 // Solved by the logical solver with exactly the level's tier as its hardest, and
 // a given count inside the level's range.
-bool fitsLevel(const LevelSpec& spec, const Rating& rating, int givens);
+bool fitsLevel(const LevelRules& rules, const Rating& rating, int givens);
 
 // Orders the stages of a level: more and harder steps score higher.
 int difficultyScore(const Rating& rating);

@@ -19,7 +19,7 @@ namespace {
 std::array<int, kLevelCount> effectiveCounts(const std::array<int, kLevelCount>& counts) {
     if (std::all_of(counts.begin(), counts.end(), [](int n) { return n == 0; })) {
         std::array<int, kLevelCount> defaults{};
-        for (Level level : kAllLevels) defaults[static_cast<int>(level)] = levelSpec(level).count;
+        for (Level level : kAllLevels) defaults[static_cast<int>(level)] = levelRules(level).count;
         return defaults;
     }
     return counts;
@@ -54,7 +54,7 @@ private:
     std::mutex mutex_;
 };
 
-std::string checkOne(const std::filesystem::path& path, const LevelSpec& spec, Grid& puzzle) {
+std::string checkOne(const std::filesystem::path& path, const LevelRules& rules, Grid& puzzle) {
     std::error_code error;
     if (!std::filesystem::exists(path, error)) return "missing";
     if (!std::filesystem::is_regular_file(path, error)) return "is not a regular file";
@@ -72,9 +72,9 @@ std::string checkOne(const std::filesystem::path& path, const LevelSpec& spec, G
     if (solution != level->answers) return "letters differ from the solution";
     const Rating rating = rate(level->puzzle);
     const int givens = countGivens(level->puzzle);
-    if (!fitsLevel(spec, rating, givens)) {
+    if (!fitsLevel(rules, rating, givens)) {
         return "rated tier " + std::to_string(rating.hardestTier) + (rating.solved ? "" : " (unsolved)") + " with " +
-               std::to_string(givens) + " givens, which does not fit " + std::string(spec.name);
+               std::to_string(givens) + " givens, which does not fit " + std::string(rules.name);
     }
     puzzle = level->puzzle;
     return {};
@@ -120,7 +120,7 @@ Pack generatePack(const PackOptions& options) {
         auto& puzzles = pack.levels[li];
         puzzles.resize(static_cast<std::size_t>(counts[li]));
         attempts[li].assign(puzzles.size(), 0);
-        QuarterProgress progress(options.progress, std::string(levelSpec(level).name), counts[li]);
+        QuarterProgress progress(options.progress, std::string(levelRules(level).name), counts[li]);
         parallelFor(counts[li], options.jobs, [&](int i) {
             puzzles[i] = generateSlot(options.seed, level, i, 0);
             progress.itemDone();
@@ -153,14 +153,14 @@ Pack generatePack(const PackOptions& options) {
 }
 
 std::filesystem::path levelFilePath(const std::filesystem::path& root, Level level, int stage) {
-    const std::string name(levelSpec(level).name);
+    const std::string name(levelRules(level).name);
     return root / "Level" / name / (name + std::to_string(stage));
 }
 
 void writePack(const Pack& pack, const std::filesystem::path& root) {
     for (Level level : kAllLevels) {
         const auto& puzzles = pack.levels[static_cast<int>(level)];
-        std::filesystem::create_directories(root / "Level" / std::string(levelSpec(level).name));
+        std::filesystem::create_directories(root / "Level" / std::string(levelRules(level).name));
         for (std::size_t k = 0; k < puzzles.size(); ++k) {
             const auto path = levelFilePath(root, level, static_cast<int>(k) + 1);
             const std::string bytes = encodeLevel(puzzles[k].givens, puzzles[k].solution);
@@ -187,7 +187,7 @@ std::string formatReport(const Pack& pack) {
         }
         char head[160];
         std::snprintf(head, sizeof head, "%-9s %5zu puzzles, givens mean %.2f (%d-%d), score %d-%d\n",
-                      std::string(levelSpec(level).name).c_str(), puzzles.size(),
+                      std::string(levelRules(level).name).c_str(), puzzles.size(),
                       static_cast<double>(givensSum) / static_cast<double>(puzzles.size()), minGivens, maxGivens,
                       puzzles.front().score, puzzles.back().score);
         out << head << "          puzzles using each technique:";
@@ -224,7 +224,7 @@ CheckResult checkPack(const std::filesystem::path& root, int jobs, const std::ar
     }
     parallelFor(static_cast<int>(items.size()), jobs, [&](int k) {
         Item& item = items[k];
-        item.failure = checkOne(item.path, levelSpec(item.level), item.puzzle);
+        item.failure = checkOne(item.path, levelRules(item.level), item.puzzle);
     });
 
     CheckResult result;

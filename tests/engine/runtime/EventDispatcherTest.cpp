@@ -67,7 +67,7 @@ protected:
 
 // --- delivery order ----------------------------------------------------------------
 
-struct NodeSpec {
+struct NodeLayout {
     std::string name;
     std::string parent;  // "" for the scene
     int z;
@@ -75,7 +75,7 @@ struct NodeSpec {
 
 struct OrderCase {
     std::string name;
-    std::vector<NodeSpec> tree;  // in order of adding; every node gets a listener
+    std::vector<NodeLayout> tree;  // in order of adding; every node gets a listener
     std::vector<std::string> expected;
 };
 
@@ -86,10 +86,10 @@ class SceneGraphOrderTest : public EventDispatcherTest, public ::testing::WithPa
 TEST_P(SceneGraphOrderTest, TopmostDrawnNodeIsAskedFirst) {
     const OrderCase& c = GetParam();
     std::map<std::string, Node*> nodes;
-    for (const NodeSpec& spec : c.tree) {
-        Node* node = addNode(spec.z, spec.parent.empty() ? nullptr : nodes.at(spec.parent));
-        nodes[spec.name] = node;
-        dispatcher()->addEventListenerWithSceneGraphPriority(touchListener(spec.name, false), node);
+    for (const NodeLayout& layout : c.tree) {
+        Node* node = addNode(layout.z, layout.parent.empty() ? nullptr : nodes.at(layout.parent));
+        nodes[layout.name] = node;
+        dispatcher()->addEventListenerWithSceneGraphPriority(touchListener(layout.name, false), node);
     }
     dispatcher()->dispatchTouchBegan(0, {1, 1});
     std::vector<std::string> expected;

@@ -38,17 +38,17 @@ TEST(GeneratedPack, EveryFileSolvesUniquelyFitsItsFolderAndIsNoCopy) {
 
 TEST(GeneratedPack, EachFolderHoldsExactlyItsStagesRisingInDifficulty) {
     for (Level level : kAllLevels) {
-        const LevelSpec& spec = levelSpec(level);
-        const fs::path folder = kContent / "Level" / std::string(spec.name);
+        const LevelRules& rules = levelRules(level);
+        const fs::path folder = kContent / "Level" / std::string(rules.name);
         const auto files = std::distance(fs::directory_iterator(folder), fs::directory_iterator());
-        EXPECT_EQ(files, spec.count) << spec.name;
+        EXPECT_EQ(files, rules.count) << rules.name;
 
         int previous = -1;
-        for (int stage = 1; stage <= spec.count; ++stage) {
+        for (int stage = 1; stage <= rules.count; ++stage) {
             const auto decoded = decodeLevel(readBytes(levelFilePath(kContent, level, stage)));
-            ASSERT_TRUE(decoded.has_value()) << spec.name << stage;
+            ASSERT_TRUE(decoded.has_value()) << rules.name << stage;
             const int score = difficultyScore(rate(decoded->puzzle));
-            EXPECT_GE(score, previous) << spec.name << stage;
+            EXPECT_GE(score, previous) << rules.name << stage;
             previous = score;
         }
     }

@@ -12,11 +12,11 @@ namespace {
 class EachLevel : public ::testing::TestWithParam<Level> {};
 
 TEST_P(EachLevel, SlotsFitTheLevelAndHaveOneSolution) {
-    const LevelSpec& spec = levelSpec(GetParam());
+    const LevelRules& rules = levelRules(GetParam());
     for (int index = 0; index < 3; ++index) {
         const Puzzle p = generateSlot(kDefaultSeed, GetParam(), index, 0);
         EXPECT_EQ(p.givenCount, countGivens(p.givens));
-        EXPECT_TRUE(fitsLevel(spec, rate(p.givens), p.givenCount)) << formatGrid(p.givens);
+        EXPECT_TRUE(fitsLevel(rules, rate(p.givens), p.givenCount)) << formatGrid(p.givens);
         Grid solution{};
         EXPECT_EQ(countSolutions(p.givens, 2, &solution), 1);
         EXPECT_EQ(solution, p.solution);
@@ -29,7 +29,7 @@ TEST_P(EachLevel, SlotsFitTheLevelAndHaveOneSolution) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Generator, EachLevel, ::testing::ValuesIn(kAllLevels),
-                         [](const auto& info) { return std::string(levelSpec(info.param).name); });
+                         [](const auto& info) { return std::string(levelRules(info.param).name); });
 
 TEST(Generator, ASlotIsTheSameEveryTimeAndDiffersByAttempt) {
     const Puzzle a = generateSlot(99, Level::Master, 5, 0);
