@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 #include "NativeEntries.h"
 
@@ -247,11 +248,11 @@ std::string parseCommand(const std::vector<Word>& words, ScriptCommand& cmd)
     if (name == "up") return point(Kind::Up);
     if (name == "key") {
         if (auto e = expectArgs(1); !e.empty()) return e;
-        if (words[1].quoted || !isScriptKeyName(words[1].text)) {
-            return "unknown key '" + words[1].text + "'";
-        }
+        const auto key = words[1].quoted ? std::nullopt : scriptKey(words[1].text);
+        if (!key) return "unknown key '" + words[1].text + "'";
         cmd.kind = Kind::Key;
         cmd.text = words[1].text;
+        cmd.key = *key;
         return {};
     }
     if (name == "native") {
@@ -274,15 +275,26 @@ std::string parseCommand(const std::vector<Word>& words, ScriptCommand& cmd)
 
 }  // namespace
 
-bool isScriptKeyName(std::string_view name)
+std::optional<engine::KeyCode> scriptKey(std::string_view name)
 {
-    static constexpr std::array<std::string_view, 10> kNamed{
-        "back", "left", "right", "up", "down", "space", "backspace", "delete", "q", "e"};
-    if (name.size() == 1 && name[0] >= '0' && name[0] <= '9') return true;
-    for (std::string_view known : kNamed) {
-        if (known == name) return true;
+    using engine::KeyCode;
+    static constexpr std::array<std::pair<std::string_view, KeyCode>, 10> kNamed{{
+        {"back", KeyCode::BACK},
+        {"left", KeyCode::LEFT_ARROW},
+        {"right", KeyCode::RIGHT_ARROW},
+        {"up", KeyCode::UP_ARROW},
+        {"down", KeyCode::DOWN_ARROW},
+        {"space", KeyCode::SPACE},
+        {"backspace", KeyCode::BACKSPACE},
+        {"delete", KeyCode::DELETE},
+        {"q", KeyCode::Q},
+        {"e", KeyCode::E},
+    }};
+    if (name.size() == 1 && name[0] >= '0' && name[0] <= '9') return engine::digitKey(name[0] - '0');
+    for (const auto& [known, key] : kNamed) {
+        if (known == name) return key;
     }
-    return false;
+    return std::nullopt;
 }
 
 ScriptParseResult parseScript(std::string_view text)

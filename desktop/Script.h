@@ -9,6 +9,8 @@
 #include <variant>
 #include <vector>
 
+#include "engine/KeyCode.h"
+
 namespace desktop {
 
 // A typed argument of a `native` command, converted by the entry's parameter kinds.
@@ -22,7 +24,7 @@ struct ScriptCommand {
         Down,        // x, y
         Move,        // x, y
         Up,          // x, y
-        Key,         // text = key name: press and release
+        Key,         // text = key name, key = its engine key: press and release
         Native,      // text = entry name, nativeArgs
         Background,
         Foreground,
@@ -38,6 +40,7 @@ struct ScriptCommand {
     float x = 0.0f;
     float y = 0.0f;
     std::string text;
+    engine::KeyCode key = engine::KeyCode::NONE;
     std::vector<NativeValue> nativeArgs;
 };
 
@@ -57,8 +60,8 @@ ScriptParseResult parseScript(std::string_view text);
 // "line 3: unknown command 'jump'"
 std::string formatScriptError(const ScriptError& error);
 
-// The key names `key` accepts: back, 0-9, left, right, up, down, space,
-// backspace, delete, q, e.
-bool isScriptKeyName(std::string_view name);
+// The engine key for a name `key` accepts (back, 0-9, left, right, up, down,
+// space, backspace, delete, q, e); nothing for any other name.
+std::optional<engine::KeyCode> scriptKey(std::string_view name);
 
 }  // namespace desktop

@@ -20,7 +20,6 @@
 #include "engine/EventDispatcher.h"
 #include "engine/FileUtils.h"
 #include "engine/HostCalls.h"
-#include "engine/KeyCode.h"
 #include "engine/Scene.h"
 #include "engine/SceneDump.h"
 #include "engine/SettingsStore.h"
@@ -41,23 +40,6 @@ namespace {
 
 constexpr int kTouchId = 0;
 constexpr double kFramesPerSecond = 60.0;
-
-engine::KeyCode keyFor(const std::string& name)
-{
-    using engine::KeyCode;
-    if (name.size() == 1 && name[0] >= '0' && name[0] <= '9') return engine::digitKey(name[0] - '0');
-    if (name == "back") return KeyCode::BACK;
-    if (name == "left") return KeyCode::LEFT_ARROW;
-    if (name == "right") return KeyCode::RIGHT_ARROW;
-    if (name == "up") return KeyCode::UP_ARROW;
-    if (name == "down") return KeyCode::DOWN_ARROW;
-    if (name == "space") return KeyCode::SPACE;
-    if (name == "backspace") return KeyCode::BACKSPACE;
-    if (name == "delete") return KeyCode::DELETE;
-    if (name == "q") return KeyCode::Q;
-    if (name == "e") return KeyCode::E;
-    return KeyCode::NONE;
-}
 
 engine::EventDispatcher& dispatcher()
 {
@@ -213,12 +195,10 @@ bool Session::execute(const ScriptCommand& c, std::string& error, bool& stop)
     case Kind::Up:
         dispatcher().dispatchTouchEnded(kTouchId, {c.x, c.y});
         return true;
-    case Kind::Key: {
-        const engine::KeyCode key = keyFor(c.text);
-        dispatcher().dispatchKey(key, true);
-        dispatcher().dispatchKey(key, false);
+    case Kind::Key:
+        dispatcher().dispatchKey(c.key, true);
+        dispatcher().dispatchKey(c.key, false);
         return true;
-    }
     case Kind::Native:
         if (!callNativeEntry(c.text, c.nativeArgs, error)) {
             // A valid call this build cannot deliver yet: say so and go on.

@@ -42,7 +42,9 @@ TEST(ScriptParser, ParsesEveryCommandWithItsLineNumber)
     EXPECT_FLOAT_EQ(result.commands[2].y, 400.0f);
     EXPECT_FLOAT_EQ(result.commands[3].x, 1.5f);
     EXPECT_EQ(result.commands[6].text, "back");
+    EXPECT_EQ(result.commands[6].key, engine::KeyCode::BACK);
     EXPECT_EQ(result.commands[7].text, "7");
+    EXPECT_EQ(result.commands[7].key, engine::KeyCode::KEY_7);
     EXPECT_EQ(result.commands[10].text, "out/scene.txt");
     EXPECT_EQ(result.commands[11].text, "my shot.png");
 }
@@ -56,13 +58,24 @@ TEST(ScriptParser, EmptyAndCommentOnlyTextHasNoCommands)
     }
 }
 
-TEST(ScriptParser, AcceptsEveryKeyName)
+TEST(ScriptParser, AcceptsEveryKeyNameAsItsEngineKey)
 {
-    for (const char* key : {"back", "0", "5", "9", "left", "right", "up", "down", "space",
-                            "backspace", "delete", "q", "e"}) {
-        const auto result = parseScript(std::string("key ") + key);
-        ASSERT_TRUE(result.ok()) << key;
-        EXPECT_EQ(result.commands.at(0).text, key);
+    using engine::KeyCode;
+    const std::vector<std::pair<const char*, KeyCode>> keys{
+        {"back", KeyCode::BACK},          {"0", KeyCode::KEY_0},          {"5", KeyCode::KEY_5},
+        {"9", KeyCode::KEY_9},            {"left", KeyCode::LEFT_ARROW},  {"right", KeyCode::RIGHT_ARROW},
+        {"up", KeyCode::UP_ARROW},        {"down", KeyCode::DOWN_ARROW},  {"space", KeyCode::SPACE},
+        {"backspace", KeyCode::BACKSPACE}, {"delete", KeyCode::DELETE},   {"q", KeyCode::Q},
+        {"e", KeyCode::E}};
+    for (const auto& [name, key] : keys) {
+        const auto result = parseScript(std::string("key ") + name);
+        ASSERT_TRUE(result.ok()) << name;
+        EXPECT_EQ(result.commands.at(0).text, name);
+        EXPECT_EQ(result.commands.at(0).key, key) << name;
+    }
+    // Engine key names the script does not take.
+    for (const char* name : {"a", "enter", "BACK", "KEY_5", "\"back\""}) {
+        EXPECT_FALSE(parseScript(std::string("key ") + name).ok()) << name;
     }
 }
 
