@@ -1,10 +1,9 @@
 // The runner `sudoku`: plays the host app's part on the desktop. With
 // --headless it runs without a window on virtual time, driven by a script.
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <iterator>
-#include <sstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,24 +11,19 @@
 #include "PlatformLoop.h"
 #include "Script.h"
 #include "Session.h"
+#include "engine/FileUtils.h"
 
 namespace {
 
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 
-bool readScript(const std::string& name, std::string& text)
+std::optional<std::string> readScript(const std::string& name)
 {
     if (name == "-") {
-        text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-        return true;
+        return std::string(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
     }
-    std::ifstream in(name, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream content;
-    content << in.rdbuf();
-    text = content.str();
-    return true;
+    return engine::FileUtils::getInstance().getStringFromFile(name);
 }
 
 }  // namespace
@@ -51,12 +45,12 @@ int main(int argc, char** argv)
     // The script is read and checked before anything starts.
     std::vector<desktop::ScriptCommand> commands;
     if (!options.script.empty()) {
-        std::string text;
-        if (!readScript(options.script, text)) {
+        const std::optional<std::string> text = readScript(options.script);
+        if (!text) {
             std::fprintf(stderr, "sudoku: cannot read script '%s'\n", options.script.c_str());
             return kExitUsage;
         }
-        desktop::ScriptParseResult script = desktop::parseScript(text);
+        desktop::ScriptParseResult script = desktop::parseScript(*text);
         if (!script.ok()) {
             std::fprintf(stderr, "sudoku: %s: %s\n", options.script.c_str(),
                          desktop::formatScriptError(*script.error).c_str());

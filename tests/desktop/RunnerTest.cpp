@@ -314,3 +314,20 @@ TEST_F(RunnerTest, ScriptFromStandardInput)
     const std::vector<std::string> host = readLines(path("host.txt"));
     EXPECT_EQ(std::count(host.begin(), host.end(), kNet + "49 0 0"), 1);
 }
+
+TEST_F(RunnerTest, AScriptThatCannotBeReadIsRefusedBeforeAnythingRuns)
+{
+    // A missing file, and a folder (which opens but holds no text).
+    fs::create_directories(path("folder"));
+    for (const fs::path& script : {path("missing.txt"), path("folder")}) {
+        const std::string command = std::string(SUDOKU_RUNNER) + " --headless --data " + path("data").string() +
+                                    " --host-log " + path("host.txt").string() + " --script " + script.string() +
+                                    " 2>" + path("err.txt").string();
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status)) << script;
+        EXPECT_EQ(WEXITSTATUS(status), 2) << script;
+        EXPECT_NE(readFile(path("err.txt")).find("cannot read script '" + script.string() + "'"), std::string::npos)
+            << readFile(path("err.txt"));
+        EXPECT_FALSE(fs::exists(path("host.txt"))) << script;
+    }
+}
