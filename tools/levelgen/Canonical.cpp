@@ -3,9 +3,19 @@
 #include <algorithm>
 #include <vector>
 
+#include "levelgen/Rng.h"
+
 namespace levelgen {
 
 namespace {
+
+// Rows become columns.
+Grid transposed(const Grid& puzzle) {
+    Grid out{};
+    for (int r = 0; r < 9; ++r)
+        for (int c = 0; c < 9; ++c) out[c * 9 + r] = puzzle[r * 9 + c];
+    return out;
+}
 
 using ColumnOrder = std::array<std::uint8_t, 9>;
 
@@ -48,14 +58,16 @@ struct Labels {
     }
 };
 
+// Row r read in the given column order, its digits renamed by `labels` as they come.
+std::array<std::uint8_t, 9> labelledRow(const Grid& grid, int r, const ColumnOrder& order, Labels& labels) {
+    std::array<std::uint8_t, 9> row;
+    for (int j = 0; j < 9; ++j) row[j] = labels.of(grid[r * 9 + order[j]]);
+    return row;
+}
+
 class Canonicaliser {
 public:
-    explicit Canonicaliser(const Grid& puzzle) {
-        source_[0] = puzzle;
-        for (int r = 0; r < 9; ++r)
-            for (int c = 0; c < 9; ++c) source_[1][c * 9 + r] = puzzle[r * 9 + c];
-        best_.fill(0xFF);
-    }
+    explicit Canonicaliser(const Grid& puzzle) : source_{puzzle, transposed(puzzle)} { best_.fill(0xFF); }
 
     CanonicalForm run() {
         const auto& orders = columnOrders();
@@ -67,9 +79,7 @@ public:
             for (int r = 0; r < 9; ++r) {
                 for (const auto& order : orders) {
                     Labels labels;
-                    std::array<std::uint8_t, 9> row;
-                    for (int j = 0; j < 9; ++j) row[j] = labels.of(source_[t][r * 9 + order[j]]);
-                    if (row < firstRow) firstRow = row;
+                    firstRow = std::min(firstRow, labelledRow(source_[t], r, order, labels));
                 }
             }
         }
@@ -78,8 +88,7 @@ public:
             for (int r = 0; r < 9; ++r) {
                 for (const auto& order : orders) {
                     Labels labels;
-                    std::array<std::uint8_t, 9> row;
-                    for (int j = 0; j < 9; ++j) row[j] = labels.of((*grid_)[r * 9 + order[j]]);
+                    const auto row = labelledRow(*grid_, r, order, labels);
                     if (row != firstRow) continue;
                     order_ = &order;
                     rows_[0] = r;
@@ -148,12 +157,8 @@ CanonicalForm canonicalForm(const Grid& puzzle) { return Canonicaliser(puzzle).r
 
 namespace {
 
-constexpr std::uint64_t mix(std::uint64_t x) {
-    x += 0x9E3779B97F4A7C15ull;
-    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
-    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
-    return x ^ (x >> 31);
-}
+// One splitmix64 step from x: a well-spread hash of a single word.
+constexpr std::uint64_t mix(std::uint64_t x) { return splitmix64(x); }
 
 constexpr std::uint64_t combine(std::uint64_t a, std::uint64_t b) { return mix(a * 31 + mix(b)); }
 
@@ -196,10 +201,7 @@ std::uint64_t orientedInvariant(const Grid& g) {
 }  // namespace
 
 std::uint64_t symmetryInvariant(const Grid& puzzle) {
-    Grid transposed{};
-    for (int r = 0; r < 9; ++r)
-        for (int c = 0; c < 9; ++c) transposed[c * 9 + r] = puzzle[r * 9 + c];
-    return std::min(orientedInvariant(puzzle), orientedInvariant(transposed));
+    return std::min(orientedInvariant(puzzle), orientedInvariant(transposed(puzzle)));
 }
 
 std::optional<int> CopyFinder::add(const Grid& puzzle, int id) {
@@ -218,11 +220,7 @@ std::optional<int> CopyFinder::add(const Grid& puzzle, int id) {
 }
 
 Grid applySymmetry(const Grid& puzzle, const Symmetry& s) {
-    Grid in = puzzle;
-    if (s.transpose) {
-        for (int r = 0; r < 9; ++r)
-            for (int c = 0; c < 9; ++c) in[c * 9 + r] = puzzle[r * 9 + c];
-    }
+    const Grid in = s.transpose ? transposed(puzzle) : puzzle;
     Grid out{};
     for (int r = 0; r < 9; ++r) {
         const int sr = s.bandOrder[r / 3] * 3 + s.rowsInBand[r / 3][r % 3];
