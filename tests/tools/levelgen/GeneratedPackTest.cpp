@@ -8,6 +8,7 @@
 
 #include <sys/wait.h>
 
+#include "levelgen/ExactSolver.h"
 #include "levelgen/Pack.h"
 #include "TempDir.h"
 
@@ -36,17 +37,35 @@ TEST(GeneratedPack, EveryFileSolvesUniquelyFitsItsFolderAndIsNoCopy) {
     EXPECT_TRUE(result.ok());
 }
 
+// What the game expects of each folder, written out here rather than read from the
+// generator's own table: the stage count and whether singles alone solve every puzzle
+// (the exact solver's propagation, not the rating, is the witness).
+struct FolderExpectation {
+    Level level;
+    const char* folder;
+    int stages;
+    bool singlesSolve;
+};
+constexpr FolderExpectation kFolders[] = {
+    {Level::Easy, "Easy", 2000, true},         {Level::Normal, "Normal", 2000, true},
+    {Level::Hard, "Hard", 2000, false},        {Level::Master, "Master", 2000, false},
+    {Level::Challenge, "Challenge", 200, true}, {Level::Multi, "Multi", 127, true},
+};
+
 TEST(GeneratedPack, EachFolderHoldsExactlyItsStagesRisingInDifficulty) {
-    for (Level level : kAllLevels) {
+    for (const FolderExpectation& expected : kFolders) {
+        const Level level = expected.level;
         const LevelRules& rules = levelRules(level);
-        const fs::path folder = kContent / "Level" / std::string(rules.name);
+        ASSERT_EQ(rules.name, expected.folder);
+        const fs::path folder = kContent / "Level" / expected.folder;
         const auto files = std::distance(fs::directory_iterator(folder), fs::directory_iterator());
-        EXPECT_EQ(files, rules.count) << rules.name;
+        EXPECT_EQ(files, expected.stages) << rules.name;
 
         int previous = -1;
-        for (int stage = 1; stage <= rules.count; ++stage) {
+        for (int stage = 1; stage <= expected.stages; ++stage) {
             const auto decoded = decodeLevel(readBytes(levelFilePath(kContent, level, stage)));
             ASSERT_TRUE(decoded.has_value()) << rules.name << stage;
+            EXPECT_EQ(solvedBySingles(decoded->puzzle), expected.singlesSolve) << rules.name << stage;
             const int score = difficultyScore(rate(decoded->puzzle));
             EXPECT_GE(score, previous) << rules.name << stage;
             previous = score;

@@ -13,10 +13,13 @@ class EachLevel : public ::testing::TestWithParam<Level> {};
 
 TEST_P(EachLevel, SlotsFitTheLevelAndHaveOneSolution) {
     const LevelRules& rules = levelRules(GetParam());
+    // Hard and Master need more than singles; every other level is solved by them alone.
+    const bool singlesLevel = GetParam() != Level::Hard && GetParam() != Level::Master;
     for (int index = 0; index < 3; ++index) {
         const Puzzle p = generateSlot(kDefaultSeed, GetParam(), index, 0);
         EXPECT_EQ(p.givenCount, countGivens(p.givens));
         EXPECT_TRUE(fitsLevel(rules, rate(p.givens), p.givenCount)) << formatGrid(p.givens);
+        EXPECT_EQ(solvedBySingles(p.givens), singlesLevel) << formatGrid(p.givens);
         Grid solution{};
         EXPECT_EQ(countSolutions(p.givens, 2, &solution), 1);
         EXPECT_EQ(solution, p.solution);
