@@ -160,7 +160,7 @@ bool Session::run(const std::vector<ScriptCommand>& commands, std::string& error
     for (const ScriptCommand& command : commands) {
         bool stop = false;
         if (!execute(command, error, stop)) {
-            error = "line " + std::to_string(command.line) + ": " + error;
+            error = formatScriptError({command.line, error});
             return false;
         }
         if (stop) break;
@@ -202,7 +202,7 @@ bool Session::execute(const ScriptCommand& c, std::string& error, bool& stop)
     case Kind::Native:
         if (!callNativeEntry(c.text, c.nativeArgs, error)) {
             // A valid call this build cannot deliver yet: say so and go on.
-            std::fprintf(stderr, "sudoku: line %d: %s; ignored\n", c.line, error.c_str());
+            std::fprintf(stderr, "sudoku: %s; ignored\n", formatScriptError({c.line, error}).c_str());
             error.clear();
         }
         return true;

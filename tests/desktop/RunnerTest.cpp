@@ -241,6 +241,7 @@ TEST_F(RunnerTest, NativeCommandsReachTheBridgeAndTheRunGoesOn)
 struct BadScriptCase {
     const char* script;
     const char* message;
+    int exitCode;   // 2: refused before the run, 1: failed while running
 };
 
 class RunnerBadScript : public RunnerTest, public testing::WithParamInterface<BadScriptCase> {};
@@ -249,16 +250,30 @@ TEST_P(RunnerBadScript, StopsWithTheLineNumberAndAFailureExit)
 {
     RunResult result = run(GetParam().script, "--host-log " + path("host.txt").string());
     EXPECT_NE(result.exitCode, 0);
+    EXPECT_EQ(result.exitCode, GetParam().exitCode);
     EXPECT_NE(result.err.find(GetParam().message), std::string::npos) << result.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, RunnerBadScript,
-    testing::Values(BadScriptCase{"wait 1\n# fine\nfly 2\n", "line 3: unknown command 'fly'"},
-                    BadScriptCase{"tap 1\n", "line 1: "},
-                    BadScriptCase{"frames 1\nnative doneLoginCode maybe\n", "line 2: "},
-                    BadScriptCase{"frames 1\nshot /nonexistent-dir/x/out.png\n", "line 2: "},
-                    BadScriptCase{"dump /nonexistent-dir/x/scene.txt\n", "line 1: cannot write dump"}));
+    testing::Values(BadScriptCase{"wait 1\n# fine\nfly 2\n", "line 3: unknown command 'fly'", 2},
+                    BadScriptCase{"tap 1\n", "line 1: ", 2},
+                    BadScriptCase{"frames 1\nnative doneLoginCode maybe\n", "line 2: ", 2},
+                    BadScriptCase{"frames 1\nshot /nonexistent-dir/x/out.png\n", "line 2: ", 1},
+                    BadScriptCase{"dump /nonexistent-dir/x/scene.txt\n", "line 1: cannot write dump", 1}));
+
+TEST_F(RunnerTest, EntryPointsWithoutAHandlerAreReportedAsIgnoredAndTheRunGoesOn)
+{
+    RunResult result = run("frames 1\nnative NativeInstallPackage \"com.velmora.other\"\nwait 2.5\n",
+                           "--host-log " + path("host.txt").string());
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_NE(result.err.find("line 2: native entry point 'NativeInstallPackage' has no handler in this build; "
+                              "ignored"),
+              std::string::npos)
+        << result.err;
+    const std::vector<std::string> host = readLines(path("host.txt"));
+    EXPECT_EQ(std::count(host.begin(), host.end(), kNet + "49 0 0"), 1);
+}
 
 TEST_F(RunnerTest, ShotWritesAPictureOfTheRunningScene)
 {
