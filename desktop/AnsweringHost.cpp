@@ -10,6 +10,7 @@
 #include <ostream>
 #include <utility>
 
+#include "DesktopHost.h"
 #include "bridge/NativeHandlers.h"
 
 extern char** environ;
@@ -260,7 +261,7 @@ struct AnsweringHost::State {
 };
 
 AnsweringHost::AnsweringHost(AnsweringHostSettings settings, std::ostream& out, LinkOpener opener)
-    : state_(std::make_shared<State>()), registry_(std::make_shared<engine::HostRegistry>())
+    : state_(std::make_shared<State>()), registry_(makeDesktopHost(settings.deviceCountry))
 {
     state_->settings = std::move(settings);
     state_->out = &out;
@@ -279,8 +280,6 @@ AnsweringHost::AnsweringHost(AnsweringHostSettings settings, std::ostream& out, 
                       [state](const Args& args) { state->say("notice: " + textArg(args, 1)); });
     registry_->onVoid(kNetworkClass, "doAnalyticFile", "(Ljava/lang/String;)V", [](const Args&) {});
     registry_->onVoid(kNetworkClass, "plusBtn_visible", "(ZZ)V", [](const Args&) {});
-    registry_->onString(kGdprClass, "gdpr_getCountry", "()Ljava/lang/String;",
-                        [state](const Args&) { return std::optional<std::string>(state->settings.deviceCountry); });
     registry_->onVoid(kGdprClass, "gdpr_openUrl", "(Ljava/lang/String;)V",
                       [state](const Args& args) { state->page("consent details", textArg(args, 0)); });
 }

@@ -76,7 +76,8 @@ public:
     AnsweringHost(const AnsweringHost&) = delete;
     AnsweringHost& operator=(const AnsweringHost&) = delete;
 
-    // The service to install with engine::setHostCallService.
+    // The service to install with engine::setHostCallService: the desktop
+    // host's registry (the consent check's country) with this host's answers.
     std::shared_ptr<engine::HostRegistry> registry() const { return registry_; }
     // Delivers the answers queued by earlier calls (start of each frame).
     void deliverAnswers();
