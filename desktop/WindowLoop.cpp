@@ -4,7 +4,6 @@
 #include <SDL_image.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <iostream>
 #include <string>
 
@@ -13,6 +12,7 @@
 #include "Screenshot.h"
 #include "engine/Application.h"
 #include "engine/Director.h"
+#include "engine/DrawList.h"
 #include "engine/EventDispatcher.h"
 #include "engine/HostCalls.h"
 #include "engine/View.h"
@@ -231,9 +231,11 @@ private:
     {
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
-        engine::DrawList list;
-        engine::Director::getInstance()->drawScene(list);
-        drawer_->render(list, windowMapping());
+        engine::Director::getInstance()->drawScene(frameList_);
+        drawer_->render(frameList_, windowMapping());
+        // Emptied, not dropped: the next frame fills the same storage, and no
+        // picture is held past its frame.
+        frameList_.clear();
         SDL_RenderPresent(renderer_);
     }
 
@@ -287,6 +289,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<engine::render::DrawListRenderer> drawer_;
+    engine::DrawList frameList_;   // the frame being drawn
     std::unique_ptr<AnsweringHost> host_;
     ForegroundTracker foreground_;
     engine::Vec2 lastTouch_;
