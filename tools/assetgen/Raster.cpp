@@ -13,6 +13,10 @@ namespace {
 
 float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
+uint8_t toByte(float v) { return static_cast<uint8_t>(std::lround(clamp01(v) * 255.0f)); }
+
+}  // namespace
+
 float segmentDistance(float px, float py, float ax, float ay, float bx, float by) {
     const float dx = bx - ax, dy = by - ay;
     const float len2 = dx * dx + dy * dy;
@@ -21,10 +25,6 @@ float segmentDistance(float px, float py, float ax, float ay, float bx, float by
     const float ex = ax + t * dx - px, ey = ay + t * dy - py;
     return std::sqrt(ex * ex + ey * ey);
 }
-
-uint8_t toByte(float v) { return static_cast<uint8_t>(std::lround(clamp01(v) * 255.0f)); }
-
-}  // namespace
 
 Color rgb(uint32_t hex, float alpha) {
     return {static_cast<float>((hex >> 16) & 0xff) / 255.0f, static_cast<float>((hex >> 8) & 0xff) / 255.0f,
@@ -130,6 +130,10 @@ Sdf sdfIntersect(Sdf a, Sdf b) {
 
 Sdf sdfOutline(Sdf a, float thickness) {
     return [a = std::move(a), thickness](float x, float y) { return std::abs(a(x, y)) - thickness / 2; };
+}
+
+Sdf sdfGrow(Sdf a, float amount) {
+    return [a = std::move(a), amount](float x, float y) { return a(x, y) - amount; };
 }
 
 std::vector<float> starPoints(float cx, float cy, float outer, float inner, int points, float rotation) {

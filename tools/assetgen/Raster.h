@@ -39,6 +39,9 @@ struct Paint {
 // Signed distance in pixels: negative inside the shape.
 using Sdf = std::function<float(float x, float y)>;
 
+// Distance from (px, py) to the segment from (ax, ay) to (bx, by).
+float segmentDistance(float px, float py, float ax, float ay, float bx, float by);
+
 Sdf sdfRoundRect(float x, float y, float w, float h, float radius);
 Sdf sdfCircle(float cx, float cy, float r);
 Sdf sdfRing(float cx, float cy, float r, float thickness);
@@ -48,6 +51,7 @@ Sdf sdfUnion(Sdf a, Sdf b);
 Sdf sdfSubtract(Sdf a, Sdf b);
 Sdf sdfIntersect(Sdf a, Sdf b);
 Sdf sdfOutline(Sdf a, float thickness);  // a band of the given thickness centred on the edge
+Sdf sdfGrow(Sdf a, float amount);       // the shape pushed out by amount: rounds its corners
 
 // Regular star polygon points (outer radius, inner radius), first point up.
 std::vector<float> starPoints(float cx, float cy, float outer, float inner, int points = 5, float rotation = 0);

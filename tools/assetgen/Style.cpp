@@ -8,6 +8,11 @@ namespace assetgen {
 namespace {
 constexpr float kPi = 3.14159265358979f;
 float rad(float deg) { return deg * kPi / 180.0f; }
+
+// Fills one shape of an icon of size s centred on (cx, cy); icons stay within s of their centre.
+void fillIcon(Canvas& c, float cx, float cy, float s, const Sdf& shape, const Paint& paint) {
+    c.fill(shape, paint, 0.5f, {cx - s, cy - s, cx + s, cy + s});
+}
 }  // namespace
 
 float candyButton(Canvas& c, float x, float y, float w, float h, Color base, float radius, float lip) {
@@ -75,13 +80,8 @@ void titleText(Canvas& c, const std::string& text, float cx, float cy, float siz
 Sdf sdfPolyline(const std::vector<float>& xy, float thickness) {
     return [pts = xy, r = thickness / 2](float px, float py) {
         float best = 1e9f;
-        for (size_t i = 0; i + 3 < pts.size(); i += 2) {
-            const float ax = pts[i], ay = pts[i + 1], bx = pts[i + 2], by = pts[i + 3];
-            const float dx = bx - ax, dy = by - ay, len2 = dx * dx + dy * dy;
-            float t = len2 > 0 ? ((px - ax) * dx + (py - ay) * dy) / len2 : 0;
-            t = std::clamp(t, 0.0f, 1.0f);
-            best = std::min(best, std::hypot(ax + t * dx - px, ay + t * dy - py));
-        }
+        for (size_t i = 0; i + 3 < pts.size(); i += 2)
+            best = std::min(best, segmentDistance(px, py, pts[i], pts[i + 1], pts[i + 2], pts[i + 3]));
         return best - r;
     };
 }
@@ -101,9 +101,8 @@ void iconStar(Canvas& c, float cx, float cy, float s, Color color, Color outline
     if (outline.a > 0) c.fill(sdfPolygon(pts), outline, 0.5f + s * 0.05f, {cx - s, cy - s, cx + s, cy + s});
     // Slightly rounded points: shrink then grow.
     const auto inner = starPoints(cx, cy, s / 2 - s * 0.04f, s * 0.23f - s * 0.02f);
-    c.fill([sd = sdfPolygon(inner), k = s * 0.04f](float x, float y) { return sd(x, y) - k; },
-           Paint::vertical(cy - s / 2, lighten(color, 0.25f), cy + s / 2, color), 0.5f,
-           {cx - s, cy - s, cx + s, cy + s});
+    fillIcon(c, cx, cy, s, sdfGrow(sdfPolygon(inner), s * 0.04f),
+             Paint::vertical(cy - s / 2, lighten(color, 0.25f), cy + s / 2, color));
 }
 
 void iconGear(Canvas& c, float cx, float cy, float s, Color color, Color hole) {
@@ -114,14 +113,15 @@ void iconGear(Canvas& c, float cx, float cy, float s, Color color, Color hole) {
         const float tx = cx + std::cos(a) * r * 1.12f, ty = cy + std::sin(a) * r * 1.12f;
         gear = sdfUnion(gear, sdfCapsule(cx + std::cos(a) * r * 0.8f, cy + std::sin(a) * r * 0.8f, tx, ty, s * 0.09f));
     }
-    c.fill(gear, color, 0.5f, {cx - s, cy - s, cx + s, cy + s});
+    fillIcon(c, cx, cy, s, gear, color);
     c.fillCircle(cx, cy, s * 0.14f, hole);
 }
 
 void iconArrowLeft(Canvas& c, float cx, float cy, float s, Color color) {
     const float t = s * 0.16f;
-    c.fill(sdfPolyline({cx + s * 0.05f, cy - s * 0.32f, cx - s * 0.28f, cy, cx + s * 0.05f, cy + s * 0.32f}, t), color,
-           0.5f, {cx - s, cy - s, cx + s, cy + s});
+    fillIcon(c, cx, cy, s,
+             sdfPolyline({cx + s * 0.05f, cy - s * 0.32f, cx - s * 0.28f, cy, cx + s * 0.05f, cy + s * 0.32f}, t),
+             color);
     c.line(cx - s * 0.26f, cy, cx + s * 0.34f, cy, t, color);
 }
 
@@ -131,7 +131,7 @@ void iconCurvedArrow(Canvas& c, float cx, float cy, float s, Color color, bool c
     // Arc over the top from one side, arrow head at the end.
     const float a0 = clockwise ? 160.0f : 20.0f, a1 = clockwise ? 380.0f : -200.0f;
     auto pts = arcPoints(cx, cy + s * 0.04f, r, a0, a1 - dir * 40.0f, 28);
-    c.fill(sdfPolyline(pts, t), color, 0.5f, {cx - s, cy - s, cx + s, cy + s});
+    fillIcon(c, cx, cy, s, sdfPolyline(pts, t), color);
     const float ex = pts[pts.size() - 2], ey = pts[pts.size() - 1];
     const float ang = rad(a1 - dir * 40.0f);
     const float tx = -std::sin(ang) * dir, ty = std::cos(ang) * dir;  // tangent
@@ -149,24 +149,27 @@ void iconPause(Canvas& c, float cx, float cy, float s, Color color) {
 
 void iconPlay(Canvas& c, float cx, float cy, float s, Color color) {
     const float k = s * 0.06f;
-    c.fill([sd = sdfPolygon({cx - s * 0.22f, cy - s * 0.28f, cx + s * 0.3f, cy, cx - s * 0.22f, cy + s * 0.28f}),
-            k](float x, float y) { return sd(x, y) - k; },
-           color, 0.5f, {cx - s, cy - s, cx + s, cy + s});
+    fillIcon(
+        c, cx, cy, s,
+        sdfGrow(sdfPolygon({cx - s * 0.22f, cy - s * 0.28f, cx + s * 0.3f, cy, cx - s * 0.22f, cy + s * 0.28f}), k),
+        color);
 }
 
 void iconHome(Canvas& c, float cx, float cy, float s, Color color) {
     const float t = s * 0.12f;
-    c.fill(sdfPolyline({cx - s * 0.38f, cy - s * 0.02f, cx, cy - s * 0.36f, cx + s * 0.38f, cy - s * 0.02f}, t), color,
-           0.5f, {cx - s, cy - s, cx + s, cy + s});
-    c.fill(sdfSubtract(sdfRoundRect(cx - s * 0.26f, cy - s * 0.1f, s * 0.52f, s * 0.44f, s * 0.05f),
-                       sdfRoundRect(cx - s * 0.08f, cy + s * 0.1f, s * 0.16f, s * 0.3f, s * 0.03f)),
-           color, 0.5f, {cx - s, cy - s, cx + s, cy + s});
+    fillIcon(c, cx, cy, s,
+             sdfPolyline({cx - s * 0.38f, cy - s * 0.02f, cx, cy - s * 0.36f, cx + s * 0.38f, cy - s * 0.02f}, t),
+             color);
+    fillIcon(c, cx, cy, s,
+             sdfSubtract(sdfRoundRect(cx - s * 0.26f, cy - s * 0.1f, s * 0.52f, s * 0.44f, s * 0.05f),
+                         sdfRoundRect(cx - s * 0.08f, cy + s * 0.1f, s * 0.16f, s * 0.3f, s * 0.03f)),
+             color);
 }
 
 void iconRetry(Canvas& c, float cx, float cy, float s, Color color) {
     const float r = s * 0.3f, t = s * 0.13f;
     auto pts = arcPoints(cx, cy, r, -60, 230, 32);
-    c.fill(sdfPolyline(pts, t), color, 0.5f, {cx - s, cy - s, cx + s, cy + s});
+    fillIcon(c, cx, cy, s, sdfPolyline(pts, t), color);
     const float ang = rad(-60);
     const float ex = cx + r * std::cos(ang), ey = cy + r * std::sin(ang);
     const float hs = s * 0.2f;
@@ -185,10 +188,8 @@ void iconSpeaker(Canvas& c, float cx, float cy, float s, Color color, bool on) {
                   color);
     const float t = s * 0.08f;
     if (on) {
-        c.fill(sdfPolyline(arcPoints(cx + s * 0.02f, cy, s * 0.16f, -45, 45, 12), t), color, 0.5f,
-               {cx - s, cy - s, cx + s, cy + s});
-        c.fill(sdfPolyline(arcPoints(cx + s * 0.02f, cy, s * 0.3f, -45, 45, 16), t), color, 0.5f,
-               {cx - s, cy - s, cx + s, cy + s});
+        fillIcon(c, cx, cy, s, sdfPolyline(arcPoints(cx + s * 0.02f, cy, s * 0.16f, -45, 45, 12), t), color);
+        fillIcon(c, cx, cy, s, sdfPolyline(arcPoints(cx + s * 0.02f, cy, s * 0.3f, -45, 45, 16), t), color);
     } else {
         c.line(cx + s * 0.12f, cy - s * 0.14f, cx + s * 0.38f, cy + s * 0.14f, t * 1.2f, color);
         c.line(cx + s * 0.12f, cy + s * 0.14f, cx + s * 0.38f, cy - s * 0.14f, t * 1.2f, color);
@@ -233,32 +234,29 @@ void iconEraser(Canvas& c, float cx, float cy, float s, Color body, Color band) 
                                   cy + uy * to - ny * hw,   cx + ux * to + nx * hw, cy + uy * to + ny * hw,
                                   cx + ux * from + nx * hw, cy + uy * from + ny * hw};
     };
-    c.fill(
-        [sd = sdfPolygon(quad(-hl, hl)), k = s * 0.04f](float x, float y) { return sd(x, y) - k; }, body, 0.5f,
-        {cx - s, cy - s, cx + s, cy + s});
-    c.fill(
-        [sd = sdfPolygon(quad(-hl * 0.15f, hl * 0.25f)), k = s * 0.0f](float x, float y) { return sd(x, y) - k; },
-        band, 0.5f, {cx - s, cy - s, cx + s, cy + s});
+    fillIcon(c, cx, cy, s, sdfGrow(sdfPolygon(quad(-hl, hl)), s * 0.04f), body);
+    fillIcon(c, cx, cy, s, sdfPolygon(quad(-hl * 0.15f, hl * 0.25f)), band);
     c.line(cx - s * 0.42f, cy + s * 0.36f, cx + s * 0.05f, cy + s * 0.36f, s * 0.05f, withAlpha(band, 0.7f));
 }
 
 void iconBulb(Canvas& c, float cx, float cy, float s, Color glass, Color base) {
     const float r = s * 0.3f, gy = cy - s * 0.1f;
-    c.fill(sdfUnion(sdfCircle(cx, gy, r),
-                    sdfPolygon({cx - r * 0.62f, gy + r * 0.6f, cx + r * 0.62f, gy + r * 0.6f, cx + r * 0.45f,
-                                gy + r * 1.25f, cx - r * 0.45f, gy + r * 1.25f})),
-           Paint::radial(cx - r * 0.3f, gy - r * 0.35f, r * 1.6f, lighten(glass, 0.55f), glass), 0.5f,
-           {cx - s, cy - s, cx + s, cy + s});
+    fillIcon(
+        c, cx, cy, s,
+        sdfUnion(sdfCircle(cx, gy, r), sdfPolygon({cx - r * 0.62f, gy + r * 0.6f, cx + r * 0.62f, gy + r * 0.6f,
+                                                   cx + r * 0.45f, gy + r * 1.25f, cx - r * 0.45f, gy + r * 1.25f})),
+        Paint::radial(cx - r * 0.3f, gy - r * 0.35f, r * 1.6f, lighten(glass, 0.55f), glass));
     c.fillRoundRect(cx - r * 0.5f, gy + r * 1.22f, r, r * 0.24f, r * 0.1f, base);
     c.fillRoundRect(cx - r * 0.42f, gy + r * 1.5f, r * 0.84f, r * 0.22f, r * 0.1f, darken(base, 0.15f));
     c.fillRoundRect(cx - r * 0.25f, gy + r * 1.75f, r * 0.5f, r * 0.18f, r * 0.09f, darken(base, 0.3f));
     // Filament and a highlight.
-    c.fill(sdfPolyline(arcPoints(cx, gy + r * 0.2f, r * 0.24f, 10, 170, 12), std::max(1.0f, s * 0.035f)),
-           darken(glass, 0.35f), 0.5f, {cx - s, cy - s, cx + s, cy + s});
+    fillIcon(c, cx, cy, s,
+             sdfPolyline(arcPoints(cx, gy + r * 0.2f, r * 0.24f, 10, 170, 12), std::max(1.0f, s * 0.035f)),
+             darken(glass, 0.35f));
     c.line(cx - r * 0.24f, gy + r * 0.27f, cx - r * 0.3f, gy + r * 1.2f, std::max(1.0f, s * 0.03f), darken(glass, 0.3f));
     c.line(cx + r * 0.24f, gy + r * 0.27f, cx + r * 0.3f, gy + r * 1.2f, std::max(1.0f, s * 0.03f), darken(glass, 0.3f));
-    c.fill(sdfPolyline(arcPoints(cx, gy, r * 0.7f, 200, 250, 8), std::max(1.5f, s * 0.05f)), rgb(0xFFFFFF, 0.85f),
-           0.5f, {cx - s, cy - s, cx + s, cy + s});
+    fillIcon(c, cx, cy, s, sdfPolyline(arcPoints(cx, gy, r * 0.7f, 200, 250, 8), std::max(1.5f, s * 0.05f)),
+             rgb(0xFFFFFF, 0.85f));
 }
 
 void iconClock(Canvas& c, float cx, float cy, float s, Color face, Color hands) {
@@ -271,14 +269,13 @@ void iconClock(Canvas& c, float cx, float cy, float s, Color face, Color hands) 
 
 void iconTrophy(Canvas& c, float cx, float cy, float s, Color color) {
     const float t = s * 0.08f;
-    c.fill(sdfPolyline(arcPoints(cx - s * 0.26f, cy - s * 0.14f, s * 0.12f, 90, 270, 12), t), color, 0.5f,
-           {cx - s, cy - s, cx + s, cy + s});
-    c.fill(sdfPolyline(arcPoints(cx + s * 0.26f, cy - s * 0.14f, s * 0.12f, -90, 90, 12), t), color, 0.5f,
-           {cx - s, cy - s, cx + s, cy + s});
-    c.fill(sdfUnion(sdfRoundRect(cx - s * 0.24f, cy - s * 0.34f, s * 0.48f, s * 0.12f, s * 0.03f),
-                    sdfIntersect(sdfCircle(cx, cy - s * 0.22f, s * 0.24f),
-                                 sdfRoundRect(cx - s, cy - s * 0.3f, 2 * s, s, 0))),
-           color, 0.5f, {cx - s, cy - s, cx + s, cy + s});
+    fillIcon(c, cx, cy, s, sdfPolyline(arcPoints(cx - s * 0.26f, cy - s * 0.14f, s * 0.12f, 90, 270, 12), t), color);
+    fillIcon(c, cx, cy, s, sdfPolyline(arcPoints(cx + s * 0.26f, cy - s * 0.14f, s * 0.12f, -90, 90, 12), t), color);
+    fillIcon(c, cx, cy, s,
+             sdfUnion(sdfRoundRect(cx - s * 0.24f, cy - s * 0.34f, s * 0.48f, s * 0.12f, s * 0.03f),
+                      sdfIntersect(sdfCircle(cx, cy - s * 0.22f, s * 0.24f),
+                                   sdfRoundRect(cx - s, cy - s * 0.3f, 2 * s, s, 0))),
+             color);
     c.fillRect(cx - s * 0.05f, cy, s * 0.1f, s * 0.18f, color);
     c.fillRoundRect(cx - s * 0.2f, cy + s * 0.16f, s * 0.4f, s * 0.14f, s * 0.04f, color);
 }
@@ -292,21 +289,23 @@ void iconChart(Canvas& c, float cx, float cy, float s, Color color) {
 
 void iconPeople(Canvas& c, float cx, float cy, float s, Color color) {
     c.fillCircle(cx - s * 0.16f, cy - s * 0.14f, s * 0.14f, color);
-    c.fill(sdfIntersect(sdfCircle(cx - s * 0.16f, cy + s * 0.3f, s * 0.26f),
-                        sdfRoundRect(cx - s, cy - s, 2 * s, s * 1.3f, 0)),
-           color, 0.5f, {cx - s, cy - s, cx + s, cy + s});
+    fillIcon(c, cx, cy, s,
+             sdfIntersect(sdfCircle(cx - s * 0.16f, cy + s * 0.3f, s * 0.26f),
+                          sdfRoundRect(cx - s, cy - s, 2 * s, s * 1.3f, 0)),
+             color);
     const Color back = withAlpha(color, color.a * 0.75f);
     c.fillCircle(cx + s * 0.2f, cy - s * 0.1f, s * 0.11f, back);
-    c.fill(sdfIntersect(sdfCircle(cx + s * 0.22f, cy + s * 0.28f, s * 0.2f),
-                        sdfRoundRect(cx - s, cy - s, 2 * s, s * 1.3f, 0)),
-           back, 0.5f, {cx - s, cy - s, cx + s, cy + s});
+    fillIcon(c, cx, cy, s,
+             sdfIntersect(sdfCircle(cx + s * 0.22f, cy + s * 0.28f, s * 0.2f),
+                          sdfRoundRect(cx - s, cy - s, 2 * s, s * 1.3f, 0)),
+             back);
 }
 
 void iconEnvelope(Canvas& c, float cx, float cy, float s, Color color, Color lines) {
     c.fillRoundRect(cx - s * 0.38f, cy - s * 0.26f, s * 0.76f, s * 0.52f, s * 0.06f, color);
-    c.fill(sdfPolyline({cx - s * 0.34f, cy - s * 0.2f, cx, cy + s * 0.06f, cx + s * 0.34f, cy - s * 0.2f},
-                       s * 0.06f),
-           lines, 0.5f, {cx - s, cy - s, cx + s, cy + s});
+    fillIcon(c, cx, cy, s,
+             sdfPolyline({cx - s * 0.34f, cy - s * 0.2f, cx, cy + s * 0.06f, cx + s * 0.34f, cy - s * 0.2f}, s * 0.06f),
+             lines);
 }
 
 void iconShare(Canvas& c, float cx, float cy, float s, Color color) {
@@ -322,9 +321,10 @@ void iconShare(Canvas& c, float cx, float cy, float s, Color color) {
 
 void iconThumb(Canvas& c, float cx, float cy, float s, Color color) {
     c.fillRoundRect(cx - s * 0.4f, cy - s * 0.06f, s * 0.16f, s * 0.42f, s * 0.04f, color);
-    c.fill(sdfUnion(sdfRoundRect(cx - s * 0.2f, cy - s * 0.08f, s * 0.56f, s * 0.44f, s * 0.1f),
-                    sdfCapsule(cx - s * 0.12f, cy - s * 0.04f, cx + s * 0.02f, cy - s * 0.36f, s * 0.09f)),
-           color, 0.5f, {cx - s, cy - s, cx + s, cy + s});
+    fillIcon(c, cx, cy, s,
+             sdfUnion(sdfRoundRect(cx - s * 0.2f, cy - s * 0.08f, s * 0.56f, s * 0.44f, s * 0.1f),
+                      sdfCapsule(cx - s * 0.12f, cy - s * 0.04f, cx + s * 0.02f, cy - s * 0.36f, s * 0.09f)),
+             color);
 }
 
 void iconMenu(Canvas& c, float cx, float cy, float s, Color color) {
@@ -335,8 +335,7 @@ void iconMenu(Canvas& c, float cx, float cy, float s, Color color) {
 }
 
 void iconLock(Canvas& c, float cx, float cy, float s, Color body, Color shackle) {
-    c.fill(sdfPolyline(arcPoints(cx, cy - s * 0.08f, s * 0.2f, 180, 360, 16), s * 0.1f), shackle, 0.5f,
-           {cx - s, cy - s, cx + s, cy + s});
+    fillIcon(c, cx, cy, s, sdfPolyline(arcPoints(cx, cy - s * 0.08f, s * 0.2f, 180, 360, 16), s * 0.1f), shackle);
     c.line(cx - s * 0.2f, cy - s * 0.08f, cx - s * 0.2f, cy + s * 0.02f, s * 0.1f, shackle);
     c.line(cx + s * 0.2f, cy - s * 0.08f, cx + s * 0.2f, cy + s * 0.02f, s * 0.1f, shackle);
     c.fillRoundRect(cx - s * 0.32f, cy - s * 0.02f, s * 0.64f, s * 0.46f, s * 0.1f,
@@ -347,9 +346,10 @@ void iconLock(Canvas& c, float cx, float cy, float s, Color body, Color shackle)
 
 void iconCheck(Canvas& c, float cx, float cy, float s, Color color, float thickness) {
     const float t = thickness > 0 ? thickness : s * 0.16f;
-    c.fill(sdfPolyline({cx - s * 0.32f, cy + s * 0.02f, cx - s * 0.1f, cy + s * 0.26f, cx + s * 0.34f, cy - s * 0.26f},
-                       t),
-           color, 0.5f, {cx - s, cy - s, cx + s, cy + s});
+    fillIcon(
+        c, cx, cy, s,
+        sdfPolyline({cx - s * 0.32f, cy + s * 0.02f, cx - s * 0.1f, cy + s * 0.26f, cx + s * 0.34f, cy - s * 0.26f}, t),
+        color);
 }
 
 void iconGrid(Canvas& c, float cx, float cy, float s, Color color) {
@@ -368,15 +368,17 @@ void iconVideo(Canvas& c, float cx, float cy, float s, Color color, Color play) 
 
 void iconSignIn(Canvas& c, float cx, float cy, float s, Color color, bool in) {
     const float t = s * 0.1f;
-    c.fill(sdfPolyline({cx + s * 0.02f, cy - s * 0.34f, cx + s * 0.34f, cy - s * 0.34f, cx + s * 0.34f, cy + s * 0.34f,
-                        cx + s * 0.02f, cy + s * 0.34f},
-                       t),
-           color, 0.5f, {cx - s, cy - s, cx + s, cy + s});
+    fillIcon(c, cx, cy, s,
+             sdfPolyline({cx + s * 0.02f, cy - s * 0.34f, cx + s * 0.34f, cy - s * 0.34f, cx + s * 0.34f,
+                          cy + s * 0.34f, cx + s * 0.02f, cy + s * 0.34f},
+                         t),
+             color);
     const float from = in ? cx - s * 0.38f : cx + s * 0.14f, to = in ? cx + s * 0.14f : cx - s * 0.38f;
     c.line(from, cy, to, cy, t, color);
     const float dir = in ? 1.0f : -1.0f;
-    c.fill(sdfPolyline({to - dir * s * 0.16f, cy - s * 0.16f, to, cy, to - dir * s * 0.16f, cy + s * 0.16f}, t), color,
-           0.5f, {cx - s, cy - s, cx + s, cy + s});
+    fillIcon(c, cx, cy, s,
+             sdfPolyline({to - dir * s * 0.16f, cy - s * 0.16f, to, cy, to - dir * s * 0.16f, cy + s * 0.16f}, t),
+             color);
 }
 
 void iconBolt(Canvas& c, float cx, float cy, float s, Color color) {
