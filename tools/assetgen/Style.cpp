@@ -59,12 +59,7 @@ void titleText(Canvas& c, const std::string& text, float cx, float cy, float siz
     st.font = font;
     st.size = size;
     st.outline = outline;
-    TextMetrics m = fonts.measure(text, st);
-    while (m.width + outline > maxWidth && st.size > 6) {
-        st.size *= 0.95f;
-        st.outline *= 0.95f;
-        m = fonts.measure(text, st);
-    }
+    const TextMetrics m = fonts.fitToWidth(text, st, maxWidth);
     const float baseline = cy + (m.ascent - m.descent) / 2;
     // Dropped shadow, then the outline, then the gradient face.
     TextStyle sh = st;

@@ -215,14 +215,19 @@ void Fonts::draw(Canvas& canvas, const std::string& utf8, float x, float baselin
     for (const auto& p : placed) impl_->renderGlyph(canvas, p, start + p.x, baseline, 0, style.fill, style.size);
 }
 
-void Fonts::drawCentered(Canvas& canvas, const std::string& utf8, float cx, float cy, TextStyle style,
-                         float maxWidth) {
+TextMetrics Fonts::fitToWidth(const std::string& utf8, TextStyle& style, float maxWidth) {
     TextMetrics m = measure(utf8, style);
     while (m.width + style.outline > maxWidth && style.size > 6) {
         style.size *= 0.95f;
         style.outline *= 0.95f;
         m = measure(utf8, style);
     }
+    return m;
+}
+
+void Fonts::drawCentered(Canvas& canvas, const std::string& utf8, float cx, float cy, TextStyle style,
+                         float maxWidth) {
+    const TextMetrics m = fitToWidth(utf8, style, maxWidth);
     const float baseline = cy + (m.ascent - m.descent) / 2;
     draw(canvas, utf8, cx, baseline, style, Align::Center);
 }

@@ -44,6 +44,9 @@ public:
     Fonts& operator=(const Fonts&) = delete;
 
     TextMetrics measure(const std::string& utf8, const TextStyle& style);
+    // Shrinks the style's size and outline in 5 % steps until the line fits maxWidth
+    // (6 pixels at the least) and returns its metrics at that size.
+    TextMetrics fitToWidth(const std::string& utf8, TextStyle& style, float maxWidth);
     // Draws one line with its baseline at y; x is the left, centre or right edge.
     void draw(Canvas& canvas, const std::string& utf8, float x, float baseline, const TextStyle& style,
               Align align = Align::Center);
