@@ -66,19 +66,13 @@ void EventDispatcher::add(EventListener* listener, Node* node, int priority) {
     listener->_paused = false;
     listener->_node = node;
     listener->_fixedPriority = priority;
-    const Registration registration{listener, _nextOrder++};
-    if (_dispatchDepth > 0) {
-        _pendingAdds.push_back(registration);
-    } else {
-        _registrations.push_back(registration);
-    }
+    (_dispatchDepth > 0 ? _pendingAdds : _registrations).push_back(listener);
 }
 
 void EventDispatcher::unregister(EventListener* listener) {
     listener->_registered = false;
-    const auto sameListener = [listener](const Registration& r) { return r.listener == listener; };
-    std::erase_if(_registrations, sameListener);
-    std::erase_if(_pendingAdds, sameListener);
+    std::erase(_registrations, listener);
+    std::erase(_pendingAdds, listener);
     // A removed claimer hears nothing more of its touches.
     for (auto& [id, active] : _touches) {
         auto& claimers = active.claimers;
@@ -105,8 +99,8 @@ void EventDispatcher::removeEventListenersForTarget(Node* node) {
     if (!node) return;
     std::vector<EventListener*> doomed;
     for (const auto* list : {&_registrations, &_pendingAdds}) {
-        for (const Registration& r : *list) {
-            if (r.listener->_node == node) doomed.push_back(r.listener);
+        for (EventListener* listener : *list) {
+            if (listener->_node == node) doomed.push_back(listener);
         }
     }
     for (EventListener* listener : doomed) unregister(listener);
@@ -115,23 +109,20 @@ void EventDispatcher::removeEventListenersForTarget(Node* node) {
 void EventDispatcher::removeAllEventListeners() {
     std::vector<EventListener*> doomed;
     for (const auto* list : {&_registrations, &_pendingAdds}) {
-        for (const Registration& r : *list) doomed.push_back(r.listener);
+        doomed.insert(doomed.end(), list->begin(), list->end());
     }
     for (EventListener* listener : doomed) unregister(listener);
 }
 
-void EventDispatcher::pauseEventListenersForTarget(Node* node) {
-    for (auto* list : {&_registrations, &_pendingAdds}) {
-        for (Registration& r : *list) {
-            if (node && r.listener->_node == node) r.listener->_paused = true;
-        }
-    }
-}
+void EventDispatcher::pauseEventListenersForTarget(Node* node) { setPausedForTarget(node, true); }
 
-void EventDispatcher::resumeEventListenersForTarget(Node* node) {
-    for (auto* list : {&_registrations, &_pendingAdds}) {
-        for (Registration& r : *list) {
-            if (node && r.listener->_node == node) r.listener->_paused = false;
+void EventDispatcher::resumeEventListenersForTarget(Node* node) { setPausedForTarget(node, false); }
+
+void EventDispatcher::setPausedForTarget(const Node* node, bool paused) {
+    if (!node) return;
+    for (const auto* list : {&_registrations, &_pendingAdds}) {
+        for (EventListener* listener : *list) {
+            if (listener->_node == node) listener->_paused = paused;
         }
     }
 }
@@ -153,32 +144,31 @@ void EventDispatcher::flushPending() {
 // --- delivery order ----------------------------------------------------------------
 
 std::vector<EventListener*> EventDispatcher::collect(EventListener::Type type) const {
-    std::vector<Registration> fixed;
+    std::vector<EventListener*> fixed;
     std::multimap<const Node*, EventListener*> byNode;  // equal keys keep registration order
-    for (const Registration& r : _registrations) {
-        EventListener* listener = r.listener;
+    for (EventListener* listener : _registrations) {
         if (listener->getType() != type || !takesPart(listener)) continue;
         if (listener->_node) {
             byNode.emplace(listener->_node, listener);
         } else {
-            fixed.push_back(r);
+            fixed.push_back(listener);
         }
     }
-    std::stable_sort(fixed.begin(), fixed.end(), [](const Registration& a, const Registration& b) {
-        return a.listener->_fixedPriority < b.listener->_fixedPriority;
+    std::stable_sort(fixed.begin(), fixed.end(), [](const EventListener* a, const EventListener* b) {
+        return a->_fixedPriority < b->_fixedPriority;
     });
 
     std::vector<EventListener*> ordered;
     auto firstPositive = fixed.begin();
-    for (; firstPositive != fixed.end() && firstPositive->listener->_fixedPriority < 0; ++firstPositive) {
-        ordered.push_back(firstPositive->listener);
+    for (; firstPositive != fixed.end() && (*firstPositive)->_fixedPriority < 0; ++firstPositive) {
+        ordered.push_back(*firstPositive);
     }
     if (!byNode.empty()) {
         if (const Node* scene = Director::getInstance()->getRunningScene()) {
             collectSceneGraph(scene, byNode, ordered);
         }
     }
-    for (; firstPositive != fixed.end(); ++firstPositive) ordered.push_back(firstPositive->listener);
+    ordered.insert(ordered.end(), firstPositive, fixed.end());
     return ordered;
 }
 

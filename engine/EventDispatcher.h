@@ -60,10 +60,6 @@ public:
     std::size_t getActiveTouchCount() const { return _touches.size(); }
 
 private:
-    struct Registration {
-        EventListener* listener;  // retained
-        unsigned long order;      // registration order, for ties
-    };
     struct ActiveTouch {
         Touch* touch;                         // retained
         std::vector<EventListener*> claimers; // retained
@@ -78,14 +74,15 @@ private:
     void beginDispatch() { ++_dispatchDepth; }
     void endDispatch();
     void unregister(EventListener* listener);
+    void setPausedForTarget(const Node* node, bool paused);
     // Releases removed listeners and registers the ones added meanwhile.
     void flushPending();
 
-    std::vector<Registration> _registrations;
-    std::vector<Registration> _pendingAdds;
+    // Retained, in order of registration (ties in priority keep it).
+    std::vector<EventListener*> _registrations;
+    std::vector<EventListener*> _pendingAdds;
     std::vector<EventListener*> _pendingReleases;  // unregistered during a dispatch
     std::map<int, ActiveTouch> _touches;
-    unsigned long _nextOrder = 0;
     int _dispatchDepth = 0;
 };
 
