@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <variant>
 
 #include "engine/Font.h"
@@ -78,10 +79,6 @@ SDL_Texture* DrawListRenderer::textTexture(const TextRun& run, const PixelMappin
     const std::optional<TextRunPixels> measures = textRunPixels(run, pixelsPerUnit);
     if (!measures) return nullptr;
 
-    TextRun white = run;
-    white.color = Color3B::WHITE;   // the colour is applied per vertex
-    white.alpha = 1.0f;
-
     std::string key = run.text;
     key += '\x1f';
     key += run.fontPath;
@@ -95,6 +92,9 @@ SDL_Texture* DrawListRenderer::textTexture(const TextRun& run, const PixelMappin
         return found->second.texture;
     }
 
+    TextRun white = run;
+    white.color = Color3B::WHITE;   // the colour is applied per vertex
+    white.alpha = 1.0f;
     SDL_Texture* texture = nullptr;
     if (const std::optional<Image> pixels = rasterizeTextRun(white, pixelsPerUnit)) {
         texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, pixels->getWidth(),
@@ -105,7 +105,7 @@ SDL_Texture* DrawListRenderer::textTexture(const TextRun& run, const PixelMappin
             ++stats_.texturesCreated;
         }
     }
-    texts_[key] = TextTexture{texture, frame_};
+    texts_.emplace(std::move(key), TextTexture{texture, frame_});
     return texture;
 }
 
