@@ -41,6 +41,12 @@ bool loadImage(const std::filesystem::path& path, Canvas& out) {
     return true;
 }
 
+void savePng(const Canvas& canvas, const std::filesystem::path& path) {
+    const auto bytes = encodePng(canvas);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
 void writeContactSheet(const std::filesystem::path& contentDir, const std::vector<AssetJob>& jobs,
                        const std::string& prefix, const std::string& outPng) {
     // The filter is a comma-separated list of path prefixes; "-prefix" leaves one out.
@@ -86,9 +92,7 @@ void writeContactSheet(const std::filesystem::path& contentDir, const std::vecto
         fonts.draw(sheet, paths[i], static_cast<float>(cx + 3), static_cast<float>(cy + cell + label - 3), style,
                    Align::Left);
     }
-    const auto bytes = encodePng(sheet);
-    std::ofstream out(outPng, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    savePng(sheet, outPng);
 }
 
 }  // namespace assetgen

@@ -6,7 +6,6 @@
 #include "Style.h"
 
 #include <cmath>
-#include <fstream>
 #include <map>
 #include <string>
 
@@ -61,11 +60,7 @@ public:
         label(canvas_, s, x, 800 - y, size, color, font);
     }
 
-    void save(const std::filesystem::path& file) const {
-        const auto bytes = encodePng(canvas_);
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    }
+    void save(const std::filesystem::path& file) const { savePng(canvas_, file); }
 
 private:
     std::filesystem::path content_;
@@ -163,11 +158,14 @@ void mainMenu(Screen& s) {
     s.put("title/bg.png", 240, 400);
     s.put("title/title.png", 240, 615);
     s.put("title/bar_bottom.png", 240, 40);
-    const char* buttons[][3] = {{"title/menu_easy.png", "123", "465"},    {"title/menu_normal.png", "360", "465"},
-                                {"title/menu_hard.png", "123", "371"},    {"title/menu_master.png", "360", "371"},
-                                {"title/menu_challenge.png", "123", "275"}, {"title/menu_multi.png", "360", "275"},
-                                {"title/menu_achive.png", "123", "176"},  {"title/menu_leader.png", "360", "176"}};
-    for (const auto& b : buttons) s.put(b[0], std::stof(b[1]), std::stof(b[2]));
+    const struct {
+        const char* path;
+        float x, y;
+    } buttons[] = {{"title/menu_easy.png", 123, 465},      {"title/menu_normal.png", 360, 465},
+                   {"title/menu_hard.png", 123, 371},      {"title/menu_master.png", 360, 371},
+                   {"title/menu_challenge.png", 123, 275}, {"title/menu_multi.png", 360, 275},
+                   {"title/menu_achive.png", 123, 176},    {"title/menu_leader.png", 360, 176}};
+    for (const auto& b : buttons) s.put(b.path, b.x, b.y);
     // Lock on Hard: child at (bw/2 + 10, bh/2 + 7) of the button.
     s.put("title/lock_10.png", 123 + 10, 371 + 7);
     s.put("title/lock_30.png", 360 + 10, 371 + 7);
