@@ -51,6 +51,13 @@ struct RunResult {
     std::string err;
 };
 
+// Starts the binary with the arguments (without its own name), its standard
+// output and error going to the files; -1 when it could not be started.
+int startRunner(const std::vector<std::string>& args, const fs::path& out, const fs::path& err);
+// Waits for a started runner to end by itself, killing it (a test failure)
+// after the limit; its exit code, -1 when it did not exit normally.
+int finishRunner(int pid, int seconds = 30);
+
 // Runs the binary headless on the script (written to <dir>/script.txt) with
 // the options; its standard output and error go to out.txt and err.txt in dir.
 RunResult runHeadless(const fs::path& dir, const std::string& script, const std::string& options);

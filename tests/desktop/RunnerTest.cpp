@@ -2,15 +2,19 @@
 // driven by scripts, with its host and audio logs.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -279,16 +283,8 @@ TEST_F(RunnerTest, ShotWritesAPictureOfTheRunningScene)
 {
     RunResult result = run("shot " + path("shot.png").string() + "\n", "");
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    const std::string png = readFile(path("shot.png"));
-    ASSERT_GE(png.size(), 24u);
-    EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
-    auto be32 = [&](std::size_t at) {
-        std::uint32_t value = 0;
-        for (std::size_t i = 0; i < 4; ++i) value = value << 8 | static_cast<unsigned char>(png[at + i]);
-        return value;
-    };
-    EXPECT_EQ(be32(16), 480u);   // the design size
-    EXPECT_EQ(be32(20), 800u);
+    EXPECT_EQ(readFile(path("shot.png")).substr(0, 8), "\x89PNG\r\n\x1a\n");
+    EXPECT_EQ(pngDimensions(path("shot.png")), (std::pair<int, int>{480, 800}));   // the design size
 }
 
 TEST_F(RunnerTest, ParseErrorsStopBeforeAnythingRuns)
@@ -345,4 +341,54 @@ TEST_F(RunnerTest, AScriptThatCannotBeReadIsRefusedBeforeAnythingRuns)
             << readFile(path("err.txt"));
         EXPECT_FALSE(fs::exists(path("host.txt"))) << script;
     }
+}
+
+TEST_F(RunnerTest, LogLinesAreWrittenAsTheCallsHappen)
+{
+    // The run stops at its dump into a pipe that nobody reads yet: whatever
+    // the logs hold by then was written during the run, not at its end.
+    const fs::path pipe = path("scene.fifo");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::ofstream(path("script.txt")) << "wait 2.5\ndump " + pipe.string() + "\n";
+    const int runner = startRunner({"--headless", "--data", path("data").string(), "--assets", path("assets").string(),
+                                    "--script", path("script.txt").string(), "--host-log", path("host.txt").string(),
+                                    "--audio-log", path("audio.txt").string()},
+                                   path("out.txt"), path("err.txt"));
+    ASSERT_GT(runner, 0);
+    const auto has = [](const std::vector<std::string>& lines, const std::string& line) {
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    };
+    bool written = false;
+    for (int i = 0; i < 600 && !written; ++i) {
+        written = has(readLines(path("host.txt")), kNet + "49 0 0") &&
+                  has(readLines(path("audio.txt")), "effect sound/nosound2.ogg");
+        if (!written) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_TRUE(written) << "host log:\n" << readFile(path("host.txt")) << "audio log:\n" << readFile(path("audio.txt"));
+
+    // Reading the pipe lets the run go on to its end.
+    const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    std::string dump;
+    bool ended = false;
+    int exitCode = -1;
+    for (int i = 0; i < 3000 && !ended; ++i) {
+        char buffer[4096];
+        ssize_t got = 0;
+        while ((got = ::read(reader, buffer, sizeof buffer)) > 0) dump.append(buffer, static_cast<std::size_t>(got));
+        int status = 0;
+        ended = ::waitpid(runner, &status, WNOHANG) == runner;
+        if (ended) {
+            while ((got = ::read(reader, buffer, sizeof buffer)) > 0) dump.append(buffer, static_cast<std::size_t>(got));
+            exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+    ::close(reader);
+    if (!ended) {
+        exitCode = finishRunner(runner, 1);   // killed: a failure
+    }
+    EXPECT_EQ(exitCode, 0) << readFile(path("err.txt"));
+    EXPECT_NE(dump.find("text=\"MainMenu\""), std::string::npos) << dump;
 }

@@ -2,11 +2,7 @@
 // pictures of the content pack appear where the game's scene places them.
 // Positions come from the same run's scene dump; colours from the pack's own
 // pictures (checked against its manifest).
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -29,8 +25,6 @@
 #include "XServer.h"
 #include "engine/Image.h"
 #include "game/BoardGeometry.h"
-
-extern char** environ;
 
 namespace {
 
@@ -191,47 +185,16 @@ protected:
     fs::path path(const std::string& name) const { return scratch_.path(name); }
 
     // Starts the runner with the script; its output goes to out.txt and err.txt.
-    pid_t start(const std::string& script, std::vector<std::string> options,
-                const std::vector<std::string>& environment = {})
+    pid_t start(const std::string& script, const std::vector<std::string>& options)
     {
         std::ofstream(path("script.txt")) << script;
-        std::vector<std::string> args = {SUDOKU_RUNNER, "--data", path("data").string(), "--script",
-                                          path("script.txt").string()};
+        std::vector<std::string> args = {"--data", path("data").string(), "--script", path("script.txt").string()};
         args.insert(args.end(), options.begin(), options.end());
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        std::vector<std::string> env;
-        for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
-        env.insert(env.end(), environment.begin(), environment.end());
-        std::vector<char*> envp;
-        for (std::string& e : env) envp.push_back(e.data());
-        envp.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, path("out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, 2, path("err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        pid_t pid = 0;
-        const int spawned = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-        posix_spawn_file_actions_destroy(&actions);
-        EXPECT_EQ(spawned, 0);
-        return spawned == 0 ? pid : -1;
+        return runner_harness::startRunner(args, path("out.txt"), path("err.txt"));
     }
 
     // Waits for the runner to end by itself (killed after the limit); its exit code.
-    int finish(pid_t pid, int seconds = 30)
-    {
-        if (pid <= 0) return -1;
-        int status = 0;
-        for (int i = 0; i < seconds * 20; ++i) {
-            if (::waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        ::kill(pid, SIGKILL);
-        ::waitpid(pid, &status, 0);
-        ADD_FAILURE() << "the runner did not end within " << seconds << " s";
-        return -1;
-    }
+    int finish(pid_t pid, int seconds = 30) { return runner_harness::finishRunner(pid, seconds); }
 
     int run(const std::string& script, const std::vector<std::string>& options) { return finish(start(script, options)); }
 
@@ -336,8 +299,7 @@ TEST_F(WindowRunnerTest, TheWindowDrawsThePuzzleAndMouseClicksBecomeTaps)
     // A window at three quarters of the design size: clicks go through the exact fit.
     const pid_t runner = start("frames 1\ndump " + path("ready.txt").string() + "\nwait 5\ndump " +
                                    path("window.txt").string() + "\nshot " + path("window.png").string() + "\nquit\n",
-                               {"--play", "10", "1", "--scale", "0.75", "--audio-log", path("audio.txt").string()},
-                               {});
+                               {"--play", "10", "1", "--scale", "0.75", "--audio-log", path("audio.txt").string()});
     ASSERT_GT(runner, 0);
     const std::string window = output("timeout 15 xdotool search --sync --onlyvisible --name '^Sudoku$' | head -n 1");
     ASSERT_FALSE(window.empty()) << "no window appeared; " << readFile(path("err.txt"));
