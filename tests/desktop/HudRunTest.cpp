@@ -133,3 +133,28 @@ TEST_F(HudRun, VersusShowsMinutesAndSecondsAndNoUndoRedoPauseOrHint)
                                                "ingame/time_num0.png 232.0,690.0 6"}));
     EXPECT_NE(dump.find("image=ingame/button_num9.png pos=336.0,31.0 "), std::string::npos) << dump;
 }
+
+TEST_F(HudRun, DownMoveAndUpAreSeparateTouchEvents)
+{
+    // The keypad's 5 at (241, 89): held, it is dimmed; dragged off it shows
+    // normally, dragged back it dims again; let go, it shows normally. No
+    // frame runs between the events.
+    const std::vector<std::string> steps = {"down 241 89", "move 241 300", "move 241 89", "up 241 89"};
+    std::string script;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        script += steps[i] + "\ndump " + (root_ / ("step" + std::to_string(i) + ".txt")).string() + "\n";
+    }
+    const RunResult run =
+        runHeadless(root_, script, "--data " + (root_ / "data").string() + " --play 10 1 --now 1750000000");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::vector<std::string> opacities;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        std::string opacity = "no keypad 5";
+        for (const DumpSprite& s : spritesOf(readFile(root_ / ("step" + std::to_string(i) + ".txt")))) {
+            if (s.field("image") == "ingame/button_num5.png") opacity = s.field("opacity");
+        }
+        opacities.push_back(steps[i] + ": " + opacity);
+    }
+    EXPECT_EQ(opacities, (std::vector<std::string>{"down 241 89: 100", "move 241 300: 255", "move 241 89: 100",
+                                                   "up 241 89: 255"}));
+}
