@@ -132,11 +132,7 @@ void Node::insertChild(Node* child, int localZOrder) {
         }
     }
     child->retain();
-    child->localZOrder_ = localZOrder;
-    // After every sibling of lower or equal z: ties keep the order of adding.
-    auto at = std::upper_bound(children_.begin(), children_.end(), localZOrder,
-                               [](int z, const Node* n) { return z < n->localZOrder_; });
-    children_.insert(at, child);
+    placeChild(child, localZOrder);
     child->parent_ = this;
     if (running_) {
         child->onEnter();
@@ -217,7 +213,12 @@ void Node::reorderChildInternal(Node* child, int localZOrder) {
     auto it = std::find(children_.begin(), children_.end(), child);
     if (it == children_.end()) return;
     children_.erase(it);
+    placeChild(child, localZOrder);
+}
+
+void Node::placeChild(Node* child, int localZOrder) {
     child->localZOrder_ = localZOrder;
+    // After every sibling of lower or equal z: ties keep the order of adding.
     auto at = std::upper_bound(children_.begin(), children_.end(), localZOrder,
                                [](int z, const Node* n) { return z < n->localZOrder_; });
     children_.insert(at, child);

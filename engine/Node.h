@@ -169,6 +169,8 @@ private:
     void insertChild(Node* child, int localZOrder);
     void detachChild(Node* child, bool cleanup);
     void reorderChildInternal(Node* child, int localZOrder);
+    // Sets the child's z-order and inserts it into children_ at its drawing place.
+    void placeChild(Node* child, int localZOrder);
     void releaseChildren();
 
     Vec2 position_;
