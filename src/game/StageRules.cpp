@@ -4,19 +4,6 @@
 
 namespace game {
 
-int stageSelectPosition(int stage)
-{
-    int p = 0;
-    if (stage <= 7) {
-        p = 0;
-    } else if (stage <= 1991) {
-        p = stage / 4 - 2;
-    } else {
-        p = 495;
-    }
-    return p - p % 2;
-}
-
 std::vector<int> stageNumberDigits(int stage)
 {
     std::vector<int> digits;

@@ -1,13 +1,10 @@
 #pragma once
-// Small rules of a stage: where the stage select scrolls back to, how the
-// stage number is drawn, and which Challenge puzzle a start picks.
+// Small rules of a stage: how the stage number is drawn and which Challenge
+// puzzle a start picks. The stage-select row is progress::stageSelectRow.
 #include <cstdint>
 #include <vector>
 
 namespace game {
-
-// The stage-select position stored for a stage (always even).
-int stageSelectPosition(int stage);
 
 // The decimal digits of the stage number drawn right of the banner, most
 // significant first, at most four, no leading zeros; none for 0 or less.

@@ -7,6 +7,7 @@
 
 #include "app/SafeareaManager.h"
 #include "bridge/SudokuNetwork.h"
+#include "data/StageClear.h"
 #include "data/hDataManager.h"
 #include "engine/Action.h"
 #include "engine/Clock.h"
@@ -350,14 +351,7 @@ bool SudokuGame::stageCreat()
     // gameFileRead() overlays the player's entries, memos, time and history
     // here once resuming exists.
 
-    const int position = game::stageSelectPosition(m_iStage);
-    switch (m_iLevel) {
-    case LEVEL_EASY: store->Save_EasyIndex(position); break;
-    case LEVEL_NORMAL: store->Save_NormalIndex(position); break;
-    case LEVEL_HARD: store->Save_HardIndex(position); break;
-    case LEVEL_MASTER: store->Save_MaterIndex(position); break;
-    default: break;
-    }
+    progress::rememberStageRow(*store, m_iLevel, m_iStage);
     return true;
 }
 

@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "data/ProgressRules.h"
 #include "game/StageRules.h"
 
 class StageSelectPositions : public testing::TestWithParam<std::pair<int, int>> {};
 
 TEST_P(StageSelectPositions, RoundsDownToEven)
 {
-    EXPECT_EQ(game::stageSelectPosition(GetParam().first), GetParam().second);
+    EXPECT_EQ(progress::stageSelectRow(GetParam().first), GetParam().second);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, StageSelectPositions,
