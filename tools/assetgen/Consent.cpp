@@ -120,7 +120,7 @@ void addAgree(Pack& pack) {
     });
     pack.file("raw/agree_k.xml", AssetKind::Text, agreeTextPlist);
     pack.file("fonts/arial.ttf", AssetKind::Font,
-              [] { return readFile("/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf"); });
+              [] { return readFile(kSansRegularFile); });
 }
 
 }  // namespace assetgen

@@ -15,7 +15,6 @@ namespace assetgen {
 namespace {
 
 constexpr const char* kLiberationBold = "/usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf";
-constexpr const char* kLiberationRegular = "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf";
 constexpr const char* kNotoCjkBold = "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc";
 constexpr const char* kNotoCjkRegular = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
 
@@ -59,7 +58,7 @@ struct Fonts::Impl {
     Impl() {
         if (FT_Init_FreeType(&library)) throw std::runtime_error("FreeType init failed");
         faces[static_cast<size_t>(FontId::SansBold)] = open(kLiberationBold, nullptr);
-        faces[static_cast<size_t>(FontId::SansRegular)] = open(kLiberationRegular, nullptr);
+        faces[static_cast<size_t>(FontId::SansRegular)] = open(kSansRegularFile, nullptr);
         faces[static_cast<size_t>(FontId::KoreanBold)] = open(kNotoCjkBold, "KR");
         faces[static_cast<size_t>(FontId::KoreanRegular)] = open(kNotoCjkRegular, "KR");
         faces[static_cast<size_t>(FontId::JapaneseBold)] = open(kNotoCjkBold, "JP");

@@ -10,6 +10,9 @@
 
 namespace assetgen {
 
+// Liberation Sans Regular: drawn with, and also shipped as the game's UI font.
+inline constexpr const char* kSansRegularFile = "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf";
+
 enum class FontId {
     SansBold,      // Liberation Sans Bold
     SansRegular,   // Liberation Sans Regular
