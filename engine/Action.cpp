@@ -9,10 +9,6 @@
 namespace engine {
 namespace {
 
-// Frame times are summed in double; this absorbs the rounding of float dt values so
-// that, for example, 60 frames of 1/60 s complete a one-second action.
-constexpr double kTimeEpsilon = 1e-5;
-
 template <typename T>
 T* autoreleased(T* object) {
     object->autorelease();
@@ -46,7 +42,7 @@ void ActionInstant::step(float) {
 
 // --- ActionInterval ----------------------------------------------------------------
 
-bool ActionInterval::isDone() const { return _started && _elapsed + kTimeEpsilon >= _duration; }
+bool ActionInterval::isDone() const { return _started && _elapsed + kFrameTimeEpsilon >= _duration; }
 
 void ActionInterval::startWithTarget(Node* target) {
     FiniteTimeAction::startWithTarget(target);
@@ -58,7 +54,7 @@ void ActionInterval::step(float dt) {
     _started = true;
     _elapsed += std::max(0.0f, dt);
     float t = 1.0f;
-    if (_duration > 0.0f && _elapsed + kTimeEpsilon < _duration) {
+    if (_duration > 0.0f && _elapsed + kFrameTimeEpsilon < _duration) {
         t = static_cast<float>(std::clamp(_elapsed / _duration, 0.0, 1.0));
     }
     update(t);
@@ -255,7 +251,7 @@ void Sequence::update(float t) {
             action->startWithTarget(_target);
             _currentStarted = true;
         }
-        if (now + kTimeEpsilon < part.endTime) {
+        if (now + kFrameTimeEpsilon < part.endTime) {
             const double length = part.endTime - part.startTime;
             const double local = length > 0.0 ? (now - part.startTime) / length : 1.0;
             action->update(static_cast<float>(std::clamp(local, 0.0, 1.0)));
@@ -310,7 +306,7 @@ void RepeatForever::step(float dt) {
         _inner->startWithTarget(_target);
         // A zero-length round runs once a frame; otherwise the frame's remaining time
         // goes into the next round (possibly several short ones).
-        if (_inner->getDuration() <= 0.0f || overshoot <= kTimeEpsilon) break;
+        if (_inner->getDuration() <= 0.0f || overshoot <= kFrameTimeEpsilon) break;
         _inner->step(static_cast<float>(overshoot));
     }
 }

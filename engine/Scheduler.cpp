@@ -2,14 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/Types.h"
+
 namespace engine {
-namespace {
-
-// Frame times are summed in double; this absorbs the rounding of float dt values so
-// that 60 frames of 1/60 s complete a one-second interval.
-constexpr double kTimeEpsilon = 1e-5;
-
-}  // namespace
 
 void Scheduler::scheduleUpdate(Ref* target, std::function<void(float)> fn, int priority) {
     if (!target || !fn) return;
@@ -129,7 +124,7 @@ void Scheduler::runTimer(const std::shared_ptr<Timer>& timer, float dt) {
     };
 
     if (t.waitingForDelay) {
-        if (t.pending + kTimeEpsilon < t.delay) return;
+        if (t.pending + kFrameTimeEpsilon < t.delay) return;
         const double sinceScheduled = t.pending;
         t.pending = std::max(0.0, t.pending - t.delay);
         t.waitingForDelay = false;
@@ -146,7 +141,7 @@ void Scheduler::runTimer(const std::shared_ptr<Timer>& timer, float dt) {
         return;
     }
 
-    while (t.pending + kTimeEpsilon >= t.interval) {
+    while (t.pending + kFrameTimeEpsilon >= t.interval) {
         t.pending = std::max(0.0, t.pending - t.interval);
         if (!fire(t.interval)) return;
     }

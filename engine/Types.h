@@ -1,9 +1,13 @@
 #pragma once
-// Plain geometry and colour types of the engine. Design space: origin at the
-// bottom left, y up.
+// Plain geometry and colour types of the engine, and the tolerance of summed
+// frame times. Design space: origin at the bottom left, y up.
 #include <cstdint>
 
 namespace engine {
+
+// Frame times are summed in double; this absorbs the rounding of float dt values so
+// that, for example, 60 frames of 1/60 s complete a one-second interval or action.
+inline constexpr double kFrameTimeEpsilon = 1e-5;
 
 struct Vec2 {
     float x = 0.0f;
