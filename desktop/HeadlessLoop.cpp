@@ -22,7 +22,8 @@ public:
         return !engine::Director::getInstance()->hasEnded();
     }
 
-    // Headless without a script there is nothing to wait for: one frame.
+    // Headless without a script there is nothing to wait for: one frame more
+    // after the one launch ran.
     void runUntilEnd() override { frame(); }
 };
 

@@ -392,3 +392,16 @@ TEST_F(RunnerTest, LogLinesAreWrittenAsTheCallsHappen)
     EXPECT_EQ(exitCode, 0) << readFile(path("err.txt"));
     EXPECT_NE(dump.find("text=\"MainMenu\""), std::string::npos) << dump;
 }
+
+TEST_F(RunnerTest, WithoutAScriptAHeadlessRunEndsByItself)
+{
+    const std::string command = std::string(SUDOKU_RUNNER) + " --headless --data " + path("data").string() +
+                                " --host-log " + path("host.txt").string() + " 2>" + path("err.txt").string();
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << readFile(path("err.txt"));
+    // The splash ran: its start-up record went out, its two seconds did not pass.
+    const std::vector<std::string> host = readLines(path("host.txt"));
+    EXPECT_NE(std::find(host.begin(), host.end(), kNet + "117 0 0"), host.end());
+    EXPECT_EQ(std::count(host.begin(), host.end(), kNet + "49 0 0"), 0);
+}
