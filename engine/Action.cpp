@@ -15,8 +15,6 @@ T* autoreleased(T* object) {
     return object;
 }
 
-float lerp(float from, float to, float t) { return std::lerp(from, to, t); }
-
 }  // namespace
 
 // --- Action ------------------------------------------------------------------------
@@ -79,10 +77,7 @@ void MoveTo::startWithTarget(Node* target) {
 
 void MoveTo::update(float t) {
     if (!_target) return;
-    Vec2 position = _start;
-    position.x = lerp(_start.x, _end.x, t);
-    position.y = lerp(_start.y, _end.y, t);
-    _target->setPosition(position);
+    _target->setPosition(Vec2(std::lerp(_start.x, _end.x, t), std::lerp(_start.y, _end.y, t)));
 }
 
 // --- MoveBy ------------------------------------------------------------------------
@@ -102,11 +97,8 @@ void MoveBy::update(float t) {
     if (!_target) return;
     // Whatever moved the node since our last frame moves our path along with it.
     const Vec2 current = _target->getPosition();
-    _start.x += current.x - _previous.x;
-    _start.y += current.y - _previous.y;
-    Vec2 position = _start;
-    position.x = _start.x + _delta.x * t;
-    position.y = _start.y + _delta.y * t;
+    _start += current - _previous;
+    const Vec2 position = _start + _delta * t;
     _target->setPosition(position);
     _previous = position;
 }
@@ -129,8 +121,8 @@ void ScaleTo::startWithTarget(Node* target) {
 
 void ScaleTo::update(float t) {
     if (!_target) return;
-    _target->setScaleX(lerp(_startX, _endX, t));
-    _target->setScaleY(lerp(_startY, _endY, t));
+    _target->setScaleX(std::lerp(_startX, _endX, t));
+    _target->setScaleY(std::lerp(_startY, _endY, t));
 }
 
 // --- FadeTo, FadeIn, FadeOut -------------------------------------------------------
@@ -145,7 +137,7 @@ void FadeTo::startWithTarget(Node* target) {
 
 void FadeTo::update(float t) {
     if (!_target) return;
-    const float value = lerp(static_cast<float>(_start), static_cast<float>(_end), t);
+    const float value = std::lerp(static_cast<float>(_start), static_cast<float>(_end), t);
     _target->setOpacity(static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0f, 255.0f))));
 }
 
