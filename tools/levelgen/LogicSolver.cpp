@@ -8,8 +8,6 @@ namespace levelgen {
 
 namespace {
 
-int popcount(std::uint16_t m) { return digitCount(m); }
-
 // Calls fn with each k-element subset of [0, n), in lexicographic order, until fn returns true.
 template <typename Fn>
 bool anyCombination(int n, int k, Fn&& fn) {
@@ -187,8 +185,8 @@ bool LogicSolver::pointing() {
             }
             if (n < 2) continue;
             int line = -1;
-            if (popcount(static_cast<std::uint16_t>(rows)) == 1) line = std::countr_zero(static_cast<unsigned>(rows));
-            else if (popcount(static_cast<std::uint16_t>(cols)) == 1) line = 9 + std::countr_zero(static_cast<unsigned>(cols));
+            if (digitCount(static_cast<std::uint16_t>(rows)) == 1) line = std::countr_zero(static_cast<unsigned>(rows));
+            else if (digitCount(static_cast<std::uint16_t>(cols)) == 1) line = 9 + std::countr_zero(static_cast<unsigned>(cols));
             if (line < 0) continue;
             bool changed = false;
             for (int c : t.unitCells[line]) {
@@ -212,7 +210,7 @@ bool LogicSolver::claiming() {
                     ++n;
                 }
             }
-            if (n < 2 || popcount(static_cast<std::uint16_t>(boxes)) != 1) continue;
+            if (n < 2 || digitCount(static_cast<std::uint16_t>(boxes)) != 1) continue;
             const int box = 18 + std::countr_zero(static_cast<unsigned>(boxes));
             bool changed = false;
             for (int c : t.unitCells[box]) {
@@ -231,13 +229,13 @@ bool LogicSolver::nakedSubset(int size) {
         std::array<int, 9> cells{};
         int n = 0;
         for (int c : t.unitCells[u]) {
-            const int k = popcount(cand_[c]);
+            const int k = digitCount(cand_[c]);
             if (value_[c] == 0 && k >= 2 && k <= size) cells[n++] = c;
         }
         const bool found = anyCombination(n, size, [&](std::span<const int> pick) {
             std::uint16_t digits = 0;
             for (int i : pick) digits |= cand_[cells[i]];
-            if (popcount(digits) != size) return false;
+            if (digitCount(digits) != size) return false;
             bool changed = false;
             for (int c : t.unitCells[u]) {
                 const bool inSubset = std::any_of(pick.begin(), pick.end(), [&](int i) { return cells[i] == c; });
@@ -263,7 +261,7 @@ bool LogicSolver::hiddenSubset(int size) {
         std::array<int, 9> digits{};
         int n = 0;
         for (int d = 1; d <= 9; ++d) {
-            const int k = popcount(where[d]);
+            const int k = digitCount(where[d]);
             if (k >= 2 && k <= size) digits[n++] = d;
         }
         const bool found = anyCombination(n, size, [&](std::span<const int> pick) {
@@ -272,7 +270,7 @@ bool LogicSolver::hiddenSubset(int size) {
                 positions |= where[digits[i]];
                 keep |= digitBit(digits[i]);
             }
-            if (popcount(positions) != size) return false;
+            if (digitCount(positions) != size) return false;
             bool changed = false;
             for (int j = 0; j < 9; ++j) {
                 if (positions & (1u << j)) {
@@ -298,7 +296,7 @@ bool LogicSolver::fish(int size) {
                 for (int pos = 0; pos < 9; ++pos) {
                     if (cand_[cellAt(line, pos)] & bit) spots[line] |= static_cast<std::uint16_t>(1u << pos);
                 }
-                const int k = popcount(spots[line]);
+                const int k = digitCount(spots[line]);
                 if (k >= 2 && k <= size) lines[n++] = line;
             }
             const bool found = anyCombination(n, size, [&](std::span<const int> pick) {
@@ -308,7 +306,7 @@ bool LogicSolver::fish(int size) {
                     cover |= spots[lines[i]];
                     baseLines |= 1 << lines[i];
                 }
-                if (popcount(cover) != size) return false;
+                if (digitCount(cover) != size) return false;
                 bool changed = false;
                 for (int line = 0; line < 9; ++line) {
                     if (baseLines & (1 << line)) continue;
@@ -328,10 +326,10 @@ bool LogicSolver::xyWing() {
     const Tables& t = tables();
     for (int pivot = 0; pivot < kCells; ++pivot) {
         const std::uint16_t pm = cand_[pivot];
-        if (value_[pivot] != 0 || popcount(pm) != 2) continue;
+        if (value_[pivot] != 0 || digitCount(pm) != 2) continue;
         for (int a : t.peers[pivot]) {
             const std::uint16_t am = cand_[a];
-            if (value_[a] != 0 || popcount(am) != 2 || popcount(am & pm) != 1) continue;
+            if (value_[a] != 0 || digitCount(am) != 2 || digitCount(am & pm) != 1) continue;
             const std::uint16_t z = am & ~pm;
             const std::uint16_t y = pm & ~am;
             for (int b : t.peers[pivot]) {
@@ -351,13 +349,13 @@ bool LogicSolver::xyzWing() {
     const Tables& t = tables();
     for (int pivot = 0; pivot < kCells; ++pivot) {
         const std::uint16_t pm = cand_[pivot];
-        if (value_[pivot] != 0 || popcount(pm) != 3) continue;
+        if (value_[pivot] != 0 || digitCount(pm) != 3) continue;
         for (int a : t.peers[pivot]) {
             const std::uint16_t am = cand_[a];
-            if (value_[a] != 0 || popcount(am) != 2 || (am & ~pm)) continue;
+            if (value_[a] != 0 || digitCount(am) != 2 || (am & ~pm)) continue;
             for (int b : t.peers[pivot]) {
                 const std::uint16_t bm = cand_[b];
-                if (b <= a || value_[b] != 0 || popcount(bm) != 2 || (bm & ~pm) || bm == am) continue;
+                if (b <= a || value_[b] != 0 || digitCount(bm) != 2 || (bm & ~pm) || bm == am) continue;
                 const std::uint16_t z = am & bm;
                 bool changed = false;
                 (t.peerSet[pivot] & t.peerSet[a] & t.peerSet[b]).forEach([&](int c) { changed |= eliminate(c, z); });
