@@ -119,7 +119,11 @@ void hDataManager::AllDataLoad() {
 
 void hDataManager::selectStageCheck(int kind) {
     if (!clear::isClearRecordKind(kind)) return;
-    saveFile(clear::padded(LoadString(kind)), kind);
+    // A record already 2000 characters long (every record after its first
+    // start) is not written again.
+    std::string record = LoadString(kind);
+    if (record.size() >= static_cast<std::size_t>(clear::kStageCount)) return;
+    saveFile(clear::padded(std::move(record)), kind);
 }
 
 // ---------------------------------------------------------------------------

@@ -62,7 +62,8 @@ public:
     void Save_IntegerData(int a, int b, int c, int kind);
     void Save_IntegerData(int a, int b, int kind);
     void AllDataLoad();
-    // Pads a clear record (kinds 10-13) to 2000 characters and writes it back.
+    // Pads a clear record (kinds 10-13) to 2000 characters and writes it back;
+    // a record that needs no padding is left as it is.
     void selectStageCheck(int kind);
 
     // --- Record 0: agreement, review and unlock-announcement flags ---

@@ -241,6 +241,20 @@ TEST_F(StoreTest, ClearRecordsArePaddedAtLoadAndLongOnesKept) {
     EXPECT_EQ(store->getSelectClearStage(SAVE_SELECT_NORMAL), 0);
 }
 
+TEST_F(StoreTest, StartUpLeavesFullLengthClearRecordsUnwritten) {
+    writeRecord(SAVE_SELECT_EASY, "1" + std::string(1999, '0'));
+    writeRecord(SAVE_SELECT_HARD, "11");
+    const auto backdated = std::filesystem::last_write_time(recordPath(SAVE_SELECT_EASY)) - std::chrono::hours(1);
+    std::filesystem::last_write_time(recordPath(SAVE_SELECT_EASY), backdated);
+    std::filesystem::last_write_time(recordPath(SAVE_SELECT_HARD), backdated);
+    auto store = loadStore();
+    EXPECT_EQ(std::filesystem::last_write_time(recordPath(SAVE_SELECT_EASY)), backdated);
+    EXPECT_EQ(readRecord(SAVE_SELECT_EASY), "1" + std::string(1999, '0'));
+    // A short record is padded and written.
+    EXPECT_GT(std::filesystem::last_write_time(recordPath(SAVE_SELECT_HARD)), backdated);
+    EXPECT_EQ(readRecord(SAVE_SELECT_HARD), "11" + std::string(1998, '0'));
+}
+
 TEST_F(StoreTest, MarkingAClearIsReadFromTheFileEachTime) {
     auto store = loadStore();
     store->Save_Select_Stage(SAVE_SELECT_HARD, 0);
