@@ -45,6 +45,9 @@ TEST_F(PixelMappingTest, FollowsTheViewsFitAndThePixelDensity)
     view->setDesignResolutionSize(480, 800, ResolutionPolicy::SHOW_ALL);
     const PixelMapping bars = PixelMapping::forView(*view, 1.0f, 1.0f);
     EXPECT_TRUE(bars.toPixel({0, 800}).fuzzyEquals(Vec2(view->getViewportRect().origin.x, 0)));
+    // Half scale shows the 480 x 800 design as 240 x 400, centred in the 600-wide frame.
+    EXPECT_TRUE(bars.toPixel({0, 800}).fuzzyEquals({180, 0}));
+    EXPECT_TRUE(bars.toPixel({480, 0}).fuzzyEquals({420, 400}));
 }
 
 TEST_F(PixelMappingTest, RectanglesRoundToWholePixels)
