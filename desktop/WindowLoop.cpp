@@ -32,10 +32,7 @@ engine::EventDispatcher& dispatcher() { return *engine::Director::getInstance()-
 
 class WindowLoop : public PlatformLoop {
 public:
-    WindowLoop(const RunnerOptions& options, const WindowSettings& settings)
-        : options_(options), settings_(settings)
-    {
-    }
+    explicit WindowLoop(const RunnerOptions& options) : options_(options) {}
 
     ~WindowLoop() override
     {
@@ -58,8 +55,8 @@ public:
             return false;
         }
         videoStarted_ = true;
-        const int width = std::max(1, static_cast<int>(static_cast<float>(kDesignWidth) * settings_.scale + 0.5f));
-        const int height = std::max(1, static_cast<int>(static_cast<float>(kDesignHeight) * settings_.scale + 0.5f));
+        const int width = std::max(1, static_cast<int>(static_cast<float>(kDesignWidth) * options_.windowScale + 0.5f));
+        const int height = std::max(1, static_cast<int>(static_cast<float>(kDesignHeight) * options_.windowScale + 0.5f));
         window_ = SDL_CreateWindow("Sudoku", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (window_ == nullptr) {
@@ -87,7 +84,7 @@ public:
         const std::string locale = currentLocale();
         AnsweringHostSettings hostSettings;
         hostSettings.deviceCountry = options_.country.value_or(countryForLocale(locale));
-        hostSettings.openLinks = settings_.openLinks;
+        hostSettings.openLinks = options_.openLinks;
         host_ = std::make_unique<AnsweringHost>(hostSettings, std::cout, xdgOpenLinkOpener());
         engine::setHostCallService(host_->registry());
         host_->reportStart(options_.language, options_.country, locale);
@@ -285,7 +282,6 @@ private:
     }
 
     RunnerOptions options_;
-    WindowSettings settings_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<engine::render::DrawListRenderer> drawer_;
@@ -302,9 +298,7 @@ private:
 
 // The runner finds the window through its factory, registered at start-up.
 [[maybe_unused]] const bool kRegistered = [] {
-    setWindowLoopFactory([](const RunnerOptions& options) {
-        return makeSdlWindowLoop(options, WindowSettings{options.windowScale, options.openLinks});
-    });
+    setWindowLoopFactory(&makeSdlWindowLoop);
     return true;
 }();
 
@@ -356,9 +350,9 @@ ForegroundTracker::Change ForegroundTracker::update()
     return background ? Change::EnteredBackground : Change::WillEnterForeground;
 }
 
-std::unique_ptr<PlatformLoop> makeSdlWindowLoop(const RunnerOptions& options, const WindowSettings& settings)
+std::unique_ptr<PlatformLoop> makeSdlWindowLoop(const RunnerOptions& options)
 {
-    return std::make_unique<WindowLoop>(options, settings);
+    return std::make_unique<WindowLoop>(options);
 }
 
 }  // namespace desktop

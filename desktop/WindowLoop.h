@@ -32,11 +32,8 @@ private:
     bool background_ = false;
 };
 
-struct WindowSettings {
-    float scale = 1.0f;        // window size = 480 x 800 times this
-    bool openLinks = false;    // hand the host's pages to the desktop's browser
-};
-
-std::unique_ptr<PlatformLoop> makeSdlWindowLoop(const RunnerOptions& options, const WindowSettings& settings);
+// The window is 480 x 800 times options.windowScale; with options.openLinks the
+// host hands the game's pages to the desktop's browser.
+std::unique_ptr<PlatformLoop> makeSdlWindowLoop(const RunnerOptions& options);
 
 }  // namespace desktop

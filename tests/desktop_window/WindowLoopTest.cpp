@@ -111,7 +111,7 @@ protected:
         app_ = std::make_unique<CountingApp>();
         RunnerOptions options;
         options.country = "ES";
-        loop_ = makeSdlWindowLoop(options, WindowSettings{});
+        loop_ = makeSdlWindowLoop(options);
         std::string error;
         ASSERT_TRUE(loop_->open(error)) << error;
         director()->getOpenGLView()->setDesignResolutionSize(480, 800, engine::ResolutionPolicy::EXACT_FIT);
