@@ -28,8 +28,6 @@ public:
     // Drops the game and the engine state (before the process exits).
     void shutdown();
 
-    PlatformLoop& loop() { return *loop_; }
-
 private:
     bool execute(const ScriptCommand& command, std::string& error, bool& stop);
     // Runs `count` frames; false when the platform or the game ended the run.
