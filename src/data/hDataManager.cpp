@@ -61,10 +61,9 @@ std::string hDataManager::LoadString(int kind) {
 
     const auto fallback = record::defaultText(kind);
     if (!fallback) return {};  // in-progress kinds get no file of their own here
+    // Whether or not the default could be stored, it is the record's text now.
     saveFile(*fallback, kind);
-    if (auto bytes = record::readFile(path); bytes && !bytes->empty())
-        return record::textBeforeZero(std::move(*bytes));
-    return *fallback;  // the default could not be stored; use it from memory
+    return *fallback;
 }
 
 void hDataManager::saveFile(const std::string& text, int kind) {
