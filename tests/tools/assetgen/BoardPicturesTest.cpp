@@ -7,8 +7,6 @@
 namespace packtest {
 namespace {
 
-::testing::Environment* const kImages = ::testing::AddGlobalTestEnvironment(new ImageEnvironment);
-
 // The scene places the frame centred on (240, 425) of the 480 x 800 design and
 // derives the grid from the frame's size.
 struct Grid {
@@ -64,6 +62,10 @@ Ink inkOf(const Picture& p) {
         ink.b /= ink.weight;
     }
     return ink;
+}
+
+double colourDistance(const Ink& a, const Ink& b) {
+    return std::sqrt(std::pow(a.r - b.r, 2) + std::pow(a.g - b.g, 2) + std::pow(a.b - b.b, 2));
 }
 
 TEST(BoardPictures, FrameGivesWholeCellsAndFitsBetweenHudAndKeypad) {
@@ -135,9 +137,7 @@ TEST(BoardPictures, GivenAndEnteredDigitsDifferInColour) {
         const Ink entered = inkOf(load("ingame/num" + std::to_string(d) + ".png"));
         ASSERT_GT(given.weight, 30) << d;
         ASSERT_GT(entered.weight, 30) << d;
-        const double distance =
-            std::sqrt(std::pow(given.r - entered.r, 2) + std::pow(given.g - entered.g, 2) + std::pow(given.b - entered.b, 2));
-        EXPECT_GT(distance, 60.0) << "digit " << d;
+        EXPECT_GT(colourDistance(given, entered), 60.0) << "digit " << d;
     }
 }
 
@@ -199,9 +199,7 @@ TEST(BoardPictures, KeyLooksAreDistinct) {
     for (const char* f : families) inks.push_back(inkOf(load(f)));
     for (size_t a = 0; a < inks.size(); ++a)
         for (size_t b = a + 1; b < inks.size(); ++b) {
-            const double distance = std::sqrt(std::pow(inks[a].r - inks[b].r, 2) + std::pow(inks[a].g - inks[b].g, 2) +
-                                              std::pow(inks[a].b - inks[b].b, 2));
-            EXPECT_GT(distance, 12.0) << families[a] << " vs " << families[b];
+            EXPECT_GT(colourDistance(inks[a], inks[b]), 12.0) << families[a] << " vs " << families[b];
         }
 }
 

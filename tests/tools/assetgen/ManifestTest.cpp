@@ -12,8 +12,6 @@
 namespace packtest {
 namespace {
 
-::testing::Environment* const kImages = ::testing::AddGlobalTestEnvironment(new ImageEnvironment);
-
 // Names the game's screens load, with their numbered families.
 const std::vector<std::string> kFixedNames = {
     "agree/notice_check_00.png", "agree/notice_check_01.png", "agree/popup.png", "error/bar.png", "error/error.png",

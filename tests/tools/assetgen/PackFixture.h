@@ -89,11 +89,13 @@ inline bool loadPicture(const std::filesystem::path& path, Picture& out) {
     return true;
 }
 
-// SDL2_image with PNG and WebP for the whole test program.
+// SDL2_image with PNG and WebP for the whole test program, set up once however
+// many test files include this header.
 class ImageEnvironment : public ::testing::Environment {
 public:
     void SetUp() override { IMG_Init(IMG_INIT_PNG | IMG_INIT_WEBP); }
     void TearDown() override { IMG_Quit(); }
 };
+inline ::testing::Environment* const kImageEnvironment = ::testing::AddGlobalTestEnvironment(new ImageEnvironment);
 
 }  // namespace packtest
