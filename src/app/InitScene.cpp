@@ -47,7 +47,7 @@ bool InitScene::init()
     hDataManager* store = hDataManager::SharedInstance();
     engine::AudioEngine::getInstance().setMusicVolume(store->Load_Sound() ? 1.0f : 0.0f);
     const hDataManager::MultiScore score = store->Load_MultiScore();
-    SudokuNetwork::JniMessage(117, score.win, score.lose);
+    SudokuNetwork::JniMessage(SudokuNetwork::kMsgMultiScore, score.win, score.lose);
     hSound::SharedInstance()->Sound_Etc("sound/nosound2.ogg");
     return true;
 }

@@ -21,6 +21,8 @@ public:
     static constexpr const char* kDefaultPrice = "BUY";
     // Stored for a country code that is empty or not reported yet.
     static constexpr const char* kNoNation = "none";
+    // Message with the player's versus win and loss counts.
+    static constexpr int kMsgMultiScore = 117;
 
     // The process-wide bridge, created on first use and never destroyed.
     static SudokuNetwork* ShardeInstance();

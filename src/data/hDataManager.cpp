@@ -15,8 +15,6 @@
 
 namespace {
 
-// Host message with the versus win and loss counts.
-constexpr int kMsgMultiScore = 117;
 // The notice list starts with room for this many texts.
 constexpr std::size_t kNoticeListCapacity = 20;
 
@@ -268,7 +266,7 @@ void hDataManager::Save_MultiScore(bool won) {
     else
         m_iMultiLose = record::saturatingAdd(m_iMultiLose, 1);
     Save_IntegerData(m_iMultiWin, m_iMultiLose, SAVE_MULTI_SCORE);
-    SudokuNetwork::JniMessage(kMsgMultiScore, m_iMultiWin, m_iMultiLose);
+    SudokuNetwork::JniMessage(SudokuNetwork::kMsgMultiScore, m_iMultiWin, m_iMultiLose);
 }
 
 // ---------------------------------------------------------------------------
