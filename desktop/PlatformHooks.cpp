@@ -3,12 +3,6 @@
 namespace desktop {
 namespace {
 
-WindowLoopFactory& windowFactory()
-{
-    static WindowLoopFactory factory;
-    return factory;
-}
-
 ScreenshotHook& screenshotHook()
 {
     static ScreenshotHook hook;
@@ -16,13 +10,6 @@ ScreenshotHook& screenshotHook()
 }
 
 }  // namespace
-
-void setWindowLoopFactory(WindowLoopFactory factory) { windowFactory() = std::move(factory); }
-
-std::unique_ptr<PlatformLoop> makeWindowLoop(const RunnerOptions& options)
-{
-    return windowFactory() ? windowFactory()(options) : nullptr;
-}
 
 void setScreenshotHook(ScreenshotHook hook) { screenshotHook() = std::move(hook); }
 

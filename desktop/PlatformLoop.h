@@ -1,14 +1,12 @@
 #pragma once
 // The platform side of the runner: what drives frames. The headless loop runs
-// on virtual time with no window; a window loop (with its own factory, see
-// setWindowLoopFactory) draws, takes real input and paces frames.
+// on virtual time with no window; the window loop (WindowLoop.h) draws, takes
+// real input and paces frames.
 #include <functional>
 #include <memory>
 #include <string>
 
 namespace desktop {
-
-struct RunnerOptions;
 
 class PlatformLoop {
 public:
@@ -24,12 +22,6 @@ public:
 };
 
 std::unique_ptr<PlatformLoop> makeHeadlessLoop();
-
-// The window loop is provided by the renderer's source file, which registers
-// its factory at start-up; without one the runner is headless only.
-using WindowLoopFactory = std::function<std::unique_ptr<PlatformLoop>(const RunnerOptions&)>;
-void setWindowLoopFactory(WindowLoopFactory factory);
-std::unique_ptr<PlatformLoop> makeWindowLoop(const RunnerOptions& options);   // nullptr when none
 
 // The `shot FILE` command's hook, provided by the renderer. Returns false
 // with a message when no picture could be written.

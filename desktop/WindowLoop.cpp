@@ -296,12 +296,6 @@ private:
     Uint64 deadline_ = 0;
 };
 
-// The runner finds the window through its factory, registered at start-up.
-[[maybe_unused]] const bool kRegistered = [] {
-    setWindowLoopFactory(&makeSdlWindowLoop);
-    return true;
-}();
-
 }  // namespace
 
 engine::KeyCode engineKeyFor(SDL_Keycode key)

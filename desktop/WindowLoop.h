@@ -12,6 +12,8 @@
 
 namespace desktop {
 
+struct RunnerOptions;
+
 // The engine's key for a desktop key (Escape is the back key); NONE for keys
 // the engine does not know.
 engine::KeyCode engineKeyFor(SDL_Keycode key);

@@ -11,6 +11,7 @@
 #include "PlatformLoop.h"
 #include "Script.h"
 #include "Session.h"
+#include "WindowLoop.h"
 #include "engine/FileUtils.h"
 
 namespace {
@@ -59,14 +60,8 @@ int main(int argc, char** argv)
         commands = std::move(script.commands);
     }
 
-    std::unique_ptr<desktop::PlatformLoop> loop =
-        options.headless ? desktop::makeHeadlessLoop() : desktop::makeWindowLoop(options);
-    if (!loop) {
-        std::fputs("sudoku: this build has no window yet; run with --headless\n", stderr);
-        return kExitFailure;
-    }
-
-    desktop::Session session(options, std::move(loop));
+    desktop::Session session(options,
+                             options.headless ? desktop::makeHeadlessLoop() : desktop::makeSdlWindowLoop(options));
     std::string error;
     if (!session.launch(error)) {
         std::fprintf(stderr, "sudoku: %s\n", error.c_str());
