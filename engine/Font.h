@@ -11,6 +11,7 @@
 
 #include "engine/Image.h"
 #include "engine/Types.h"
+#include "engine/Utf8.h"
 
 struct _TTF_Font;
 
@@ -103,10 +104,6 @@ struct TextLayout {
     float ascent = 0.0f;       // of the primary font
     float maxLineWidth = 0.0f;
 };
-
-// Decodes UTF-8; malformed bytes become U+FFFD.
-std::u32string decodeUtf8(const std::string& utf8);
-std::string encodeUtf8(const std::u32string& text);
 
 // Lays the text out in lines: '\n' ends a line; with maxWidth > 0 lines are
 // also wrapped at spaces (between CJK characters and Thai clusters anywhere),

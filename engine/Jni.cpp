@@ -5,6 +5,8 @@
 #include <iostream>
 #include <mutex>
 
+#include "engine/Utf8.h"
+
 namespace engine::jni {
 namespace {
 
@@ -121,73 +123,7 @@ jclass findClass(JNIEnv* env, const std::string& classPath) {
     return static_cast<jclass>(loaded);
 }
 
-void appendUtf8(std::string& out, char32_t code) {
-    if (code < 0x80) {
-        out.push_back(static_cast<char>(code));
-    } else if (code < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (code >> 6)));
-        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    } else if (code < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (code >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (code >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    }
-}
-
 constexpr char32_t kReplacement = 0xFFFD;
-
-// Decodes one UTF-8 sequence at text[pos]; advances pos. Invalid input
-// (overlong forms, surrogates, beyond U+10FFFF, truncated) yields U+FFFD and
-// consumes one byte.
-char32_t decodeUtf8(const std::string& text, std::size_t& pos) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(pos);
-    if (lead < 0x80) {
-        ++pos;
-        return lead;
-    }
-    struct Form {
-        unsigned char mask;
-        unsigned char pattern;
-        std::size_t length;
-        char32_t minimum;  // smaller values are overlong forms
-    };
-    static constexpr Form kForms[] = {{0xE0, 0xC0, 2, 0x80}, {0xF0, 0xE0, 3, 0x800}, {0xF8, 0xF0, 4, 0x10000}};
-    const Form* form = nullptr;
-    for (const Form& candidate : kForms) {
-        if ((lead & candidate.mask) == candidate.pattern) form = &candidate;
-    }
-    if (form == nullptr) {
-        ++pos;
-        return kReplacement;
-    }
-    const std::size_t length = form->length;
-    const char32_t minimum = form->minimum;
-    char32_t code = lead & static_cast<unsigned char>(~form->mask);
-    if (pos + length > text.size()) {
-        ++pos;
-        return kReplacement;
-    }
-    for (std::size_t i = 1; i < length; ++i) {
-        const unsigned char next = byte(pos + i);
-        if ((next & 0xC0) != 0x80) {
-            ++pos;
-            return kReplacement;
-        }
-        code = (code << 6) | (next & 0x3F);
-    }
-    if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-        ++pos;
-        return kReplacement;
-    }
-    pos += length;
-    return code;
-}
 
 }  // namespace
 
@@ -219,31 +155,28 @@ void setClassLoader(JNIEnv* env, jobject classLoader) {
 }
 
 std::string utf16ToUtf8(const std::u16string& text) {
-    std::string out;
-    out.reserve(text.size());
+    std::u32string codes;
+    codes.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char16_t unit = text[i];
         if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
             text[i + 1] <= 0xDFFF) {
-            const char32_t code = 0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) +
-                                  (static_cast<char32_t>(text[i + 1]) - 0xDC00);
-            appendUtf8(out, code);
+            codes.push_back(0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) +
+                            (static_cast<char32_t>(text[i + 1]) - 0xDC00));
             ++i;
         } else if (unit >= 0xD800 && unit <= 0xDFFF) {
-            appendUtf8(out, kReplacement);
+            codes.push_back(kReplacement);
         } else {
-            appendUtf8(out, unit);
+            codes.push_back(unit);
         }
     }
-    return out;
+    return encodeUtf8(codes);
 }
 
 std::u16string utf8ToUtf16(const std::string& text) {
     std::u16string out;
     out.reserve(text.size());
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        const char32_t code = decodeUtf8(text, pos);
+    for (const char32_t code : decodeUtf8(text)) {
         if (code >= 0x10000) {
             const char32_t offset = code - 0x10000;
             out.push_back(static_cast<char16_t>(0xD800 + (offset >> 10)));
