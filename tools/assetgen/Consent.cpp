@@ -35,11 +35,7 @@ void paragraphs(Canvas& c, const std::vector<std::string>& texts, TextStyle st, 
     }
 }
 
-void consentButton(Canvas& c, Color base, const std::string& text) {
-    const float w = static_cast<float>(c.width()), h = static_cast<float>(c.height());
-    const float face = candyButton(c, 0, 0, w, h, base, 24, 6);
-    label(c, text, w / 2, face, 24, pal::white, FontId::SansBold, 2.5f, darken(base, 0.45f), w - 30);
-}
+void consentButton(Canvas& c, Color base, const std::string& text) { textButton(c, base, text, 24, 30); }
 
 // The body text of a consent board: navy paragraphs in the 400 x 150 panel.
 void consentText(Canvas& c, const std::vector<std::string>& texts) {

@@ -26,11 +26,7 @@ void wideButton(Canvas& c, Color base, const std::string& text, const Icon& icon
           w - left - 20);
 }
 
-void smallButton(Canvas& c, Color base, const std::string& text) {
-    const float w = static_cast<float>(c.width()), h = static_cast<float>(c.height());
-    const float face = candyButton(c, 0, 0, w, h, base, 20, 6);
-    label(c, text, w / 2, face, 24, pal::white, FontId::SansBold, 2.5f, darken(base, 0.45f), w - 20);
-}
+void smallButton(Canvas& c, Color base, const std::string& text) { textButton(c, base, text, 20, 20); }
 
 void headline(Canvas& c, const std::string& text) {
     const float w = static_cast<float>(c.width()), h = static_cast<float>(c.height());

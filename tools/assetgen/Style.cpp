@@ -33,6 +33,12 @@ float candyButton(Canvas& c, float x, float y, float w, float h, Color base, flo
     return y + faceH / 2;
 }
 
+void textButton(Canvas& c, Color base, const std::string& text, float radius, float margin) {
+    const float w = static_cast<float>(c.width()), h = static_cast<float>(c.height());
+    const float face = candyButton(c, 0, 0, w, h, base, radius, 6);
+    label(c, text, w / 2, face, 24, pal::white, FontId::SansBold, 2.5f, darken(base, 0.45f), w - margin);
+}
+
 void card(Canvas& c, float x, float y, float w, float h, float radius, Paint fill, Color border, float bw,
           bool dropShadow) {
     if (dropShadow)

@@ -33,6 +33,9 @@ inline const Color shadow = rgb(0x101633, 0.35f);
 // A raised, rounded "candy" button filling the rectangle: a darker lip under the
 // face, a top-lit face and a soft gloss. Returns the face's vertical centre.
 float candyButton(Canvas& c, float x, float y, float w, float h, Color base, float radius, float lip = -1);
+// A candy button filling the canvas with one white, outlined word on its face,
+// shrunk to leave `margin` pixels across.
+void textButton(Canvas& c, Color base, const std::string& text, float radius, float margin);
 // A flat rounded card with an optional border and a soft drop shadow.
 void card(Canvas& c, float x, float y, float w, float h, float radius, Paint fill, Color border, float borderWidth,
           bool dropShadow = true);
