@@ -182,9 +182,7 @@ void Canvas::fill(const Sdf& shape, const Paint& paint, float feather, Bounds b)
     }
 }
 
-void Canvas::fillRect(float x, float y, float w, float h, const Paint& paint) {
-    fill(sdfRoundRect(x, y, w, h, 0), paint, 0.5f, {x, y, x + w, y + h});
-}
+void Canvas::fillRect(float x, float y, float w, float h, const Paint& paint) { fillRoundRect(x, y, w, h, 0, paint); }
 
 void Canvas::fillRoundRect(float x, float y, float w, float h, float r, const Paint& paint) {
     fill(sdfRoundRect(x, y, w, h, r), paint, 0.5f, {x, y, x + w, y + h});
