@@ -64,7 +64,7 @@ bool GdprManager::init()
     store.setStringForKey(kKeyCountry, country);
     store.flush();
     m_bAgree = store.getBoolForKey(kKeyAgree, false);
-    m_bEu = isEuCountry();
+    m_bEu = consent::isListedCountry(country);
     m_bNoCountry = consent::isNoCountry(country);
     m_bGdprOn = false;
     return true;
@@ -86,7 +86,6 @@ bool GdprManager::checkGdprOn()
         return true;
     }
     store.setBoolForKey(kKeyAgree, false);
-    store.flush();
     store.setBoolForKey(kKeyCheckOn, false);
     store.flush();
     m_bAgree = false;
@@ -97,7 +96,6 @@ void GdprManager::setAgree()
 {
     auto& store = engine::SettingsStore::getInstance();
     store.setBoolForKey(kKeyAgree, true);
-    store.flush();
     store.setBoolForKey(kKeyCheckOn, false);
     store.flush();
     m_bAgree = true;
@@ -107,7 +105,6 @@ void GdprManager::setDisAgree()
 {
     auto& store = engine::SettingsStore::getInstance();
     store.setBoolForKey(kKeyAgree, false);
-    store.flush();
     store.setBoolForKey(kKeyCheckOn, true);
     store.flush();
     m_bAgree = false;
