@@ -405,3 +405,31 @@ TEST_F(RunnerTest, WithoutAScriptAHeadlessRunEndsByItself)
     EXPECT_NE(std::find(host.begin(), host.end(), kNet + "117 0 0"), host.end());
     EXPECT_EQ(std::count(host.begin(), host.end(), kNet + "49 0 0"), 0);
 }
+
+TEST_F(RunnerTest, EveryNativeEntryPointButTheCrossPromotionOnesReachesAHandler)
+{
+    const std::vector<std::string> calls = {
+        "doneCountryCode \"KR\"",     "doneLanguageCode 1",          "doneLoginCode true",
+        "doneAppVersion \"7\" \"1.2.3\"", "doneGooPlayMessage f 7",   "doneGooPlayOtherName \"Kim\" 0",
+        "doneGooPlayEnemyNation \"JP\"", "doneGooPlayEnemyWinLose 3 4", "doneGooPlaySendMsg 5",
+        "doneGooPlayAcceptInvite",     "doneInappPurchase 0",         "doneInappPrice \"1|2\"",
+        "doneInappReward \"3\"",
+        "NativeMoreSet \"AOS_PACKAGE\" \"png\" \"kr\" \"com.app\" \"http://x/y.json\" 0 1",
+        "NativeInstallPackage \"com.app\""};
+    std::string script = "frames 1\n";
+    for (const std::string& call : calls) script += "native " + call + "\n";
+    script += "frames 2\n";
+    RunResult result = run(script, "");
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    // Lines 15 and 16 only: the cross-promotion catalogue is not built yet.
+    std::vector<std::string> ignored;
+    std::istringstream err(result.err);
+    for (std::string line; std::getline(err, line);) {
+        if (line.find("; ignored") != std::string::npos) ignored.push_back(line);
+    }
+    EXPECT_EQ(ignored, (std::vector<std::string>{
+                           "sudoku: line 15: native entry point 'NativeMoreSet' has no handler in this build; ignored",
+                           "sudoku: line 16: native entry point 'NativeInstallPackage' has no handler in this build; "
+                           "ignored"}))
+        << result.err;
+}
