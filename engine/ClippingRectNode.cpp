@@ -15,15 +15,11 @@ bool ClippingRectNode::initWithRegion(const Rect& clippingRegion) {
 }
 
 void ClippingRectNode::visit(DrawList& list, const Transform& parentTransform) {
-    if (!isVisible()) return;
-    if (!clippingEnabled_) {
+    if (clippingEnabled_) {
+        visitClipped(list, parentTransform, region_);
+    } else {
         Node::visit(list, parentTransform);
-        return;
     }
-    const Transform own = parentTransform * getNodeToParentTransform();
-    list.add(ClipPush{own.applyToRect(region_)});
-    Node::visit(list, parentTransform);
-    list.add(ClipPop{});
 }
 
 }  // namespace engine

@@ -360,12 +360,23 @@ void Node::visitChildren(DrawList& list, const Transform& ownTransform, bool neg
     }
 }
 
+void Node::visitOwnAndChildren(DrawList& list, const Transform& ownTransform) {
+    visitChildren(list, ownTransform, true);
+    draw(list, ownTransform);
+    visitChildren(list, ownTransform, false);
+}
+
 void Node::visit(DrawList& list, const Transform& parentTransform) {
     if (!visible_) return;
+    visitOwnAndChildren(list, parentTransform * getNodeToParentTransform());
+}
+
+void Node::visitClipped(DrawList& list, const Transform& parentTransform, const Rect& local) {
+    if (!visible_) return;
     const Transform own = parentTransform * getNodeToParentTransform();
-    visitChildren(list, own, true);
-    draw(list, own);
-    visitChildren(list, own, false);
+    list.add(ClipPush{own.applyToRect(local)});
+    visitOwnAndChildren(list, own);
+    list.add(ClipPop{});
 }
 
 void Node::draw(DrawList&, const Transform&) {}

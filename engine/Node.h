@@ -163,7 +163,8 @@ public:
 protected:
     // Corners of a rectangle in content space, mapped by `transform`.
     static Quad quadFor(const Rect& local, const Transform& transform);
-    void visitChildren(DrawList& list, const Transform& ownTransform, bool negative);
+    // visit() for a visible node clipped to `local`, a rectangle in its content space.
+    void visitClipped(DrawList& list, const Transform& parentTransform, const Rect& local);
 
 private:
     void insertChild(Node* child, int localZOrder);
@@ -172,6 +173,9 @@ private:
     // Sets the child's z-order and inserts it into children_ at its drawing place.
     void placeChild(Node* child, int localZOrder);
     void releaseChildren();
+    // The children with negative z-order, this node, then the others.
+    void visitOwnAndChildren(DrawList& list, const Transform& ownTransform);
+    void visitChildren(DrawList& list, const Transform& ownTransform, bool negative);
 
     Vec2 position_;
     Vec2 anchor_;

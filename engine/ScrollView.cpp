@@ -114,11 +114,7 @@ void ScrollView::touchMoved(const Vec2& location, const Vec2& previous) {
 void ScrollView::touchEnded() { dragging_ = false; }
 
 void ScrollView::visit(DrawList& list, const Transform& parentTransform) {
-    if (!isVisible()) return;
-    const Transform own = parentTransform * getNodeToParentTransform();
-    list.add(ClipPush{own.applyToRect(Rect(Vec2::ZERO, viewSize_))});
-    Layer::visit(list, parentTransform);
-    list.add(ClipPop{});
+    visitClipped(list, parentTransform, Rect(Vec2::ZERO, viewSize_));
 }
 
 }  // namespace engine
