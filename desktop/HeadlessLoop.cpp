@@ -8,8 +8,6 @@
 namespace desktop {
 namespace {
 
-constexpr double kFrameSeconds = 1.0 / 60.0;
-
 class HeadlessLoop : public PlatformLoop {
 public:
     bool open(std::string& /*error*/) override { return true; }

@@ -8,6 +8,10 @@
 
 namespace desktop {
 
+// The frame rate both loops run at; script time (`wait`) is counted in these frames.
+inline constexpr double kFramesPerSecond = 60.0;
+inline constexpr double kFrameSeconds = 1.0 / kFramesPerSecond;
+
 class PlatformLoop {
 public:
     virtual ~PlatformLoop() = default;

@@ -39,7 +39,6 @@ struct Session::Logs {
 namespace {
 
 constexpr int kTouchId = 0;
-constexpr double kFramesPerSecond = 60.0;
 
 engine::EventDispatcher& dispatcher()
 {

@@ -23,7 +23,6 @@ namespace {
 
 constexpr int kDesignWidth = 480;
 constexpr int kDesignHeight = 800;
-constexpr double kFrameSeconds = 1.0 / 60.0;
 // A frame after a long stall (a debugger, a suspended machine) counts as this much.
 constexpr double kLongestFrameSeconds = 0.25;
 constexpr int kTouchId = 0;
