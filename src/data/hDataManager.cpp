@@ -29,9 +29,7 @@ hDataManager* hDataManager::SharedInstance() {
     auto& store = sharedStore();
     if (!store) {
         store = std::make_unique<hDataManager>(engine::FileUtils::getInstance().getWritablePath());
-        store->AllDataLoad();
-        store->m_bPopupCheck = false;
-        store->m_bNoticeOpen = false;
+        store->AllDataLoad();  // the popup and notice flags start cleared
     }
     return store.get();
 }
@@ -331,7 +329,6 @@ void hDataManager::Load_NoticeLanguage() { Load_NoticeLanguage(SudokuNetwork::Sh
 void hDataManager::Load_NoticeLanguage(int languageIndex) {
     const auto language = notice::noticeLanguageFor(languageIndex);
     m_iNoticeFontSize = language.fontSize;
-    m_noticeList.clear();
     m_noticeList.assign(language.messages->begin(), language.messages->end());
 }
 
