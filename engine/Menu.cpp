@@ -149,13 +149,6 @@ bool Menu::initWithArray(const std::vector<MenuItem*>& items) {
     return true;
 }
 
-void Menu::addChild(Node* child) { Layer::addChild(child); }
-void Menu::addChild(Node* child, int localZOrder) { Layer::addChild(child, localZOrder); }
-void Menu::addChild(Node* child, int localZOrder, int tag) { Layer::addChild(child, localZOrder, tag); }
-void Menu::addChild(Node* child, int localZOrder, const std::string& name) {
-    Layer::addChild(child, localZOrder, name);
-}
-
 void Menu::removeChild(Node* child, bool cleanup) {
     if (child == selectedItem_) {
         selectedItem_ = nullptr;

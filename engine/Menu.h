@@ -98,10 +98,6 @@ public:
     bool initWithArray(const std::vector<MenuItem*>& items);
     const char* kindName() const override { return "Menu"; }
 
-    void addChild(Node* child) override;
-    void addChild(Node* child, int localZOrder) override;
-    void addChild(Node* child, int localZOrder, int tag) override;
-    void addChild(Node* child, int localZOrder, const std::string& name) override;
     void removeChild(Node* child, bool cleanup = true) override;
 
     void setEnabled(bool enabled) { enabled_ = enabled; }
