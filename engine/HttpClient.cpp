@@ -167,11 +167,12 @@ void HttpClient::get(const std::string& url, Callback callback, const std::strin
 }
 
 void HttpClient::dispatchFinished() {
+    // Called every frame: most frames have nothing, and an empty deque still allocates.
+    std::unique_lock lock(impl_->mutex);
+    if (impl_->finished.empty()) return;
     std::deque<Impl::Finished> ready;
-    {
-        std::lock_guard lock(impl_->mutex);
-        ready.swap(impl_->finished);
-    }
+    ready.swap(impl_->finished);
+    lock.unlock();
     // Requests started by these callbacks are delivered at a later call.
     for (auto& item : ready) {
         {
