@@ -1,9 +1,8 @@
 #include "game/SpriteNumber.h"
 
 #include <algorithm>
-#include <climits>
-#include <cstdlib>
 
+#include "data/RecordFormat.h"
 #include "engine/Action.h"
 #include "engine/Image.h"
 #include "engine/Sprite.h"
@@ -75,8 +74,7 @@ void SpriteNumber::setNum(const std::string& num, int zOrder)
 int SpriteNumber::getNum() const
 {
     // As atoi reads it, but a number beyond int saturates instead of being undefined.
-    const long long value = std::strtoll(m_strNum.c_str(), nullptr, 10);
-    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+    return record::toInt32(m_strNum);
 }
 
 void SpriteNumber::setAlign(int align)

@@ -119,6 +119,10 @@ TEST_F(SpriteNumberTest, GetNumReadsTheTextAsADecimalNumber)
     EXPECT_EQ(number->getNum(), 0);
     number->setNum(std::string("99999999999999999999"));   // beyond int: the largest int
     EXPECT_EQ(number->getNum(), INT_MAX);
+    number->setNum(std::string(" -12,"));   // leading blank and sign
+    EXPECT_EQ(number->getNum(), -12);
+    number->setNum(std::string("-99999999999999999999"));   // below int: the smallest int
+    EXPECT_EQ(number->getNum(), INT_MIN);
 }
 
 TEST_F(SpriteNumberTest, ACharacterWithoutAPictureTakesNoRoom)
