@@ -2,8 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include <sys/wait.h>
@@ -16,13 +14,10 @@ namespace levelgen {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::readBytes;
+using testing::writeBytes;
 
 const fs::path kContent = LEVELGEN_CONTENT_DIR;
-
-std::string readBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 int runTool(const std::string& arguments) {
     const std::string command = std::string("\"") + LEVELGEN_EXECUTABLE + "\" " + arguments + " >/dev/null 2>&1";
@@ -81,7 +76,7 @@ TEST(GeneratedPack, TheToolsCheckPassesAndFailsOnADamagedCopy) {
     const fs::path victim = levelFilePath(dir.path(), Level::Hard, 1000);
     std::string bytes = readBytes(victim);
     bytes.resize(40);
-    std::ofstream(victim, std::ios::binary | std::ios::trunc) << bytes;
+    writeBytes(victim, bytes);
     EXPECT_EQ(runTool("--check \"" + dir.path().string() + "\""), 1);
 }
 

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <ostream>
 #include <string>
 
@@ -14,6 +12,8 @@ namespace levelgen {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::readBytes;
+using testing::writeBytes;
 
 constexpr std::array<int, kLevelCount> kSmallCounts = {3, 3, 2, 2, 2, 2};
 
@@ -24,16 +24,6 @@ const Pack& smallPack() {
         return generatePack(options);
     }();
     return pack;
-}
-
-std::string readBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void writeBytes(const fs::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
 }
 
 bool mentions(const CheckResult& result, const std::string& text) {
