@@ -363,6 +363,28 @@ TEST_F(RenderTest, TexturesAreMadeOncePerImageAndRemadeAfterADrop)
     EXPECT_TRUE(near(at(110, 50), kGreen));
 }
 
+TEST_F(RenderTest, TextTexturesAreMadeOncePerRunWhateverItsColour)
+{
+    Label* label = Label::createWithSystemFont("Hello", "Arial", 30);
+    label->setPosition(240, 400);
+    scene()->addChild(label);
+    shoot();
+    EXPECT_EQ(canvas().drawer().textTextureCount(), 1u);
+    EXPECT_EQ(canvas().drawer().lastFrame().texturesCreated, 1u);
+    // Colour and opacity are applied when drawing: the same texture serves.
+    label->setTextColor(Color4B(255, 0, 0, 255));
+    label->setOpacity(128);
+    shoot();
+    EXPECT_EQ(canvas().drawer().lastFrame().texturesCreated, 0u);
+    EXPECT_EQ(canvas().drawer().lastFrame().textRuns, 1u);
+    EXPECT_EQ(canvas().drawer().textTextureCount(), 1u);
+    // Other text is another texture.
+    label->setString("World");
+    shoot();
+    EXPECT_EQ(canvas().drawer().lastFrame().texturesCreated, 1u);
+    EXPECT_EQ(canvas().drawer().textTextureCount(), 2u);
+}
+
 // Text in scripts the primary font lacks must come out as real glyphs from
 // the fallback fonts, not as the missing-glyph box.
 struct ScriptCase {
