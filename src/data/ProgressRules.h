@@ -5,15 +5,17 @@
 #include <array>
 #include <cstdint>
 
+#include "game/GameLevel.h"
+
 namespace progress {
 
-// Game modes (gameLevel).
-inline constexpr int kEasy = 10;
-inline constexpr int kNormal = 11;
-inline constexpr int kHard = 12;
-inline constexpr int kMaster = 13;
-inline constexpr int kChallenge = 14;
-inline constexpr int kVersus = 120;
+// Game modes (gameLevel), as the game numbers them.
+inline constexpr int kEasy = LEVEL_EASY;
+inline constexpr int kNormal = LEVEL_NORMAL;
+inline constexpr int kHard = LEVEL_HARD;
+inline constexpr int kMaster = LEVEL_MASTER;
+inline constexpr int kChallenge = LEVEL_CHALLENGE;
+inline constexpr int kVersus = LEVEL_MULTI;
 
 inline constexpr int kHardUnlockStars = 10;
 inline constexpr int kMasterUnlockStars = 30;
