@@ -5,6 +5,7 @@
 #include "Style.h"
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -512,27 +513,20 @@ void drawRecipe(Canvas& f, const std::string& recipe) {
     }
 }
 
-void flagPicture(Canvas& c, const std::string& code) {
+// The sign for an unknown country: a globe on grey.
+void unknownCountry(Canvas& f) {
+    f.fillRect(0, 0, kW, kH, Paint::vertical(0, rgb(0xE9ECF3), kH, rgb(0xC9CEDB)));
+    const float cx = kW / 2, cy = kH / 2, r = kH * 0.32f;
+    f.strokeCircle(cx, cy, r, 2.5f, pal::slate);
+    f.fill(sdfOutline(sdfRoundRect(cx - r * 0.45f, cy - r, r * 0.9f, 2 * r, r * 0.45f), 2), pal::slate);
+    f.line(cx - r, cy, cx + r, cy, 2, pal::slate);
+    f.line(cx, cy - r, cx, cy + r, 2, pal::slate);
+}
+
+// A drawing made into a flag: soft wave shading, rounded corners, a shadow and a thin edge.
+void flagPicture(Canvas& c, const std::function<void(Canvas&)>& drawing) {
     Canvas f(static_cast<int>(kW), static_cast<int>(kH));
-    const auto& table = recipes();
-    const auto it = table.find(code);
-    if (code == "none") {
-        f.fillRect(0, 0, kW, kH, Paint::vertical(0, rgb(0xE9ECF3), kH, rgb(0xC9CEDB)));
-        const float cx = kW / 2, cy = kH / 2, r = kH * 0.32f;
-        f.strokeCircle(cx, cy, r, 2.5f, pal::slate);
-        f.fill(sdfOutline(sdfRoundRect(cx - r * 0.45f, cy - r, r * 0.9f, 2 * r, r * 0.45f), 2), pal::slate);
-        f.line(cx - r, cy, cx + r, cy, 2, pal::slate);
-        f.line(cx, cy - r, cx, cy + r, 2, pal::slate);
-    } else if (it != table.end()) {
-        drawRecipe(f, it->second);
-    } else {
-        // No drawing known: a neutral flag carrying the code.
-        f.fillRect(0, 0, kW, kH, Paint::vertical(0, rgb(0x4A5B93), kH, pal::navy));
-        std::string upper = code;
-        for (char& ch : upper) ch = static_cast<char>(ch - 'a' + 'A');
-        label(f, upper, kW / 2, kH / 2, kH * 0.5f, pal::white);
-    }
-    // Soft wave shading and a thin edge, then clip to a rounded flag.
+    drawing(f);
     f.fill(sdfRoundRect(0, 0, kW, kH, 0), Paint::linear(0, 0, rgb(0xFFFFFF, 0.18f), kW, kH, rgb(0x000000, 0.10f)));
     f.clipTo(sdfRoundRect(0, 0, kW, kH, 5));
     c.shadow(sdfRoundRect(2, 2, kW, kH, 5), 0, 1.5f, 1.5f, rgb(0x101633, 0.35f));
@@ -542,27 +536,14 @@ void flagPicture(Canvas& c, const std::string& code) {
 
 }  // namespace
 
-const std::vector<std::string>& countryCodes() {
-    static const std::vector<std::string> codes = [] {
-        const std::string all =
-            "ad ae af ag ai al am ao aq ar as at au aw ax az ba bb bd be bf bg bh bi bj bl bm bn bo bq br bs bt bv bw "
-            "by bz ca cc cd cf cg ch ci ck cl cm cn co cr cu cv cw cx cy cz de dj dk dm do dz ec ee eg eh er es et fi "
-            "fj fk fm fo fr ga gb gd ge gf gg gh gi gl gm gn gp gq gr gs gt gu gw gy hk hm hn hr ht hu id ie il im in "
-            "io iq ir is it je jm jo jp ke kg kh ki km kn kp kr kw ky kz la lb lc li lk lr ls lt lu lv ly ma mc md me "
-            "mf mg mh mk ml mm mn mo mp mq mr ms mt mu mv mw mx my mz na nc ne nf ng ni nl no np nr nu nz om pa pe pf "
-            "pg ph pk pl pm pn pr ps pt pw py qa re ro rs ru rw sa sb sc sd se sg sh si sj sk sl sm sn so sr ss st sv "
-            "sx sy sz tc td tf tg th tj tk tl tm tn to tr tt tv tw tz ua ug um us uy uz va vc ve vg vi vn vu wf ws ye "
-            "yt za zm zw";
-        return split(all, ' ');
-    }();
-    return codes;
-}
-
 void addFlags(Pack& pack) {
-    std::vector<std::string> codes = countryCodes();
-    codes.push_back("none");
-    for (const std::string& code : codes)
-        pack.image("nationflag/" + code + ".png", kFlagW, kFlagH, [code](Canvas& c) { flagPicture(c, code); });
+    // The recipes hold every ISO 3166-1 alpha-2 code.
+    for (const auto& [code, recipe] : recipes()) {
+        pack.image("nationflag/" + code + ".png", kFlagW, kFlagH, [&recipe](Canvas& c) {
+            flagPicture(c, [&recipe](Canvas& f) { drawRecipe(f, recipe); });
+        });
+    }
+    pack.image("nationflag/none.png", kFlagW, kFlagH, [](Canvas& c) { flagPicture(c, unknownCountry); });
 }
 
 }  // namespace assetgen

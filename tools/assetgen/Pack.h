@@ -53,7 +53,4 @@ void addAgree(Pack& pack);
 void addEtc(Pack& pack);
 void addSounds(Pack& pack);
 
-// The ISO 3166-1 alpha-2 codes, lower case.
-const std::vector<std::string>& countryCodes();
-
 }  // namespace assetgen
