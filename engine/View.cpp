@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/Application.h"
-
 namespace engine {
 
 View* View::create(const std::string& viewName) {
@@ -76,7 +74,5 @@ Vec2 View::convertFramePixelToDesign(const Vec2& pixel) const {
 Vec2 View::convertDesignToFramePixel(const Vec2& point) const {
     return {point.x * scaleX_ + viewport_.origin.x, (designSize_.height - point.y) * scaleY_ + viewport_.origin.y};
 }
-
-void View::setGLContextAttrs(const GLContextAttrs& attrs) { Application::setGLContextAttrs(attrs); }
 
 }  // namespace engine

@@ -8,8 +8,6 @@
 
 namespace engine {
 
-struct GLContextAttrs;
-
 enum class ResolutionPolicy {
     EXACT_FIT,     // stretched to the whole frame, each axis on its own
     NO_BORDER,     // uniform scale filling the frame, the overflow cropped
@@ -46,10 +44,6 @@ public:
     // Frame pixel (origin top left, y down) to design point (origin bottom left, y up).
     Vec2 convertFramePixelToDesign(const Vec2& pixel) const;
     Vec2 convertDesignToFramePixel(const Vec2& point) const;
-
-    // The context attributes live with the application; kept here for callers
-    // that set them on the view class.
-    static void setGLContextAttrs(const GLContextAttrs& attrs);
 
 private:
     void refit();
