@@ -71,11 +71,14 @@ protected:
 
 TEST_F(StartupTest, NativeStartWritesTheDebugLineAndCreatesTheApplication)
 {
+    ASSERT_EQ(engine::Application::getInstance(), &app_);
     testing::internal::CaptureStderr();
     app_native_start();
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(err.rfind("D/main: ", 0), 0u) << err;
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1);
+    // A new application, not the fixture's own.
+    EXPECT_NE(engine::Application::getInstance(), &app_);
     EXPECT_NE(dynamic_cast<GameApplication*>(engine::Application::getInstance()), nullptr);
     destroyApplication();
 }
