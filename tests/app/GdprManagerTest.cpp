@@ -134,8 +134,12 @@ TEST_F(GdprManagerTest, OutsideTheListOrNoCountrySwitchesTheCheckOffForGood)
 TEST_F(GdprManagerTest, AgreeingThenMovingAwayKeepsTheConsent)
 {
     ASSERT_TRUE(start("IT"));
+    EXPECT_TRUE(manager_->m_bEu);
     manager_->setAgree();
+    EXPECT_TRUE(stored(GdprManager::kKeyAgree, false));
+    EXPECT_FALSE(stored(GdprManager::kKeyCheckOn, true));
     EXPECT_FALSE(start("US"));
+    EXPECT_FALSE(manager_->m_bEu);
     EXPECT_TRUE(manager_->m_bAgree);   // the check is no longer run
     EXPECT_FALSE(manager_->m_bGdprOn);
 }
