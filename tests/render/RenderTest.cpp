@@ -65,21 +65,7 @@ protected:
     std::string writePng(const std::string& name, int width, int height,
                          const std::function<Color4B(int, int)>& at)
     {
-        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
-        EXPECT_NE(surface, nullptr);
-        for (int y = 0; y < height; ++y) {
-            auto* row = static_cast<std::uint8_t*>(surface->pixels) + y * surface->pitch;
-            for (int x = 0; x < width; ++x) {
-                const Color4B c = at(x, y);
-                row[x * 4 + 0] = c.r;
-                row[x * 4 + 1] = c.g;
-                row[x * 4 + 2] = c.b;
-                row[x * 4 + 3] = c.a;
-            }
-        }
-        const std::filesystem::path path = assets_.dir() / name;
-        EXPECT_EQ(IMG_SavePNG(surface, path.c_str()), 0) << IMG_GetError();
-        SDL_FreeSurface(surface);
+        assets_.writePng(name, width, height, at);
         return name;
     }
     std::string writeSolid(const std::string& name, int width, int height, Color4B colour)

@@ -2,7 +2,6 @@
 // A fresh director with a 480 x 800 design view and a running scene, plus a
 // temporary folder (on the FileUtils search path) for real image files.
 #include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -21,14 +20,8 @@ protected:
 
     // Writes a PNG of one colour at `relative` (folders created); returns its full path.
     std::string writePng(const std::string& relative, int width, int height, SDL_Color color = {255, 0, 0, 255}) {
-        const std::filesystem::path path = dir() / relative;
-        std::filesystem::create_directories(path.parent_path());
-        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
-        EXPECT_NE(surface, nullptr);
-        SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, color.r, color.g, color.b, color.a));
-        EXPECT_EQ(IMG_SavePNG(surface, path.c_str()), 0) << IMG_GetError();
-        SDL_FreeSurface(surface);
-        return path.string();
+        const Color4B colour(color.r, color.g, color.b, color.a);
+        return assets_.writePng(relative, width, height, [colour](int, int) { return colour; });
     }
 
     static DrawList draw() {

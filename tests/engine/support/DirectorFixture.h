@@ -3,10 +3,14 @@
 // and everything the test left in the director's services cleared after it.
 // AssetFolder adds a temporary folder on the FileUtils search path for real
 // image files.
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -21,6 +25,7 @@
 #include "engine/Ref.h"
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
+#include "engine/Types.h"
 #include "engine/View.h"
 
 namespace engine::testing {
@@ -52,6 +57,29 @@ public:
     AssetFolder& operator=(const AssetFolder&) = delete;
 
     const std::filesystem::path& dir() const { return dir_; }
+
+    // Writes a PNG at `relative` (folders created) whose pixel (x, y), origin top
+    // left, has the colour `at` gives; returns its full path.
+    std::string writePng(const std::string& relative, int width, int height,
+                         const std::function<Color4B(int, int)>& at) const {
+        const std::filesystem::path path = dir_ / relative;
+        std::filesystem::create_directories(path.parent_path());
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+        EXPECT_NE(surface, nullptr);
+        for (int y = 0; y < height; ++y) {
+            auto* row = static_cast<std::uint8_t*>(surface->pixels) + y * surface->pitch;
+            for (int x = 0; x < width; ++x) {
+                const Color4B c = at(x, y);
+                row[x * 4 + 0] = c.r;
+                row[x * 4 + 1] = c.g;
+                row[x * 4 + 2] = c.b;
+                row[x * 4 + 3] = c.a;
+            }
+        }
+        EXPECT_EQ(IMG_SavePNG(surface, path.c_str()), 0) << IMG_GetError();
+        SDL_FreeSurface(surface);
+        return path.string();
+    }
 
 private:
     std::filesystem::path dir_;
