@@ -30,7 +30,7 @@ public:
     SudokuNetwork() = default;
     ~SudokuNetwork() override = default;
     // Called once right after construction: starts with both queues empty.
-    virtual bool init();
+    bool init();
 
     // --- Outgoing messages (static methods of kHostClass) ---
     // doJniMessage (III)V with code, value, 0.
