@@ -333,7 +333,7 @@ void Node::scheduleOnce(std::function<void(float)> callback, float delay, const 
 void Node::unschedule(const std::string& key) { getScheduler()->unschedule(this, key); }
 
 bool Node::isScheduled(const std::string& key) const {
-    return getScheduler()->isScheduled(const_cast<Node*>(this), key);
+    return getScheduler()->isScheduled(this, key);
 }
 
 void Node::unscheduleAllCallbacks() {

@@ -95,7 +95,7 @@ void Scheduler::resumeTarget(Ref* target) { _pausedTargets.erase(target); }
 
 bool Scheduler::isTargetPaused(const Ref* target) const { return _pausedTargets.contains(target); }
 
-bool Scheduler::isScheduled(Ref* target, const std::string& key) const {
+bool Scheduler::isScheduled(const Ref* target, const std::string& key) const {
     return std::any_of(_timers.begin(), _timers.end(),
                        [&](const auto& t) { return t->target == target && t->key == key; });
 }

@@ -50,7 +50,7 @@ public:
     void resumeTarget(Ref* target);
     bool isTargetPaused(const Ref* target) const;
 
-    bool isScheduled(Ref* target, const std::string& key) const;
+    bool isScheduled(const Ref* target, const std::string& key) const;
     bool isUpdateScheduled(const Ref* target) const;
 
     void update(float dt);
