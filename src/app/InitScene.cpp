@@ -1,5 +1,6 @@
 #include "app/InitScene.h"
 
+#include "app/GameApplication.h"
 #include "app/PendingScreens.h"
 #include "app/SafeareaManager.h"
 #include "app/hSound.h"
@@ -31,7 +32,7 @@ bool InitScene::init()
     const engine::Vec2 centre(win.width / 2.0f, win.height / 2.0f);
 
     engine::Sprite* page = engine::Sprite::create();
-    page->setTextureRect(engine::Rect(0.0f, 0.0f, 480.0f, 800.0f));
+    page->setTextureRect(engine::Rect(0.0f, 0.0f, DESIGN_WIDTH, DESIGN_HEIGHT));
     page->setPosition(centre);
     addChild(page);
     const engine::Vec2 bgScale = SafeareaManager::getInstance()->getBgScale();
