@@ -46,7 +46,7 @@ void ActionManager::removeAction(Action* action) {
     detachAndRelease(action);
 }
 
-void ActionManager::removeAllActionsFromTarget(Node* target) {
+void ActionManager::removeAllActionsFromTarget(const Node* target) {
     _pausedTargets.erase(target);
     auto entry = _targets.find(target);
     if (entry == _targets.end()) return;
@@ -63,7 +63,7 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
 
 void ActionManager::removeAllActions() {
     const std::vector<const Node*> targets = _targetOrder;
-    for (const Node* target : targets) removeAllActionsFromTarget(const_cast<Node*>(target));
+    for (const Node* target : targets) removeAllActionsFromTarget(target);
     _pausedTargets.clear();
 }
 

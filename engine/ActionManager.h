@@ -29,7 +29,7 @@ public:
     // touched again).
     void removeAction(Action* action);
     // Also forgets that the target was paused.
-    void removeAllActionsFromTarget(Node* target);
+    void removeAllActionsFromTarget(const Node* target);
     void removeActionByTag(int tag, Node* target);  // the first one with the tag
     void removeAllActions();
 
