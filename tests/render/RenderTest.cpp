@@ -371,6 +371,29 @@ TEST_F(RenderTest, TextTexturesAreMadeOncePerRunWhateverItsColour)
     EXPECT_EQ(canvas().drawer().textTextureCount(), 2u);
 }
 
+TEST_F(RenderTest, TexturesNoLongerDrawnAreFreedWithinSeconds)
+{
+    const std::string file = writeSolid("blue.png", 20, 20, kBlue);
+    Sprite* sprite = Sprite::create(file);
+    sprite->setPosition(100, 100);
+    scene()->addChild(sprite);
+    Label* label = Label::createWithSystemFont("Hello", "Arial", 30);
+    label->setPosition(240, 400);
+    scene()->addChild(label);
+    shoot();
+    ASSERT_EQ(canvas().drawer().imageTextureCount(), 1u);
+    ASSERT_EQ(canvas().drawer().textTextureCount(), 1u);
+
+    // The picture leaves the scene and the cache; the label shows other text.
+    scene()->removeChild(sprite);
+    TextureCache::getInstance().removeAll();
+    runFrames(1);   // the pool lets the sprite go
+    label->setString("World");
+    for (int frame = 0; frame < 600; ++frame) shoot();
+    EXPECT_EQ(canvas().drawer().imageTextureCount(), 0u);
+    EXPECT_EQ(canvas().drawer().textTextureCount(), 1u);   // only the text still drawn
+}
+
 // Text in scripts the primary font lacks must come out as real glyphs from
 // the fallback fonts, not as the missing-glyph box.
 struct ScriptCase {
