@@ -2,13 +2,14 @@
 
 #include <algorithm>
 
+#include "bridge/SudokuNetwork.h"
+
 namespace bridge {
 namespace {
 
 constexpr std::size_t kOwnNationLetters = 2;     // two letters + terminator
-constexpr std::size_t kEnemyNationBytes = 3;     // 4-byte buffer, terminated
 constexpr std::size_t kEnemyNameBytes = 255;     // 256-byte buffer, terminated
-constexpr const char* kNoNation = "none";
+constexpr const char* kNoNation = SudokuNetwork::kNoNation;
 constexpr const char* kFallbackName = "player2";
 
 std::string_view upToZero(std::string_view text)

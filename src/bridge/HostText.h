@@ -11,6 +11,9 @@
 
 namespace bridge {
 
+// The opponent's country code arrives in a 4-byte buffer: three bytes and a terminator.
+inline constexpr std::size_t kEnemyNationBytes = 3;
+
 // Own country code: at most two bytes kept, 'A'-'Z' lowered; empty -> "none".
 std::string ownNationFromCode(std::string_view code);
 

@@ -7,9 +7,6 @@
 namespace bridge {
 namespace {
 
-// The opponent's nation arrives in a 4-byte buffer: three bytes and a terminator.
-constexpr std::size_t kEnemyNationBufferBytes = 3;
-
 SudokuNetwork& network() { return *SudokuNetwork::ShardeInstance(); }
 
 }  // namespace
@@ -38,7 +35,7 @@ void doneGooPlayOtherName(std::span<const std::uint8_t> bytes)
 
 void doneGooPlayEnemyNation(std::span<const std::uint8_t> bytes)
 {
-    network().loadEnemyNation(textFromBytes(bytes, kEnemyNationBufferBytes));
+    network().loadEnemyNation(textFromBytes(bytes, kEnemyNationBytes));
 }
 
 void doneGooPlayEnemyWinLose(int win, int lose) { network().ReceiveEnemyScore(win, lose); }
