@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
 
 #include "XServer.h"
 #include "data/hDataManager.h"
@@ -23,15 +24,25 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
+// The bench's writable folder, removed at exit.
+struct TempFolder {
+    fs::path path;
+    ~TempFolder()
+    {
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+    }
+};
+
 // The puzzle scene of Easy stage 1 from the built content, running.
 void startPuzzle()
 {
     static bool started = false;
     if (started) return;
     started = true;
-    const fs::path data = fs::temp_directory_path() / ("sudoku_bench_render_" + std::to_string(::getpid()));
-    fs::create_directories(data);
-    engine::FileUtils::getInstance().setWritablePath(data.string());
+    static const TempFolder data{fs::temp_directory_path() / ("sudoku_bench_render_" + std::to_string(::getpid()))};
+    fs::create_directories(data.path);
+    engine::FileUtils::getInstance().setWritablePath(data.path.string());
     engine::FileUtils::getInstance().setSearchPaths({SUDOKU_CONTENT_DIR});
     engine::Director* director = engine::Director::getInstance();
     engine::View* view = engine::View::create("bench");
