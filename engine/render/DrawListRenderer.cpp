@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 #include <variant>
 
 #include "engine/Font.h"
@@ -79,13 +78,8 @@ SDL_Texture* DrawListRenderer::textTexture(const TextRun& run, const PixelMappin
     const std::optional<TextRunPixels> measures = textRunPixels(run, pixelsPerUnit);
     if (!measures) return nullptr;
 
-    std::string key = run.text;
-    key += '\x1f';
-    key += run.fontPath;
-    key += '\x1f';
-    key += std::to_string(run.fontFaceIndex) + ' ' + std::to_string(measures->fontPixelSize) + ' ' +
-           std::to_string(measures->width) + ' ' + std::to_string(measures->height) + ' ' +
-           std::to_string(measures->baseline);
+    const TextKeyView key{run.text, run.fontPath, run.fontFaceIndex, measures->fontPixelSize,
+                          measures->width, measures->height, measures->baseline};
     auto found = texts_.find(key);
     if (found != texts_.end()) {
         found->second.lastUsed = frame_;
@@ -105,7 +99,7 @@ SDL_Texture* DrawListRenderer::textTexture(const TextRun& run, const PixelMappin
             ++stats_.texturesCreated;
         }
     }
-    texts_.emplace(std::move(key), TextTexture{texture, frame_});
+    texts_.emplace(TextKey(key), TextTexture{texture, frame_});
     return texture;
 }
 

@@ -7,9 +7,12 @@
 // until their image goes away (or the run is unused for a while).
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <tuple>
 
 #include "engine/DrawList.h"
 #include "engine/render/PixelMapping.h"
@@ -54,6 +57,10 @@ private:
         std::weak_ptr<const Image> image;
         SDL_Texture* texture = nullptr;
     };
+    // Text, font file, face index, then the run's pixel measures (font size,
+    // width, height, baseline). Looked up with views, so a frame builds no key.
+    using TextKey = std::tuple<std::string, std::string, int, int, int, int, int>;
+    using TextKeyView = std::tuple<std::string_view, std::string_view, int, int, int, int, int>;
     struct TextTexture {
         SDL_Texture* texture = nullptr;
         unsigned long lastUsed = 0;
@@ -70,7 +77,7 @@ private:
 
     SDL_Renderer* renderer_ = nullptr;
     std::map<const Image*, ImageTexture> images_;
-    std::map<std::string, TextTexture> texts_;
+    std::map<TextKey, TextTexture, std::less<>> texts_;
     ClipStack clips_;
     FrameStats stats_;
     unsigned long frame_ = 0;
