@@ -210,21 +210,21 @@ Sequence::Sequence(const std::vector<FiniteTimeAction*>& actions) : ActionInterv
         if (!action) continue;
         action->retain();
         const double end = time + action->getDuration();
-        _actions.push_back(Part{action, time, end});
+        _actions.push_back(Slot{action, time, end});
         time = end;
     }
-    // The total is the last end time, so progress 1 finishes every part.
+    // The total is the last end time, so progress 1 finishes every slot.
     if (!_actions.empty()) _actions.back().endTime = std::max<double>(_actions.back().endTime, _duration);
 }
 
 Sequence::~Sequence() {
-    for (Part& part : _actions) part.action->release();
+    for (Slot& slot : _actions) slot.action->release();
 }
 
 Sequence* Sequence::clone() const {
     std::vector<FiniteTimeAction*> copies;
     copies.reserve(_actions.size());
-    for (const Part& part : _actions) copies.push_back(part.action->clone());
+    for (const Slot& slot : _actions) copies.push_back(slot.action->clone());
     return create(copies);
 }
 
@@ -237,15 +237,15 @@ void Sequence::startWithTarget(Node* target) {
 void Sequence::update(float t) {
     const double now = t >= 1.0f ? static_cast<double>(_duration) : static_cast<double>(t) * _duration;
     while (_target && _current < _actions.size()) {
-        const Part& part = _actions[_current];
-        FiniteTimeAction* action = part.action;
+        const Slot& slot = _actions[_current];
+        FiniteTimeAction* action = slot.action;
         if (!_currentStarted) {
             action->startWithTarget(_target);
             _currentStarted = true;
         }
-        if (now + kFrameTimeEpsilon < part.endTime) {
-            const double length = part.endTime - part.startTime;
-            const double local = length > 0.0 ? (now - part.startTime) / length : 1.0;
+        if (now + kFrameTimeEpsilon < slot.endTime) {
+            const double length = slot.endTime - slot.startTime;
+            const double local = length > 0.0 ? (now - slot.startTime) / length : 1.0;
             action->update(static_cast<float>(std::clamp(local, 0.0, 1.0)));
             return;
         }
@@ -266,7 +266,7 @@ void Sequence::stop() {
 
 void Sequence::detachFromTarget() {
     ActionInterval::detachFromTarget();
-    for (Part& part : _actions) part.action->detachFromTarget();
+    for (Slot& slot : _actions) slot.action->detachFromTarget();
 }
 
 // --- RepeatForever -----------------------------------------------------------------

@@ -248,14 +248,14 @@ protected:
     explicit Sequence(const std::vector<FiniteTimeAction*>& actions);
     void detachFromTarget() override;
 
-    struct Part {
+    struct Slot {
         FiniteTimeAction* action;  // retained
         double startTime;
         double endTime;
     };
-    std::vector<Part> _actions;
-    std::size_t _current = 0;       // first part not finished yet
-    bool _currentStarted = false;   // the part at _current has been started
+    std::vector<Slot> _actions;
+    std::size_t _current = 0;       // first slot not finished yet
+    bool _currentStarted = false;   // the slot at _current has been started
 };
 
 // Restarts its action whenever it is done; never done itself.
