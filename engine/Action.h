@@ -44,9 +44,9 @@ public:
 
     virtual float getDuration() const { return 0.0f; }
 
-    Node* getTarget() const { return _target; }
-    int getTag() const { return _tag; }
-    void setTag(int tag) { _tag = tag; }
+    Node* getTarget() const { return target_; }
+    int getTag() const { return tag_; }
+    void setTag(int tag) { tag_ = tag; }
 
 protected:
     Action() = default;
@@ -55,37 +55,37 @@ protected:
     // cleaned up or destroyed): forget the target without touching it. Composite
     // actions forward this to their children, so no callback running inside the same
     // step can reach a dead node through them.
-    virtual void detachFromTarget() { _target = nullptr; }
+    virtual void detachFromTarget() { target_ = nullptr; }
     friend class ActionManager;
     friend class Sequence;
     friend class RepeatForever;
 
-    Node* _target = nullptr;  // not retained; the manager drops the action with its target
-    int _tag = kInvalidTag;
+    Node* target_ = nullptr;  // not retained; the manager drops the action with its target
+    int tag_ = kInvalidTag;
 };
 
 // An action with a known duration (0 for instant ones).
 class FiniteTimeAction : public Action {
 public:
-    float getDuration() const override { return _duration; }
+    float getDuration() const override { return duration_; }
     FiniteTimeAction* clone() const override = 0;
 
 protected:
-    explicit FiniteTimeAction(float duration) : _duration(duration > 0.0f ? duration : 0.0f) {}
-    float _duration;
+    explicit FiniteTimeAction(float duration) : duration_(duration > 0.0f ? duration : 0.0f) {}
+    float duration_;
 };
 
 // Done on its first step, where it applies update(1) once.
 class ActionInstant : public FiniteTimeAction {
 public:
-    bool isDone() const override { return _done; }
+    bool isDone() const override { return done_; }
     void startWithTarget(Node* target) override;
     void step(float dt) override;
     ActionInstant* clone() const override = 0;
 
 protected:
     ActionInstant() : FiniteTimeAction(0.0f) {}
-    bool _done = false;
+    bool done_ = false;
 };
 
 // An action that runs over its duration, mapping elapsed time to progress 0..1.
@@ -97,12 +97,12 @@ public:
     ActionInterval* clone() const override = 0;
 
     // Seconds since the start (may exceed the duration on the last frame).
-    double getElapsed() const { return _elapsed; }
+    double getElapsed() const { return elapsed_; }
 
 protected:
     explicit ActionInterval(float duration) : FiniteTimeAction(duration) {}
-    double _elapsed = 0.0;
-    bool _started = false;  // at least one step since startWithTarget
+    double elapsed_ = 0.0;
+    bool started_ = false;  // at least one step since startWithTarget
 };
 
 class DelayTime : public ActionInterval {
@@ -122,9 +122,9 @@ public:
     void update(float t) override;
 
 protected:
-    MoveTo(float duration, const Vec2& position) : ActionInterval(duration), _end(position) {}
-    Vec2 _end;
-    Vec2 _start;
+    MoveTo(float duration, const Vec2& position) : ActionInterval(duration), end_(position) {}
+    Vec2 end_;
+    Vec2 start_;
 };
 
 // Moves by a distance. Works relative to where the node currently is each frame, so
@@ -137,10 +137,10 @@ public:
     void update(float t) override;
 
 protected:
-    MoveBy(float duration, const Vec2& delta) : ActionInterval(duration), _delta(delta) {}
-    Vec2 _delta;
-    Vec2 _start;
-    Vec2 _previous;
+    MoveBy(float duration, const Vec2& delta) : ActionInterval(duration), delta_(delta) {}
+    Vec2 delta_;
+    Vec2 start_;
+    Vec2 previous_;
 };
 
 class ScaleTo : public ActionInterval {
@@ -153,11 +153,11 @@ public:
 
 protected:
     ScaleTo(float duration, float scaleX, float scaleY)
-        : ActionInterval(duration), _endX(scaleX), _endY(scaleY) {}
-    float _endX;
-    float _endY;
-    float _startX = 1.0f;
-    float _startY = 1.0f;
+        : ActionInterval(duration), endX_(scaleX), endY_(scaleY) {}
+    float endX_;
+    float endY_;
+    float startX_ = 1.0f;
+    float startY_ = 1.0f;
 };
 
 // Opacity from the node's current value to a target value (rounded to an integer).
@@ -169,9 +169,9 @@ public:
     void update(float t) override;
 
 protected:
-    FadeTo(float duration, std::uint8_t opacity) : ActionInterval(duration), _end(opacity) {}
-    std::uint8_t _end;
-    std::uint8_t _start = 255;
+    FadeTo(float duration, std::uint8_t opacity) : ActionInterval(duration), end_(opacity) {}
+    std::uint8_t end_;
+    std::uint8_t start_ = 255;
 };
 
 class FadeIn : public FadeTo {
@@ -204,9 +204,9 @@ public:
     void stop() override;
 
 protected:
-    Blink(float duration, unsigned times) : ActionInterval(duration), _times(times > 0 ? times : 1) {}
-    unsigned _times;
-    bool _originalVisible = true;
+    Blink(float duration, unsigned times) : ActionInterval(duration), times_(times > 0 ? times : 1) {}
+    unsigned times_;
+    bool originalVisible_ = true;
 };
 
 // Rotates by an angle in degrees (clockwise, like Node::setRotation).
@@ -218,9 +218,9 @@ public:
     void update(float t) override;
 
 protected:
-    RotateBy(float duration, float deltaAngle) : ActionInterval(duration), _delta(deltaAngle) {}
-    float _delta;
-    float _start = 0.0f;
+    RotateBy(float duration, float deltaAngle) : ActionInterval(duration), delta_(deltaAngle) {}
+    float delta_;
+    float start_ = 0.0f;
 };
 
 // Runs its actions one after the other. Each starts when the previous one has ended
@@ -242,7 +242,7 @@ public:
     void update(float t) override;
     void stop() override;
 
-    std::size_t getActionCount() const { return _actions.size(); }
+    std::size_t getActionCount() const { return actions_.size(); }
 
 protected:
     explicit Sequence(const std::vector<FiniteTimeAction*>& actions);
@@ -253,9 +253,9 @@ protected:
         double startTime;
         double endTime;
     };
-    std::vector<Slot> _actions;
-    std::size_t _current = 0;       // first slot not finished yet
-    bool _currentStarted = false;   // the slot at _current has been started
+    std::vector<Slot> actions_;
+    std::size_t current_ = 0;       // first slot not finished yet
+    bool currentStarted_ = false;   // the slot at current_ has been started
 };
 
 // Restarts its action whenever it is done; never done itself.
@@ -271,12 +271,12 @@ public:
     void stop() override;
     float getDuration() const override;
 
-    ActionInterval* getInnerAction() const { return _inner; }
+    ActionInterval* getInnerAction() const { return inner_; }
 
 protected:
     explicit RepeatForever(ActionInterval* action);
     void detachFromTarget() override;
-    ActionInterval* _inner;  // retained
+    ActionInterval* inner_;  // retained
 };
 
 // Calls a function once.
@@ -287,8 +287,8 @@ public:
     void update(float t) override;
 
 protected:
-    explicit CallFunc(std::function<void()> fn) : _fn(std::move(fn)) {}
-    std::function<void()> _fn;
+    explicit CallFunc(std::function<void()> fn) : fn_(std::move(fn)) {}
+    std::function<void()> fn_;
 };
 
 // Calls a function once with the target node.
@@ -299,8 +299,8 @@ public:
     void update(float t) override;
 
 protected:
-    explicit CallFuncN(std::function<void(Node*)> fn) : _fn(std::move(fn)) {}
-    std::function<void(Node*)> _fn;
+    explicit CallFuncN(std::function<void(Node*)> fn) : fn_(std::move(fn)) {}
+    std::function<void(Node*)> fn_;
 };
 
 }  // namespace engine

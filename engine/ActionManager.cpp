@@ -9,19 +9,19 @@ namespace engine {
 ActionManager::~ActionManager() { removeAllActions(); }
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
-    if (!action || !target || _owners.contains(action)) return;
-    auto [entry, inserted] = _targets.try_emplace(target);
+    if (!action || !target || owners_.contains(action)) return;
+    auto [entry, inserted] = targets_.try_emplace(target);
     if (inserted) {
-        _targetOrder.push_back(target);
+        targetOrder_.push_back(target);
         if (paused) {
-            _pausedTargets.insert(target);
+            pausedTargets_.insert(target);
         } else {
-            _pausedTargets.erase(target);
+            pausedTargets_.erase(target);
         }
     }
     action->retain();
     entry->second.push_back(action);
-    _owners.emplace(action, target);
+    owners_.emplace(action, target);
     action->startWithTarget(target);
 }
 
@@ -31,29 +31,29 @@ void ActionManager::detachAndRelease(Action* action) {
 }
 
 void ActionManager::removeAction(Action* action) {
-    const auto owner = _owners.find(action);
-    if (owner == _owners.end()) return;
+    const auto owner = owners_.find(action);
+    if (owner == owners_.end()) return;
     const Node* target = owner->second;
-    _owners.erase(owner);
-    if (auto entry = _targets.find(target); entry != _targets.end()) {
+    owners_.erase(owner);
+    if (auto entry = targets_.find(target); entry != targets_.end()) {
         auto& actions = entry->second;
         actions.erase(std::find(actions.begin(), actions.end(), action));
         if (actions.empty()) {
-            _targets.erase(entry);
-            std::erase(_targetOrder, target);
+            targets_.erase(entry);
+            std::erase(targetOrder_, target);
         }
     }
     detachAndRelease(action);
 }
 
 void ActionManager::removeAllActionsFromTarget(const Node* target) {
-    _pausedTargets.erase(target);
-    auto entry = _targets.find(target);
-    if (entry == _targets.end()) return;
+    pausedTargets_.erase(target);
+    auto entry = targets_.find(target);
+    if (entry == targets_.end()) return;
     const std::vector<Action*> actions = std::move(entry->second);
-    _targets.erase(entry);
-    std::erase(_targetOrder, target);
-    for (Action* action : actions) _owners.erase(action);
+    targets_.erase(entry);
+    std::erase(targetOrder_, target);
+    for (Action* action : actions) owners_.erase(action);
     for (Action* action : actions) detachAndRelease(action);
 }
 
@@ -62,14 +62,14 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
 }
 
 void ActionManager::removeAllActions() {
-    const std::vector<const Node*> targets = _targetOrder;
+    const std::vector<const Node*> targets = targetOrder_;
     for (const Node* target : targets) removeAllActionsFromTarget(target);
-    _pausedTargets.clear();
+    pausedTargets_.clear();
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
-    const auto entry = _targets.find(target);
-    if (entry == _targets.end()) return nullptr;
+    const auto entry = targets_.find(target);
+    if (entry == targets_.end()) return nullptr;
     for (Action* action : entry->second) {
         if (action->getTag() == tag) return action;
     }
@@ -77,34 +77,34 @@ Action* ActionManager::getActionByTag(int tag, const Node* target) const {
 }
 
 std::size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
-    const auto entry = _targets.find(target);
-    return entry == _targets.end() ? 0 : entry->second.size();
+    const auto entry = targets_.find(target);
+    return entry == targets_.end() ? 0 : entry->second.size();
 }
 
 void ActionManager::pauseTarget(Node* target) {
-    if (target) _pausedTargets.insert(target);
+    if (target) pausedTargets_.insert(target);
 }
 
-void ActionManager::resumeTarget(Node* target) { _pausedTargets.erase(target); }
+void ActionManager::resumeTarget(Node* target) { pausedTargets_.erase(target); }
 
-bool ActionManager::isTargetPaused(const Node* target) const { return _pausedTargets.contains(target); }
+bool ActionManager::isTargetPaused(const Node* target) const { return pausedTargets_.contains(target); }
 
 void ActionManager::update(float dt) {
     // Work on a retained snapshot: steps may add, remove or destroy anything.
     std::vector<Action*> snapshot;
-    for (const Node* target : _targetOrder) {
+    for (const Node* target : targetOrder_) {
         if (isTargetPaused(target)) continue;
-        for (Action* action : _targets.at(target)) {
+        for (Action* action : targets_.at(target)) {
             action->retain();
             snapshot.push_back(action);
         }
     }
     for (Action* action : snapshot) {
-        const auto owner = _owners.find(action);
-        if (owner != _owners.end() && !isTargetPaused(owner->second)) {
+        const auto owner = owners_.find(action);
+        if (owner != owners_.end() && !isTargetPaused(owner->second)) {
             action->step(dt);
             // Still ours after the step (its call-backs did not remove it)?
-            if (_owners.contains(action) && action->isDone()) {
+            if (owners_.contains(action) && action->isDone()) {
                 action->stop();        // the target is alive: it still owns the action
                 removeAction(action);  // the snapshot keeps it alive until we are done
             }

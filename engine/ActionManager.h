@@ -47,11 +47,11 @@ public:
 private:
     void detachAndRelease(Action* action);
 
-    std::unordered_map<const Node*, std::vector<Action*>> _targets;  // retained, in order of adding
-    std::vector<const Node*> _targetOrder;  // targets with actions, in order of their first one
-    std::unordered_map<const Action*, const Node*> _owners;
+    std::unordered_map<const Node*, std::vector<Action*>> targets_;  // retained, in order of adding
+    std::vector<const Node*> targetOrder_;  // targets with actions, in order of their first one
+    std::unordered_map<const Action*, const Node*> owners_;
     // Remembered also while the target has no actions; forgotten with all its actions.
-    std::unordered_set<const Node*> _pausedTargets;
+    std::unordered_set<const Node*> pausedTargets_;
 };
 
 }  // namespace engine

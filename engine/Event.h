@@ -11,42 +11,42 @@ class Event {
 public:
     enum class Type { Touch, Keyboard };
 
-    explicit Event(Type type) : _type(type) {}
+    explicit Event(Type type) : type_(type) {}
     virtual ~Event() = default;
     Event(const Event&) = delete;
     Event& operator=(const Event&) = delete;
 
-    Type getType() const { return _type; }
-    void stopPropagation() { _stopped = true; }
-    bool isStopped() const { return _stopped; }
+    Type getType() const { return type_; }
+    void stopPropagation() { stopped_ = true; }
+    bool isStopped() const { return stopped_; }
 
 private:
-    Type _type;
-    bool _stopped = false;
+    Type type_;
+    bool stopped_ = false;
 };
 
 class EventTouch : public Event {
 public:
     enum class Phase { Began, Moved, Ended, Cancelled };
 
-    EventTouch(Phase phase, Touch* touch) : Event(Type::Touch), _phase(phase), _touch(touch) {}
-    Phase getPhase() const { return _phase; }
-    Touch* getTouch() const { return _touch; }
+    EventTouch(Phase phase, Touch* touch) : Event(Type::Touch), phase_(phase), touch_(touch) {}
+    Phase getPhase() const { return phase_; }
+    Touch* getTouch() const { return touch_; }
 
 private:
-    Phase _phase;
-    Touch* _touch;
+    Phase phase_;
+    Touch* touch_;
 };
 
 class EventKeyboard : public Event {
 public:
-    EventKeyboard(KeyCode key, bool pressed) : Event(Type::Keyboard), _key(key), _pressed(pressed) {}
-    KeyCode getKeyCode() const { return _key; }
-    bool isPressed() const { return _pressed; }
+    EventKeyboard(KeyCode key, bool pressed) : Event(Type::Keyboard), key_(key), pressed_(pressed) {}
+    KeyCode getKeyCode() const { return key_; }
+    bool isPressed() const { return pressed_; }
 
 private:
-    KeyCode _key;
-    bool _pressed;
+    KeyCode key_;
+    bool pressed_;
 };
 
 }  // namespace engine

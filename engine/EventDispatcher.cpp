@@ -19,29 +19,29 @@ bool takesPart(const EventListener* listener) {
 // Holds a retain on each listener of a dispatch, so none dies while it runs.
 class RetainedListeners {
 public:
-    explicit RetainedListeners(std::vector<EventListener*> listeners) : _listeners(std::move(listeners)) {
-        for (EventListener* listener : _listeners) listener->retain();
+    explicit RetainedListeners(std::vector<EventListener*> listeners) : listeners_(std::move(listeners)) {
+        for (EventListener* listener : listeners_) listener->retain();
     }
     ~RetainedListeners() {
-        for (EventListener* listener : _listeners) listener->release();
+        for (EventListener* listener : listeners_) listener->release();
     }
     RetainedListeners(const RetainedListeners&) = delete;
     RetainedListeners& operator=(const RetainedListeners&) = delete;
-    const std::vector<EventListener*>& get() const { return _listeners; }
+    const std::vector<EventListener*>& get() const { return listeners_; }
 
 private:
-    std::vector<EventListener*> _listeners;
+    std::vector<EventListener*> listeners_;
 };
 
 }  // namespace
 
 EventDispatcher::~EventDispatcher() {
     removeAllEventListeners();
-    for (auto& [id, active] : _touches) {
+    for (auto& [id, active] : touches_) {
         for (EventListener* claimer : active.claimers) claimer->release();
         active.touch->release();
     }
-    _touches.clear();
+    touches_.clear();
 }
 
 // --- registration ------------------------------------------------------------------
@@ -60,21 +60,21 @@ void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener,
 }
 
 void EventDispatcher::add(EventListener* listener, Node* node, int priority) {
-    if (!listener || listener->_registered) return;
+    if (!listener || listener->registered_) return;
     listener->retain();
-    listener->_registered = true;
-    listener->_paused = false;
-    listener->_node = node;
-    listener->_fixedPriority = priority;
-    (_dispatchDepth > 0 ? _pendingAdds : _registrations).push_back(listener);
+    listener->registered_ = true;
+    listener->paused_ = false;
+    listener->node_ = node;
+    listener->fixedPriority_ = priority;
+    (dispatchDepth_ > 0 ? pendingAdds_ : registrations_).push_back(listener);
 }
 
 void EventDispatcher::unregister(EventListener* listener) {
-    listener->_registered = false;
-    std::erase(_registrations, listener);
-    std::erase(_pendingAdds, listener);
+    listener->registered_ = false;
+    std::erase(registrations_, listener);
+    std::erase(pendingAdds_, listener);
     // A removed claimer hears nothing more of its touches.
-    for (auto& [id, active] : _touches) {
+    for (auto& [id, active] : touches_) {
         auto& claimers = active.claimers;
         const auto found = std::find(claimers.begin(), claimers.end(), listener);
         if (found != claimers.end()) {
@@ -82,25 +82,25 @@ void EventDispatcher::unregister(EventListener* listener) {
             listener->release();
         }
     }
-    listener->_node = nullptr;
-    if (_dispatchDepth > 0) {
-        _pendingReleases.push_back(listener);
+    listener->node_ = nullptr;
+    if (dispatchDepth_ > 0) {
+        pendingReleases_.push_back(listener);
     } else {
         listener->release();
     }
 }
 
 void EventDispatcher::removeEventListener(EventListener* listener) {
-    if (!listener || !listener->_registered) return;
+    if (!listener || !listener->registered_) return;
     unregister(listener);
 }
 
 void EventDispatcher::removeEventListenersForTarget(Node* node) {
     if (!node) return;
     std::vector<EventListener*> doomed;
-    for (const auto* list : {&_registrations, &_pendingAdds}) {
+    for (const auto* list : {&registrations_, &pendingAdds_}) {
         for (EventListener* listener : *list) {
-            if (listener->_node == node) doomed.push_back(listener);
+            if (listener->node_ == node) doomed.push_back(listener);
         }
     }
     for (EventListener* listener : doomed) unregister(listener);
@@ -108,7 +108,7 @@ void EventDispatcher::removeEventListenersForTarget(Node* node) {
 
 void EventDispatcher::removeAllEventListeners() {
     std::vector<EventListener*> doomed;
-    for (const auto* list : {&_registrations, &_pendingAdds}) {
+    for (const auto* list : {&registrations_, &pendingAdds_}) {
         doomed.insert(doomed.end(), list->begin(), list->end());
     }
     for (EventListener* listener : doomed) unregister(listener);
@@ -120,24 +120,24 @@ void EventDispatcher::resumeEventListenersForTarget(Node* node) { setPausedForTa
 
 void EventDispatcher::setPausedForTarget(const Node* node, bool paused) {
     if (!node) return;
-    for (const auto* list : {&_registrations, &_pendingAdds}) {
+    for (const auto* list : {&registrations_, &pendingAdds_}) {
         for (EventListener* listener : *list) {
-            if (listener->_node == node) listener->_paused = paused;
+            if (listener->node_ == node) listener->paused_ = paused;
         }
     }
 }
 
-std::size_t EventDispatcher::getListenerCount() const { return _registrations.size() + _pendingAdds.size(); }
+std::size_t EventDispatcher::getListenerCount() const { return registrations_.size() + pendingAdds_.size(); }
 
 void EventDispatcher::endDispatch() {
-    if (--_dispatchDepth == 0) flushPending();
+    if (--dispatchDepth_ == 0) flushPending();
 }
 
 void EventDispatcher::flushPending() {
-    _registrations.insert(_registrations.end(), _pendingAdds.begin(), _pendingAdds.end());
-    _pendingAdds.clear();
-    std::vector<EventListener*> releases = std::move(_pendingReleases);
-    _pendingReleases.clear();
+    registrations_.insert(registrations_.end(), pendingAdds_.begin(), pendingAdds_.end());
+    pendingAdds_.clear();
+    std::vector<EventListener*> releases = std::move(pendingReleases_);
+    pendingReleases_.clear();
     for (EventListener* listener : releases) listener->release();
 }
 
@@ -146,21 +146,21 @@ void EventDispatcher::flushPending() {
 std::vector<EventListener*> EventDispatcher::collect(EventListener::Type type) const {
     std::vector<EventListener*> fixed;
     std::multimap<const Node*, EventListener*> byNode;  // equal keys keep registration order
-    for (EventListener* listener : _registrations) {
+    for (EventListener* listener : registrations_) {
         if (listener->getType() != type || !takesPart(listener)) continue;
-        if (listener->_node) {
-            byNode.emplace(listener->_node, listener);
+        if (listener->node_) {
+            byNode.emplace(listener->node_, listener);
         } else {
             fixed.push_back(listener);
         }
     }
     std::stable_sort(fixed.begin(), fixed.end(), [](const EventListener* a, const EventListener* b) {
-        return a->_fixedPriority < b->_fixedPriority;
+        return a->fixedPriority_ < b->fixedPriority_;
     });
 
     std::vector<EventListener*> ordered;
     auto firstPositive = fixed.begin();
-    for (; firstPositive != fixed.end() && (*firstPositive)->_fixedPriority < 0; ++firstPositive) {
+    for (; firstPositive != fixed.end() && (*firstPositive)->fixedPriority_ < 0; ++firstPositive) {
         ordered.push_back(*firstPositive);
     }
     if (!byNode.empty()) {
@@ -193,7 +193,7 @@ void EventDispatcher::collectSceneGraph(const Node* node,
 
 void EventDispatcher::dispatchTouchBegan(int id, Vec2 designPoint) {
     // A touch-down for an id still held means its end was lost: cancel it first.
-    if (const auto stale = _touches.find(id); stale != _touches.end()) {
+    if (const auto stale = touches_.find(id); stale != touches_.end()) {
         endTouch(id, stale->second.touch->getLocation(), true);
     }
 
@@ -232,14 +232,14 @@ void EventDispatcher::dispatchTouchBegan(int id, Vec2 designPoint) {
         touch->release();
     } else {
         // Claimers removed from now on are dropped from here by unregister().
-        _touches.insert_or_assign(id, std::move(active));
+        touches_.insert_or_assign(id, std::move(active));
     }
     endDispatch();
 }
 
 void EventDispatcher::dispatchTouchMoved(int id, Vec2 designPoint) {
-    const auto found = _touches.find(id);
-    if (found == _touches.end()) return;
+    const auto found = touches_.find(id);
+    if (found == touches_.end()) return;
     Touch* touch = found->second.touch;
     touch->retain();
     touch->moveTo(designPoint);
@@ -265,16 +265,16 @@ void EventDispatcher::dispatchTouchCancelled(int id, Vec2 designPoint) { endTouc
 
 void EventDispatcher::cancelAllTouches() {
     std::vector<std::pair<int, Vec2>> held;
-    for (const auto& [id, active] : _touches) held.emplace_back(id, active.touch->getLocation());
+    for (const auto& [id, active] : touches_) held.emplace_back(id, active.touch->getLocation());
     for (const auto& [id, location] : held) endTouch(id, location, true);
 }
 
 void EventDispatcher::endTouch(int id, Vec2 point, bool cancelled) {
-    const auto found = _touches.find(id);
-    if (found == _touches.end()) return;
+    const auto found = touches_.find(id);
+    if (found == touches_.end()) return;
     // Take the touch out first: the handlers may start a new touch with the same id.
     ActiveTouch active = std::move(found->second);
-    _touches.erase(found);
+    touches_.erase(found);
     if (active.touch->getLocation().x != point.x || active.touch->getLocation().y != point.y) {
         active.touch->moveTo(point);
     }

@@ -57,7 +57,7 @@ public:
     void cancelAllTouches();
 
     std::size_t getListenerCount() const;  // registered, including those joining later
-    std::size_t getActiveTouchCount() const { return _touches.size(); }
+    std::size_t getActiveTouchCount() const { return touches_.size(); }
 
 private:
     struct ActiveTouch {
@@ -71,7 +71,7 @@ private:
     void collectSceneGraph(const Node* node, const std::multimap<const Node*, EventListener*>& byNode,
                            std::vector<EventListener*>& out) const;
     void endTouch(int id, Vec2 point, bool cancelled);
-    void beginDispatch() { ++_dispatchDepth; }
+    void beginDispatch() { ++dispatchDepth_; }
     void endDispatch();
     void unregister(EventListener* listener);
     void setPausedForTarget(const Node* node, bool paused);
@@ -79,11 +79,11 @@ private:
     void flushPending();
 
     // Retained, in order of registration (ties in priority keep it).
-    std::vector<EventListener*> _registrations;
-    std::vector<EventListener*> _pendingAdds;
-    std::vector<EventListener*> _pendingReleases;  // unregistered during a dispatch
-    std::map<int, ActiveTouch> _touches;
-    int _dispatchDepth = 0;
+    std::vector<EventListener*> registrations_;
+    std::vector<EventListener*> pendingAdds_;
+    std::vector<EventListener*> pendingReleases_;  // unregistered during a dispatch
+    std::map<int, ActiveTouch> touches_;
+    int dispatchDepth_ = 0;
 };
 
 }  // namespace engine

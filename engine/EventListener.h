@@ -20,28 +20,28 @@ public:
     EventListener(const EventListener&) = delete;
     EventListener& operator=(const EventListener&) = delete;
 
-    Type getType() const { return _type; }
-    void setEnabled(bool enabled) { _enabled = enabled; }
-    bool isEnabled() const { return _enabled; }
+    Type getType() const { return type_; }
+    void setEnabled(bool enabled) { enabled_ = enabled; }
+    bool isEnabled() const { return enabled_; }
 
     // Registration state, kept by the dispatcher.
-    bool isRegistered() const { return _registered; }
-    bool isPaused() const { return _paused; }
-    Node* getSceneGraphNode() const { return _node; }  // null for fixed priority
-    int getFixedPriority() const { return _fixedPriority; }  // 0 for scene-graph priority
+    bool isRegistered() const { return registered_; }
+    bool isPaused() const { return paused_; }
+    Node* getSceneGraphNode() const { return node_; }  // null for fixed priority
+    int getFixedPriority() const { return fixedPriority_; }  // 0 for scene-graph priority
 
 protected:
-    explicit EventListener(Type type) : _type(type) {}
+    explicit EventListener(Type type) : type_(type) {}
 
 private:
     friend class EventDispatcher;
 
-    Type _type;
-    bool _enabled = true;
-    bool _registered = false;
-    bool _paused = false;
-    Node* _node = nullptr;  // not retained: the node removes its listeners when it goes
-    int _fixedPriority = 0;
+    Type type_;
+    bool enabled_ = true;
+    bool registered_ = false;
+    bool paused_ = false;
+    Node* node_ = nullptr;  // not retained: the node removes its listeners when it goes
+    int fixedPriority_ = 0;
 };
 
 // Touches one at a time. onTouchBegan returning true claims the touch: this listener
@@ -56,12 +56,12 @@ public:
     std::function<void(Touch*, Event*)> onTouchEnded;
     std::function<void(Touch*, Event*)> onTouchCancelled;
 
-    void setSwallowTouches(bool swallow) { _swallow = swallow; }
-    bool isSwallowTouches() const { return _swallow; }
+    void setSwallowTouches(bool swallow) { swallow_ = swallow; }
+    bool isSwallowTouches() const { return swallow_; }
 
 private:
     EventListenerTouchOneByOne() : EventListener(Type::TouchOneByOne) {}
-    bool _swallow = false;
+    bool swallow_ = false;
 };
 
 class EventListenerKeyboard : public EventListener {

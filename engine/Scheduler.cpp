@@ -10,23 +10,23 @@ void Scheduler::scheduleUpdate(Ref* target, std::function<void(float)> fn, int p
     if (!target || !fn) return;
     auto entry = std::make_shared<UpdateEntry>(UpdateEntry{target, std::move(fn), priority});
     const auto existing =
-        std::find_if(_updates.begin(), _updates.end(), [target](const auto& u) { return u->target == target; });
-    if (existing != _updates.end()) {
+        std::find_if(updates_.begin(), updates_.end(), [target](const auto& u) { return u->target == target; });
+    if (existing != updates_.end()) {
         // The old entry may be running right now; it stays alive in the frame's snapshot.
         (*existing)->cancelled = true;
         if ((*existing)->priority == priority) {
             *existing = std::move(entry);
             return;
         }
-        _updates.erase(existing);
+        updates_.erase(existing);
     }
-    const auto position = std::upper_bound(_updates.begin(), _updates.end(), priority,
+    const auto position = std::upper_bound(updates_.begin(), updates_.end(), priority,
                                            [](int p, const auto& u) { return p < u->priority; });
-    _updates.insert(position, std::move(entry));
+    updates_.insert(position, std::move(entry));
 }
 
 void Scheduler::unscheduleUpdate(Ref* target) {
-    std::erase_if(_updates, [target](const auto& u) {
+    std::erase_if(updates_, [target](const auto& u) {
         if (u->target != target) return false;
         u->cancelled = true;
         return true;
@@ -36,7 +36,7 @@ void Scheduler::unscheduleUpdate(Ref* target) {
 void Scheduler::schedule(Ref* target, const std::string& key, std::function<void(float)> fn, float interval,
                          unsigned repeat, float delay, bool paused) {
     if (!target || !fn) return;
-    if (paused) _pausedTargets.insert(target);
+    if (paused) pausedTargets_.insert(target);
     const double safeDelay = std::max(0.0f, delay);
     auto timer = std::make_shared<Timer>(Timer{
         .target = target,
@@ -47,61 +47,61 @@ void Scheduler::schedule(Ref* target, const std::string& key, std::function<void
         .repeat = repeat,
         .waitingForDelay = safeDelay > 0.0,
     });
-    const auto existing = std::find_if(_timers.begin(), _timers.end(),
+    const auto existing = std::find_if(timers_.begin(), timers_.end(),
                                        [&](const auto& t) { return t->target == target && t->key == key; });
-    if (existing != _timers.end()) {
+    if (existing != timers_.end()) {
         (*existing)->cancelled = true;
         *existing = std::move(timer);
         return;
     }
-    _timers.push_back(std::move(timer));
+    timers_.push_back(std::move(timer));
 }
 
 void Scheduler::unschedule(Ref* target, const std::string& key) {
-    const auto existing = std::find_if(_timers.begin(), _timers.end(),
+    const auto existing = std::find_if(timers_.begin(), timers_.end(),
                                        [&](const auto& t) { return t->target == target && t->key == key; });
-    if (existing != _timers.end()) removeTimer(*existing);
+    if (existing != timers_.end()) removeTimer(*existing);
 }
 
 void Scheduler::removeTimer(const std::shared_ptr<Timer>& timer) {
     timer->cancelled = true;
     const std::shared_ptr<Timer> keepAlive = timer;  // the argument may be the vector's own element
-    std::erase(_timers, keepAlive);
+    std::erase(timers_, keepAlive);
 }
 
 void Scheduler::unscheduleAllForTarget(Ref* target) {
     unscheduleUpdate(target);
-    std::erase_if(_timers, [target](const auto& t) {
+    std::erase_if(timers_, [target](const auto& t) {
         if (t->target != target) return false;
         t->cancelled = true;
         return true;
     });
-    _pausedTargets.erase(target);
+    pausedTargets_.erase(target);
 }
 
 void Scheduler::unscheduleAll() {
-    for (const auto& u : _updates) u->cancelled = true;
-    for (const auto& t : _timers) t->cancelled = true;
-    _updates.clear();
-    _timers.clear();
-    _pausedTargets.clear();
+    for (const auto& u : updates_) u->cancelled = true;
+    for (const auto& t : timers_) t->cancelled = true;
+    updates_.clear();
+    timers_.clear();
+    pausedTargets_.clear();
 }
 
 void Scheduler::pauseTarget(Ref* target) {
-    if (target) _pausedTargets.insert(target);
+    if (target) pausedTargets_.insert(target);
 }
 
-void Scheduler::resumeTarget(Ref* target) { _pausedTargets.erase(target); }
+void Scheduler::resumeTarget(Ref* target) { pausedTargets_.erase(target); }
 
-bool Scheduler::isTargetPaused(const Ref* target) const { return _pausedTargets.contains(target); }
+bool Scheduler::isTargetPaused(const Ref* target) const { return pausedTargets_.contains(target); }
 
 bool Scheduler::isScheduled(const Ref* target, const std::string& key) const {
-    return std::any_of(_timers.begin(), _timers.end(),
+    return std::any_of(timers_.begin(), timers_.end(),
                        [&](const auto& t) { return t->target == target && t->key == key; });
 }
 
 bool Scheduler::isUpdateScheduled(const Ref* target) const {
-    return std::any_of(_updates.begin(), _updates.end(), [target](const auto& u) { return u->target == target; });
+    return std::any_of(updates_.begin(), updates_.end(), [target](const auto& u) { return u->target == target; });
 }
 
 bool Scheduler::isExhausted(const Timer& timer) {
@@ -150,8 +150,8 @@ void Scheduler::runTimer(const std::shared_ptr<Timer>& timer, float dt) {
 void Scheduler::update(float dt) {
     const float frame = std::max(0.0f, dt);
     // Snapshots: call-backs may change the schedule; removed entries are skipped.
-    const auto updates = _updates;
-    const auto timers = _timers;
+    const auto updates = updates_;
+    const auto timers = timers_;
     for (const auto& u : updates) {
         if (!u->cancelled && !isTargetPaused(u->target)) u->fn(frame);
     }

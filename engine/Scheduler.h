@@ -81,9 +81,9 @@ private:
     void removeTimer(const std::shared_ptr<Timer>& timer);
 
     // Shared so that an entry removed while its function runs stays alive until it returns.
-    std::vector<std::shared_ptr<UpdateEntry>> _updates;  // sorted by priority, stable
-    std::vector<std::shared_ptr<Timer>> _timers;         // in order of scheduling
-    std::unordered_set<const Ref*> _pausedTargets;
+    std::vector<std::shared_ptr<UpdateEntry>> updates_;  // sorted by priority, stable
+    std::vector<std::shared_ptr<Timer>> timers_;         // in order of scheduling
+    std::unordered_set<const Ref*> pausedTargets_;
 };
 
 }  // namespace engine

@@ -9,15 +9,15 @@ Touch* Touch::create(int id, const Vec2& location) {
 }
 
 Vec2 Touch::getDelta() const {
-    Vec2 delta = _location;
-    delta.x = _location.x - _previous.x;
-    delta.y = _location.y - _previous.y;
+    Vec2 delta = location_;
+    delta.x = location_.x - previous_.x;
+    delta.y = location_.y - previous_.y;
     return delta;
 }
 
 void Touch::moveTo(const Vec2& location) {
-    _previous = _location;
-    _location = location;
+    previous_ = location_;
+    location_ = location;
 }
 
 }  // namespace engine

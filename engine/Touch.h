@@ -10,11 +10,11 @@ class Touch : public Ref {
 public:
     static Touch* create(int id, const Vec2& location);
 
-    int getId() const { return _id; }
-    Vec2 getLocation() const { return _location; }
+    int getId() const { return id_; }
+    Vec2 getLocation() const { return location_; }
     // Where the touch was before its last move (its start before the first move).
-    Vec2 getPreviousLocation() const { return _previous; }
-    Vec2 getStartLocation() const { return _start; }
+    Vec2 getPreviousLocation() const { return previous_; }
+    Vec2 getStartLocation() const { return start_; }
     // getLocation() - getPreviousLocation().
     Vec2 getDelta() const;
 
@@ -22,12 +22,12 @@ public:
     void moveTo(const Vec2& location);
 
 private:
-    Touch(int id, const Vec2& location) : _id(id), _location(location), _previous(location), _start(location) {}
+    Touch(int id, const Vec2& location) : id_(id), location_(location), previous_(location), start_(location) {}
 
-    int _id;
-    Vec2 _location;
-    Vec2 _previous;
-    Vec2 _start;
+    int id_;
+    Vec2 location_;
+    Vec2 previous_;
+    Vec2 start_;
 };
 
 }  // namespace engine
