@@ -36,6 +36,8 @@ OptionsResult parseOptions(const std::vector<std::string>& args)
         };
         if (arg == "--help" || arg == "-h") {
             o.help = true;
+        } else if (arg == "--version") {
+            o.version = true;
         } else if (arg == "--headless") {
             o.headless = true;
         } else if (arg == "--data") {
@@ -121,7 +123,7 @@ std::string usageText()
     return "usage: sudoku [--headless] [--data DIR] [--assets DIR]... [--language N]\n"
            "              [--country CC] [--host-log FILE] [--audio-log FILE]\n"
            "              [--play MODE STAGE] [--script FILE|-] [--now EPOCH_SECONDS]\n"
-           "              [--scale F] [--open-links]\n";
+           "              [--scale F] [--open-links] [--version]\n";
 }
 
 }  // namespace desktop

@@ -22,6 +22,7 @@ struct RunnerOptions {
     float windowScale = 1.0f;              // --scale F: the window is 480 x 800 times F
     bool openLinks = false;                // --open-links: the desktop host opens pages with xdg-open
     bool help = false;
+    bool version = false;                  // --version: print the version and stop
 };
 
 struct OptionsResult {

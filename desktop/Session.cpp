@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "ContentLocation.h"
 #include "DesktopHost.h"
 #include "NativeCommands.h"
 #include "app/AppOwner.h"
@@ -24,10 +25,6 @@
 #include "engine/SceneDump.h"
 #include "engine/SettingsStore.h"
 #include "game/SudokuGame.h"
-
-#ifndef SUDOKU_CONTENT_DIR
-#define SUDOKU_CONTENT_DIR ""
-#endif
 
 namespace desktop {
 
@@ -47,17 +44,6 @@ engine::EventDispatcher& dispatcher()
 
 }  // namespace
 
-std::string defaultDataDirectory()
-{
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg != '\0') {
-        return std::string(xdg) + "/sudoku";
-    }
-    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
-        return std::string(home) + "/.local/share/sudoku";
-    }
-    return "sudoku-data";
-}
-
 Session::Session(RunnerOptions options, std::unique_ptr<PlatformLoop> loop)
     : options_(std::move(options)), loop_(std::move(loop)), logs_(std::make_unique<Logs>())
 {
@@ -69,17 +55,24 @@ bool Session::launch(std::string& error)
 {
     // Files: the writable directory and the asset search paths (the built-in
     // content last).
-    std::string dataDir = options_.dataDir.empty() ? defaultDataDirectory() : options_.dataDir;
-    std::error_code ec;
-    std::filesystem::create_directories(dataDir, ec);
+    // Without --data the player's files go where the engine keeps them on this
+    // desktop: the XDG data folder.
+    auto& files = engine::FileUtils::getInstance();
+    files.setWritablePath(options_.dataDir);
+    const std::string dataDir = files.getWritablePath();
     if (!std::filesystem::is_directory(dataDir)) {
         error = "cannot use data directory '" + dataDir + "'";
         return false;
     }
-    auto& files = engine::FileUtils::getInstance();
-    files.setWritablePath(dataDir);
     std::vector<std::string> searchPaths = options_.assetDirs;
-    if (std::string content = SUDOKU_CONTENT_DIR; !content.empty()) searchPaths.push_back(content);
+    // The built-in packs sit next to the runner: installed, or in its build tree.
+    const std::filesystem::path runnerDir = runnerDirectory();
+    if (const std::filesystem::path content = builtInContentFor(runnerDir); !content.empty()) {
+        searchPaths.push_back(content.string());
+    } else if (options_.assetDirs.empty()) {
+        std::fprintf(stderr, "sudoku: no built-in content in %s or %s next to %s\n", installedContentRelative(),
+                     buildContentRelative(), runnerDir.c_str());
+    }
     files.setSearchPaths(searchPaths);
     engine::SettingsStore::getInstance().reload();
 

@@ -40,7 +40,4 @@ private:
     bool launched_ = false;
 };
 
-// Where the runner keeps the player's files when no --data is given.
-std::string defaultDataDirectory();
-
 }  // namespace desktop

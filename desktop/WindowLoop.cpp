@@ -8,6 +8,7 @@
 #include <string>
 
 #include "AnsweringHost.h"
+#include "Letterbox.h"
 #include "Options.h"
 #include "Screenshot.h"
 #include "engine/Application.h"
@@ -70,13 +71,17 @@ public:
         }
         drawer_ = std::make_unique<engine::render::DrawListRenderer>(renderer_);
         SDL_StopTextInput();   // keys only, no input method
+        const WindowSize smallest = minimumWindowSize(width, height, kDesignWidth, kDesignHeight);
+        SDL_SetWindowMinimumSize(window_, smallest.width, smallest.height);
 
-        // The view: the window's size in points; the app fits its design into it.
-        int frameWidth = width;
-        int frameHeight = height;
-        SDL_GetWindowSize(window_, &frameWidth, &frameHeight);
+        // The view: the design-shaped box of the window, in points; the app
+        // fits its design into it.
+        windowWidth_ = width;
+        windowHeight_ = height;
+        SDL_GetWindowSize(window_, &windowWidth_, &windowHeight_);
+        box_ = Letterbox::fit(windowWidth_, windowHeight_, kDesignWidth, kDesignHeight);
         engine::View* view = engine::View::create("sudoku");
-        view->setFrameSize(static_cast<float>(frameWidth), static_cast<float>(frameHeight));
+        view->setFrameSize(static_cast<float>(box_.width), static_cast<float>(box_.height));
         engine::Director::getInstance()->setOpenGLView(view);
 
         // The answering host replaces the quiet one, and tells what a phone would.
@@ -132,7 +137,9 @@ private:
             if (drawer_) drawer_->dropTextures();
             break;
         case SDL_MOUSEBUTTONDOWN:
-            if (event.button.button == SDL_BUTTON_LEFT && !mouseDown_) {
+            // A press on the bars around the game touches nothing.
+            if (event.button.button == SDL_BUTTON_LEFT && !mouseDown_ &&
+                box_.contains({static_cast<float>(event.button.x), static_cast<float>(event.button.y)})) {
                 mouseDown_ = true;
                 dispatcher().dispatchTouchBegan(kTouchId, toDesign(event.button.x, event.button.y));
             }
@@ -186,24 +193,31 @@ private:
         }
     }
 
+    // The game's screen is the design-shaped box of the window: the app sees
+    // the box's size, the window keeps the rest as bars.
     void resized(int width, int height)
     {
         if (width <= 0 || height <= 0) return;
-        if (engine::Application* app = engine::Application::getInstance()) app->applicationScreenSizeChanged(width, height);
-        // Without an application taking it, the view follows the window itself.
+        windowWidth_ = width;
+        windowHeight_ = height;
+        box_ = Letterbox::fit(width, height, kDesignWidth, kDesignHeight);
+        if (engine::Application* app = engine::Application::getInstance()) {
+            app->applicationScreenSizeChanged(box_.width, box_.height);
+        }
+        // Without an application taking it, the view follows the box itself.
         if (engine::View* view = engine::Director::getInstance()->getOpenGLView()) {
             const engine::Size& frame = view->getFrameSize();
-            if (frame.width != static_cast<float>(width) || frame.height != static_cast<float>(height)) {
-                view->setFrameSize(static_cast<float>(width), static_cast<float>(height));
+            if (frame.width != static_cast<float>(box_.width) || frame.height != static_cast<float>(box_.height)) {
+                view->setFrameSize(static_cast<float>(box_.width), static_cast<float>(box_.height));
             }
         }
     }
 
     engine::Vec2 toDesign(int x, int y)
     {
-        const engine::Vec2 pixel(static_cast<float>(x), static_cast<float>(y));
+        const engine::Vec2 point = box_.toFrame({static_cast<float>(x), static_cast<float>(y)});
         engine::View* view = engine::Director::getInstance()->getOpenGLView();
-        lastTouch_ = view != nullptr ? view->convertFramePixelToDesign(pixel) : engine::Vec2(pixel.x, kDesignHeight - pixel.y);
+        lastTouch_ = view != nullptr ? view->convertFramePixelToDesign(point) : engine::Vec2(point.x, kDesignHeight - point.y);
         return lastTouch_;
     }
 
@@ -213,14 +227,12 @@ private:
         int outputHeight = 0;
         SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
         const engine::View* view = engine::Director::getInstance()->getOpenGLView();
-        if (view == nullptr || view->getFrameSize().width <= 0.0f || view->getFrameSize().height <= 0.0f) {
+        if (view == nullptr) {
             return engine::render::PixelMapping::exactFit(
                 {static_cast<float>(kDesignWidth), static_cast<float>(kDesignHeight)}, outputWidth, outputHeight);
         }
         // A high-density display has more pixels than the window has points.
-        return engine::render::PixelMapping::forView(*view,
-                                                     static_cast<float>(outputWidth) / view->getFrameSize().width,
-                                                     static_cast<float>(outputHeight) / view->getFrameSize().height);
+        return letterboxMapping(*view, box_, windowWidth_, windowHeight_, outputWidth, outputHeight);
     }
 
     void draw()
@@ -287,6 +299,9 @@ private:
     engine::DrawList frameList_;   // the frame being drawn
     std::unique_ptr<AnsweringHost> host_;
     ForegroundTracker foreground_;
+    int windowWidth_ = 0;    // in points
+    int windowHeight_ = 0;
+    Letterbox box_;          // where the game's screen sits in the window
     engine::Vec2 lastTouch_;
     bool videoStarted_ = false;
     bool closed_ = false;

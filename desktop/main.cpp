@@ -14,6 +14,10 @@
 #include "WindowLoop.h"
 #include "engine/FileUtils.h"
 
+#ifndef SUDOKU_VERSION
+#define SUDOKU_VERSION "unknown"
+#endif
+
 namespace {
 
 constexpr int kExitFailure = 1;
@@ -40,6 +44,10 @@ int main(int argc, char** argv)
     const desktop::RunnerOptions& options = parsed.options;
     if (options.help) {
         std::fputs(desktop::usageText().c_str(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("sudoku %s\n", SUDOKU_VERSION);
         return 0;
     }
 

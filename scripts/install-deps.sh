@@ -13,6 +13,7 @@ PACKAGES=(
   fonts-liberation fonts-noto-core fonts-noto-cjk
   xvfb xauth python3
   xdotool libx11-dev
+  desktop-file-utils
 )
 
 missing=()

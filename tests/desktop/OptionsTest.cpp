@@ -10,7 +10,7 @@ TEST(RunnerOptions, ParsesEveryOption)
     const auto r = parseOptions({"--headless", "--data", "d", "--assets", "a1", "--assets", "a2",
                                  "--language", "9", "--country", "KR", "--host-log", "h",
                                  "--audio-log", "au", "--play", "14", "3", "--script", "-",
-                                 "--now", "1700000000", "--scale", "1.5", "--open-links"});
+                                 "--now", "1700000000", "--scale", "1.5", "--open-links", "--version"});
     ASSERT_EQ(r.error, "");
     const auto& o = r.options;
     EXPECT_TRUE(o.headless);
@@ -26,6 +26,7 @@ TEST(RunnerOptions, ParsesEveryOption)
     EXPECT_EQ(o.now, 1700000000);
     EXPECT_FLOAT_EQ(o.windowScale, 1.5f);
     EXPECT_TRUE(o.openLinks);
+    EXPECT_TRUE(o.version);
 }
 
 TEST(RunnerOptions, DefaultsAreAWindowAtScaleOneWithoutLinks)

@@ -92,7 +92,13 @@ ScratchDir::~ScratchDir()
 
 int startRunner(const std::vector<std::string>& args, const fs::path& out, const fs::path& err)
 {
-    std::vector<std::string> words = {SUDOKU_RUNNER};
+    return startProgram(SUDOKU_RUNNER, args, out, err);
+}
+
+int startProgram(const fs::path& program, const std::vector<std::string>& args, const fs::path& out,
+                 const fs::path& err, const fs::path& workingDir)
+{
+    std::vector<std::string> words = {program.string()};
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
@@ -101,10 +107,11 @@ int startRunner(const std::vector<std::string>& args, const fs::path& out, const
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (!workingDir.empty()) posix_spawn_file_actions_addchdir_np(&actions, workingDir.c_str());
     pid_t pid = 0;
     const int spawned = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    EXPECT_EQ(spawned, 0) << SUDOKU_RUNNER;
+    EXPECT_EQ(spawned, 0) << program;
     return spawned == 0 ? pid : -1;
 }
 

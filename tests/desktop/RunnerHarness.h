@@ -54,6 +54,10 @@ struct RunResult {
 // Starts the binary with the arguments (without its own name), its standard
 // output and error going to the files; -1 when it could not be started.
 int startRunner(const std::vector<std::string>& args, const fs::path& out, const fs::path& err);
+// The same for another program (an installed copy of the runner), started in
+// workingDir when one is given.
+int startProgram(const fs::path& program, const std::vector<std::string>& args, const fs::path& out,
+                 const fs::path& err, const fs::path& workingDir = {});
 // Waits for a started runner to end by itself, killing it (a test failure)
 // after the limit; its exit code, -1 when it did not exit normally.
 int finishRunner(int pid, int seconds = 30);

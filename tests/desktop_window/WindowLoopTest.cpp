@@ -238,13 +238,32 @@ TEST_F(WindowLoopTest, ResizingTheWindowRaisesTheScreenSizeEventAndTouchesFollow
     SDL_SetWindowSize(shown, 240, 600);
     for (int i = 0; i < 120 && app_->sizes.empty(); ++i) frames(1);
     ASSERT_FALSE(app_->sizes.empty()) << "no size change arrived";
-    EXPECT_EQ(app_->sizes.back(), (std::pair<int, int>{240, 600}));
-    // Exact fit: half as wide, three quarters as tall.
-    pushMouse(SDL_MOUSEBUTTONDOWN, 60, 150);
-    pushMouse(SDL_MOUSEBUTTONUP, 60, 150);
+    // The game's screen is the design-shaped box in the middle: 240 x 400,
+    // with bars of 100 points above and below.
+    EXPECT_EQ(app_->sizes.back(), (std::pair<int, int>{240, 400}));
+    // Half the design size: a point 100 points into the box is 200 design points down.
+    pushMouse(SDL_MOUSEBUTTONDOWN, 60, 200);
+    pushMouse(SDL_MOUSEBUTTONUP, 60, 200);
     frames(1);
     ASSERT_EQ(events_.size(), 2u);
     EXPECT_TRUE(events_[0].at.fuzzyEquals({120, 600})) << events_[0].at.x << "," << events_[0].at.y;
+    // A press on a bar touches nothing.
+    pushMouse(SDL_MOUSEBUTTONDOWN, 60, 50);
+    pushMouse(SDL_MOUSEBUTTONUP, 60, 50);
+    frames(1);
+    EXPECT_EQ(events_.size(), 2u);
+}
+
+TEST_F(WindowLoopTest, TheWindowCannotShrinkBelowHalfTheDesign)
+{
+    SDL_Window* shown = window();
+    ASSERT_NE(shown, nullptr);
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowMinimumSize(shown, &width, &height);
+    EXPECT_EQ(width, 240);
+    EXPECT_EQ(height, 400);
+    EXPECT_NE(SDL_GetWindowFlags(shown) & SDL_WINDOW_ALLOW_HIGHDPI, 0u);
 }
 
 TEST_F(WindowLoopTest, KeysArriveOnceEachWithEscapeAsTheBackKey)

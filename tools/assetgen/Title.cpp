@@ -10,6 +10,9 @@ namespace assetgen {
 
 namespace {
 
+// The application icon's sizes; the install puts each in the desktop's icon theme.
+constexpr int kIconSizes[] = {32, 48, 64, 128, 256};
+
 using IconFn = std::function<void(Canvas&, float, float, float)>;
 
 void titleBackground(Canvas& c) {
@@ -29,21 +32,28 @@ void titleBackground(Canvas& c) {
     c.fill(sdfCircle(450, 640, 70), rgb(0xFFB59A, 0.18f), 25, {350, 540, 560, 740});
 }
 
-void titleLogo(Canvas& c, const std::string& title, const std::string& ribbon, FontId font, float size) {
-    const float w = static_cast<float>(c.width());
-    // A small 3 x 3 board emblem above the title.
-    const float gs = 46, gx = w / 2 - gs / 2, gy = 2;
-    card(c, gx, gy, gs, gs, 9, pal::white, pal::navy, 3);
-    const float cell = (gs - 8) / 3;
+// The 3 x 3 board emblem with 1, 5 and 9 on its diagonal, gs pixels square at
+// (gx, gy): drawn small above the title and large as the application icon.
+void boardEmblem(Canvas& c, float gx, float gy, float gs) {
+    const float k = gs / 46;   // the title's emblem is 46 pixels across
+    card(c, gx, gy, gs, gs, 9 * k, pal::white, pal::navy, 3 * k);
+    const float cell = (gs - 8 * k) / 3;
     for (int i = 1; i < 3; ++i) {
-        c.fillRect(gx + 4 + cell * static_cast<float>(i) - 0.75f, gy + 5, 1.5f, gs - 10, pal::grey);
-        c.fillRect(gx + 5, gy + 4 + cell * static_cast<float>(i) - 0.75f, gs - 10, 1.5f, pal::grey);
+        c.fillRect(gx + 4 * k + cell * static_cast<float>(i) - 0.75f * k, gy + 5 * k, 1.5f * k, gs - 10 * k, pal::grey);
+        c.fillRect(gx + 5 * k, gy + 4 * k + cell * static_cast<float>(i) - 0.75f * k, gs - 10 * k, 1.5f * k, pal::grey);
     }
     const char* digits[3] = {"1", "5", "9"};
     const Color colors[3] = {pal::coral, pal::navy, pal::mint};
     for (int i = 0; i < 3; ++i)
-        label(c, digits[i], gx + 4 + cell * (static_cast<float>(i) + 0.5f), gy + 4 + cell * (static_cast<float>(i) + 0.5f),
-              11, colors[i]);
+        label(c, digits[i], gx + 4 * k + cell * (static_cast<float>(i) + 0.5f),
+              gy + 4 * k + cell * (static_cast<float>(i) + 0.5f), 11 * k, colors[i]);
+}
+
+void titleLogo(Canvas& c, const std::string& title, const std::string& ribbon, FontId font, float size) {
+    const float w = static_cast<float>(c.width());
+    // A small board emblem above the title.
+    const float gs = 46;
+    boardEmblem(c, w / 2 - gs / 2, 2, gs);
     titleText(c, title, w / 2, 98, size, rgb(0xFF9A7E), pal::coralDeep, pal::navyDeep, 9, font, w - 20);
     // Ribbon under the title.
     const float rw = 250, rh = 34, ry = 150;
@@ -212,6 +222,14 @@ void addTitle(Pack& pack) {
 }
 
 void addEtc(Pack& pack) {
+    // The application icon at the sizes desktops look for, the emblem filling
+    // the square but for room for its shadow.
+    for (const int size : kIconSizes) {
+        pack.image("etc/icon_" + std::to_string(size) + ".png", size, size, [size](Canvas& c) {
+            const float s = static_cast<float>(size);
+            boardEmblem(c, s * 0.06f, s * 0.04f, s * 0.88f);
+        });
+    }
     // The maker's logo, shown centred on the white splash.
     pack.image("etc/CI_velmora.png", 320, 160, [](Canvas& c) {
         const float ix = 24, iy = 36, is = 88;
