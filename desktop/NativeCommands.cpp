@@ -4,6 +4,7 @@
 #include <map>
 
 #include "bridge/NativeHandlers.h"
+#include "promo/MoreNative.h"
 
 namespace desktop {
 namespace {
@@ -40,6 +41,12 @@ const std::map<std::string, Handler>& handlers()
         {"doneInappPurchase", [](const Args& a) { bridge::doneInappPurchase(intAt(a, 0)); }},
         {"doneInappPrice", [](const Args& a) { bridge::doneInappPrice(textAt(a, 0)); }},
         {"doneInappReward", [](const Args& a) { bridge::doneInappReward(textAt(a, 0)); }},
+        {"NativeMoreSet",
+         [](const Args& a) {
+             promo::nativeMoreSet(textAt(a, 0), textAt(a, 1), textAt(a, 2), textAt(a, 3), textAt(a, 4), intAt(a, 5),
+                                  intAt(a, 6));
+         }},
+        {"NativeInstallPackage", [](const Args& a) { promo::nativeInstallPackage(textAt(a, 0)); }},
     };
     return table;
 }
@@ -52,8 +59,6 @@ bool callNativeEntry(const std::string& entry, const std::vector<NativeValue>& a
     const auto& table = handlers();
     const auto found = table.find(entry);
     if (found == table.end()) {
-        // NativeMoreSet and NativeInstallPackage: the cross-promotion catalogue
-        // is not built yet.
         error = "native entry point '" + entry + "' has no handler in this build";
         return false;
     }

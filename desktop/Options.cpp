@@ -90,6 +90,14 @@ OptionsResult parseOptions(const std::vector<std::string>& args)
                 return result;
             }
             o.windowScale = scale;
+        } else if (arg == "--catalogue") {
+            auto v = value("an address");
+            if (!v) return result;
+            if (v->empty()) {
+                result.error = "--catalogue needs an address";
+                return result;
+            }
+            o.catalogue = *v;
         } else if (arg == "--open-links") {
             o.openLinks = true;
         } else if (arg == "--play") {
@@ -123,7 +131,7 @@ std::string usageText()
     return "usage: sudoku [--headless] [--data DIR] [--assets DIR]... [--language N]\n"
            "              [--country CC] [--host-log FILE] [--audio-log FILE]\n"
            "              [--play MODE STAGE] [--script FILE|-] [--now EPOCH_SECONDS]\n"
-           "              [--scale F] [--open-links] [--version]\n";
+           "              [--scale F] [--open-links] [--catalogue URL] [--version]\n";
 }
 
 }  // namespace desktop

@@ -21,6 +21,7 @@ struct RunnerOptions {
     std::optional<std::int64_t> now;       // epoch seconds the virtual clock starts at
     float windowScale = 1.0f;              // --scale F: the window is 480 x 800 times F
     bool openLinks = false;                // --open-links: the desktop host opens pages with xdg-open
+    std::string catalogue;                 // --catalogue URL: the more-games catalogue's address
     bool help = false;
     bool version = false;                  // --version: print the version and stop
 };

@@ -270,6 +270,7 @@ std::string parseCommand(const std::vector<Word>& words, ScriptCommand& cmd)
     if (name == "dump") return file(Kind::Dump);
     if (name == "shot") return file(Kind::Shot);
     if (name == "quit") return bare(Kind::Quit);
+    if (name == "downloads") return bare(Kind::Downloads);
     return "unknown command '" + name + "'";
 }
 

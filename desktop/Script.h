@@ -30,6 +30,7 @@ struct ScriptCommand {
         Foreground,
         Dump,        // text = file
         Shot,        // text = file
+        Downloads,   // frames until every download started so far (and those they start) is delivered
         Quit,
     };
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "AnsweringHost.h"
 #include "ContentLocation.h"
 #include "DesktopHost.h"
 #include "NativeCommands.h"
@@ -21,10 +22,12 @@
 #include "engine/EventDispatcher.h"
 #include "engine/FileUtils.h"
 #include "engine/HostCalls.h"
+#include "engine/HttpClient.h"
 #include "engine/Scene.h"
 #include "engine/SceneDump.h"
 #include "engine/SettingsStore.h"
 #include "game/SudokuGame.h"
+#include "promo/MoreNative.h"
 
 namespace desktop {
 
@@ -36,6 +39,9 @@ struct Session::Logs {
 namespace {
 
 constexpr int kTouchId = 0;
+
+// The store identifier the desktop host reports as this app's own.
+constexpr const char* kDesktopAppId = "com.velmora.sudokuGame";
 
 engine::EventDispatcher& dispatcher()
 {
@@ -120,6 +126,14 @@ bool Session::launch(std::string& error)
     if (options_.country) bridge::doneCountryCode(*options_.country);
 
     if (!loop_->open(error)) return false;
+
+    // The phone host configures the more-games catalogue as it starts; here the
+    // address comes from --catalogue and the country is the device's.
+    if (!options_.catalogue.empty()) {
+        const std::string country =
+            options_.country ? *options_.country : (options_.headless ? "" : countryForLocale(currentLocale()));
+        promo::nativeMoreSet(promo::kKindAndroid, promo::kImagePng, country, kDesktopAppId, options_.catalogue, 1, 0);
+    }
     engine::Application* app = engine::Application::getInstance();
     if (app == nullptr) {
         error = "the library created no application";
@@ -225,6 +239,17 @@ bool Session::execute(const ScriptCommand& c, std::string& error, bool& stop)
     case Kind::Quit:
         stop = true;
         return true;
+    case Kind::Downloads: {
+        // The transfers run on their own threads; each round delivers what has
+        // finished, on the main thread, and runs a frame.
+        auto& http = engine::HttpClient::getInstance();
+        while (http.pendingCount() > 0 && !stop) {
+            http.waitIdle();
+            http.dispatchFinished();
+            stop = !frames(1);
+        }
+        return true;
+    }
     }
     return true;
 }

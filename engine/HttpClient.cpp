@@ -18,6 +18,7 @@ struct HttpClient::Impl {
         Callback callback;
         std::string tag;
         int timeoutSeconds = 10;
+        std::size_t maxBodyBytes = kMaxBodyBytes;
     };
     struct Finished {
         HttpResponse response;
@@ -61,13 +62,14 @@ struct HttpClient::Impl {
 
     struct Sink {
         std::vector<std::uint8_t>* body;
+        std::size_t limit;
         bool tooLarge = false;
     };
 
     static std::size_t writeBody(char* data, std::size_t size, std::size_t count, void* user) {
         auto* sink = static_cast<Sink*>(user);
         const std::size_t bytes = size * count;
-        if (sink->body->size() + bytes > kMaxBodyBytes) {
+        if (sink->body->size() + bytes > sink->limit) {
             sink->tooLarge = true;
             return 0;  // makes curl stop the transfer with a write error
         }
@@ -90,7 +92,8 @@ struct HttpClient::Impl {
         }
         CURL* curl = handle.get();
         char errorText[CURL_ERROR_SIZE] = {};
-        Sink sink{&response.body};
+        const std::size_t limit = std::min(request.maxBodyBytes, kMaxBodyBytes);
+        Sink sink{&response.body, limit};
         const long timeout = std::max(1, request.timeoutSeconds);
 
         curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
@@ -104,7 +107,7 @@ struct HttpClient::Impl {
         curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, timeout);
         curl_easy_setopt(curl, CURLOPT_TIMEOUT, timeout);
         curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxBodyBytes));
+        curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limit));
         curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Impl::writeBody);
         curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
         curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
@@ -118,7 +121,7 @@ struct HttpClient::Impl {
         response.status = status;
         if (result != CURLE_OK) {
             if (sink.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
-                response.error = "response body larger than " + std::to_string(kMaxBodyBytes) + " bytes";
+                response.error = "response body larger than " + std::to_string(limit) + " bytes";
             } else {
                 response.error = errorText[0] != '\0' ? errorText : curl_easy_strerror(result);
             }
@@ -156,11 +159,15 @@ void HttpClient::setTimeoutSeconds(int seconds) {
 }
 
 void HttpClient::get(const std::string& url, Callback callback, const std::string& tag) {
+    get(url, kMaxBodyBytes, std::move(callback), tag);
+}
+
+void HttpClient::get(const std::string& url, std::size_t maxBodyBytes, Callback callback, const std::string& tag) {
     {
         std::lock_guard lock(impl_->mutex);
         if (impl_->stopping.load()) return;
         impl_->startWorkersLocked();
-        impl_->queue.push_back({url, std::move(callback), tag, impl_->timeoutSeconds});
+        impl_->queue.push_back({url, std::move(callback), tag, impl_->timeoutSeconds, maxBodyBytes});
         ++impl_->undelivered;
     }
     impl_->workAvailable.notify_one();

@@ -3,7 +3,8 @@
 // delivered on the main thread in a later frame (the director drains the
 // finished requests once per frame through HttpClient::dispatchFinished()).
 // Only http and https are fetched (redirects too, at most kMaxRedirects of them);
-// a body larger than kMaxBodyBytes is refused as a failed transfer.
+// a body larger than the request's limit (at most kMaxBodyBytes) is refused as a
+// failed transfer.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -35,6 +36,8 @@ public:
     // transfer (no answer, timeout, refused scheme, body too large) is delivered
     // with succeeded false, an error text and an empty body.
     void get(const std::string& url, Callback callback, const std::string& tag = "");
+    // The same with a smaller body limit for this request (capped at kMaxBodyBytes).
+    void get(const std::string& url, std::size_t maxBodyBytes, Callback callback, const std::string& tag = "");
 
     // Runs the callbacks of finished requests; called once per frame on the main thread.
     void dispatchFinished();

@@ -13,6 +13,7 @@
 #include "bridge/NativeHandlers.h"
 #include "engine/HostCalls.h"
 #include "engine/Jni.h"
+#include "promo/MoreNative.h"
 
 namespace {
 
@@ -120,6 +121,26 @@ JNIEXPORT void JNICALL Java_com_velmora_sudokuGame_sudokuGame_doneInappReward(JN
     // No text at all must not overwrite a reward that is still waiting.
     if (text == nullptr) return;
     bridge::doneInappReward(engine::jni::toStdString(env, text));
+}
+
+// The cross-promotion class's entry points. The identifiers stay plain values
+// from here on: they are stored and sent back to the host as strings, never
+// built into a command.
+JNIEXPORT jint JNICALL Java_com_velmora_util_MoreManager_NativeMoreSet(JNIEnv* env, jclass, jstring kind,
+                                                                       jstring imageType, jstring country,
+                                                                       jstring appId, jstring address,
+                                                                       jint screenKind, jint noAuto)
+{
+    promo::nativeMoreSet(textOf(env, kind), textOf(env, imageType), textOf(env, country), textOf(env, appId),
+                         textOf(env, address), screenKind, noAuto);
+    return 0;
+}
+
+JNIEXPORT jint JNICALL Java_com_velmora_util_MoreManager_NativeInstallPackage(JNIEnv* env, jclass,
+                                                                              jstring appId)
+{
+    promo::nativeInstallPackage(textOf(env, appId));
+    return 0;
 }
 
 }  // extern "C"

@@ -1,7 +1,309 @@
 #include "promo/MoreManager.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "engine/Clock.h"
+#include "engine/FileUtils.h"
+#include "engine/HttpClient.h"
+#include "engine/Image.h"
+#include "promo/IconChoice.h"
+#include "promo/PictureCache.h"
+
+namespace fs = std::filesystem;
+
+std::array<_EtcInfo, promo::kEtcCount> g_etcInfo{};
+
+MoreManager* MoreManager::m_Instance = nullptr;
+
+namespace {
+
+bool succeededWith200(const engine::HttpResponse& response)
+{
+    return response.succeeded && response.status == 200;
+}
+
+int drawNumber() { return std::rand(); }
+
+void seedFromClock() { std::srand(static_cast<unsigned>(engine::Clock::now())); }
+
+std::string writableDir() { return engine::FileUtils::getInstance().getWritablePath(); }
+
+// The cache folder, created when missing; empty when it is not a real folder
+// (a file or a link in its place is never written through).
+std::string usableCacheFolder()
+{
+    const std::string folder = promo::pictureCacheFolder(writableDir());
+    const fs::path path(folder);
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(path, ec))) fs::create_directory(path, ec);
+    if (!fs::is_directory(fs::symlink_status(path, ec))) return {};
+    return folder;
+}
+
+}  // namespace
+
 MoreManager* MoreManager::getInstance()
 {
-    static MoreManager* instance = new MoreManager();   // lives until the process ends
-    return instance;
+    if (m_Instance == nullptr) m_Instance = new MoreManager();   // lives until the process ends
+    return m_Instance;
+}
+
+void MoreManager::resetForTest()
+{
+    ++m_uConfiguration;
+    m_eOs = OS_AOS;
+    m_eScreen = SCREEN_COL;
+    m_iRate = promo::kDefaultRate;
+    m_bReady = false;
+    m_bFirstCheck = true;
+    m_bNoAuto = false;
+    m_iIconLoaded = 0;
+    m_iEtcLoaded = 0;
+    m_strImgExt.clear();
+    m_strAppId.clear();
+    m_strCountry.clear();
+    m_vecIcon.clear();
+    m_vecInstalled.clear();
+    g_etcInfo.fill({});
+}
+
+void MoreManager::connect_cdn(VELM_OS os, VELM_IMGTYPE imageType, VELM_SCREEN screen, const char* appId,
+                              const char* country, const char* address, bool noAuto)
+{
+    m_bNoAuto = noAuto;
+    m_iRate = promo::kDefaultRate;
+    m_bReady = false;
+    m_bFirstCheck = true;
+    m_iIconLoaded = 0;
+    m_iEtcLoaded = 0;
+    m_vecIcon.clear();
+    g_etcInfo.fill({});
+    m_eOs = os;
+    m_eScreen = screen;
+    m_strImgExt = imageType == IMGTYPE_WEBP ? ".webp" : ".png";
+    m_strAppId = appId != nullptr ? appId : "";
+    m_strCountry = country != nullptr ? country : "";
+
+    const unsigned configuration = ++m_uConfiguration;
+    if (address == nullptr || *address == '\0') return;
+    engine::HttpClient::getInstance().get(
+        address, kCatalogueMaxBytes,
+        [this, configuration](const engine::HttpResponse& response) { onCatalogue(response, configuration); },
+        "more-catalogue");
+}
+
+void MoreManager::onCatalogue(const engine::HttpResponse& response, unsigned configuration)
+{
+    if (configuration != m_uConfiguration || !succeededWith200(response)) return;
+    const auto zero = std::find(response.body.begin(), response.body.end(), std::uint8_t{0});
+    setMoreJson(std::string(response.body.begin(), zero));
+}
+
+void MoreManager::parse(std::vector<std::string>& out, const std::string& text, char separator)
+{
+    promo::splitPieces(out, text, separator);
+}
+
+void MoreManager::setMoreJson(const std::string& text)
+{
+    const auto catalogue = promo::readCatalogue(text, m_eOs, m_eScreen);
+    if (!catalogue) return;
+    if (promo::deniesApp(catalogue->denyAppIds, m_strAppId)) return;
+    m_iRate = catalogue->rate;
+
+    for (std::size_t i = 0; i < promo::kEtcCount; ++i) {
+        g_etcInfo[i].m_strImage = catalogue->etc[i];
+        if (promo::isEmptyWord(catalogue->etc[i])) return;
+        setEtcProc(static_cast<char>(i));
+    }
+
+    for (const promo::CatalogueItem& item : catalogue->items) {
+        if (!promo::keepItem(item, m_strAppId, m_strCountry)) continue;
+        const std::string address = item.imgUrl + m_strImgExt;
+        if (std::string path = cachedPicture(address); !path.empty()) {
+            m_vecIcon.push_back({1, std::move(path), item.appId});
+        } else {
+            m_vecIcon.push_back({0, address, item.appId});
+        }
+    }
+
+    // Copies: a download answered at once must not see the loop's own record move.
+    std::vector<std::string> toFetch;
+    for (const _IconInfo& icon : m_vecIcon) {
+        if (icon.m_iState == 1) {
+            ++m_iIconLoaded;
+        } else {
+            toFetch.push_back(icon.m_strImage);
+        }
+    }
+    for (const std::string& address : toFetch) {
+        engine::HttpClient::getInstance().get(
+            address, kPictureMaxBytes,
+            [this, address](const engine::HttpResponse& response) { onIcon(response, address); }, "more-icon");
+    }
+    if (m_iIconLoaded >= static_cast<int>(kIconCount) &&
+        m_iIconLoaded == static_cast<int>(m_vecIcon.size())) {
+        package_install_check();
+    }
+}
+
+void MoreManager::setEtcProc(char index)
+{
+    const auto at = static_cast<std::size_t>(static_cast<unsigned char>(index));
+    if (at >= promo::kEtcCount) return;
+    _EtcInfo& entry = g_etcInfo[at];
+    entry.m_strImage += m_strImgExt;
+    if (std::string path = cachedPicture(entry.m_strImage); !path.empty()) {
+        ++m_iEtcLoaded;
+        entry = {1, std::move(path)};
+        return;
+    }
+    const std::string address = entry.m_strImage;
+    engine::HttpClient::getInstance().get(
+        address, kPictureMaxBytes,
+        [this, address](const engine::HttpResponse& response) { onEtc(response, address); }, "more-picture");
+}
+
+void MoreManager::onIcon(const engine::HttpResponse& response, const std::string& address)
+{
+    if (!succeededWith200(response)) return;
+    const std::string path = storePicture(address, response);
+    if (path.empty()) return;
+    for (_IconInfo& icon : m_vecIcon) {
+        if (icon.m_strImage != address) continue;
+        icon.m_strImage = path;
+        icon.m_iState = 1;
+        ++m_iIconLoaded;
+    }
+    if (m_iIconLoaded == static_cast<int>(m_vecIcon.size()) && m_iIconLoaded > 11) package_install_check();
+}
+
+void MoreManager::onEtc(const engine::HttpResponse& response, const std::string& address)
+{
+    if (!succeededWith200(response)) return;
+    const std::string path = storePicture(address, response);
+    if (path.empty()) return;
+    for (_EtcInfo& entry : g_etcInfo) {
+        if (entry.m_strImage != address) continue;
+        entry = {1, path};
+        ++m_iEtcLoaded;
+    }
+    if (m_iEtcLoaded == static_cast<int>(promo::kEtcCount)) package_install_check();
+}
+
+std::string MoreManager::cachedPicture(const std::string& address) const
+{
+    const std::string path = promo::pictureCachePath(writableDir(), address);
+    std::error_code ec;
+    if (!fs::is_regular_file(fs::symlink_status(path, ec))) return {};
+    std::ifstream in(path, std::ios::binary);
+    return in ? path : std::string{};
+}
+
+std::string MoreManager::storePicture(const std::string& address, const engine::HttpResponse& response) const
+{
+    const std::string folder = usableCacheFolder();
+    if (folder.empty()) return {};
+    const std::string path = folder + promo::pictureCacheName(address);
+    // Written beside and renamed into place, so a cut-off write never passes for a cached picture.
+    const std::string part = path + ".part";
+    {
+        std::ofstream out(part, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(response.body.data()),
+                  static_cast<std::streamsize>(response.body.size()));
+        if (!out.flush()) {
+            out.close();
+            std::error_code ec;
+            fs::remove(part, ec);
+            return {};
+        }
+    }
+    std::error_code ec;
+    fs::rename(part, path, ec);
+    if (ec) {
+        fs::remove(part, ec);
+        return {};
+    }
+    engine::TextureCache::getInstance().removeImageForFile(path);
+    return path;
+}
+
+bool MoreManager::keepIfDecodes(const std::string& path) const
+{
+    if (engine::TextureCache::getInstance().tryAddImage(path)) return true;
+    // Only files of the cache folder are ever deleted.
+    const std::string folder = promo::pictureCacheFolder(writableDir());
+    if (path.rfind(folder, 0) == 0 && path.find('/', folder.size()) == std::string::npos) {
+        std::error_code ec;
+        fs::remove(path, ec);
+        engine::TextureCache::getInstance().removeImageForFile(path);
+    }
+    return false;
+}
+
+void MoreManager::package_install_check()
+{
+    if (m_iEtcLoaded != static_cast<int>(promo::kEtcCount) || m_iIconLoaded < static_cast<int>(kIconCount) ||
+        m_iIconLoaded != static_cast<int>(m_vecIcon.size())) {
+        return;
+    }
+    for (_EtcInfo& entry : g_etcInfo) {
+        if (entry.m_strImage.empty()) return;
+        if (!keepIfDecodes(entry.m_strImage)) {
+            entry = {0, ""};
+            return;
+        }
+    }
+    std::size_t onDisk = 0;
+    for (_IconInfo& icon : m_vecIcon) {
+        if (icon.m_iState == 1) ++onDisk;
+        icon.m_iState = 0;
+        if (icon.m_strImage.empty()) return;
+        if (!keepIfDecodes(icon.m_strImage)) {
+            icon.m_strImage.clear();
+            return;
+        }
+    }
+    if (onDisk != m_vecIcon.size()) return;
+    const auto etcOnDisk = std::count_if(g_etcInfo.begin(), g_etcInfo.end(),
+                                         [](const _EtcInfo& entry) { return entry.m_iState == 1; });
+    if (etcOnDisk < static_cast<long>(promo::kEtcCount)) return;
+    for (const std::string& installed : m_vecInstalled) {
+        for (_IconInfo& icon : m_vecIcon) {
+            if (promo::equalsIgnoreCase(icon.m_strAppId, installed)) icon.m_iState = 1;
+        }
+    }
+    m_bReady = true;
+}
+
+void MoreManager::addInstalledPackage(const std::string& appId) { m_vecInstalled.push_back(appId); }
+
+bool MoreManager::isMoreViewOk()
+{
+    if (m_bFirstCheck) {
+        m_bFirstCheck = false;
+        if (m_bNoAuto || !m_bReady) return false;
+        seedFromClock();
+        return promo::autoShowAnswer(m_bNoAuto, m_bReady, m_iRate, drawNumber());
+    }
+    return m_bReady;
+}
+
+void MoreManager::getIconlist(_IconInfo (&icons)[kIconCount], _MoreEtcImgInfo& etc)
+{
+    if (!m_bReady) return;
+    etc.m_strBg = g_etcInfo[promo::ETC_BG].m_strImage;
+    etc.m_strGotIt = g_etcInfo[promo::ETC_GOTIT].m_strImage;
+    etc.m_strIconBack = g_etcInfo[promo::ETC_ICONBACK].m_strImage;
+    etc.m_strMore = g_etcInfo[promo::ETC_MORE].m_strImage;
+    etc.m_strStart = g_etcInfo[promo::ETC_START].m_strImage;
+    etc.m_strX = g_etcInfo[promo::ETC_X].m_strImage;
+    seedFromClock();
+    const std::vector<std::size_t> order = promo::randomOrder(m_vecIcon.size(), drawNumber);
+    for (std::size_t i = 0; i < kIconCount && i < order.size(); ++i) icons[i] = m_vecIcon[order[i]];
 }

@@ -10,7 +10,8 @@ TEST(RunnerOptions, ParsesEveryOption)
     const auto r = parseOptions({"--headless", "--data", "d", "--assets", "a1", "--assets", "a2",
                                  "--language", "9", "--country", "KR", "--host-log", "h",
                                  "--audio-log", "au", "--play", "14", "3", "--script", "-",
-                                 "--now", "1700000000", "--scale", "1.5", "--open-links", "--version"});
+                                 "--now", "1700000000", "--scale", "1.5", "--open-links", "--version",
+                                 "--catalogue", "http://127.0.0.1:8000/catalogue.json"});
     ASSERT_EQ(r.error, "");
     const auto& o = r.options;
     EXPECT_TRUE(o.headless);
@@ -27,6 +28,7 @@ TEST(RunnerOptions, ParsesEveryOption)
     EXPECT_FLOAT_EQ(o.windowScale, 1.5f);
     EXPECT_TRUE(o.openLinks);
     EXPECT_TRUE(o.version);
+    EXPECT_EQ(o.catalogue, "http://127.0.0.1:8000/catalogue.json");
 }
 
 TEST(RunnerOptions, DefaultsAreAWindowAtScaleOneWithoutLinks)
@@ -37,6 +39,7 @@ TEST(RunnerOptions, DefaultsAreAWindowAtScaleOneWithoutLinks)
     EXPECT_FLOAT_EQ(r.options.windowScale, 1.0f);
     EXPECT_FALSE(r.options.openLinks);
     EXPECT_FALSE(r.options.playMode.has_value());
+    EXPECT_EQ(r.options.catalogue, "");
 }
 
 struct BadArgs {
@@ -58,4 +61,5 @@ INSTANTIATE_TEST_SUITE_P(
                     BadArgs{{"--scale", "9"}, "--scale needs"}, BadArgs{{"--scale"}, "--scale needs"},
                     BadArgs{{"--play", "15", "1"}, "--play MODE"}, BadArgs{{"--play", "10", "0"}, "--play STAGE"},
                     BadArgs{{"--language", "x"}, "--language needs"}, BadArgs{{"--now", "-5"}, "--now needs"},
-                    BadArgs{{"--bogus"}, "unknown option"}));
+                    BadArgs{{"--bogus"}, "unknown option"},
+                    BadArgs{{"--catalogue"}, "--catalogue needs"}, BadArgs{{"--catalogue", ""}, "--catalogue needs"}));

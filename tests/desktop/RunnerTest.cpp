@@ -266,15 +266,16 @@ INSTANTIATE_TEST_SUITE_P(
                     BadScriptCase{"frames 1\nshot /nonexistent-dir/x/out.png\n", "line 2: ", 1},
                     BadScriptCase{"dump /nonexistent-dir/x/scene.txt\n", "line 1: cannot write dump", 1}));
 
-TEST_F(RunnerTest, EntryPointsWithoutAHandlerAreReportedAsIgnoredAndTheRunGoesOn)
+TEST_F(RunnerTest, ACatalogueNobodyServesNeitherDelaysTheSplashNorStopsTheRun)
 {
-    RunResult result = run("frames 1\nnative NativeInstallPackage \"com.velmora.other\"\nwait 2.5\n",
+    // Port 9 on 127.0.0.1: nothing answers; the fetch fails in the background.
+    RunResult result = run("frames 1\n"
+                           "native NativeMoreSet \"AOS_PACKAGE\" \"png\" \"DE\" \"com.velmora.sudokuGame\" "
+                           "\"http://127.0.0.1:9/catalogue.json\" 0 0\n"
+                           "native NativeInstallPackage \"com.velmora.other\"\nwait 2.5\ndownloads\n",
                            "--host-log " + path("host.txt").string());
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_NE(result.err.find("line 2: native entry point 'NativeInstallPackage' has no handler in this build; "
-                              "ignored"),
-              std::string::npos)
-        << result.err;
+    EXPECT_EQ(result.err.find("ignored"), std::string::npos) << result.err;
     const std::vector<std::string> host = readLines(path("host.txt"));
     EXPECT_EQ(std::count(host.begin(), host.end(), kNet + "49 0 0"), 1);
 }
@@ -406,7 +407,7 @@ TEST_F(RunnerTest, WithoutAScriptAHeadlessRunEndsByItself)
     EXPECT_EQ(std::count(host.begin(), host.end(), kNet + "49 0 0"), 0);
 }
 
-TEST_F(RunnerTest, EveryNativeEntryPointButTheCrossPromotionOnesReachesAHandler)
+TEST_F(RunnerTest, EveryNativeEntryPointReachesAHandler)
 {
     const std::vector<std::string> calls = {
         "doneCountryCode \"KR\"",     "doneLanguageCode 1",          "doneLoginCode true",
@@ -421,15 +422,10 @@ TEST_F(RunnerTest, EveryNativeEntryPointButTheCrossPromotionOnesReachesAHandler)
     script += "frames 2\n";
     RunResult result = run(script, "");
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    // Lines 15 and 16 only: the cross-promotion catalogue is not built yet.
     std::vector<std::string> ignored;
     std::istringstream err(result.err);
     for (std::string line; std::getline(err, line);) {
         if (line.find("; ignored") != std::string::npos) ignored.push_back(line);
     }
-    EXPECT_EQ(ignored, (std::vector<std::string>{
-                           "sudoku: line 15: native entry point 'NativeMoreSet' has no handler in this build; ignored",
-                           "sudoku: line 16: native entry point 'NativeInstallPackage' has no handler in this build; "
-                           "ignored"}))
-        << result.err;
+    EXPECT_TRUE(ignored.empty()) << result.err;
 }

@@ -24,13 +24,14 @@ TEST(ScriptParser, ParsesEveryCommandWithItsLineNumber)
         "foreground\n"
         "dump out/scene.txt\n"
         "shot \"my shot.png\"\n"
+        "downloads\n"
         "quit\n");
     ASSERT_TRUE(result.ok()) << desktop::formatScriptError(*result.error);
     const std::vector<std::pair<Kind, int>> expected{
         {Kind::Wait, 2},  {Kind::Frames, 4},     {Kind::Tap, 5},        {Kind::Down, 6},
         {Kind::Move, 7},  {Kind::Up, 8},         {Kind::Key, 9},        {Kind::Key, 10},
         {Kind::Background, 11}, {Kind::Foreground, 12}, {Kind::Dump, 13}, {Kind::Shot, 14},
-        {Kind::Quit, 15}};
+        {Kind::Downloads, 15}, {Kind::Quit, 16}};
     ASSERT_EQ(result.commands.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(result.commands[i].kind, expected[i].first) << i;
@@ -114,6 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"key home\n", 1, "unknown key 'home'"},
         BadLine{"key 10\n", 1, "unknown key"},
         BadLine{"quit now\n", 1, "takes 0 argument"},
+        BadLine{"downloads 3\n", 1, "takes 0 argument"},
         BadLine{"dump\n", 1, "takes 1 argument"},
         BadLine{"shot \"unterminated\n", 1, "unterminated"},
         BadLine{"dump \"a\\qb\"\n", 1, "bad escape"},

@@ -14,6 +14,7 @@
 #include "engine/Director.h"
 #include "engine/Jni.h"
 #include "engine/Scene.h"
+#include "promo/MoreManager.h"
 
 namespace {
 
@@ -91,6 +92,17 @@ JNIEXPORT jstring JNICALL Java_com_velmora_bridgetest_Probe_consentRoundTrip(JNI
     GdprManager* consent = GdprManager::getInstance();
     consent->goDetailView();
     return engine::jni::toJString(env, "eu=" + std::to_string(consent->m_bEu) + " url=" + GdprManager::detailUrl());
+}
+
+JNIEXPORT jstring JNICALL Java_com_velmora_bridgetest_Probe_moreState(JNIEnv* env, jclass)
+{
+    const MoreManager& more = *MoreManager::getInstance();
+    std::string installed;
+    for (const std::string& id : more.m_vecInstalled) installed += (installed.empty() ? "" : ",") + id;
+    return engine::jni::toJString(
+        env, "os=" + std::to_string(more.m_eOs) + " ext=" + more.m_strImgExt + " screen=" +
+                 std::to_string(more.m_eScreen) + " noAuto=" + std::to_string(more.m_bNoAuto) + " app=" +
+                 more.m_strAppId + " country=" + more.m_strCountry + " installed=" + installed);
 }
 
 // Launches the application that the game library's load hook created, as the

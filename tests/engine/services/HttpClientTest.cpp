@@ -166,6 +166,27 @@ TEST_F(HttpClientTest, BodyAtTheLimitIsAccepted) {
     EXPECT_EQ(response.body.size(), HttpClient::kMaxBodyBytes);
 }
 
+TEST_F(HttpClientTest, ARequestsOwnLimitRefusesLargerBodiesAnnouncedOrStreamed) {
+    const auto fetchLimited = [&](const std::string& path, std::size_t limit) {
+        std::optional<HttpResponse> got;
+        client().get(server.url(path), limit, [&](const HttpResponse& r) { got = r; });
+        client().waitIdle();
+        client().dispatchFinished();
+        return got.value_or(HttpResponse{});
+    };
+    // 11 bytes: at the limit, one byte over it announced, and streamed without a length.
+    EXPECT_TRUE(fetchLimited("/catalogue.json", 11).succeeded);
+    const HttpResponse announced = fetchLimited("/catalogue.json", 10);
+    EXPECT_FALSE(announced.succeeded);
+    EXPECT_TRUE(announced.body.empty());
+    EXPECT_NE(announced.error.find("larger than 10 bytes"), std::string::npos) << announced.error;
+    const HttpResponse streamed = fetchLimited("/huge-streamed", 1024);
+    EXPECT_FALSE(streamed.succeeded);
+    EXPECT_TRUE(streamed.body.empty());
+    // A limit above the client's own is held at the client's.
+    EXPECT_FALSE(fetchLimited("/huge-announced", HttpClient::kMaxBodyBytes * 4).succeeded);
+}
+
 TEST_F(HttpClientTest, ConnectionRefusedGivesStatusZeroAndAnError) {
     const HttpResponse response =
         fetch("http://127.0.0.1:" + std::to_string(TestHttpServer::unusedPort()) + "/catalogue.json");

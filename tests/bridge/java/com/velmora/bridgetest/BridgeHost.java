@@ -3,6 +3,7 @@ package com.velmora.bridgetest;
 import com.velmora.sudokuGame.sudokuGame;
 import com.velmora.sudokuGame.sudokuNetwork;
 import com.velmora.util.GdprManager;
+import com.velmora.util.MoreManager;
 
 import java.io.IOException;
 import java.nio.charset.StandardCharsets;
@@ -89,6 +90,7 @@ public final class BridgeHost {
         checkPurchasesPricesAndRewards();
         checkOutgoingMessages();
         checkConsentCalls();
+        checkCrossPromotion();
         checkLaunch();
 
         if (failures > 0) {
@@ -253,6 +255,29 @@ public final class BridgeHost {
         expect("consent calls", GdprManager.calls, List.of(
             "gdpr_getCountry()Ljava/lang/String;",
             "gdpr_openUrl(Ljava/lang/String;)V \"" + url + "\""));
+    }
+
+    // The cross-promotion entry points reach the manager; a call with an unknown
+    // kind or picture type, or without identifier or address, changes nothing.
+    // The address names a port nothing listens on: the fetch fails quietly.
+    private static void checkCrossPromotion() {
+        String address = "http://127.0.0.1:9/catalogue.json";
+        expect("configured", MoreManager.NativeMoreSet("iOS_APPID", "png", "kr", "com.velmora.sudoku", address, 0, 1), 0);
+        expect("configuration", Probe.moreState(), "os=1 ext=.png screen=0 noAuto=1 app=com.velmora.sudoku country=kr installed=");
+        String before = Probe.moreState();
+        MoreManager.NativeMoreSet("ANDROID", "png", "de", "com.a", address, 1, 0);
+        MoreManager.NativeMoreSet("AOS_PACKAGE", "gif", "de", "com.a", address, 1, 0);
+        MoreManager.NativeMoreSet("AOS_PACKAGE", "webp", "de", null, address, 1, 0);
+        MoreManager.NativeMoreSet("AOS_PACKAGE", "webp", "de", "com.a", null, 1, 0);
+        MoreManager.NativeMoreSet(null, null, null, null, null, 0, 0);
+        expect("ignored configurations", Probe.moreState(), before);
+        MoreManager.NativeMoreSet("AOS_PACKAGE", "webp", null, "com.velmora.게임", address, 7, 2);
+        expect("second configuration", Probe.moreState(), "os=0 ext=.webp screen=1 noAuto=0 app=com.velmora.게임 country= installed=");
+
+        expect("installed", MoreManager.NativeInstallPackage("com.velmora.chess"), 0);
+        MoreManager.NativeInstallPackage(null);
+        MoreManager.NativeInstallPackage("com.velmora.chess");
+        expect("installed apps", Probe.moreState().endsWith("installed=com.velmora.chess,com.velmora.chess"), true);
     }
 
     // The phone path: the load hook leaves the audio device to the launch,

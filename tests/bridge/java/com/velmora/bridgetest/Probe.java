@@ -16,6 +16,9 @@ final class Probe {
     static native void multiDataInit();
     // Creates the consent manager and opens its details page; "eu=0|1 url=...".
     static native String consentRoundTrip();
+    // The cross-promotion manager's configuration:
+    // "os=N ext=.X screen=N noAuto=0|1 app=ID country=CC installed=A,B".
+    static native String moreState();
     // Runs the launch of the application the load hook made; "audio=0|1 scene=NAME".
     static native String launch();
 }

@@ -1,0 +1,25 @@
+#pragma once
+// Where the downloaded catalogue pictures are kept: a folder of their own
+// under the writable directory, one file per picture address. A file name is
+// made from the whole address, so no address (one ending in "/" or "..", or
+// naming one of the game's own files) can reach outside the folder, and two
+// addresses with the same last part do not share a file.
+#include <string>
+#include <string_view>
+
+namespace promo {
+
+// The folder under the writable directory.
+inline constexpr std::string_view kPictureCacheFolder = "more_cache";
+
+// The file name (no folder) for a picture address: a 16-digit hash of the
+// whole address, "_", and the address's last part reduced to letters, digits,
+// '.', '-' and '_' (at most its last 48 characters, so the extension stays).
+std::string pictureCacheName(std::string_view address);
+
+// The cache folder's path: writable directory + folder + "/".
+std::string pictureCacheFolder(const std::string& writableDir);
+// Folder path + pictureCacheName(address).
+std::string pictureCachePath(const std::string& writableDir, std::string_view address);
+
+}  // namespace promo
