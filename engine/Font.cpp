@@ -8,10 +8,12 @@
 #include <cmath>
 #include <cstring>
 #include <iostream>
+#include <functional>
 #include <set>
 
 #include "engine/DrawList.h"
 #include "engine/FileUtils.h"
+#include "engine/TextScript.h"
 
 // FcInit allocates configuration memory that fontconfig never frees; leak
 // checkers of sanitizer builds should not report it. Weak, so that a program
@@ -38,18 +40,12 @@ bool FontFace::hasGlyph(char32_t codepoint) const {
     return TTF_GlyphIsProvided32(font_, static_cast<Uint32>(codepoint)) != 0;
 }
 
-namespace {
-// Runs of Hebrew or Arabic letters are shaped right to left.
-bool isRightToLeft(const std::string& utf8) {
-    for (char32_t c : decodeUtf8(utf8)) {
-        if ((c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF)) return true;
-    }
-    return false;
-}
-}  // namespace
-
 void FontFace::prepareFor(const std::string& utf8) const {
-    TTF_SetFontDirection(font_, isRightToLeft(utf8) ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
+    // HarfBuzz shapes by the script it is told: without it Devanagari keeps its
+    // viramas unjoined and its vowel signs unordered.
+    const TextScript script = runScript(decodeUtf8(utf8));
+    TTF_SetFontScriptName(font_, scriptTag(script));
+    TTF_SetFontDirection(font_, isRightToLeft(script) ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
 }
 
 float FontFace::measure(const std::string& utf8) const {
@@ -152,22 +148,34 @@ std::optional<FontFaceId> FontLibrary::resolveFontFile(const std::string& filena
 }
 
 std::optional<FontFaceId> FontLibrary::fallbackFor(char32_t codepoint) {
-    auto cached = fallbacks_.find(codepoint);
+    return fallbackCovering(std::u32string(1, codepoint));
+}
+
+namespace {
+bool hasAll(FontFace* face, const std::u32string& codepoints) {
+    return face && std::all_of(codepoints.begin(), codepoints.end(), [&](char32_t c) { return face->hasGlyph(c); });
+}
+}  // namespace
+
+std::optional<FontFaceId> FontLibrary::fallbackCovering(const std::u32string& codepoints) {
+    std::u32string key = codepoints;
+    std::sort(key.begin(), key.end());
+    key.erase(std::unique(key.begin(), key.end()), key.end());
+    auto cached = fallbacks_.find(key);
     if (cached != fallbacks_.end()) return cached->second;
     std::optional<FontFaceId> result;
     // Fonts already in use as fallbacks cover most of a script at once.
     for (const FontFaceId& id : fallbackOrder_) {
-        FontFace* f = face(id, 16);
-        if (f && f->hasGlyph(codepoint)) {
+        if (hasAll(face(id, 16), key)) {
             result = id;
             break;
         }
     }
-    if (!result) {
+    if (!result && !key.empty()) {
         FcPattern* pattern = FcPatternCreate();
         FcCharSet* charset = FcCharSetCreate();
         if (pattern && charset) {
-            FcCharSetAddChar(charset, static_cast<FcChar32>(codepoint));
+            for (char32_t c : key) FcCharSetAddChar(charset, static_cast<FcChar32>(c));
             FcPatternAddCharSet(pattern, FC_CHARSET, charset);
             FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
             FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
@@ -178,13 +186,12 @@ std::optional<FontFaceId> FontLibrary::fallbackFor(char32_t codepoint) {
                 for (int i = 0; i < fonts->nfont && !result; ++i) {
                     FcCharSet* has = nullptr;
                     if (FcPatternGetCharSet(fonts->fonts[i], FC_CHARSET, 0, &has) != FcResultMatch || !has ||
-                        !FcCharSetHasChar(has, static_cast<FcChar32>(codepoint))) {
+                        !FcCharSetIsSubset(charset, has)) {
                         continue;
                     }
                     auto id = faceOf(fonts->fonts[i]);
                     if (!id) continue;
-                    FontFace* f = face(*id, 16);
-                    if (f && f->hasGlyph(codepoint)) result = id;
+                    if (hasAll(face(*id, 16), key)) result = id;
                 }
                 FcFontSetDestroy(fonts);
             }
@@ -195,7 +202,7 @@ std::optional<FontFaceId> FontLibrary::fallbackFor(char32_t codepoint) {
             fallbackOrder_.push_back(*result);
         }
     }
-    fallbacks_[codepoint] = result;
+    fallbacks_[key] = result;
     return result;
 }
 
@@ -236,7 +243,132 @@ bool breaksAnywhere(char32_t c) {
 
 struct Glyph {
     char32_t cp;
-    std::size_t font;   // index into the layout's font list
+    std::size_t font;     // index into the layout's font list
+    TextScript script;    // as resolved for its place: runs never mix two
+};
+
+bool isMark(char32_t c) { return isCombining(c) || scriptOf(c) == TextScript::Inherited; }
+
+// The script each character is shaped with: marks and shared characters
+// (digits, punctuation, spaces) take the script before them, or at the start
+// of the paragraph the first one after them.
+std::vector<TextScript> resolveScripts(std::u32string_view text) {
+    std::vector<TextScript> resolved(text.size());
+    TextScript current = runScript(text);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const TextScript own = scriptOf(text[i]);
+        if (own != TextScript::Common && own != TextScript::Inherited) current = own;
+        resolved[i] = current;
+    }
+    return resolved;
+}
+
+// Picks a font for every character of a paragraph. A word of one script is
+// drawn in one font that has all its letters and marks (the primary font when
+// it has them), so HarfBuzz shapes it whole: a per-letter choice could split a
+// Devanagari conjunct or a Thai cluster between two fonts. Digits and
+// punctuation keep the primary font when it has them; spaces and marks stay
+// with the character before them. Only when no installed font has a whole word
+// is it split, then by clusters.
+class FontAssigner {
+public:
+    FontAssigner(FontLibrary& library, FontFace& primary, int pixelSize,
+                 const std::function<std::size_t(const FontFaceId&)>& fontIndex,
+                 const std::vector<FontFaceId>& fonts)
+        : library_(library), primary_(primary), pixelSize_(pixelSize), fontIndex_(fontIndex), fonts_(fonts) {}
+
+    std::vector<Glyph> assign(std::u32string_view text) const {
+        const std::vector<TextScript> scripts = resolveScripts(text);
+        std::vector<Glyph> glyphs;
+        glyphs.reserve(text.size());
+        std::size_t itemStart = 0;
+        while (itemStart < text.size()) {
+            // A stretch of one script, spaces included: one font for all of it
+            // when there is one, so that a line does not change its look per word.
+            std::size_t itemEnd = itemStart + 1;
+            while (itemEnd < text.size() && scripts[itemEnd] == scripts[itemStart]) ++itemEnd;
+            const std::optional<std::size_t> itemFont = fontFor(letters(text, itemStart, itemEnd));
+            std::size_t i = itemStart;
+            while (i < itemEnd) {
+                if (isSpace(text[i])) {
+                    std::size_t font = glyphs.empty() ? 0 : glyphs.back().font;
+                    FontFace* f = library_.face(fonts_[font], pixelSize_);
+                    if (!f || !f->hasGlyph(text[i])) font = 0;
+                    glyphs.push_back({text[i], font, scripts[i]});
+                    ++i;
+                    continue;
+                }
+                std::size_t end = i + 1;
+                while (end < itemEnd && !isSpace(text[end])) ++end;
+                assignWord(text, scripts, i, end, itemFont ? itemFont : fontFor(letters(text, i, end)), glyphs);
+                i = end;
+            }
+            itemStart = itemEnd;
+        }
+        return glyphs;
+    }
+
+private:
+    bool primaryHasAll(const std::u32string& codepoints) const {
+        return std::all_of(codepoints.begin(), codepoints.end(), [&](char32_t c) { return primary_.hasGlyph(c); });
+    }
+
+    // The primary font when it has them all, else a fallback that has them all.
+    std::optional<std::size_t> fontFor(const std::u32string& codepoints) const {
+        if (primaryHasAll(codepoints)) return 0;
+        if (auto fallback = library_.fallbackCovering(codepoints)) return fontIndex_(*fallback);
+        return std::nullopt;
+    }
+
+    // The letters and marks of text[begin, end): what its font must have.
+    static std::u32string letters(std::u32string_view text, std::size_t begin, std::size_t end) {
+        std::u32string result;
+        for (std::size_t k = begin; k < end; ++k) {
+            if (scriptOf(text[k]) != TextScript::Common) result.push_back(text[k]);
+        }
+        return result;
+    }
+
+    void assignWord(std::u32string_view text, const std::vector<TextScript>& scripts, std::size_t begin,
+                    std::size_t end, const std::optional<std::size_t>& wordFont, std::vector<Glyph>& glyphs) const {
+        const std::size_t wordStart = glyphs.size();
+        for (std::size_t k = begin; k < end; ++k) {
+            const char32_t cp = text[k];
+            std::size_t font = 0;
+            if (glyphs.size() > wordStart && isMark(cp)) {
+                font = glyphs.back().font;
+            } else if (scriptOf(cp) == TextScript::Common) {
+                font = commonFont(cp, wordFont);
+            } else if (wordFont) {
+                font = *wordFont;
+            } else {
+                std::u32string cluster(1, cp);
+                for (std::size_t m = k + 1; m < end && isMark(text[m]); ++m) cluster.push_back(text[m]);
+                if (auto clusterFont = fontFor(cluster)) {
+                    font = *clusterFont;
+                } else if (auto single = library_.fallbackFor(cp)) {
+                    font = fontIndex_(*single);
+                }
+            }
+            glyphs.push_back({cp, font, scripts[k]});
+        }
+    }
+
+    std::size_t commonFont(char32_t cp, const std::optional<std::size_t>& wordFont) const {
+        if (primary_.hasGlyph(cp)) return 0;
+        if (wordFont) {
+            FontFace* f = library_.face(fonts_[*wordFont], pixelSize_);
+            if (f && f->hasGlyph(cp)) return *wordFont;
+        }
+        if (auto fallback = library_.fallbackFor(cp)) return fontIndex_(*fallback);
+        return 0;
+    }
+
+    FontLibrary& library_;
+    FontFace& primary_;
+    int pixelSize_;
+    const std::function<std::size_t(const FontFaceId&)>& fontIndex_;
+    const std::vector<FontFaceId>& fonts_;
 };
 
 class LineBuilder {
@@ -244,7 +376,7 @@ public:
     LineBuilder(FontLibrary& library, std::vector<FontFaceId>& fonts, int pixelSize)
         : library_(library), fonts_(fonts), pixelSize_(pixelSize) {}
 
-    // Runs of equal font for glyphs [begin, end), trailing spaces dropped unless kept.
+    // Runs of equal font and script for glyphs [begin, end), trailing spaces dropped unless kept.
     TextLayoutLine build(const std::vector<Glyph>& glyphs, std::size_t begin, std::size_t end,
                          bool keepTrailingSpaces = false) const {
         while (!keepTrailingSpaces && end > begin && isSpace(glyphs[end - 1].cp)) --end;
@@ -253,7 +385,9 @@ public:
         while (i < end) {
             std::size_t j = i;
             std::u32string piece;
-            while (j < end && glyphs[j].font == glyphs[i].font) piece.push_back(glyphs[j++].cp);
+            while (j < end && glyphs[j].font == glyphs[i].font && glyphs[j].script == glyphs[i].script) {
+                piece.push_back(glyphs[j++].cp);
+            }
             TextLayoutRun run;
             run.text = encodeUtf8(piece);
             run.font = fonts_[glyphs[i].font];
@@ -297,6 +431,8 @@ TextLayout layoutText(const std::string& utf8, const FontFaceId& primary, float 
         return fonts.size() - 1;
     };
     LineBuilder builder(library, fonts, layout.pixelSize);
+    const std::function<std::size_t(const FontFaceId&)> indexOf = fontIndex;
+    const FontAssigner assigner(library, *primaryFace, layout.pixelSize, indexOf, fonts);
 
     std::u32string text = decodeUtf8(utf8);
     std::size_t paragraphStart = 0;
@@ -306,21 +442,8 @@ TextLayout layoutText(const std::string& utf8, const FontFaceId& primary, float 
         std::size_t contentEnd = paragraphEnd;
         if (contentEnd > paragraphStart && text[contentEnd - 1] == U'\r') --contentEnd;
 
-        // Each character in the first font that has it; marks and spaces stay with
-        // the character before them so that clusters are shaped together.
-        std::vector<Glyph> glyphs;
-        for (std::size_t i = paragraphStart; i < contentEnd; ++i) {
-            const char32_t cp = text[i];
-            std::size_t font = 0;
-            if (!glyphs.empty() && (isCombining(cp) || isSpace(cp))) {
-                font = glyphs.back().font;
-                FontFace* f = library.face(fonts[font], layout.pixelSize);
-                if (isSpace(cp) && f && !f->hasGlyph(cp)) font = 0;
-            } else if (!primaryFace->hasGlyph(cp)) {
-                if (auto fallback = library.fallbackFor(cp)) font = fontIndex(*fallback);
-            }
-            glyphs.push_back({cp, font});
-        }
+        const std::vector<Glyph> glyphs =
+            assigner.assign(std::u32string_view(text).substr(paragraphStart, contentEnd - paragraphStart));
 
         if (maxWidth <= 0.0f) {
             layout.lines.push_back(builder.build(glyphs, 0, glyphs.size()));
@@ -385,7 +508,18 @@ TextLayout layoutText(const std::string& utf8, const FontFaceId& primary, float 
         if (paragraphEnd >= text.size()) break;
         paragraphStart = paragraphEnd + 1;
     }
-    for (const TextLayoutLine& line : layout.lines) layout.maxLineWidth = std::max(layout.maxLineWidth, line.width);
+    float descent = primaryFace->getDescent();
+    for (const TextLayoutLine& line : layout.lines) {
+        layout.maxLineWidth = std::max(layout.maxLineWidth, line.width);
+        for (const TextLayoutRun& run : line.runs) {
+            if (run.font == primary) continue;
+            if (FontFace* f = library.face(run.font, layout.pixelSize)) {
+                layout.ascent = std::max(layout.ascent, f->getAscent());
+                descent = std::max(descent, f->getDescent());
+            }
+        }
+    }
+    layout.lineHeight = std::max(layout.lineHeight, layout.ascent + descent);
     return layout;
 }
 

@@ -43,7 +43,8 @@ public:
     bool hasGlyph(char32_t codepoint) const;
     // Advance width of a UTF-8 string as shaped by SDL_ttf.
     float measure(const std::string& utf8) const;
-    // Sets the shaping direction for this text (right to left for Arabic and Hebrew).
+    // Sets the script and direction HarfBuzz shapes this text with (the text holds
+    // one script, as the layout's runs do; right to left for Arabic and Hebrew).
     void prepareFor(const std::string& utf8) const;
 
 private:
@@ -66,6 +67,10 @@ public:
     // A font that has the glyph, for text whose own font lacks it: fonts already
     // used as fallbacks first, then fontconfig. Nothing when no installed font has it.
     std::optional<FontFaceId> fallbackFor(char32_t codepoint);
+    // A font that has every one of these characters, found the same way, so that
+    // a word of a script that must be shaped whole is drawn in one font. Nothing
+    // when no single installed font has them all.
+    std::optional<FontFaceId> fallbackCovering(const std::u32string& codepoints);
     // Opened and cached; nullptr when the file cannot be opened.
     FontFace* face(const FontFaceId& id, int pixelSize);
 
@@ -75,7 +80,7 @@ private:
 
     std::map<std::string, std::optional<FontFaceId>> systemFonts_;
     std::map<std::string, std::optional<FontFaceId>> fontFiles_;
-    std::map<char32_t, std::optional<FontFaceId>> fallbacks_;
+    std::map<std::u32string, std::optional<FontFaceId>> fallbacks_;   // by sorted characters
     std::vector<FontFaceId> fallbackOrder_;
     std::map<std::pair<FontFaceId, int>, std::unique_ptr<FontFace>> faces_;
     bool ttfReady_ = false;
@@ -100,8 +105,11 @@ struct TextLayoutLine {
 struct TextLayout {
     std::vector<TextLayoutLine> lines;
     int pixelSize = 0;
-    float lineHeight = 0.0f;   // of the primary font
-    float ascent = 0.0f;       // of the primary font
+    // Of the primary font, grown to every font the text is drawn in: a fallback
+    // font may reach higher or lower (Thai marks stacked above a vowel), and its
+    // glyphs must not be cut at the line box.
+    float lineHeight = 0.0f;
+    float ascent = 0.0f;
     float maxLineWidth = 0.0f;
 };
 

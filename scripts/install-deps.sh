@@ -14,6 +14,7 @@ PACKAGES=(
   xvfb xauth python3
   xdotool libx11-dev
   desktop-file-utils
+  libharfbuzz-bin
 )
 
 missing=()
