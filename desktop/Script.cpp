@@ -248,11 +248,12 @@ std::string parseCommand(const std::vector<Word>& words, ScriptCommand& cmd)
     if (name == "up") return point(Kind::Up);
     if (name == "key") {
         if (auto e = expectArgs(1); !e.empty()) return e;
-        const auto key = words[1].quoted ? std::nullopt : scriptKey(words[1].text);
-        if (!key) return "unknown key '" + words[1].text + "'";
+        const auto chord = words[1].quoted ? std::nullopt : scriptKeyChord(words[1].text);
+        if (!chord) return "unknown key '" + words[1].text + "'";
         cmd.kind = Kind::Key;
         cmd.text = words[1].text;
-        cmd.key = *key;
+        cmd.key = chord->key;
+        cmd.keyModifiers = chord->modifiers;
         return {};
     }
     if (name == "native") {
@@ -279,7 +280,7 @@ std::string parseCommand(const std::vector<Word>& words, ScriptCommand& cmd)
 std::optional<engine::KeyCode> scriptKey(std::string_view name)
 {
     using engine::KeyCode;
-    static constexpr std::array<std::pair<std::string_view, KeyCode>, 10> kNamed{{
+    static constexpr std::array<std::pair<std::string_view, KeyCode>, 12> kNamed{{
         {"back", KeyCode::BACK},
         {"left", KeyCode::LEFT_ARROW},
         {"right", KeyCode::RIGHT_ARROW},
@@ -290,12 +291,37 @@ std::optional<engine::KeyCode> scriptKey(std::string_view name)
         {"delete", KeyCode::DELETE},
         {"q", KeyCode::Q},
         {"e", KeyCode::E},
+        {"y", KeyCode::Y},
+        {"z", KeyCode::Z},
     }};
     if (name.size() == 1 && name[0] >= '0' && name[0] <= '9') return engine::digitKey(name[0] - '0');
     for (const auto& [known, key] : kNamed) {
         if (known == name) return key;
     }
     return std::nullopt;
+}
+
+std::optional<ScriptKeyChord> scriptKeyChord(std::string_view text)
+{
+    ScriptKeyChord chord;
+    for (std::size_t plus = text.find('+'); plus != std::string_view::npos && plus + 1 < text.size();
+         plus = text.find('+')) {
+        const std::string_view modifier = text.substr(0, plus);
+        if (modifier == "ctrl") {
+            chord.modifiers.control = true;
+        } else if (modifier == "shift") {
+            chord.modifiers.shift = true;
+        } else if (modifier == "alt") {
+            chord.modifiers.alt = true;
+        } else {
+            return std::nullopt;
+        }
+        text.remove_prefix(plus + 1);
+    }
+    const std::optional<engine::KeyCode> key = scriptKey(text);
+    if (!key) return std::nullopt;
+    chord.key = *key;
+    return chord;
 }
 
 ScriptParseResult parseScript(std::string_view text)

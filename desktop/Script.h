@@ -24,7 +24,7 @@ struct ScriptCommand {
         Down,        // x, y
         Move,        // x, y
         Up,          // x, y
-        Key,         // text = key name, key = its engine key: press and release
+        Key,         // text = key name, key = its engine key, keyModifiers: press and release
         Native,      // text = entry name, nativeArgs
         Background,
         Foreground,
@@ -42,6 +42,7 @@ struct ScriptCommand {
     float y = 0.0f;
     std::string text;
     engine::KeyCode key = engine::KeyCode::NONE;
+    engine::KeyModifiers keyModifiers;   // "ctrl+", "shift+", "alt+" before the key name
     std::vector<NativeValue> nativeArgs;
 };
 
@@ -62,7 +63,15 @@ ScriptParseResult parseScript(std::string_view text);
 std::string formatScriptError(const ScriptError& error);
 
 // The engine key for a name `key` accepts (back, 0-9, left, right, up, down,
-// space, backspace, delete, q, e); nothing for any other name.
+// space, backspace, delete, q, e, y, z); nothing for any other name.
 std::optional<engine::KeyCode> scriptKey(std::string_view name);
+
+struct ScriptKeyChord {
+    engine::KeyCode key = engine::KeyCode::NONE;
+    engine::KeyModifiers modifiers;
+};
+// A key name with modifiers before it, each followed by '+' ("ctrl+shift+z");
+// nothing when a modifier or the key is unknown.
+std::optional<ScriptKeyChord> scriptKeyChord(std::string_view text);
 
 }  // namespace desktop

@@ -202,8 +202,8 @@ bool Session::execute(const ScriptCommand& c, std::string& error, bool& stop)
         dispatcher().dispatchTouchEnded(kTouchId, {c.x, c.y});
         return true;
     case Kind::Key:
-        dispatcher().dispatchKey(c.key, true);
-        dispatcher().dispatchKey(c.key, false);
+        dispatcher().dispatchKey(c.key, true, c.keyModifiers);
+        dispatcher().dispatchKey(c.key, false, c.keyModifiers);
         return true;
     case Kind::Native:
         if (!callNativeEntry(c.text, c.nativeArgs, error)) {

@@ -157,7 +157,12 @@ private:
         case SDL_KEYUP: {
             if (event.key.repeat != 0) break;
             const engine::KeyCode key = engineKeyFor(event.key.keysym.sym);
-            if (key != engine::KeyCode::NONE) dispatcher().dispatchKey(key, event.type == SDL_KEYDOWN);
+            if (key == engine::KeyCode::NONE) break;
+            const bool down = event.type == SDL_KEYDOWN;
+            const engine::KeyModifiers now = engineModifiersFor(event.key.keysym.mod);
+            const engine::KeyModifiers modifiers =
+                down ? heldKeys_.pressed(event.key.keysym.sym, now) : heldKeys_.released(event.key.keysym.sym, now);
+            dispatcher().dispatchKey(key, down, modifiers);
             break;
         }
         default: break;
@@ -299,6 +304,7 @@ private:
     engine::DrawList frameList_;   // the frame being drawn
     std::unique_ptr<AnsweringHost> host_;
     ForegroundTracker foreground_;
+    HeldKeys heldKeys_;
     int windowWidth_ = 0;    // in points
     int windowHeight_ = 0;
     Letterbox box_;          // where the game's screen sits in the window
@@ -334,6 +340,28 @@ engine::KeyCode engineKeyFor(SDL_Keycode key)
     case SDLK_TAB: return KeyCode::TAB;
     default: return KeyCode::NONE;
     }
+}
+
+engine::KeyModifiers engineModifiersFor(Uint16 sdlModifiers)
+{
+    return {.control = (sdlModifiers & KMOD_CTRL) != 0,
+            .shift = (sdlModifiers & KMOD_SHIFT) != 0,
+            .alt = (sdlModifiers & KMOD_ALT) != 0};
+}
+
+engine::KeyModifiers HeldKeys::pressed(SDL_Keycode key, engine::KeyModifiers modifiers)
+{
+    held_[key] = modifiers;
+    return modifiers;
+}
+
+engine::KeyModifiers HeldKeys::released(SDL_Keycode key, engine::KeyModifiers modifiers)
+{
+    const auto found = held_.find(key);
+    if (found == held_.end()) return modifiers;
+    const engine::KeyModifiers atPress = found->second;
+    held_.erase(found);
+    return atPress;
 }
 
 ForegroundTracker::Change ForegroundTracker::setMinimized(bool minimized)

@@ -5,6 +5,7 @@
 // events. The answering desktop host is installed while it is open.
 #include <SDL_keycode.h>
 
+#include <map>
 #include <memory>
 
 #include "PlatformLoop.h"
@@ -17,6 +18,21 @@ struct RunnerOptions;
 // The engine's key for a desktop key (Escape is the back key); NONE for keys
 // the engine does not know.
 engine::KeyCode engineKeyFor(SDL_Keycode key);
+// The engine's modifiers for SDL's modifier state (KMOD_*): either Ctrl, either
+// Shift, either Alt.
+engine::KeyModifiers engineModifiersFor(Uint16 sdlModifiers);
+
+// A key's release reports the modifiers its press had, so a shortcut stays one
+// when Ctrl is let go before the letter.
+class HeldKeys {
+public:
+    engine::KeyModifiers pressed(SDL_Keycode key, engine::KeyModifiers modifiers);
+    // The press's modifiers; those given when the press was not seen.
+    engine::KeyModifiers released(SDL_Keycode key, engine::KeyModifiers modifiers);
+
+private:
+    std::map<SDL_Keycode, engine::KeyModifiers> held_;
+};
 
 // The app is in the background while its window is minimised or has lost the
 // focus. Each report returns the event to raise: one only when that changes.

@@ -40,13 +40,24 @@ private:
 
 class EventKeyboard : public Event {
 public:
-    EventKeyboard(KeyCode key, bool pressed) : Event(Type::Keyboard), key_(key), pressed_(pressed) {}
+    EventKeyboard(KeyCode key, bool pressed, KeyModifiers modifiers = {})
+        : Event(Type::Keyboard), key_(key), pressed_(pressed), modifiers_(modifiers) {}
     KeyCode getKeyCode() const { return key_; }
     bool isPressed() const { return pressed_; }
+    // The modifiers held when the key went down; its release reports the same.
+    KeyModifiers getModifiers() const { return modifiers_; }
 
 private:
     KeyCode key_;
     bool pressed_;
+    KeyModifiers modifiers_;
 };
+
+// The modifiers of a key event; none for any other event (or none at all).
+inline KeyModifiers keyModifiersOf(const Event* event)
+{
+    if (event == nullptr || event->getType() != Event::Type::Keyboard) return {};
+    return static_cast<const EventKeyboard*>(event)->getModifiers();
+}
 
 }  // namespace engine

@@ -297,11 +297,11 @@ void EventDispatcher::endTouch(int id, Vec2 point, bool cancelled) {
 
 // --- keys --------------------------------------------------------------------------
 
-void EventDispatcher::dispatchKey(KeyCode key, bool pressed) {
+void EventDispatcher::dispatchKey(KeyCode key, bool pressed, KeyModifiers modifiers) {
     beginDispatch();
     {
         const RetainedListeners listeners(collect(EventListener::Type::Keyboard));
-        EventKeyboard event(key, pressed);
+        EventKeyboard event(key, pressed, modifiers);
         for (EventListener* listener : listeners.get()) {
             if (!takesPart(listener)) continue;
             auto* keyListener = static_cast<EventListenerKeyboard*>(listener);

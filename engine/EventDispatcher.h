@@ -51,7 +51,7 @@ public:
     void dispatchTouchMoved(int id, Vec2 designPoint);
     void dispatchTouchEnded(int id, Vec2 designPoint);
     void dispatchTouchCancelled(int id, Vec2 designPoint);
-    void dispatchKey(KeyCode key, bool pressed);
+    void dispatchKey(KeyCode key, bool pressed, KeyModifiers modifiers = {});
 
     // Cancels every touch in progress (for example when the app goes to the background).
     void cancelAllTouches();

@@ -16,6 +16,16 @@ enum class KeyCode {
     A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
 };
 
+// The modifier keys held with a key (a keyboard shortcut such as Ctrl+Z).
+struct KeyModifiers {
+    bool control = false;
+    bool shift = false;
+    bool alt = false;
+
+    bool any() const { return control || shift || alt; }
+    bool operator==(const KeyModifiers&) const = default;
+};
+
 // The enumerator's name ("BACK", "KEY_5", "Q"); "NONE" for values outside the enum.
 std::string_view keyCodeName(KeyCode key);
 // The key of that name (as keyCodeName writes it, case-insensitive); nothing if unknown.

@@ -67,7 +67,7 @@ TEST(ScriptParser, AcceptsEveryKeyNameAsItsEngineKey)
         {"9", KeyCode::KEY_9},            {"left", KeyCode::LEFT_ARROW},  {"right", KeyCode::RIGHT_ARROW},
         {"up", KeyCode::UP_ARROW},        {"down", KeyCode::DOWN_ARROW},  {"space", KeyCode::SPACE},
         {"backspace", KeyCode::BACKSPACE}, {"delete", KeyCode::DELETE},   {"q", KeyCode::Q},
-        {"e", KeyCode::E}};
+        {"e", KeyCode::E},                {"y", KeyCode::Y},              {"z", KeyCode::Z}};
     for (const auto& [name, key] : keys) {
         const auto result = parseScript(std::string("key ") + name);
         ASSERT_TRUE(result.ok()) << name;
@@ -77,6 +77,36 @@ TEST(ScriptParser, AcceptsEveryKeyNameAsItsEngineKey)
     // Engine key names the script does not take.
     for (const char* name : {"a", "enter", "BACK", "KEY_5", "\"back\""}) {
         EXPECT_FALSE(parseScript(std::string("key ") + name).ok()) << name;
+    }
+}
+
+TEST(ScriptParser, KeysTakeModifiersBeforeThem)
+{
+    using engine::KeyCode;
+    using engine::KeyModifiers;
+    struct Chord {
+        const char* text;
+        KeyCode key;
+        KeyModifiers modifiers;
+    };
+    const Chord chords[] = {
+        {"z", KeyCode::Z, {}},
+        {"ctrl+z", KeyCode::Z, {.control = true}},
+        {"ctrl+shift+z", KeyCode::Z, {.control = true, .shift = true}},
+        {"shift+ctrl+z", KeyCode::Z, {.control = true, .shift = true}},
+        {"ctrl+y", KeyCode::Y, {.control = true}},
+        {"alt+5", KeyCode::KEY_5, {.alt = true}},
+        {"ctrl+back", KeyCode::BACK, {.control = true}},
+    };
+    for (const Chord& c : chords) {
+        const auto result = parseScript(std::string("key ") + c.text);
+        ASSERT_TRUE(result.ok()) << c.text;
+        EXPECT_EQ(result.commands.at(0).key, c.key) << c.text;
+        EXPECT_EQ(result.commands.at(0).keyModifiers, c.modifiers) << c.text;
+        EXPECT_EQ(result.commands.at(0).text, c.text);
+    }
+    for (const char* text : {"ctrl+", "ctrl", "+z", "cmd+z", "ctrl+a", "ctrl++", "z+ctrl"}) {
+        EXPECT_FALSE(parseScript(std::string("key ") + text).ok()) << text;
     }
 }
 

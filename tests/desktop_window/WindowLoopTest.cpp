@@ -20,6 +20,7 @@
 #include "engine/ActionManager.h"
 #include "engine/Application.h"
 #include "engine/Director.h"
+#include "engine/Event.h"
 #include "engine/EventDispatcher.h"
 #include "engine/EventListener.h"
 #include "engine/FileUtils.h"
@@ -128,8 +129,14 @@ protected:
         touches->onTouchCancelled = [this](engine::Touch* touch, engine::Event*) { events_.push_back({'c', touch->getLocation()}); };
         dispatcher()->addEventListenerWithFixedPriority(touches, -1);
         auto* keys = engine::EventListenerKeyboard::create();
-        keys->onKeyPressed = [this](KeyCode key, engine::Event*) { keys_.emplace_back(key, true); };
-        keys->onKeyReleased = [this](KeyCode key, engine::Event*) { keys_.emplace_back(key, false); };
+        keys->onKeyPressed = [this](KeyCode key, engine::Event* event) {
+            keys_.emplace_back(key, true);
+            modifiers_.push_back(engine::keyModifiersOf(event));
+        };
+        keys->onKeyReleased = [this](KeyCode key, engine::Event* event) {
+            keys_.emplace_back(key, false);
+            modifiers_.push_back(engine::keyModifiersOf(event));
+        };
         dispatcher()->addEventListenerWithFixedPriority(keys, -1);
         // The window's own first events (shown, exposed, sized) come and go.
         frames(5);
@@ -186,11 +193,12 @@ protected:
         }
         SDL_PushEvent(&event);
     }
-    static void pushKey(Uint32 type, SDL_Keycode key, bool repeat = false)
+    static void pushKey(Uint32 type, SDL_Keycode key, bool repeat = false, Uint16 modifiers = KMOD_NONE)
     {
         SDL_Event event{};
         event.type = type;
         event.key.keysym.sym = key;
+        event.key.keysym.mod = modifiers;
         event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
         event.key.repeat = repeat ? 1 : 0;
         SDL_PushEvent(&event);
@@ -212,6 +220,7 @@ protected:
     engine::Scene* scene_ = nullptr;
     std::vector<TouchEvent> events_;
     std::vector<std::pair<KeyCode, bool>> keys_;
+    std::vector<engine::KeyModifiers> modifiers_;   // of each key event, in order
 };
 
 TEST_F(WindowLoopTest, LeftButtonPressesBecomeTouchesInDesignPoints)
@@ -278,6 +287,36 @@ TEST_F(WindowLoopTest, KeysArriveOnceEachWithEscapeAsTheBackKey)
     const std::vector<std::pair<KeyCode, bool>> expected = {
         {KeyCode::BACK, true}, {KeyCode::BACK, false}, {KeyCode::KEY_7, true}, {KeyCode::KEY_7, false}};
     EXPECT_EQ(keys_, expected);
+}
+
+TEST_F(WindowLoopTest, ShortcutsArriveWithTheirModifiersAlsoWhenCtrlIsLetGoFirst)
+{
+    pushKey(SDL_KEYDOWN, SDLK_z, false, KMOD_LCTRL);
+    pushKey(SDL_KEYUP, SDLK_z, false, KMOD_NONE);               // Ctrl went up before the Z
+    pushKey(SDL_KEYDOWN, SDLK_z, false, KMOD_RCTRL | KMOD_LSHIFT);
+    pushKey(SDL_KEYUP, SDLK_z, false, KMOD_RCTRL | KMOD_LSHIFT);
+    pushKey(SDL_KEYDOWN, SDLK_y, false, KMOD_LCTRL);
+    pushKey(SDL_KEYUP, SDLK_y, false, KMOD_LCTRL);
+    pushKey(SDL_KEYDOWN, SDLK_LCTRL, false, KMOD_LCTRL);        // a modifier alone is no engine key
+    pushKey(SDL_KEYDOWN, SDLK_5);
+    pushKey(SDL_KEYUP, SDLK_5, false, KMOD_LCTRL);              // pressed plain, released plain
+    frames(1);
+    const std::vector<std::pair<KeyCode, bool>> keys = {{KeyCode::Z, true}, {KeyCode::Z, false}, {KeyCode::Z, true},
+                                                        {KeyCode::Z, false}, {KeyCode::Y, true}, {KeyCode::Y, false},
+                                                        {KeyCode::KEY_5, true}, {KeyCode::KEY_5, false}};
+    EXPECT_EQ(keys_, keys);
+    const engine::KeyModifiers ctrl{.control = true};
+    const engine::KeyModifiers ctrlShift{.control = true, .shift = true};
+    const std::vector<engine::KeyModifiers> modifiers = {ctrl, ctrl, ctrlShift, ctrlShift, ctrl, ctrl, {}, {}};
+    EXPECT_EQ(modifiers_, modifiers);
+}
+
+TEST(EngineModifiers, EitherSideOfEachModifierCounts)
+{
+    EXPECT_EQ(engineModifiersFor(KMOD_NONE), engine::KeyModifiers{});
+    EXPECT_EQ(engineModifiersFor(KMOD_LCTRL), (engine::KeyModifiers{.control = true}));
+    EXPECT_EQ(engineModifiersFor(KMOD_RCTRL | KMOD_RSHIFT), (engine::KeyModifiers{.control = true, .shift = true}));
+    EXPECT_EQ(engineModifiersFor(KMOD_LALT | KMOD_NUM | KMOD_CAPS), (engine::KeyModifiers{.alt = true}));
 }
 
 TEST_F(WindowLoopTest, MinimisingAndFocusRaiseBackgroundAndForegroundOnlyOnChange)

@@ -379,6 +379,22 @@ TEST_F(EventDispatcherTest, KeyPressAndReleaseReachTheirOwnCallbacks) {
     EXPECT_THAT(takeLog(), ElementsAre("k:pressed:KEY_5", "k:pressed:LEFT_ARROW"));
 }
 
+TEST_F(EventDispatcherTest, KeyEventsCarryTheHeldModifiers) {
+    std::vector<KeyModifiers> seen;
+    auto* listener = EventListenerKeyboard::create();
+    listener->onKeyPressed = [&](KeyCode, Event* event) { seen.push_back(keyModifiersOf(event)); };
+    listener->onKeyReleased = [&](KeyCode, Event* event) { seen.push_back(keyModifiersOf(event)); };
+    dispatcher()->addEventListenerWithFixedPriority(listener, 1);
+    dispatcher()->dispatchKey(KeyCode::Z, true, {.control = true});
+    dispatcher()->dispatchKey(KeyCode::Z, false, {.control = true, .shift = true});
+    dispatcher()->dispatchKey(KeyCode::KEY_5, false);
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0], (KeyModifiers{.control = true}));
+    EXPECT_EQ(seen[1], (KeyModifiers{.control = true, .shift = true}));
+    EXPECT_FALSE(seen[2].any());
+    EXPECT_FALSE(keyModifiersOf(nullptr).any());
+}
+
 TEST_F(EventDispatcherTest, KeysGoToFixedListenersWithoutARunningScene) {
     director()->reset();
     dispatcher()->addEventListenerWithFixedPriority(keyListener("k"), -1);
