@@ -205,7 +205,14 @@ std::int64_t hDataManager::loadSaveStage() {
     return (static_cast<std::int64_t>(m_iSaveLevel) << 32) | static_cast<std::uint32_t>(m_iSaveStage);
 }
 
-bool hDataManager::stageFileCheck() const { return record::fileExists(getFilePath(SAVE_STAGE)); }
+bool hDataManager::stageFileCheck() const {
+    // A record naming no stage of the four difficulties is no saved game: a
+    // damaged one must not send the player into a stage that does not exist.
+    const auto bytes = record::readFile(getFilePath(SAVE_STAGE));
+    if (!bytes) return false;
+    const auto values = record::readInt32s(record::textBeforeZero(*bytes), 2);
+    return progress::isDifficulty(values[1]) && values[0] >= 1 && values[0] <= clear::kStageCount;
+}
 
 void hDataManager::stageInfoRemove() { record::removeFile(getFilePath(SAVE_STAGE)); }
 

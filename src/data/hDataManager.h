@@ -92,6 +92,7 @@ public:
     std::int64_t loadSaveStage();
     static int savedStageOf(std::int64_t packed) { return static_cast<std::int32_t>(packed & 0xffffffff); }
     static int savedLevelOf(std::int64_t packed) { return static_cast<std::int32_t>(packed >> 32); }
+    // A game is in progress: the record exists and names stage 1-2000 of Easy to Master.
     bool stageFileCheck() const;
     void stageInfoRemove();
     int Load_StageTime();

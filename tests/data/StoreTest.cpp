@@ -223,6 +223,23 @@ TEST_F(StoreTest, GameInProgressRecords) {
     EXPECT_FALSE(reloaded->stageFileCheck());
 }
 
+// Only a record naming stage 1-2000 of Easy to Master is a game to resume.
+TEST_F(StoreTest, AStageRecordOutsideTheDifficultiesAndStagesIsNoSavedGame) {
+    const struct {
+        const char* text;
+        bool inProgress;
+    } cases[] = {
+        {"1,10,", true},     {"2000,13,", true}, {"7,12", true},   {"0,10,", false},
+        {"2001,10,", false}, {"-5,11,", false},  {"7,9,", false},  {"7,14,", false},
+        {"7,120,", false},   {"7,", false},      {"", false},      {"x,y,", false},
+    };
+    for (const auto& c : cases) {
+        writeRecord(SAVE_STAGE, c.text);
+        EXPECT_EQ(hDataManager(dir_).stageFileCheck(), c.inProgress) << '"' << c.text << '"';
+        EXPECT_EQ(readRecord(SAVE_STAGE), c.text);  // a damaged record is left as it is
+    }
+}
+
 TEST_F(StoreTest, ReadingTheInProgressRecordsWithoutFilesGivesZero) {
     hDataManager store(dir_);
     EXPECT_EQ(store.loadSaveStage(), 0);

@@ -12,6 +12,8 @@
 #include <functional>
 
 #include "TempStore.h"
+#include "data/FileGroup.h"
+#include "data/RecordFile.h"
 #include "data/HintEconomy.h"
 #include "engine/Clock.h"
 
@@ -109,6 +111,20 @@ TEST_F(WriteProtectionTest, ARewardThatCannotBeMarkedTakenIsNotHandedOut) {
             }
         }
         return ok & expectEqual("save_17", readRecord(SAVE_REWARD).value_or("<none>"), "3");
+    });
+}
+
+TEST_F(WriteProtectionTest, AFileGroupInAReadOnlyFolderKeepsItsFiles) {
+    const std::string folder = path("readonly/");
+    ASSERT_TRUE(std::filesystem::create_directory(folder));
+    const record::FileGroup group(folder, "group.pending", {"board.txt", "clock.txt"});
+    ASSERT_TRUE(group.replace({"5,", "12,"}));
+    ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
+    runUnprivileged([&] {
+        const bool replaced = group.replace({"6,", "15,"});
+        bool ok = expectEqual("replaced", replaced ? "true" : "false", "false");
+        ok &= expectEqual("board", record::readFile(group.path("board.txt")).value_or("<none>"), "5,");
+        return ok & expectEqual("clock", record::readFile(group.path("clock.txt")).value_or("<none>"), "12,");
     });
 }
 

@@ -1,0 +1,86 @@
+#include "data/FileGroup.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <utility>
+
+namespace record {
+namespace {
+
+std::string temporaryOf(const std::string& path) { return path + ".tmp"; }
+
+// Writes the bytes as the whole content of a new or truncated file.
+bool writeWhole(const std::string& path, std::string_view bytes) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) return false;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    const bool closed = std::fclose(file) == 0;
+    return written && closed;
+}
+
+bool exists(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
+}  // namespace
+
+FileGroup::FileGroup(std::string directory, std::string markerName, std::initializer_list<std::string> names)
+    : m_directory(std::move(directory)), m_names(names) {
+    if (!m_directory.empty() && m_directory.back() != '/') m_directory += '/';
+    m_markerPath = m_directory + markerName;
+}
+
+bool FileGroup::mayReplace(const std::string& name) const {
+    const std::string target = path(name);
+    struct stat info {};
+    if (::lstat(target.c_str(), &info) != 0) return errno == ENOENT;
+    // A rename would put a file in place of anything else, and would replace
+    // even a write-protected file; those keep what they are.
+    return S_ISREG(info.st_mode) && ::access(target.c_str(), W_OK) == 0;
+}
+
+bool FileGroup::renameTemporaries() const {
+    for (const std::string& name : m_names) {
+        const std::string target = path(name);
+        if (::rename(temporaryOf(target).c_str(), target.c_str()) != 0 && errno != ENOENT) return false;
+    }
+    return true;
+}
+
+bool FileGroup::finishInterrupted() const {
+    if (!exists(m_markerPath)) return true;
+    return renameTemporaries() && ::unlink(m_markerPath.c_str()) == 0;
+}
+
+bool FileGroup::replace(std::initializer_list<std::string_view> contents) const {
+    if (contents.size() != m_names.size() || !finishInterrupted()) return false;
+    for (const std::string& name : m_names) {
+        if (!mayReplace(name)) return false;
+    }
+
+    const auto dropTemporaries = [this] {
+        for (const std::string& name : m_names) ::unlink(temporaryOf(path(name)).c_str());
+    };
+    auto content = contents.begin();
+    for (const std::string& name : m_names) {
+        if (!writeWhole(temporaryOf(path(name)), *content++)) {
+            dropTemporaries();
+            return false;
+        }
+    }
+    // From here on every temporary is complete: the group is committed.
+    if (!writeWhole(m_markerPath, {})) {
+        ::unlink(m_markerPath.c_str());
+        dropTemporaries();
+        return false;
+    }
+    // A rename that fails now leaves the marker, so the next replacement or
+    // start finishes the group before anything else touches it.
+    return renameTemporaries() && ::unlink(m_markerPath.c_str()) == 0;
+}
+
+}  // namespace record
