@@ -7,7 +7,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <optional>
 #include <string_view>
+
+#include "game/History.h"
 
 namespace game {
 
@@ -44,5 +47,31 @@ SavedBoard decodeBoardFile(std::string_view text, const GivenCells& given);
 // More than any board file holds (81 tokens of at most 11 bytes); reading
 // takes no more than this many bytes.
 inline constexpr std::size_t kBoardFileReadLimit = 4096;
+
+// "undoData.dat": little-endian, every one of the 100 entries, also those at
+// or past the count.
+inline constexpr std::size_t kHistoryFileSize = 98308;
+std::string encodeHistoryFile(const History& history);
+
+// The history a file holds, or nothing when it cannot be one: not exactly
+// 98308 bytes, a count outside 0-100, a position outside the entries (0 with
+// none), or an entry within the count with a selection outside the board or
+// a cell outside its ranges (column and row 0-8, digits 0-9, state 0-5, memo
+// bits 0-8). Entries past the count are kept as read; nothing reaches them.
+std::optional<History> decodeHistoryFile(std::string_view bytes);
+
+// What the board file holds of a cell snapshot: its entered digit or its memos.
+SavedCell savedCellOf(const CellSnapshot& cell);
+
+// Whether a history read from a file belongs to the stage `stage` (the fresh
+// board as its level file gives it): every entry within the count has each
+// cell at its own column and row, the level's given digits on exactly the
+// given cells and the level's answer on the others.
+bool historyFitsStage(const History& history, const std::array<CellSnapshot, kBoardCells>& stage);
+
+// Whether the entry the history shows holds the same digits and memos as the
+// board file, so that the first undo after a resume steps back from the board
+// the player sees. An empty history fits every board.
+bool historyShowsBoard(const History& history, const SavedBoard& board);
 
 }  // namespace game
