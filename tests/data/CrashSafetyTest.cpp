@@ -2,15 +2,10 @@
 // with either its old or its new content, never a torn or empty one.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
 #include <map>
 #include <random>
-#include <thread>
 
+#include "KillAtRandom.h"
 #include "TempStore.h"
 
 namespace {
@@ -62,32 +57,16 @@ TEST_F(CrashSafetyTest, KilledWritersLeaveOldOrNewContent) {
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
-    std::uniform_int_distribution<int> delay(0, kMaxDelayMicros);
 
     for (int kill = 0; kill < kKills; ++kill) {
-        int started[2];
-        ASSERT_EQ(::pipe(started), 0);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::close(started[0]);
+        killWriterAtRandom(random, kMaxDelayMicros, [this] {
             hDataManager store(dir_);
-            const char byte = 1;
-            (void)!::write(started[1], &byte, 1);
             for (;;) {
                 writeState(store, kStateB);
                 writeState(store, kStateA);
             }
-        }
-        ::close(started[1]);
-        char byte = 0;
-        ASSERT_EQ(::read(started[0], &byte, 1), 1);
-        ::close(started[0]);
-        std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
-        ASSERT_EQ(::kill(child, SIGKILL), 0);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status));
+        });
+        if (HasFatalFailure()) return;
 
         for (const auto& [kind, textA] : textsA) {
             const auto text = readRecord(kind);

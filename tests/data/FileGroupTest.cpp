@@ -2,16 +2,13 @@
 // after every kind of interruption, and a failed replacement changes nothing.
 #include <gtest/gtest.h>
 
-#include <signal.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <random>
-#include <thread>
 
+#include "KillAtRandom.h"
 #include "TempStore.h"
 #include "data/FileGroup.h"
 
@@ -143,30 +140,15 @@ TEST_F(FileGroupTest, KilledReplacementsLeaveOneWholeState) {
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
-    std::uniform_int_distribution<int> delay(0, kMaxDelayMicros);
+
     for (int kill = 0; kill < kKills; ++kill) {
-        int started[2];
-        ASSERT_EQ(::pipe(started), 0);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::close(started[0]);
-            const char byte = 1;
-            (void)!::write(started[1], &byte, 1);
+        killWriterAtRandom(random, kMaxDelayMicros, [this] {
             for (;;) {
                 replace(kNew);
                 replace(kOld);
             }
-        }
-        ::close(started[1]);
-        char byte = 0;
-        ASSERT_EQ(::read(started[0], &byte, 1), 1);
-        ::close(started[0]);
-        std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
-        ASSERT_EQ(::kill(child, SIGKILL), 0);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-
+        });
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(group().finishInterrupted());
         ASSERT_TRUE(holds(kOld) || holds(kNew)) << "kill " << kill;
     }

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <random>
 
+#include "SaveTestStage.h"
 #include "TempStore.h"
 #include "game/InProgressSave.h"
 #include "game/SudokuData.h"
@@ -18,23 +19,6 @@ using game::History;
 using game::SavedBoard;
 using game::SavedCell;
 
-// A stage with the first row given (digits 1-9) and answers on the others.
-game::StageCells stage() {
-    game::StageCells cells{};
-    for (int i = 0; i < game::kBoardCells; ++i) {
-        CellSnapshot& cell = cells[static_cast<std::size_t>(i)];
-        cell.x = static_cast<std::int8_t>(i % 9);
-        cell.y = static_cast<std::int8_t>(i / 9);
-        if (i < 9) {
-            cell.num = static_cast<std::int8_t>(i + 1);
-            cell.state = CELL_GIVEN;
-        } else {
-            cell.answer = static_cast<std::int8_t>(1 + (i * 4) % 9);
-        }
-    }
-    return cells;
-}
-
 // A game of `moves` entries (a digit in cells 10, 11, ..., a memo cell at 70)
 // shown at `position`, and the board of the shown entry.
 struct Game {
@@ -45,7 +29,7 @@ struct Game {
 Game play(int moves, int position) {
     Game game;
     game::HistoryEntry entry;
-    entry.board = stage();
+    entry.board = firstRowGivenStage();
     game.history.append(entry);
     for (int m = 1; m < moves; ++m) {
         CellSnapshot& cell = entry.board[static_cast<std::size_t>(9 + m)];
@@ -72,7 +56,7 @@ protected:
     void save(const Game& game, int seconds = 95) const {
         ASSERT_TRUE(game::writeInProgress(dir_, game.board, game.history, seconds));
     }
-    game::ResumedGame resume() const { return game::readInProgress(dir_, stage()); }
+    game::ResumedGame resume() const { return game::readInProgress(dir_, firstRowGivenStage()); }
 
     std::string readBytes(const std::string& name) const {
         std::ifstream in(path(name), std::ios::binary);
@@ -174,7 +158,7 @@ TEST_F(InProgressSaveTest, DamagedFilesGiveADefinedResume) {
 
 TEST_F(InProgressSaveTest, AHistoryOfAnotherStageIsNotResumed) {
     save(play(6, 5));
-    game::StageCells other = stage();
+    game::StageCells other = firstRowGivenStage();
     other[40].answer = static_cast<std::int8_t>(other[40].answer % 9 + 1);
     EXPECT_FALSE(game::readInProgress(dir_, other).history.has_value());
     EXPECT_TRUE(resume().history.has_value());

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "SaveTestStage.h"
 #include "game/SaveFiles.h"
 #include "game/SudokuData.h"
 
@@ -100,24 +101,7 @@ using game::CellSnapshot;
 using game::History;
 using game::HistoryEntry;
 
-// A fresh stage: given digits 1-9 along the first row, the rest blank with answers.
-std::array<CellSnapshot, game::kBoardCells> stageBoard() {
-    std::array<CellSnapshot, game::kBoardCells> board{};
-    for (int i = 0; i < game::kBoardCells; ++i) {
-        CellSnapshot& cell = board[static_cast<std::size_t>(i)];
-        cell.x = static_cast<std::int8_t>(i % 9);
-        cell.y = static_cast<std::int8_t>(i / 9);
-        if (i < 9) {
-            cell.num = static_cast<std::int8_t>(i + 1);
-            cell.state = CELL_GIVEN;
-        } else {
-            cell.answer = static_cast<std::int8_t>(1 + (i * 7) % 9);
-        }
-    }
-    return board;
-}
-
-// A history of `count` entries on that stage, entry e with a digit in cell 9 + e.
+// A history of `count` entries on the first-row stage, entry e with a digit in cell 9 + e % 72.
 History historyOf(int count, int position) {
     History history;
     for (int e = 0; e < count; ++e) {
@@ -127,7 +111,7 @@ History historyOf(int count, int position) {
         entry.fullFlags = 0x1ff & (e * 13);
         entry.keyTypes = 0x1ff & (e * 29);
         entry.memoMode = static_cast<std::int8_t>(e % 2);
-        entry.board = e == 0 ? stageBoard() : history.entries[static_cast<std::size_t>(e - 1)].board;
+        entry.board = e == 0 ? firstRowGivenStage() : history.entries[static_cast<std::size_t>(e - 1)].board;
         if (e > 0) {
             CellSnapshot& cell = entry.board[static_cast<std::size_t>(9 + e % 72)];
             cell.num = static_cast<std::int8_t>(1 + e % 9);
@@ -248,8 +232,8 @@ TEST(HistoryFileTest, DamagedFilesAreRefused) {
 
 TEST(HistoryFileTest, AHistoryFitsOnlyItsOwnStage) {
     const History history = historyOf(12, 7);
-    EXPECT_TRUE(game::historyFitsStage(history, stageBoard()));
-    EXPECT_TRUE(game::historyFitsStage(History{}, stageBoard()));
+    EXPECT_TRUE(game::historyFitsStage(history, firstRowGivenStage()));
+    EXPECT_TRUE(game::historyFitsStage(History{}, firstRowGivenStage()));
 
     const struct {
         const char* what;
@@ -262,7 +246,7 @@ TEST(HistoryFileTest, AHistoryFitsOnlyItsOwnStage) {
         {"cells moved", [](auto& b) { std::swap(b[30].x, b[31].x); }},
     };
     for (const auto& other : otherStages) {
-        auto stage = stageBoard();
+        auto stage = firstRowGivenStage();
         other.change(stage);
         EXPECT_FALSE(game::historyFitsStage(history, stage)) << other.what;
     }
