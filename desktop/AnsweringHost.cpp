@@ -233,7 +233,9 @@ struct AnsweringHost::State {
         case kVersus:
         case kFriends:
         case kInvitations:
-        case kInvitationHandled: noOpponent(); return;
+        case kInvitationHandled:
+            if (!settings.versusRoom) noOpponent();
+            return;
         case kAchievements: say("achievements: this machine has no game service"); return;
         case kLeaderboards: say("leaderboards: this machine has no game service"); return;
         default: return;   // ad points, reports and screen notices need no answer here
@@ -298,7 +300,8 @@ void AnsweringHost::reportStart(const std::optional<int>& givenLanguage, const s
         if (const std::string country = countryForLocale(locale); !country.empty()) bridge::doneCountryCode(country);
     }
     bridge::doneAppVersion(state_->settings.versionCode, state_->settings.versionName);
-    bridge::doneLoginCode(false);
+    // Signed in only where a versus room plays the game service's part.
+    bridge::doneLoginCode(state_->settings.versusRoom);
     bridge::doneInappPrice(kPrices);
 }
 

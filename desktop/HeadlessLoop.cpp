@@ -14,6 +14,7 @@ public:
 
     bool frame() override
     {
+        runFrameStart();
         // The wall clock runs on while the frame loop is stopped (background).
         engine::Clock::advance(kFrameSeconds);
         engine::Director::getInstance()->mainLoop(static_cast<float>(kFrameSeconds));

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "room/RoomLink.h"
+
 namespace desktop {
 namespace {
 
@@ -100,6 +102,29 @@ OptionsResult parseOptions(const std::vector<std::string>& args)
             o.catalogue = *v;
         } else if (arg == "--open-links") {
             o.openLinks = true;
+        } else if (arg == "--versus-host" || arg == "--versus-join") {
+            const bool hosting = arg == "--versus-host";
+            auto v = value(hosting ? "[ADDRESS:]PORT" : "HOST:PORT");
+            if (!v) return result;
+            std::string problem;
+            room::parseEndpoint(*v, hosting, problem);
+            if (!problem.empty() || (!hosting && v->find(':') == std::string::npos)) {
+                result.error = arg + ": " + (problem.empty() ? "needs HOST:PORT, not '" + *v + "'" : problem);
+                return result;
+            }
+            (hosting ? o.versusHost : o.versusJoin) = *v;
+        } else if (arg == "--name") {
+            auto v = value("a player name");
+            if (!v) return result;
+            o.playerName = *v;
+        } else if (arg == "--versus-stage") {
+            auto v = value("a Multi stage");
+            if (!v) return result;
+            o.versusStage = parseWhole<int>(*v);
+            if (!o.versusStage || *o.versusStage < 1 || *o.versusStage > 127) {
+                result.error = "--versus-stage needs a Multi stage from 1 to 127, not '" + *v + "'";
+                return result;
+            }
         } else if (arg == "--play") {
             if (i + 2 >= args.size()) {
                 result.error = "--play needs MODE and STAGE";
@@ -123,6 +148,9 @@ OptionsResult parseOptions(const std::vector<std::string>& args)
             return result;
         }
     }
+    if (!o.versusHost.empty() && !o.versusJoin.empty()) {
+        result.error = "--versus-host and --versus-join cannot be used together";
+    }
     return result;
 }
 
@@ -131,7 +159,9 @@ std::string usageText()
     return "usage: sudoku [--headless] [--data DIR] [--assets DIR]... [--language N]\n"
            "              [--country CC] [--host-log FILE] [--audio-log FILE]\n"
            "              [--play MODE STAGE] [--script FILE|-] [--now EPOCH_SECONDS]\n"
-           "              [--scale F] [--open-links] [--catalogue URL] [--version]\n";
+           "              [--scale F] [--open-links] [--catalogue URL] [--version]\n"
+           "              [--versus-host [ADDRESS:]PORT | --versus-join HOST:PORT]\n"
+           "              [--name NAME] [--versus-stage N]\n";
 }
 
 }  // namespace desktop

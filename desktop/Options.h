@@ -22,6 +22,10 @@ struct RunnerOptions {
     float windowScale = 1.0f;              // --scale F: the window is 480 x 800 times F
     bool openLinks = false;                // --open-links: the desktop host opens pages with xdg-open
     std::string catalogue;                 // --catalogue URL: the more-games catalogue's address
+    std::string versusHost;                // --versus-host [ADDRESS:]PORT: open a versus room there
+    std::string versusJoin;                // --versus-join HOST:PORT: join the versus room there
+    std::string playerName;                // --name NAME: the name the other player sees
+    std::optional<int> versusStage;        // --versus-stage N: the room plays Multi stage N (1-127)
     bool help = false;
     bool version = false;                  // --version: print the version and stop
 };

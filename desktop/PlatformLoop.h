@@ -23,6 +23,18 @@ public:
     virtual bool frame() = 0;
     // Without a script: frames until the platform or the game ends the run.
     virtual void runUntilEnd() = 0;
+
+    // Runs at the start of every frame, before the engine's (the versus room's pump).
+    void setFrameStart(std::function<void()> hook) { frameStart_ = std::move(hook); }
+
+protected:
+    void runFrameStart() const
+    {
+        if (frameStart_) frameStart_();
+    }
+
+private:
+    std::function<void()> frameStart_;
 };
 
 std::unique_ptr<PlatformLoop> makeHeadlessLoop();

@@ -11,6 +11,10 @@
 namespace desktop {
 namespace {
 
+// How long `await` waits when the script gives no time-out, and at most.
+constexpr double kDefaultAwaitSeconds = 10.0;
+constexpr double kMaxAwaitSeconds = 600.0;
+
 struct Word {
     std::string text;
     bool quoted = false;
@@ -272,6 +276,35 @@ std::string parseCommand(const std::vector<Word>& words, ScriptCommand& cmd)
     if (name == "shot") return file(Kind::Shot);
     if (name == "quit") return bare(Kind::Quit);
     if (name == "downloads") return bare(Kind::Downloads);
+    if (name == "await") {
+        // await joined [SECONDS] | await peer LETTER [SECONDS]
+        if (argc < 1) return "'await' needs 'joined' or 'peer LETTER'";
+        std::size_t next = 2;
+        if (!words[1].quoted && words[1].text == "joined") {
+            cmd.kind = Kind::AwaitJoined;
+        } else if (!words[1].quoted && words[1].text == "peer") {
+            if (argc < 2 || words[2].quoted || words[2].text.size() != 1 || words[2].text[0] < 'a' ||
+                words[2].text[0] > 'p') {
+                return "'await peer' needs a message letter from a to p";
+            }
+            cmd.kind = Kind::AwaitPeer;
+            cmd.text = words[2].text;
+            next = 3;
+        } else {
+            return "'await' needs 'joined' or 'peer LETTER', not '" + words[1].text + "'";
+        }
+        cmd.seconds = kDefaultAwaitSeconds;
+        if (next < words.size()) {
+            const auto seconds = parseNumber(words[next].text);
+            if (words[next].quoted || !seconds || !(*seconds > 0.0) || *seconds > kMaxAwaitSeconds) {
+                return "'await' needs a time-out in seconds above 0 and at most 600, not '" + words[next].text + "'";
+            }
+            cmd.seconds = *seconds;
+            ++next;
+        }
+        if (next < words.size()) return "too many arguments for 'await'";
+        return {};
+    }
     return "unknown command '" + name + "'";
 }
 

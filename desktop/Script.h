@@ -32,6 +32,8 @@ struct ScriptCommand {
         Shot,        // text = file
         Downloads,   // frames until every download started so far (and those they start) is delivered
         Quit,
+        AwaitJoined,   // seconds: until another player is in the versus room
+        AwaitPeer,     // text = opcode letter, seconds: until the room has that byte message for the game
     };
 
     Kind kind = Kind::Quit;

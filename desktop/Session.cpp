@@ -11,6 +11,7 @@
 #include "ContentLocation.h"
 #include "DesktopHost.h"
 #include "NativeCommands.h"
+#include "VersusRoom.h"
 #include "app/AppOwner.h"
 #include "app/NativeStart.h"
 #include "bridge/NativeHandlers.h"
@@ -49,6 +50,20 @@ engine::EventDispatcher& dispatcher()
 }
 
 }  // namespace
+
+std::string playerName(const std::string& given)
+{
+    if (!given.empty()) return given;
+    if (const char* user = std::getenv("USER"); user != nullptr && *user != '\0') return user;
+    return "player";
+}
+
+std::string lowerCaseNation(const std::string& country)
+{
+    std::string nation;
+    for (char c : country.substr(0, 2)) nation += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return nation;
+}
 
 Session::Session(RunnerOptions options, std::unique_ptr<PlatformLoop> loop)
     : options_(std::move(options)), loop_(std::move(loop)), logs_(std::make_unique<Logs>())
@@ -134,6 +149,7 @@ bool Session::launch(std::string& error)
             options_.country ? *options_.country : (options_.headless ? "" : countryForLocale(currentLocale()));
         promo::nativeMoreSet(promo::kKindAndroid, promo::kImagePng, country, kDesktopAppId, options_.catalogue, 1, 0);
     }
+    if (!openVersusRoom(error)) return false;
     engine::Application* app = engine::Application::getInstance();
     if (app == nullptr) {
         error = "the library created no application";
@@ -150,6 +166,33 @@ bool Session::launch(std::string& error)
     }
     // The first frame: the chosen scene is running when the script starts.
     loop_->frame();
+    return true;
+}
+
+bool Session::openVersusRoom(std::string& error)
+{
+    if (options_.versusHost.empty() && options_.versusJoin.empty()) return true;
+    VersusRoomSettings settings;
+    const bool hosting = !options_.versusHost.empty();
+    settings.role = hosting ? room::Role::Owner : room::Role::Joiner;
+    std::string problem;
+    settings.endpoint = room::parseEndpoint(hosting ? options_.versusHost : options_.versusJoin, hosting, problem);
+    settings.self.name = playerName(options_.playerName);
+    settings.self.nation = lowerCaseNation(options_.country.value_or(countryForLocale(currentLocale())));
+    settings.fixedStage = options_.versusStage;
+    room_ = VersusRoom::open(settings, problem);
+    if (!room_) {
+        error = "cannot open the versus room: " + problem;
+        return false;
+    }
+    if (hosting) {
+        std::printf("versus room: listening on %s:%u\n", settings.endpoint.host.c_str(), unsigned{room_->port()});
+        std::fflush(stdout);
+    }
+    engine::setHostCallService(room_->inFrontOf(engine::currentHostCallService()));
+    // The room plays the game service's part: the player is signed in.
+    bridge::doneLoginCode(true);
+    loop_->setFrameStart([this] { room_->pump(); });
     return true;
 }
 
@@ -250,6 +293,22 @@ bool Session::execute(const ScriptCommand& c, std::string& error, bool& stop)
         }
         return true;
     }
+    case Kind::AwaitJoined:
+    case Kind::AwaitPeer: {
+        if (!room_) {
+            error = "'await' needs --versus-host or --versus-join";
+            return false;
+        }
+        const bool joined = c.kind == Kind::AwaitJoined;
+        const bool arrived = joined ? room_->awaitJoined(c.seconds)
+                                    : room_->awaitMessage(static_cast<std::uint8_t>(c.text[0]), c.seconds);
+        if (!arrived) {
+            error = "no " + (joined ? std::string("other player joined") : "message '" + c.text + "' arrived") +
+                    " within " + std::to_string(c.seconds) + " s";
+            return false;
+        }
+        return true;
+    }
     }
     return true;
 }
@@ -258,6 +317,8 @@ void Session::shutdown()
 {
     if (!launched_) return;
     launched_ = false;
+    loop_->setFrameStart(nullptr);
+    room_.reset();
     engine::Director::getInstance()->reset();
     destroyApplication();
     engine::setHostCallObserver(nullptr);

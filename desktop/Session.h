@@ -30,6 +30,8 @@ public:
 
 private:
     bool execute(const ScriptCommand& command, std::string& error, bool& stop);
+    // The versus room of --versus-host or --versus-join, in front of the host.
+    bool openVersusRoom(std::string& error);
     // Runs `count` frames; false when the platform or the game ended the run.
     bool frames(long count);
 
@@ -38,6 +40,12 @@ private:
     struct Logs;
     std::unique_ptr<Logs> logs_;
     bool launched_ = false;
+    std::unique_ptr<class VersusRoom> room_;
 };
+
+// The name the other player sees: --name, else the login name, else "player".
+std::string playerName(const std::string& given);
+// A country code as the game shows flags: its first two letters, lower case.
+std::string lowerCaseNation(const std::string& country);
 
 }  // namespace desktop

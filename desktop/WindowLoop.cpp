@@ -89,6 +89,7 @@ public:
         AnsweringHostSettings hostSettings;
         hostSettings.deviceCountry = options_.country.value_or(countryForLocale(locale));
         hostSettings.openLinks = options_.openLinks;
+        hostSettings.versusRoom = !options_.versusHost.empty() || !options_.versusJoin.empty();
         host_ = std::make_unique<AnsweringHost>(hostSettings, std::cout, xdgOpenLinkOpener());
         engine::setHostCallService(host_->registry());
         host_->reportStart(options_.language, options_.country, locale);
@@ -103,6 +104,7 @@ public:
     {
         // What the host answered during the last frame arrives first.
         if (host_) host_->deliverAnswers();
+        runFrameStart();
         SDL_Event event;
         while (SDL_PollEvent(&event) != 0) handle(event);
         engine::Director* director = engine::Director::getInstance();

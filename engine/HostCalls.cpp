@@ -49,6 +49,11 @@ public:
         reported_.clear();  // a new service gets its own reports
     }
 
+    std::shared_ptr<HostCallService> installed() {
+        std::lock_guard lock(mutex_);
+        return service_;
+    }
+
     void setObserver(HostCallObserver observer) {
         std::lock_guard lock(mutex_);
         observer_ = std::move(observer);
@@ -166,6 +171,8 @@ std::optional<std::string> hostCallMismatch(const HostCall& call, bool returnsSt
 HostCallService& hostCalls() { return front(); }
 
 void setHostCallService(std::shared_ptr<HostCallService> service) { front().install(std::move(service)); }
+
+std::shared_ptr<HostCallService> currentHostCallService() { return front().installed(); }
 
 void setHostCallObserver(HostCallObserver observer) { front().setObserver(std::move(observer)); }
 

@@ -50,6 +50,8 @@ public:
 HostCallService& hostCalls();
 // nullptr goes back to an empty HostRegistry.
 void setHostCallService(std::shared_ptr<HostCallService> service);
+// The service installed now, so that another can be placed in front of it.
+std::shared_ptr<HostCallService> currentHostCallService();
 
 // Observer that sees every outgoing call before it is made (runner's --host-log).
 using HostCallObserver = std::function<void(const HostCall&)>;

@@ -62,6 +62,7 @@ bool RoomHost::onFrame(const Frame& frame)
         const auto hello = decodeHello(frame.body);
         if (!hello) return false;
         peerPresent_ = true;
+        ++joins_;
         deliveries_.push_back(bytesDelivery(Delivery::Kind::OtherName, hello->name));
         deliveries_.push_back(bytesDelivery(Delivery::Kind::EnemyNation, hello->nation));
         deliveries_.push_back(winLose(hello->wins, hello->losses));

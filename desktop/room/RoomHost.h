@@ -81,6 +81,8 @@ public:
     std::vector<Delivery> takeDeliveries();
 
     bool peerPresent() const { return peerPresent_; }
+    // How many times another player has joined (said hello) so far.
+    int joins() const { return joins_; }
     Role role() const { return role_; }
 
 private:
@@ -93,6 +95,7 @@ private:
     Profile self_;
     std::function<int()> pickStage_;
     bool peerPresent_ = false;
+    int joins_ = 0;
     bool localWants_ = false;
     bool peerWants_ = false;
     bool localReady_ = false;

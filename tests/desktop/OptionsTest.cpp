@@ -63,3 +63,29 @@ INSTANTIATE_TEST_SUITE_P(
                     BadArgs{{"--language", "x"}, "--language needs"}, BadArgs{{"--now", "-5"}, "--now needs"},
                     BadArgs{{"--bogus"}, "unknown option"},
                     BadArgs{{"--catalogue"}, "--catalogue needs"}, BadArgs{{"--catalogue", ""}, "--catalogue needs"}));
+
+TEST(RunnerOptions, VersusRoomOptions)
+{
+    const auto host = parseOptions({"--versus-host", "0", "--name", "Mina", "--versus-stage", "127"});
+    ASSERT_TRUE(host.error.empty()) << host.error;
+    EXPECT_EQ(host.options.versusHost, "0");
+    EXPECT_EQ(host.options.playerName, "Mina");
+    EXPECT_EQ(host.options.versusStage, 127);
+    const auto join = parseOptions({"--versus-join", "192.168.0.7:4000"});
+    ASSERT_TRUE(join.error.empty()) << join.error;
+    EXPECT_EQ(join.options.versusJoin, "192.168.0.7:4000");
+
+    const std::vector<BadArgs> refused = {
+        {{"--versus-host", "x"}, "--versus-host: bad port"},
+        {{"--versus-host", "70000"}, "--versus-host: bad port"},
+        {{"--versus-join", "4000"}, "--versus-join: needs HOST:PORT"},
+        {{"--versus-join", "h:0"}, "--versus-join: bad port"},
+        {{"--versus-stage", "0"}, "--versus-stage needs"},
+        {{"--versus-stage", "128"}, "--versus-stage needs"},
+        {{"--versus-host", "0", "--versus-join", "h:1"}, "--versus-host and --versus-join"},
+    };
+    for (const BadArgs& bad : refused) {
+        const auto r = parseOptions(bad.args);
+        EXPECT_EQ(r.error.rfind(bad.errorStart, 0), 0u) << r.error;
+    }
+}

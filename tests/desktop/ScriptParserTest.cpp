@@ -206,3 +206,25 @@ TEST(ScriptParser, EmptyByteArrayIsAllowed)
     EXPECT_EQ(result.commands.at(0).nativeArgs,
               (std::vector<NativeValue>{std::vector<std::uint8_t>{}}));
 }
+
+TEST(ScriptParser, AwaitTakesWhatToWaitForAndATimeOut)
+{
+    const auto result = parseScript("await joined\nawait peer f 2.5\nawait joined 30\n");
+    ASSERT_TRUE(result.ok()) << result.error->message;
+    ASSERT_EQ(result.commands.size(), 3u);
+    EXPECT_EQ(result.commands[0].kind, ScriptCommand::Kind::AwaitJoined);
+    EXPECT_DOUBLE_EQ(result.commands[0].seconds, 10.0);
+    EXPECT_EQ(result.commands[1].kind, ScriptCommand::Kind::AwaitPeer);
+    EXPECT_EQ(result.commands[1].text, "f");
+    EXPECT_DOUBLE_EQ(result.commands[1].seconds, 2.5);
+    EXPECT_DOUBLE_EQ(result.commands[2].seconds, 30.0);
+
+    for (const char* bad : {"await\n", "await nobody\n", "await peer\n", "await peer z\n", "await peer fg\n",
+                            "await joined 0\n", "await joined 601\n", "await joined soon\n", "await peer f 1 2\n"}) {
+        const auto r = parseScript(bad);
+        EXPECT_FALSE(r.ok()) << bad;
+        if (!r.ok()) {
+            EXPECT_NE(r.error->message.find("await"), std::string::npos) << r.error->message;
+        }
+    }
+}
