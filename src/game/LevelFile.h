@@ -1,8 +1,7 @@
 #pragma once
 // The level-file format: at least 81 bytes, one a cell, row-major from the
-// top-left. A byte below '@' is a given digit ('1'..'9'); any other byte is a
-// cell to solve whose solution is byte - '@' ('A'..'I' = 1..9). Bytes after
-// the 81st are ignored.
+// top-left. '1'..'9' is a given digit; 'A'..'I' is a cell to solve whose
+// solution is 1..9. Bytes after the 81st are ignored.
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -20,7 +19,9 @@ struct LevelCell {
 
 using LevelBoard = std::array<LevelCell, kLevelCellCount>;   // index 9 * row + column
 
-// Nullopt when the data holds fewer than 81 bytes.
+// Nullopt when the data holds fewer than 81 bytes or any of the first 81 is
+// neither '1'..'9' nor 'A'..'I': such a stage cannot be played, since every
+// digit indexes the complete flags and the memo flags.
 std::optional<LevelBoard> parseLevel(std::span<const std::uint8_t> bytes);
 
 }  // namespace game

@@ -105,23 +105,27 @@ INSTANTIATE_TEST_SUITE_P(
                     LevelPathCase{120, 3, "Level/Multi/Multi3", "", 25},
                     LevelPathCase{15, 3, "", "", -1}));
 
-TEST(LevelFile, AnyByteBelowTheAtSignIsAGivenAndAnyOtherACellToSolve)
+TEST(LevelFile, OnlyDigitsOneToNineAndLettersAToIAreCells)
 {
-    // Characters are not validated: the byte alone decides.
+    // A byte outside both ranges anywhere in the first 81 refuses the stage:
+    // '0' would be an unwinnable given 0, '.' a given -2, ' ' a given -16.
     struct Case {
         char byte;
-        bool given;
-        int num;
-        int answer;
+        bool accepted;
     };
-    for (const Case c : {Case{'0', true, 0, 0}, Case{'?', true, 15, 0}, Case{' ', true, -16, 0},
-                         Case{'@', false, 0, 0}, Case{'J', false, 0, 10}, Case{'a', false, 0, 33}}) {
-        const auto board = game::parseLevel(bytesOf(std::string(1, c.byte) + std::string(80, 'A')));
-        ASSERT_TRUE(board.has_value());
-        EXPECT_EQ((*board)[0].given, c.given) << c.byte;
-        EXPECT_EQ((*board)[0].num, c.num) << c.byte;
-        EXPECT_EQ((*board)[0].answer, c.answer) << c.byte;
+    for (const Case c : {Case{'1', true}, Case{'9', true}, Case{'A', true}, Case{'I', true},
+                         Case{'0', false}, Case{'.', false}, Case{' ', false}, Case{'?', false},
+                         Case{'@', false}, Case{'J', false}, Case{'a', false}, Case{'\n', false},
+                         Case{'\0', false}}) {
+        for (const std::size_t at : {std::size_t{0}, std::size_t{40}, std::size_t{80}}) {
+            std::string level(81, 'A');
+            level[at] = c.byte;
+            EXPECT_EQ(game::parseLevel(bytesOf(level)).has_value(), c.accepted)
+                << static_cast<int>(c.byte) << " at " << at;
+        }
     }
+    // After the 81st byte anything goes.
+    EXPECT_TRUE(game::parseLevel(bytesOf(std::string(81, 'A') + ". 0")).has_value());
 }
 
 TEST(SudokuData, ConstructionZeroesEveryField)
