@@ -122,16 +122,22 @@ bool SudokuGame::init()
     } else {
         // A stage that cannot be loaded is refused: the scene shows no board.
         if (!stageCreat()) return false;
-        // Hook: initFullNumCheck() marks the digits already on the board nine
-        // times, once checking exists.
-        // Hook: the selected cell's highlights follow here once selection
-        // exists: sameNumCheck() for a given or entered digit, selectArea()
-        // for a blank cell, neither for a memo cell.
-        // Hook: blankNum() counts the blank cells once checking exists.
+        initFullNumCheck();
+        const std::int32_t selected = selectedCell().state;
+        if (selected == CELL_GIVEN || selected == CELL_ENTERED) {
+            sameNumCheck();
+        } else if (selected == CELL_BLANK) {
+            selectArea();
+        }
+        blankNum();
         m_bTimer = true;
-        // Hook: with a stored game in progress (store->stageFileCheck()), undo
-        // and redo are enabled from the history count and position once the
-        // history exists; otherwise saveUndo() records the starting position.
+        // A game that was not resumed starts its history here, also when a
+        // saved game of another mode exists (Challenge never resumes one).
+        if (m_bGameResumed) {
+            refreshHistoryButtons();
+        } else {
+            saveUndo();
+        }
         if (store->Load_InfoData().hint >= 1) {
             if (engine::Sprite* hint = hintButton()) {
                 const std::int32_t state = m_cell[m_iSelY][m_iSelX].state;
@@ -148,7 +154,7 @@ bool SudokuGame::init()
     schedule([this](float dt) { timer(dt); }, 1.0f, "timer");
     schedule([this](float dt) { updateGame(dt); }, 0.0f, "updateGame");
     std::srand(static_cast<unsigned>(engine::Clock::now()));
-    // Hook: blankNum() again once checking exists.
+    blankNum();
 
     auto* keys = engine::EventListenerKeyboard::create();
     keys->onKeyReleased = [this](engine::KeyCode key, engine::Event* event) { onKeyReleased(key, event); };
@@ -347,9 +353,10 @@ bool SudokuGame::stageCreat()
     }
 
     hDataManager* store = hDataManager::SharedInstance();
-    // Hook: when store->stageFileCheck() reports a game in progress,
-    // gameFileRead() overlays the player's entries, memos, time and history
-    // here once resuming exists.
+    if (store->stageFileCheck() && m_iLevel != LEVEL_CHALLENGE && m_iLevel != LEVEL_MULTI) {
+        gameFileRead();
+        m_bGameResumed = true;
+    }
 
     progress::rememberStageRow(*store, m_iLevel, m_iStage);
     return true;
@@ -407,8 +414,10 @@ void SudokuGame::createCell(SudokuData* cell)
     engine::Node*& slot = m_numSprite[cell->y][cell->x];
     if (slot != nullptr) {
         cell->initMemo();
-        // Hook: in memo mode the keypad's memo looks are refreshed here
-        // (memoPressCheck, then renewAllKey) once the keypad states exist.
+        if (m_bMemo) {
+            memoPressCheck();
+            renewAllKey();
+        }
         slot->removeFromParent();
         slot = nullptr;
     }
@@ -433,11 +442,16 @@ void SudokuGame::refreshCell(SudokuData* cell)
     }
     if (cell->state == CELL_GIVEN || cell->state == CELL_ENTERED) {
         createCell(cell);
-        // Hook: sameNumCheck(), fullNumCheck(cell) and eraseMemoCand(cell)
-        // follow here once highlighting, checking and memos exist.
+        sameNumCheck();
+        fullNumCheck(cell);
+        eraseMemoCand(cell);
     } else if (cell->state == CELL_MEMO && cell->memo) {
-        // Hook: createMemo(cell, d) draws each digit d whose flag is 1 once
-        // the memo drawing exists. A memo cell shows no digit.
+        for (int d = 1; d <= 9; ++d) {
+            if (cell->memo[d - 1] != 1) continue;
+            cell->state = CELL_MEMO;
+            createMemo(cell, d);
+        }
+        // A memo cell shows no digit.
         cell->num = 0;
     }
     // Blank and versus cells show nothing.
@@ -447,22 +461,6 @@ void SudokuGame::setTouchObjectOpacity(engine::Sprite* sprite, float opacity)
 {
     if (m_pressedId == kBoardId) return;
     CsLayer::setTouchObjectOpacity(sprite, opacity);
-}
-
-void SudokuGame::callback_btn(int id)
-{
-    m_pressedId = -1;
-    // Hook: the buttons' actions by id (cell selection, digit and memo entry,
-    // eraser, hint, undo, redo, pause) come with the scene's input handling.
-    static_cast<void>(id);
-}
-
-void SudokuGame::onKeyReleased(engine::KeyCode key, engine::Event* event)
-{
-    // Hook: the back key and the keyboard's cell and digit keys come with the
-    // scene's input handling.
-    static_cast<void>(key);
-    static_cast<void>(event);
 }
 
 void SudokuGame::enableButton(engine::Sprite* button, int id)
@@ -483,18 +481,4 @@ engine::Sprite* SudokuGame::hintButton() const
 {
     if (m_iLevel == LEVEL_MULTI || m_iLevel == LEVEL_CHALLENGE) return nullptr;
     return dynamic_cast<engine::Sprite*>(getChildByTag(TAG_HINT_BUTTON));
-}
-
-void SudokuGame::timer(float dt)
-{
-    // Hook: the clock tick (count up, or down in versus; the shown digits) comes
-    // with the play clock.
-    static_cast<void>(dt);
-}
-
-void SudokuGame::updateGame(float dt)
-{
-    // Hook: the per-frame game step (completion, hint count, versus messages)
-    // comes with the game loop.
-    static_cast<void>(dt);
 }

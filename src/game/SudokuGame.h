@@ -10,6 +10,8 @@
 #include "app/CsLayer.h"
 #include "engine/Ref.h"
 #include "game/BoardGeometry.h"
+#include "game/BoardRules.h"
+#include "game/History.h"
 #include "game/NumKeyType.h"
 #include "game/SudokuData.h"
 
@@ -55,7 +57,10 @@ public:
         TAG_CLOCK_FIRST_DIGIT = 4,   // hours tens; 4 + k for clock digit k, 9 = seconds units
         TAG_MY_GAUGE = 21,
         TAG_ENEMY_GAUGE = 24,
+        TAG_NOTICE = 28,             // the in-game notice
     };
+    // The result screen's views.
+    enum class ResultView { Normal, Challenge };
     static constexpr int kBoardId = 200;
     static constexpr float kDigitPopScale = 1.3f;
     static constexpr float kDigitPopSeconds = 0.15f;
@@ -106,9 +111,54 @@ public:
     // The hint item button (Easy to Master only), or nullptr.
     engine::Sprite* hintButton() const;
 
+    // Selection and highlights.
+    // Selects the touched cell (byTouch) or keeps the selection, then redraws
+    // the highlights, the cursor and the hint button.
+    void SudokuZoneTouch(bool byTouch);
+    void selectArea();
+    void sameNumCheck();
+
+    // Pencil memos and the keypad's looks.
+    void createMemo(SudokuData* cell, int d);
+    void eraseMemo(SudokuData* cell, int d);
+    void eraseMemoCand(SudokuData* cell);
+    void memoPressCheck();
+    void setKeyType(int k, _numKeyType t);
+    void setAllKeyType(_numKeyType t);
+    void renewKey(int k);
+    void renewAllKey();
+
+    // Checking and completion.
+    bool correctCheck();
+    void createErrorSpr(int x, int y);
+    void removeErrorSpr();
+    void blankNum();
+    int actualUseBlank() const;
+    void fullNumCheck(SudokuData* cell);
+    void initFullNumCheck();
+
+    // Undo and redo.
+    void saveUndo();
+    void undo();
+    void redo();
+    void loadHistory();
+    // What the undo and redo buttons do: the step, its click, and the save.
+    // The desktop's undo and redo shortcuts call these.
+    void undoByButton();
+    void redoByButton();
+
+    // The game in progress on disk (written after every move, read at load).
+    void gameFileSave();
+    void gameFileRead();
+
     // The one-second clock tick and the per-frame game step.
     void timer(float dt);
     void updateGame(float dt);
+    // Splits m_iTime into the six clock digits (hours tens first).
+    void createTime(int* digits);
+    // Fills the selected cell with its solution and spends a hint.
+    void createHint();
+    void renewHint();
 
     bool m_bResultShown = false;
     int m_iTime = 0;   // elapsed play seconds; in versus the seconds left
@@ -140,6 +190,8 @@ public:
     int m_iSelY = 0;
     bool m_bMemo = false;
     int m_iLevel = 10;
+    // Set when the load resumed a saved game instead of starting fresh.
+    bool m_bGameResumed = false;
 
     // The opponent's pending marker command (4 show, 5 remove, -1 none) and the match-end flags.
     int m_iEnemyCmd = -1;
@@ -150,9 +202,11 @@ public:
     bool m_bEnemyLeave = false;
     float m_fEnemyLostTime = 0.0f;
 
-    // Undo history: valid entries and the entry the board shows.
-    int m_iHistoryCount = 0;
-    int m_iHistoryPos = 0;
+    // Undo history: the snapshots, the number of valid entries and the entry
+    // the board shows.
+    game::History m_history;
+    int& m_iHistoryCount = m_history.count;
+    int& m_iHistoryPos = m_history.position;
 
     engine::Sprite* m_undoBtn = nullptr;
     engine::Sprite* m_redoBtn = nullptr;
@@ -160,6 +214,28 @@ public:
     engine::Sprite* m_boardFrame = nullptr;
 
 private:
+    SudokuData& selectedCell() { return m_cell[m_iSelY][m_iSelX]; }
+    bool playing() const;
+    // The button actions.
+    void numberEntry(int d);
+    void memoEntry(int d);
+    void eraseSelected();
+    void hintPressed();
+    void memoToggle();
+    void pausePressed();
+    void refreshHintButton();
+    void refreshHistoryButtons();
+    void setMemoButtonLook();
+    // The completion check of a board without blanks, run by the frame step.
+    void completionCheck();
+    void showWrongBoard();
+    void stageCleared();
+    // Popups and the result screen.
+    void openPausePopup();
+    void openHintZeroPopup(bool seenBefore);
+    void showResult(ResultView view, int stars);
+    void openReviewNotice();
+
     game::BoardGeometry geometry() const;
     void drawBannerAndStageNumber(int shownStage);
     void buildClock();
@@ -169,4 +245,8 @@ private:
 
     // Removed again by the destructor.
     engine::RefPtr<engine::EventListenerKeyboard> m_keyListener;
+    // The warnings on the board and a scratch list for the frame's check:
+    // the warning sprites are rebuilt only when the pairs change.
+    game::ConflictList m_shownConflicts;
+    game::ConflictList m_foundConflicts;
 };

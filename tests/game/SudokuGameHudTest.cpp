@@ -142,14 +142,14 @@ TEST_F(SudokuGameHudTest, EveryElementOfAFreshEasyGameHasItsPlaceDepthTagAndId)
     // The rest of a fresh scene.
     EXPECT_FALSE(game->m_bResultShown);
     EXPECT_EQ(game->m_iTime, 0);
-    EXPECT_EQ(game->m_iBlankCount, -1);
+    EXPECT_EQ(game->m_iBlankCount, 72);   // every cell but the nine givens
     EXPECT_EQ(game->m_iHintCount, 0);
     EXPECT_EQ(game->m_popup, nullptr);
     EXPECT_FALSE(game->m_bMemo);
     EXPECT_EQ(game->m_iEnemyCmd, -1);
     EXPECT_EQ(game->m_iEnemyCol, -1);
     EXPECT_EQ(game->m_iEnemyRow, -1);
-    EXPECT_EQ(game->m_iHistoryCount, 0);
+    EXPECT_EQ(game->m_iHistoryCount, 1);   // the starting position
     EXPECT_EQ(game->m_iHistoryPos, 0);
     EXPECT_TRUE(SudokuGame::m_bTimer);
     EXPECT_FALSE(SudokuNetwork::ShardeInstance()->m_bPauseRequest);
@@ -434,17 +434,21 @@ TEST_F(SudokuGameHudTest, AKeyReactsToATapAndADimmedUndoDoesNot)
     ASSERT_NE(game, nullptr);
     auto& input = *engine::Director::getInstance()->getEventDispatcher();
 
+    input.dispatchTouchBegan(1, {355.0f, 695.0f});
+    EXPECT_EQ(game->m_pressedObject, nullptr);
+    input.dispatchTouchEnded(1, {355.0f, 695.0f});
+    EXPECT_EQ(game->m_undoBtn->getOpacity(), 100);
+
     input.dispatchTouchBegan(0, {280.0f, 110.0f});   // inside key 5's 88 x 52 around (241, 89)
     EXPECT_EQ(game->m_pressedId, 4);
     EXPECT_EQ(game->m_numKey[4]->getOpacity(), 100);
     input.dispatchTouchEnded(0, {280.0f, 110.0f});
     EXPECT_EQ(game->m_numKey[4]->getOpacity(), 255);
     EXPECT_EQ(game->m_pressedId, -1);   // the handler let the press go
-
-    input.dispatchTouchBegan(1, {355.0f, 695.0f});
-    EXPECT_EQ(game->m_pressedObject, nullptr);
-    input.dispatchTouchEnded(1, {355.0f, 695.0f});
-    EXPECT_EQ(game->m_undoBtn->getOpacity(), 100);
+    // The 5 went into the selected centre cell: now there is a move to undo.
+    EXPECT_EQ(game->m_cell[4][4].num, 5);
+    EXPECT_EQ(game->m_undoBtn->getOpacity(), 255);
+    EXPECT_TRUE(game->hasTouchObject(game->m_undoBtn));
 }
 
 TEST_F(SudokuGameHudTest, TheKeyListenerLivesAsLongAsTheScene)

@@ -318,6 +318,7 @@ TEST_F(SudokuGameTest, DrawingADigitClearsTheAreaHighlights)
     SudokuGame* game = start(LEVEL_EASY, 1);
     ASSERT_NE(game, nullptr);
     SudokuData* cell = &game->m_cell[1][4];
+    game->m_areaLayer->removeAllChildren();   // the centre cell's own highlights
     game->m_areaLayer->addChild(engine::Sprite::create("ingame/area.png"));
 
     cell->num = 0;   // nothing to draw: the highlights stay
@@ -372,8 +373,9 @@ TEST_P(SudokuGameRefresh, RebuildsTheCellFromItsRecord)
     EXPECT_EQ(old->getParent(), nullptr);
     old->release();
     EXPECT_EQ(cell->num, c.numAfter);
-    // One node per cell: the nine givens of row 0, and this cell's, if any.
-    EXPECT_EQ(countSprites(game, "ingame/num"), c.image == nullptr ? 9u : 10u);
+    // One node per cell: the nine givens of row 0, and this cell's digit, if any.
+    const bool digitDrawn = c.image != nullptr && std::string(c.image).rfind("ingame/num", 0) == 0;
+    EXPECT_EQ(countSprites(game, "ingame/num"), digitDrawn ? 10u : 9u);
     if (c.image == nullptr) {
         EXPECT_EQ(game->m_numSprite[1][2], nullptr);
     } else {
@@ -388,7 +390,7 @@ INSTANTIATE_TEST_SUITE_P(
     Table, SudokuGameRefresh,
     testing::Values(RefreshCase{CELL_GIVEN, 4, "ingame/num_b4.png", 4},
                     RefreshCase{CELL_ENTERED, 9, "ingame/num9.png", 9},
-                    RefreshCase{CELL_MEMO, 5, nullptr, 0},
+                    RefreshCase{CELL_MEMO, 5, "ingame/cell_memo.png", 0},   // memo 7 pencilled in
                     RefreshCase{CELL_BLANK, 0, nullptr, 0},
                     RefreshCase{CELL_MULTI_RIGHT, 8, nullptr, 8},
                     RefreshCase{CELL_MULTI_WRONG, 2, nullptr, 2}));

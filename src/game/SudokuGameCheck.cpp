@@ -1,0 +1,133 @@
+// The puzzle scene's checks: conflict warnings, the blank count, complete
+// digits, and what a board without blanks leads to (the wrong-board banner
+// or the cleared stage).
+#include "app/hSound.h"
+#include "bridge/SudokuNetwork.h"
+#include "data/ProgressRules.h"
+#include "data/StageClear.h"
+#include "data/hDataManager.h"
+#include "engine/Action.h"
+#include "engine/Director.h"
+#include "engine/Sprite.h"
+#include "game/BoardRules.h"
+#include "game/GameLevel.h"
+#include "game/SudokuGame.h"
+
+bool SudokuGame::correctCheck()
+{
+    game::findConflicts(m_cell, m_foundConflicts);
+    // A board without blanks keeps its warnings until the completion check.
+    if (m_iBlankCount == 0) return m_foundConflicts.count == 0;
+    // The frame's check mostly finds what is already drawn: then nothing is rebuilt.
+    if (!m_foundConflicts.sameAs(m_shownConflicts)) {
+        if (m_errorLayer->getChildrenCount() > 0) m_errorLayer->removeAllChildren();
+        for (auto& row : m_cell) {
+            for (SudokuData& cell : row) cell.errorSprite = nullptr;
+        }
+        for (int i = 0; i < m_foundConflicts.count; ++i) {
+            const game::ConflictPair& pair = m_foundConflicts.pairs[static_cast<std::size_t>(i)];
+            createErrorSpr(pair.first.x, pair.first.y);
+            createErrorSpr(pair.second.x, pair.second.y);
+        }
+        m_shownConflicts.count = m_foundConflicts.count;
+        std::copy(m_foundConflicts.pairs.begin(), m_foundConflicts.pairs.begin() + m_foundConflicts.count,
+                  m_shownConflicts.pairs.begin());
+    }
+    return m_foundConflicts.count == 0;
+}
+
+void SudokuGame::createErrorSpr(int x, int y)
+{
+    if (x < 0 || x > 8 || y < 0 || y > 8) return;
+    engine::Sprite* warning = engine::Sprite::create("ingame/cursor_warning.png");
+    warning->setPosition(dataZoneCoord(x, y));
+    m_cell[y][x].errorSprite = warning;
+    m_errorLayer->addChild(warning);
+}
+
+void SudokuGame::removeErrorSpr() { m_topLayer->removeAllChildren(); }
+
+void SudokuGame::blankNum() { m_iBlankCount = game::blankCount(m_cell); }
+
+int SudokuGame::actualUseBlank() const { return game::touchedCount(m_cell); }
+
+void SudokuGame::fullNumCheck(SudokuData* cell)
+{
+    if (cell == nullptr) return;
+    const int k = cell->num - 1;
+    const game::FullChange change = game::fullNumChange(m_cell, *cell);
+    if (change == game::FullChange::None) return;
+    const bool complete = change == game::FullChange::Complete;
+    if (!m_bMemo) {
+        m_keyType[k] = complete ? NUMKEY_FULL : NUMKEY_NORMAL;
+        renewKey(k);
+    }
+    m_bFullNum[k] = complete ? 1 : 0;
+}
+
+void SudokuGame::initFullNumCheck()
+{
+    for (int d = 1; d <= 9; ++d) {
+        if (!game::loadedComplete(m_cell, d)) continue;
+        m_keyType[d - 1] = NUMKEY_FULL;
+        renewKey(d - 1);
+        m_bFullNum[d - 1] = 1;
+    }
+}
+
+void SudokuGame::completionCheck()
+{
+    m_iBlankCount = -1;
+    if (!correctCheck()) {
+        if (m_iLevel != LEVEL_MULTI) showWrongBoard();
+        return;
+    }
+    stageCleared();
+}
+
+void SudokuGame::showWrongBoard()
+{
+    hSound::SharedInstance()->Sound_Etc("sound/error.ogg");
+    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    const engine::Vec2 at(visible.width / 2.0f, visible.height / 2.0f + 25.0f);
+    engine::Sprite* bar = engine::Sprite::create("error/bar.png");
+    bar->setPosition(at);
+    m_topLayer->addChild(bar);
+    engine::Sprite* banner = engine::Sprite::create("error/error.png");
+    banner->setPosition(at);
+    m_topLayer->addChild(banner);
+    banner->runAction(engine::Sequence::create(engine::FadeIn::create(0.7f), engine::FadeOut::create(0.7f),
+                                               engine::CallFunc::create([this] { removeErrorSpr(); })));
+}
+
+void SudokuGame::stageCleared()
+{
+    hDataManager* store = hDataManager::SharedInstance();
+    if (store->m_bNoticeOpen) removeChildByTag(TAG_NOTICE);
+    if (m_iLevel != LEVEL_CHALLENGE && m_iLevel != LEVEL_MULTI) store->stageInfoRemove();
+
+    int reportA = 0;
+    int reportB = 0;
+    if (m_iLevel == LEVEL_MULTI) {
+        // The versus result is decided with the versus rules.
+    } else if (m_iLevel == LEVEL_CHALLENGE) {
+        const progress::ClearAward award = progress::awardChallengeClear(*store);
+        showResult(ResultView::Challenge, award.stars);
+        reportA = m_iTime;
+        reportB = award.clearCount;
+    } else {
+        const progress::ClearAward award = progress::awardDifficultyClear(*store, m_iLevel, m_iStage);
+        showResult(ResultView::Normal, award.stars);
+        reportB = award.clearCount;
+    }
+    m_bResultShown = true;
+
+    const int stars = store->Load_InfoData().star;
+    const bool reviewShown = (store->Load_InitData() & hDataManager::kInitWriteReviewBit) != 0;
+    if (progress::reviewRequestDue(stars, m_iLevel, reviewShown)) {
+        openReviewNotice();
+        store->Save_WriteReview(true);
+    }
+    SudokuNetwork::JniMessage(116, stars, reportA);
+    SudokuNetwork::JniMessage(113, reportB);
+}

@@ -1,0 +1,121 @@
+// The puzzle scene's clock, its hints and its per-frame step.
+#include <algorithm>
+#include <string>
+
+#include "app/hSound.h"
+#include "bridge/SudokuNetwork.h"
+#include "data/hDataManager.h"
+#include "engine/Sprite.h"
+#include "game/BoardRules.h"
+#include "game/ClockFace.h"
+#include "game/GameLevel.h"
+#include "game/SpriteNumber.h"
+#include "game/SudokuGame.h"
+
+namespace {
+
+// Built once: the clock changes a digit's picture every second.
+const std::string& clockDigitImage(int digit)
+{
+    static const auto images = [] {
+        std::array<std::string, 10> names;
+        for (int d = 0; d < 10; ++d) names[static_cast<std::size_t>(d)] = "ingame/time_num" + std::to_string(d) + ".png";
+        return names;
+    }();
+    return images[static_cast<std::size_t>(std::clamp(digit, 0, 9))];
+}
+
+}  // namespace
+
+void SudokuGame::timer(float /*dt*/)
+{
+    if (!m_bTimer || m_bResultShown) return;
+    int step = 1;
+    if (m_iLevel == LEVEL_MULTI) {
+        // The versus clock counts down; its end and its countdown sound come
+        // with the versus rules.
+        step = -1;
+    }
+    m_iTime += step;
+    hDataManager::SharedInstance()->SumAdmobTime();
+    int digits[6] = {};
+    createTime(digits);
+    for (int k = 0; k < 6; ++k) {
+        if (digits[k] == m_iTimeDigit[k]) continue;
+        if (auto* sprite = dynamic_cast<engine::Sprite*>(getChildByTag(TAG_CLOCK_FIRST_DIGIT + k))) {
+            sprite->setTexture(clockDigitImage(digits[k]));
+        }
+        m_iTimeDigit[k] = digits[k];
+    }
+}
+
+void SudokuGame::createTime(int* digits)
+{
+    if (digits == nullptr) return;
+    const game::ClockDigits shown = game::clockDigits(m_iTime);
+    std::copy(shown.begin(), shown.end(), digits);
+}
+
+void SudokuGame::createHint()
+{
+    hSound::SharedInstance()->Sound_Etc("sound/hint.ogg");
+    SudokuData* cell = &selectedCell();
+    if (!game::hintFills(cell->state)) return;
+    cell->num = cell->answer;
+    cell->state = CELL_ENTERED;
+    createCell(cell);
+    sameNumCheck();
+    fullNumCheck(cell);
+    blankNum();
+    hDataManager* store = hDataManager::SharedInstance();
+    if (store->Load_InfoData().hint >= 1) {
+        store->SaveAddHintCount(-1);
+        renewHint();
+        eraseMemoCand(cell);
+    }
+}
+
+void SudokuGame::renewHint()
+{
+    engine::Sprite* hint = hintButton();
+    if (hint == nullptr || m_hintNum == nullptr) return;
+    const int count = hDataManager::SharedInstance()->Load_InfoData().hint;
+    if (count >= 1) {
+        hint->setTexture("ingame/button_item.png");
+        if (game::hintAllowedOn(selectedCell().state)) {
+            enableButton(hint, BTN_HINT);
+        } else {
+            disableButton(hint);
+        }
+        m_hintNum->setVisible(true);
+        m_hintNum->setNum(count);
+    } else {
+        hint->setTexture("ingame/button_item_off.png");
+        if (!hasTouchObject(hint)) addTouchObject(hint, BTN_HINT);
+        m_hintNum->setVisible(false);
+    }
+}
+
+void SudokuGame::updateGame(float /*dt*/)
+{
+    SudokuNetwork* bridge = SudokuNetwork::ShardeInstance();
+    hDataManager* store = hDataManager::SharedInstance();
+    if (bridge->m_bPauseRequest) {
+        if (m_iLevel != LEVEL_MULTI && !store->m_bPopupCheck && !m_bResultShown) openPausePopup();
+        bridge->m_bPauseRequest = false;
+    }
+    // The versus start, the opponent's progress and moves and the match-end
+    // flags are stepped here with the versus rules.
+
+    if (game::isKnownLevel(m_iLevel) && m_iLevel != LEVEL_MULTI && m_iLevel != LEVEL_CHALLENGE) {
+        const int hints = store->Load_InfoData().hint;
+        if (hints != m_iHintCount) {
+            renewHint();
+            m_iHintCount = hints;
+        }
+    }
+
+    correctCheck();
+    if (m_iBlankCount == 0) completionCheck();
+    // The versus messages are received and answered here with the versus rules.
+}

@@ -1,0 +1,97 @@
+// The puzzle scene's pencil memos and the looks of the nine digit keys.
+#include <string>
+
+#include "engine/Sprite.h"
+#include "game/BoardRules.h"
+#include "game/SudokuGame.h"
+
+namespace {
+
+std::string keyImage(_numKeyType type, int digit)
+{
+    const std::string d = std::to_string(digit);
+    switch (type) {
+    case NUMKEY_FULL: return "ingame/button_full" + d + ".png";
+    case NUMKEY_MEMO: return "ingame/button_memo_num" + d + ".png";
+    case NUMKEY_PRESS: return "ingame/button_press_num" + d + ".png";
+    case NUMKEY_NORMAL: break;
+    }
+    return "ingame/button_num" + d + ".png";
+}
+
+bool validDigit(int d) { return d >= 1 && d <= 9; }
+
+}  // namespace
+
+void SudokuGame::createMemo(SudokuData* cell, int d)
+{
+    if (cell == nullptr || !validDigit(d)) return;
+    engine::Node*& slot = m_numSprite[cell->y][cell->x];
+    if (slot == nullptr) {
+        engine::Sprite* container = engine::Sprite::create("ingame/cell_memo.png");
+        container->setPosition(dataZoneCoord(cell->x, cell->y));
+        addChild(container, DEPTH_DIGIT);
+        slot = container;
+    }
+    engine::Sprite* digit = engine::Sprite::create("ingame/cell_memo" + std::to_string(d) + ".png");
+    const engine::Size size = slot->getContentSize();
+    digit->setPosition(size.width / 2.0f, size.height / 2.0f);
+    slot->addChild(digit, 1, d);
+    if (m_bMemo && m_numKey[d - 1] != nullptr) m_numKey[d - 1]->setTexture(keyImage(NUMKEY_PRESS, d));
+}
+
+void SudokuGame::eraseMemo(SudokuData* cell, int d)
+{
+    if (cell == nullptr || !validDigit(d)) return;
+    engine::Node*& slot = m_numSprite[cell->y][cell->x];
+    if (slot != nullptr) {
+        slot->removeChildByTag(d);
+        if (slot->getChildrenCount() == 0) {
+            slot->removeFromParent();
+            slot = nullptr;
+            cell->state = CELL_BLANK;
+        }
+    }
+    if (m_bMemo && m_numKey[d - 1] != nullptr) m_numKey[d - 1]->setTexture(keyImage(NUMKEY_MEMO, d));
+}
+
+void SudokuGame::eraseMemoCand(SudokuData* cell)
+{
+    if (cell == nullptr) return;
+    const int n = cell->num;
+    for (const game::CellRef at : game::memoPeers(m_cell, *cell)) {
+        SudokuData* peer = &m_cell[at.y][at.x];
+        eraseMemo(peer, n);
+        peer->memo[n - 1] = 0;
+    }
+}
+
+void SudokuGame::memoPressCheck() { game::memoKeyTypes(selectedCell(), m_keyType); }
+
+void SudokuGame::setKeyType(int k, _numKeyType t)
+{
+    if (k >= 0 && k < 9) m_keyType[k] = t;
+}
+
+void SudokuGame::setAllKeyType(_numKeyType t)
+{
+    for (_numKeyType& type : m_keyType) type = t;
+}
+
+void SudokuGame::renewKey(int k)
+{
+    if (k < 0 || k >= 9 || m_numKey[k] == nullptr) return;
+    const std::string image = keyImage(m_keyType[k], k + 1);
+    // The same picture again would only reload it.
+    if (m_numKey[k]->getFileName() != image) m_numKey[k]->setTexture(image);
+}
+
+void SudokuGame::renewAllKey()
+{
+    if (!m_bMemo) {
+        for (int k = 0; k < 9; ++k) {
+            if (m_bFullNum[k] == 1) m_keyType[k] = NUMKEY_FULL;
+        }
+    }
+    for (int k = 0; k < 9; ++k) renewKey(k);
+}
