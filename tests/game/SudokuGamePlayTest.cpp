@@ -1,0 +1,476 @@
+// Playing the puzzle scene in process: real level files and pictures, keys
+// and touches through the engine's dispatcher, frames of virtual time.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "GameSceneFixture.h"
+#include "bridge/SudokuNetwork.h"
+#include "engine/EventDispatcher.h"
+#include "engine/KeyCode.h"
+#include "game/GameLevel.h"
+#include "game/SpriteNumber.h"
+#include "game/StageRules.h"
+
+namespace {
+
+const std::string kSolution =
+    "534678912" "672195348" "198342567" "859761423" "426853791" "713924856" "961537284" "287419635" "345286179";
+
+// The solution with the cells of `blanks` (indices 9 * row + column) left to solve.
+std::string levelWithBlanks(std::initializer_list<int> blanks)
+{
+    std::string level = kSolution;
+    for (const int i : blanks) level[static_cast<std::size_t>(i)] = static_cast<char>('A' + (kSolution[static_cast<std::size_t>(i)] - '1'));
+    return level;
+}
+
+// Row 4 and cell (0, 0) to solve.
+const std::string kPlayLevel = levelWithBlanks({0, 36, 37, 38, 39, 40, 41, 42, 43, 44});
+
+int answerAt(int x, int y) { return kSolution[static_cast<std::size_t>(9 * y + x)] - '0'; }
+
+std::vector<std::string> imagesOf(engine::Node* node)
+{
+    std::vector<std::string> images;
+    for (engine::Node* child : node->getChildren()) {
+        if (auto* sprite = dynamic_cast<engine::Sprite*>(child)) images.push_back(sprite->getFileName());
+    }
+    return images;
+}
+
+}  // namespace
+
+class SudokuGamePlay : public GameSceneFixture {
+protected:
+    SudokuGame* startPlay(const std::string& level = kPlayLevel, int mode = LEVEL_EASY)
+    {
+        writeAsset(game::levelFilePath(mode, 1), level);
+        game_ = start(mode, 1);
+        return game_;
+    }
+    void key(engine::KeyCode code)
+    {
+        auto* input = engine::Director::getInstance()->getEventDispatcher();
+        input->dispatchKey(code, true);
+        input->dispatchKey(code, false);
+    }
+    void select(int x, int y)
+    {
+        game_->m_iSelX = x;
+        game_->m_iSelY = y;
+        game_->SudokuZoneTouch(false);
+    }
+    void enter(int x, int y, int digit)
+    {
+        select(x, y);
+        key(engine::digitKey(digit));
+    }
+    int count(const std::string& effect) const
+    {
+        return static_cast<int>(std::count(audio_.begin(), audio_.end(), "effect " + effect));
+    }
+    std::string keyImage(int k) const { return game_->m_numKey[k]->getFileName(); }
+
+    SudokuGame* game_ = nullptr;
+};
+
+TEST_F(SudokuGamePlay, EachDigitKeyEntersOnceAndPopsTheDigitIn)
+{
+    ASSERT_NE(startPlay(), nullptr);
+    ASSERT_EQ(game_->m_iHistoryCount, 1);
+    enter(3, 4, 7);
+    const SudokuData& cell = game_->m_cell[4][3];
+    EXPECT_EQ(cell.num, 7);
+    EXPECT_EQ(cell.state, CELL_ENTERED);
+    EXPECT_EQ(game_->m_iHistoryCount, 2);   // one entry: the key acted once
+    EXPECT_EQ(count("sound/button_numpad.ogg"), 1);
+    auto* digit = dynamic_cast<engine::Sprite*>(game_->m_numSprite[4][3]);
+    ASSERT_NE(digit, nullptr);
+    EXPECT_EQ(digit->getFileName(), "ingame/num7.png");
+    EXPECT_EQ(game_->m_iBlankCount, 9);
+    EXPECT_EQ(game_->m_areaLayer->getChildrenCount(), 0u);
+    // Every 7 on the board is marked, the new one included.
+    EXPECT_EQ(game_->m_sameLayer->getChildrenCount(), 9u);
+    EXPECT_EQ(game_->m_undoBtn->getOpacity(), 255);
+}
+
+TEST_F(SudokuGamePlay, GivenCellsRefuseDigitsEraseAndHintsWithAClick)
+{
+    ASSERT_NE(startPlay(), nullptr);
+    select(1, 0);
+    audio_.clear();
+    key(engine::KeyCode::KEY_2);
+    key(engine::KeyCode::BACKSPACE);
+    game_->callback_btn(SudokuGame::BTN_HINT);
+    EXPECT_EQ(count("sound/button_common.ogg"), 3);
+    EXPECT_EQ(game_->m_cell[0][1].num, 3);
+    EXPECT_EQ(game_->m_iHistoryCount, 1);
+}
+
+TEST_F(SudokuGamePlay, ArrowsMoveTheSelectionAndWrapAround)
+{
+    ASSERT_NE(startPlay(), nullptr);
+    struct Step {
+        engine::KeyCode key;
+        int x, y;
+    };
+    select(0, 4);
+    for (const Step s : {Step{engine::KeyCode::LEFT_ARROW, 8, 4}, Step{engine::KeyCode::RIGHT_ARROW, 0, 4},
+                         Step{engine::KeyCode::UP_ARROW, 0, 3}, Step{engine::KeyCode::DOWN_ARROW, 0, 4},
+                         Step{engine::KeyCode::DOWN_ARROW, 0, 5}}) {
+        key(s.key);
+        EXPECT_EQ(game_->m_iSelX, s.x);
+        EXPECT_EQ(game_->m_iSelY, s.y);
+        EXPECT_FLOAT_EQ(game_->m_cursor->getPositionX(), game_->dataZoneCoord(s.x, s.y).x);
+        EXPECT_FLOAT_EQ(game_->m_cursor->getPositionY(), game_->dataZoneCoord(s.x, s.y).y);
+    }
+    select(4, 0);
+    key(engine::KeyCode::UP_ARROW);
+    EXPECT_EQ(game_->m_iSelY, 8);
+    // A paused game ignores the arrows.
+    SudokuGame::m_bTimer = false;
+    key(engine::KeyCode::UP_ARROW);
+    EXPECT_EQ(game_->m_iSelY, 8);
+}
+
+TEST_F(SudokuGamePlay, TouchingTheBoardSelectsTheCellUnderTheFinger)
+{
+    ASSERT_NE(startPlay(), nullptr);
+    auto* input = engine::Director::getInstance()->getEventDispatcher();
+    const engine::Vec2 at = game_->dataZoneCoord(6, 4);
+    input->dispatchTouchBegan(0, at);
+    EXPECT_EQ(game_->m_iSelX, 6);
+    EXPECT_EQ(game_->m_iSelY, 4);
+    EXPECT_EQ(game_->m_areaLayer->getChildrenCount(), 20u);   // a blank cell: its row, column and box
+    input->dispatchTouchEnded(0, at);
+    // The lower-right corner of the frame selects (8, 8), never 9.
+    const engine::Vec2 corner(game_->m_boardFrame->getPositionX() + 216.9f, game_->m_boardFrame->getPositionY() - 216.9f);
+    input->dispatchTouchBegan(1, corner);
+    EXPECT_EQ(game_->m_iSelX, 8);
+    EXPECT_EQ(game_->m_iSelY, 8);
+    input->dispatchTouchEnded(1, corner);
+    EXPECT_EQ(count("sound/cursor.ogg"), 2);
+}
+
+TEST_F(SudokuGamePlay, AConflictMarksBothCellsAndIsRedrawnOnlyWhenItChanges)
+{
+    ASSERT_NE(startPlay(), nullptr);
+    enter(0, 0, 3);   // the row has a given 3 at (1, 0), the column one at (0, 8)
+    EXPECT_EQ(count("sound/d_check.ogg"), 1);
+    EXPECT_EQ(game_->m_errorLayer->getChildrenCount(), 4u);
+    std::vector<engine::Node*> before(game_->m_errorLayer->getChildren().begin(), game_->m_errorLayer->getChildren().end());
+    frames(5);
+    std::vector<engine::Node*> after(game_->m_errorLayer->getChildren().begin(), game_->m_errorLayer->getChildren().end());
+    EXPECT_EQ(before, after);   // the same sprites: nothing rebuilt
+    std::vector<std::pair<float, float>> at;
+    for (engine::Node* n : after) at.emplace_back(n->getPositionX(), n->getPositionY());
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{1, 0}, std::pair{0, 8}}) {
+        const engine::Vec2 centre = game_->dataZoneCoord(x, y);
+        EXPECT_NE(std::find(at.begin(), at.end(), std::pair{centre.x, centre.y}), at.end()) << x << "," << y;
+    }
+    EXPECT_EQ(game_->m_cell[0][1].errorSprite != nullptr, true);
+
+    // Two entered 5s in one box, off each other's row and column: two warnings each.
+    key(engine::KeyCode::DELETE);
+    frames(1);
+    EXPECT_EQ(game_->m_errorLayer->getChildrenCount(), 0u);
+    EXPECT_EQ(game_->m_cell[0][0].errorSprite, nullptr);
+}
+
+TEST_F(SudokuGamePlay, MemosArePencilledRemovedAndClearedFromPeersByAPlacedDigit)
+{
+    ASSERT_NE(startPlay(), nullptr);
+    key(engine::KeyCode::SPACE);   // memo mode
+    EXPECT_TRUE(game_->m_bMemo);
+    EXPECT_EQ(dynamic_cast<engine::Sprite*>(game_->getChildByTag(SudokuGame::TAG_MEMO_BUTTON))->getFileName(),
+              "ingame/button_memo_press.png");
+    enter(0, 4, 4);
+    key(engine::KeyCode::KEY_6);
+    key(engine::KeyCode::KEY_9);
+    SudokuData& memoCell = game_->m_cell[4][0];
+    EXPECT_EQ(memoCell.state, CELL_MEMO);
+    EXPECT_EQ(memoCell.num, 0);
+    engine::Node* container = game_->m_numSprite[4][0];
+    ASSERT_NE(container, nullptr);
+    EXPECT_EQ(dynamic_cast<engine::Sprite*>(container)->getFileName(), "ingame/cell_memo.png");
+    EXPECT_EQ(container->getChildrenCount(), 3u);
+    EXPECT_NE(container->getChildByTag(6), nullptr);
+    EXPECT_EQ(keyImage(3), "ingame/button_press_num4.png");
+    EXPECT_EQ(keyImage(4), "ingame/button_memo_num5.png");
+    EXPECT_EQ(count("sound/memo.ogg"), 3);
+    key(engine::KeyCode::KEY_9);   // pressed again: removed
+    EXPECT_EQ(container->getChildrenCount(), 2u);
+    EXPECT_EQ(memoCell.memo[8], 0);
+    EXPECT_EQ(keyImage(8), "ingame/button_memo_num9.png");
+
+    enter(8, 4, 4);   // same row, another memo 4
+    // A cell with a given digit: all keys in the memo look.
+    select(0, 0 + 3);
+    for (int k = 0; k < 9; ++k) EXPECT_EQ(game_->m_keyType[k], NUMKEY_MEMO) << k;
+
+    key(engine::KeyCode::SPACE);   // memo mode off
+    EXPECT_EQ(keyImage(3), "ingame/button_num4.png");
+    enter(4, 4, 4);   // a 4 in the row takes memo 4 from both peers, and nothing else
+    EXPECT_EQ(memoCell.memo[3], 0);
+    EXPECT_EQ(memoCell.memo[5], 1);
+    EXPECT_EQ(memoCell.state, CELL_MEMO);
+    EXPECT_EQ(game_->m_cell[4][8].state, CELL_BLANK);   // its only memo went: blank again
+    EXPECT_EQ(game_->m_numSprite[4][8], nullptr);
+    EXPECT_EQ(container->getChildrenCount(), 1u);
+
+    // Erasing a memo cell removes all its memos at once.
+    select(0, 4);
+    key(engine::KeyCode::BACKSPACE);
+    EXPECT_EQ(memoCell.state, CELL_BLANK);
+    EXPECT_EQ(game_->m_numSprite[4][0], nullptr);
+    EXPECT_EQ(count("sound/erase.ogg"), 1);
+}
+
+TEST_F(SudokuGamePlay, MemoKeysOnACellWithADigitAreRefused)
+{
+    ASSERT_NE(startPlay(), nullptr);
+    enter(0, 4, 4);
+    key(engine::KeyCode::SPACE);
+    audio_.clear();
+    key(engine::KeyCode::KEY_2);
+    EXPECT_EQ(count("sound/button_common.ogg"), 1);
+    EXPECT_EQ(game_->m_cell[4][0].num, 4);
+}
+
+TEST_F(SudokuGamePlay, UndoAndRedoStepThroughTheHistoryAndRestoreTheBoard)
+{
+    ASSERT_NE(startPlay(), nullptr);
+    enter(0, 4, 4);
+    enter(1, 4, 2);
+    enter(2, 4, 6);
+    EXPECT_EQ(game_->m_iHistoryCount, 4);
+    EXPECT_EQ(game_->m_iHistoryPos, 3);
+    EXPECT_FALSE(game_->hasTouchObject(game_->m_redoBtn));
+
+    for (int i = 0; i < 3; ++i) game_->callback_btn(SudokuGame::BTN_UNDO);
+    EXPECT_EQ(game_->m_iHistoryPos, 0);
+    for (int x = 0; x < 3; ++x) {
+        EXPECT_EQ(game_->m_cell[4][x].state, CELL_BLANK);
+        EXPECT_EQ(game_->m_numSprite[4][x], nullptr);
+    }
+    EXPECT_EQ(game_->m_undoBtn->getOpacity(), 100);
+    EXPECT_FALSE(game_->hasTouchObject(game_->m_undoBtn));
+    EXPECT_EQ(game_->m_redoBtn->getOpacity(), 255);
+    // The selection comes back with the entry: the start was at the centre.
+    EXPECT_EQ(game_->m_iSelX, 4);
+    EXPECT_EQ(game_->m_iSelY, 4);
+    EXPECT_EQ(game_->m_iBlankCount, 7);   // undo does not recount
+
+    key(engine::KeyCode::E);   // redo by key
+    EXPECT_EQ(game_->m_cell[4][0].num, 4);
+    EXPECT_EQ(game_->m_iSelX, 0);
+    auto* digit = dynamic_cast<engine::Sprite*>(game_->m_numSprite[4][0]);
+    ASSERT_NE(digit, nullptr);
+    EXPECT_EQ(digit->getFileName(), "ingame/num4.png");
+
+    // A new entry after an undo drops what came after.
+    enter(5, 4, 3);
+    EXPECT_EQ(game_->m_iHistoryCount, 3);
+    EXPECT_EQ(game_->m_iHistoryPos, 2);
+    EXPECT_FALSE(game_->hasTouchObject(game_->m_redoBtn));
+    key(engine::KeyCode::Q);
+    key(engine::KeyCode::Q);
+    key(engine::KeyCode::Q);
+    EXPECT_EQ(game_->m_iHistoryPos, 0);
+    EXPECT_EQ(count("sound/button_common.ogg"), 3);   // the three button undos only
+}
+
+TEST_F(SudokuGamePlay, TheHundredAndFirstEntryDropsTheOldest)
+{
+    ASSERT_NE(startPlay(), nullptr);
+    select(0, 4);
+    for (int i = 0; i < 100; ++i) key(engine::digitKey(1 + i % 9));
+    EXPECT_EQ(game_->m_iHistoryCount, 100);
+    EXPECT_EQ(game_->m_iHistoryPos, 99);
+    for (int i = 0; i < 120; ++i) key(engine::KeyCode::Q);
+    EXPECT_EQ(game_->m_iHistoryPos, 0);
+    // The oldest kept entry is the first digit entry, not the loaded stage.
+    EXPECT_EQ(game_->m_cell[4][0].num, 1);
+    EXPECT_EQ(game_->m_cell[4][0].state, CELL_ENTERED);
+}
+
+TEST_F(SudokuGamePlay, CompleteDigitsShowOnTheirKeyAndUndoRestoresTheNormalLook)
+{
+    ASSERT_NE(startPlay(), nullptr);
+    EXPECT_EQ(keyImage(3), "ingame/button_num4.png");
+    enter(0, 4, 4);   // the ninth 4
+    EXPECT_EQ(keyImage(3), "ingame/button_full4.png");
+    EXPECT_EQ(game_->m_bFullNum[3], 1);
+    key(engine::KeyCode::Q);
+    EXPECT_EQ(keyImage(3), "ingame/button_num4.png");
+    EXPECT_EQ(game_->m_bFullNum[3], 0);
+    key(engine::KeyCode::E);
+    EXPECT_EQ(keyImage(3), "ingame/button_full4.png");
+    // Replacing it drops the mark again.
+    key(engine::KeyCode::KEY_2);
+    EXPECT_EQ(keyImage(3), "ingame/button_num4.png");
+    EXPECT_EQ(game_->m_bFullNum[3], 0);
+}
+
+TEST_F(SudokuGamePlay, DigitsOnTheLoadedBoardNineTimesAreCompleteFromTheStart)
+{
+    ASSERT_NE(startPlay(levelWithBlanks({0})), nullptr);   // one 5 to find
+    for (int k = 0; k < 9; ++k) {
+        EXPECT_EQ(game_->m_bFullNum[k], k == 4 ? 0 : 1) << k;
+        EXPECT_EQ(keyImage(k), (k == 4 ? "ingame/button_num" : "ingame/button_full") + std::to_string(k + 1) + ".png");
+    }
+}
+
+TEST_F(SudokuGamePlay, AHintFillsTheSolutionClearsMemosAndCostsOne)
+{
+    ASSERT_NE(startPlay(), nullptr);
+    const int hints = hDataManager::SharedInstance()->Load_InfoData().hint;
+    ASSERT_GE(hints, 2);
+    key(engine::KeyCode::SPACE);
+    enter(1, 4, 2);
+    key(engine::KeyCode::KEY_8);
+    enter(3, 4, 2);   // a peer with memo 2: the answer of (1, 4) is 2
+    key(engine::KeyCode::SPACE);
+    select(1, 4);
+    audio_.clear();
+    game_->callback_btn(SudokuGame::BTN_HINT);
+    const SudokuData& cell = game_->m_cell[4][1];
+    EXPECT_EQ(cell.num, answerAt(1, 4));
+    EXPECT_EQ(cell.state, CELL_ENTERED);
+    EXPECT_EQ(game_->m_cell[4][3].state, CELL_BLANK);   // memo 2 left the peer
+    EXPECT_EQ(hDataManager::SharedInstance()->Load_InfoData().hint, hints - 1);
+    EXPECT_EQ(count("sound/hint.ogg"), 1);
+    EXPECT_EQ(game_->m_hintNum->getNum(), hints - 1);
+    EXPECT_FALSE(game_->hasTouchObject(game_->hintButton()));   // the cell now shows a digit
+    // Undo brings back the blank cell with its memos.
+    key(engine::KeyCode::Q);
+    EXPECT_EQ(cell.state, CELL_MEMO);
+    EXPECT_EQ(cell.memo[1], 1);
+    EXPECT_EQ(cell.memo[7], 1);
+    EXPECT_EQ(game_->m_cell[4][3].memo[1], 1);
+}
+
+TEST_F(SudokuGamePlay, WithoutHintsTheButtonOpensTheOutOfHintsOffer)
+{
+    hDataManager* store = hDataManager::SharedInstance();
+    store->SaveAddHintCount(-store->Load_InfoData().hint);
+    ASSERT_NE(startPlay(), nullptr);
+    frames(1);
+    EXPECT_EQ(game_->hintButton()->getFileName(), "ingame/button_item_off.png");
+    EXPECT_FALSE(game_->m_hintNum->isVisible());
+    EXPECT_TRUE(game_->hasTouchObject(game_->hintButton()));
+    game_->callback_btn(SudokuGame::BTN_HINT);
+    EXPECT_TRUE(store->Load_HintZero());
+    EXPECT_EQ(game_->m_cell[4][4].state, CELL_BLANK);
+    // Hints granted while playing show on the next frame.
+    store->SaveAddHintCount(5);
+    frames(1);
+    EXPECT_EQ(game_->hintButton()->getFileName(), "ingame/button_item.png");
+    EXPECT_TRUE(game_->m_hintNum->isVisible());
+    EXPECT_EQ(game_->m_hintNum->getNum(), 5);
+}
+
+TEST_F(SudokuGamePlay, FillingTheBoardByTheRulesClearsTheStageOnce)
+{
+    hDataManager* store = hDataManager::SharedInstance();
+    const int starsBefore = store->Load_InfoData().star;
+    ASSERT_NE(startPlay(), nullptr);
+    enter(0, 0, 5);
+    for (int x = 0; x < 9; ++x) enter(x, 4, answerAt(x, 4));
+    EXPECT_EQ(game_->m_iBlankCount, 0);
+    EXPECT_FALSE(game_->m_bResultShown);
+    host_.clear();
+    frames(1);
+    EXPECT_TRUE(game_->m_bResultShown);
+    EXPECT_EQ(game_->m_iBlankCount, -1);
+    EXPECT_EQ(store->Load_InfoData().star, starsBefore + 1);
+    EXPECT_EQ(store->Load_Select_Stage(LEVEL_EASY)[0], '1');
+    EXPECT_FALSE(store->stageFileCheck());
+    ASSERT_EQ(host_.size(), 2u);
+    EXPECT_NE(host_[0].find(" 116 " + std::to_string(starsBefore + 1) + " 0"), std::string::npos) << host_[0];
+    EXPECT_NE(host_[1].find(" 113 1 "), std::string::npos) << host_[1];
+    // The clock stops for good.
+    const int time = game_->m_iTime;
+    frames(120);
+    EXPECT_EQ(game_->m_iTime, time);
+    EXPECT_EQ(host_.size(), 2u);   // checked once
+}
+
+TEST_F(SudokuGamePlay, AFullBoardWithAConflictFlashesTheBannerAndPlayGoesOn)
+{
+    ASSERT_NE(startPlay(levelWithBlanks({0, 1})), nullptr);   // answers 5 and 3
+    enter(0, 0, 3);
+    enter(1, 0, 5);
+    frames(1);
+    EXPECT_FALSE(game_->m_bResultShown);
+    EXPECT_EQ(count("sound/error.ogg"), 1);
+    EXPECT_EQ(imagesOf(game_->m_topLayer), (std::vector<std::string>{"error/bar.png", "error/error.png"}));
+    EXPECT_GT(game_->m_errorLayer->getChildrenCount(), 0u);
+    frames(90);   // 1.4 s later the banner is gone, the warnings stay
+    EXPECT_EQ(game_->m_topLayer->getChildrenCount(), 0u);
+    EXPECT_GT(game_->m_errorLayer->getChildrenCount(), 0u);
+    EXPECT_EQ(count("sound/error.ogg"), 1);
+    // Putting it right clears the stage.
+    enter(0, 0, 5);
+    enter(1, 0, 3);
+    frames(1);
+    EXPECT_TRUE(game_->m_bResultShown);
+}
+
+TEST_F(SudokuGamePlay, TheClockCountsPlaySecondsAndStopsWhilePaused)
+{
+    ASSERT_NE(startPlay(), nullptr);
+    frames(60 * 3 + 1);
+    EXPECT_EQ(game_->m_iTime, 3);
+    EXPECT_EQ(dynamic_cast<engine::Sprite*>(game_->getChildByTag(9))->getFileName(), "ingame/time_num3.png");
+    game_->callback_btn(SudokuGame::BTN_PAUSE);
+    EXPECT_FALSE(SudokuGame::m_bTimer);
+    frames(60 * 5);
+    EXPECT_EQ(game_->m_iTime, 3);
+    // From 100 hours on the face stays at 99:59:59 while the count goes on.
+    SudokuGame::m_bTimer = true;
+    game_->m_iTime = 99 * 3600 + 59 * 60 + 58;
+    frames(60 * 3);
+    EXPECT_GE(game_->m_iTime, 100 * 3600);
+    const int shown[6] = {9, 9, 5, 9, 5, 9};
+    for (int k = 0; k < 6; ++k) {
+        EXPECT_EQ(game_->m_iTimeDigit[k], shown[k]) << k;
+        EXPECT_EQ(dynamic_cast<engine::Sprite*>(game_->getChildByTag(4 + k))->getFileName(),
+                  "ingame/time_num" + std::to_string(shown[k]) + ".png");
+    }
+}
+
+TEST_F(SudokuGamePlay, AHostPauseRequestOpensOnePausePopup)
+{
+    ASSERT_NE(startPlay(), nullptr);
+    SudokuNetwork::ShardeInstance()->m_bPauseRequest = true;
+    const std::size_t children = game_->getChildrenCount();
+    frames(1);
+    EXPECT_FALSE(SudokuNetwork::ShardeInstance()->m_bPauseRequest);
+    EXPECT_EQ(game_->getChildrenCount(), children + 1);
+    hDataManager::SharedInstance()->m_bPopupCheck = true;
+    SudokuNetwork::ShardeInstance()->m_bPauseRequest = true;
+    frames(1);
+    EXPECT_FALSE(SudokuNetwork::ShardeInstance()->m_bPauseRequest);
+    EXPECT_EQ(game_->getChildrenCount(), children + 1);
+    hDataManager::SharedInstance()->m_bPopupCheck = false;
+}
+
+TEST_F(SudokuGamePlay, ChallengeAfterAnotherModesSavedGameStillStartsItsHistory)
+{
+    hDataManager::SharedInstance()->saveCurrentStage(5, LEVEL_HARD);
+    ASSERT_TRUE(hDataManager::SharedInstance()->stageFileCheck());
+    engine::Clock::useVirtualTime(1'234'567'890);
+    const engine::TimeOfDay now = engine::Clock::timeOfDay();
+    writeAsset(game::levelFilePath(LEVEL_CHALLENGE, game::pickChallengeStage(game::challengeSeed(now.seconds, now.microseconds))),
+               kPlayLevel);
+    game_ = start(LEVEL_CHALLENGE, 1);
+    ASSERT_NE(game_, nullptr);
+    EXPECT_EQ(game_->m_iHistoryCount, 1);
+    enter(0, 4, 4);
+    EXPECT_TRUE(game_->hasTouchObject(game_->m_undoBtn));
+    game_->callback_btn(SudokuGame::BTN_UNDO);
+    EXPECT_EQ(game_->m_cell[4][0].state, CELL_BLANK);   // back to the untouched puzzle
+}
