@@ -50,6 +50,17 @@ void SudokuGame::callback_btn(int id)
 
 void SudokuGame::onKeyReleased(engine::KeyCode key, engine::Event* event)
 {
+    const engine::KeyModifiers modifiers = engine::keyModifiersOf(event);
+    if (modifiers.control) {
+        // Ctrl+Z undoes, Ctrl+Shift+Z and Ctrl+Y redo: what a tap on the button does,
+        // so only while the button reacts. Other keys with Ctrl are not the game's.
+        const bool undoKey = key == engine::KeyCode::Z && !modifiers.shift;
+        const bool redoKey = (key == engine::KeyCode::Z && modifiers.shift) || key == engine::KeyCode::Y;
+        if (undoKey && m_undoBtn != nullptr && hasTouchObject(m_undoBtn)) undoByButton();
+        if (redoKey && m_redoBtn != nullptr && hasTouchObject(m_redoBtn)) redoByButton();
+        if ((undoKey || redoKey) && event != nullptr) event->stopPropagation();
+        return;
+    }
     const int digit = engine::keyDigit(key);
     bool handled = true;
     if (key == engine::KeyCode::BACK || key == engine::KeyCode::ESCAPE) {

@@ -50,11 +50,11 @@ protected:
         game_ = start(mode, 1);
         return game_;
     }
-    void key(engine::KeyCode code)
+    void key(engine::KeyCode code, engine::KeyModifiers modifiers = {})
     {
         auto* input = engine::Director::getInstance()->getEventDispatcher();
-        input->dispatchKey(code, true);
-        input->dispatchKey(code, false);
+        input->dispatchKey(code, true, modifiers);
+        input->dispatchKey(code, false, modifiers);
     }
     void select(int x, int y)
     {
@@ -280,6 +280,30 @@ TEST_F(SudokuGamePlay, UndoAndRedoStepThroughTheHistoryAndRestoreTheBoard)
     key(engine::KeyCode::Q);
     EXPECT_EQ(game_->m_iHistoryPos, 0);
     EXPECT_EQ(count("sound/button_common.ogg"), 3);   // the three button undos only
+}
+
+TEST_F(SudokuGamePlay, CtrlShortcutsDoWhatTheUndoAndRedoButtonsDo)
+{
+    ASSERT_NE(startPlay(), nullptr);
+    const engine::KeyModifiers ctrl{true, false, false};
+    const engine::KeyModifiers ctrlShift{true, true, false};
+    audio_.clear();
+    key(engine::KeyCode::Z, ctrl);   // nothing to undo: the dimmed button does not react
+    EXPECT_EQ(count("sound/button_common.ogg"), 0);
+    enter(0, 4, 4);
+    enter(1, 4, 2);
+    key(engine::KeyCode::Z, ctrl);
+    EXPECT_EQ(game_->m_iHistoryPos, 1);
+    EXPECT_EQ(count("sound/button_common.ogg"), 1);
+    key(engine::KeyCode::Z, ctrl);
+    EXPECT_EQ(game_->m_iHistoryPos, 0);
+    key(engine::KeyCode::Z, ctrlShift);
+    EXPECT_EQ(game_->m_iHistoryPos, 1);
+    key(engine::KeyCode::Y, ctrl);
+    EXPECT_EQ(game_->m_iHistoryPos, 2);
+    EXPECT_EQ(count("sound/button_common.ogg"), 4);
+    key(engine::KeyCode::KEY_5, ctrl);   // not the game's: nothing entered
+    EXPECT_EQ(game_->m_iHistoryCount, 3);
 }
 
 TEST_F(SudokuGamePlay, TheHundredAndFirstEntryDropsTheOldest)
