@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -45,23 +46,25 @@ void createDirectories(const std::string& dir) {
     fs::create_directories(dir, ignored);
 }
 
-// Reads a whole file with plain POSIX calls so a directory or an unreadable file
-// is reported as a failure rather than as an empty file.
+// Reads a file with plain POSIX calls. Only a regular file is read: a
+// directory, FIFO, socket or device reads as missing. The open does not wait
+// (a FIFO without a writer would block it for ever) and reads stop after
+// maxBytes.
 template <typename Buffer>
-std::optional<Buffer> readWholeFile(const std::string& path) {
+std::optional<Buffer> readRegularFile(const std::string& path, std::size_t maxBytes) {
     if (path.empty()) return std::nullopt;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return std::nullopt;
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
         return std::nullopt;
     }
     Buffer data;
-    if (S_ISREG(info.st_mode) && info.st_size > 0) data.reserve(static_cast<std::size_t>(info.st_size));
+    if (info.st_size > 0) data.reserve(std::min(static_cast<std::size_t>(info.st_size), maxBytes));
     char chunk[64 * 1024];
-    for (;;) {
-        const ssize_t got = ::read(fd, chunk, sizeof chunk);
+    while (data.size() < maxBytes) {
+        const ssize_t got = ::read(fd, chunk, std::min(sizeof chunk, maxBytes - data.size()));
         if (got == 0) break;
         if (got < 0) {
             if (errno == EINTR) continue;
@@ -72,6 +75,11 @@ std::optional<Buffer> readWholeFile(const std::string& path) {
     }
     ::close(fd);
     return data;
+}
+
+bool isRegularFile(const std::string& path) {
+    struct stat info {};
+    return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 }  // namespace
@@ -107,12 +115,13 @@ std::string FileUtils::fullPathForFilename(const std::string& filename) const {
     return {};
 }
 
-std::optional<std::vector<std::uint8_t>> FileUtils::getDataFromFile(const std::string& fullPath) const {
-    return readWholeFile<std::vector<std::uint8_t>>(fullPath);
+std::optional<std::vector<std::uint8_t>> FileUtils::getDataFromFile(const std::string& fullPath,
+                                                                     std::size_t maxBytes) const {
+    return readRegularFile<std::vector<std::uint8_t>>(fullPath, maxBytes);
 }
 
-std::optional<std::string> FileUtils::getStringFromFile(const std::string& fullPath) const {
-    return readWholeFile<std::string>(fullPath);
+std::optional<std::string> FileUtils::getStringFromFile(const std::string& fullPath, std::size_t maxBytes) const {
+    return readRegularFile<std::string>(fullPath, maxBytes);
 }
 
 std::string FileUtils::getWritablePath() const {
@@ -127,10 +136,7 @@ void FileUtils::setWritablePath(const std::string& dir) {
 }
 
 bool FileUtils::isFileExist(const std::string& path) const {
-    const std::string full = fullPathForFilename(path);
-    if (full.empty()) return false;
-    std::error_code ec;
-    return fs::exists(full, ec) && !fs::is_directory(full, ec);
+    return isRegularFile(fullPathForFilename(path));
 }
 
 bool FileUtils::isDirectoryExist(const std::string& path) const {

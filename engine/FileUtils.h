@@ -1,6 +1,7 @@
 #pragma once
 // File-utility service: asset search paths, full-path lookup, whole-file reads,
 // the writable directory. One instance per process.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -23,10 +24,12 @@ public:
     // empty string when no folder holds the file.
     std::string fullPathForFilename(const std::string& filename) const;
 
-    // Reads the whole file (path as given, not looked up). Nullopt when it
-    // cannot be opened.
-    std::optional<std::vector<std::uint8_t>> getDataFromFile(const std::string& fullPath) const;
-    std::optional<std::string> getStringFromFile(const std::string& fullPath) const;
+    // Reads the file (path as given, not looked up), at most its first maxBytes.
+    // Nullopt when it cannot be opened or is not a regular file (a directory,
+    // FIFO, socket or device reads as missing, and reading never waits).
+    std::optional<std::vector<std::uint8_t>> getDataFromFile(const std::string& fullPath,
+                                                             std::size_t maxBytes = SIZE_MAX) const;
+    std::optional<std::string> getStringFromFile(const std::string& fullPath, std::size_t maxBytes = SIZE_MAX) const;
 
     // Writable directory, always with its trailing separator. Created if missing.
     // Default: $XDG_DATA_HOME/sudoku/ or ~/.local/share/sudoku/; setting an empty
@@ -34,7 +37,7 @@ public:
     std::string getWritablePath() const;
     void setWritablePath(const std::string& dir);
 
-    bool isFileExist(const std::string& path) const;   // relative paths are looked up
+    bool isFileExist(const std::string& path) const;   // a regular file; relative paths are looked up
     bool isDirectoryExist(const std::string& path) const;
 
 private:

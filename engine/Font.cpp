@@ -130,7 +130,8 @@ std::optional<FontFaceId> FontLibrary::resolveFontFile(const std::string& filena
     if (cached != fontFiles_.end()) return cached->second;
     std::optional<FontFaceId> result;
     const std::string full = FileUtils::getInstance().fullPathForFilename(filename);
-    if (!full.empty() && ttfReady_) {
+    // Only a regular file is opened: a FIFO in its place would block the open.
+    if (!full.empty() && ttfReady_ && FileUtils::getInstance().isFileExist(full)) {
         if (TTF_Font* probe = TTF_OpenFont(full.c_str(), 12)) {
             TTF_CloseFont(probe);
             result = FontFaceId{full, 0};

@@ -4,8 +4,11 @@
 #include <SDL_image.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 #include <iostream>
+#include <string_view>
 
 #include "engine/FileUtils.h"
 
@@ -14,19 +17,83 @@ namespace {
 
 void initDecoders() {
     static const bool initialised = [] {
-        IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG | IMG_INIT_WEBP);
+        IMG_Init(IMG_INIT_PNG | IMG_INIT_WEBP);
         return true;
     }();
     (void)initialised;
 }
 
+enum class ImageFormat { Png, WebP };
+
+struct ImageHeader {
+    ImageFormat format;
+    std::int64_t width;
+    std::int64_t height;
+};
+
+std::uint32_t bigEndian32(std::span<const std::uint8_t> b, std::size_t at) {
+    return static_cast<std::uint32_t>(b[at]) << 24 | static_cast<std::uint32_t>(b[at + 1]) << 16 |
+           static_cast<std::uint32_t>(b[at + 2]) << 8 | b[at + 3];
+}
+
+std::uint32_t littleEndian(std::span<const std::uint8_t> b, std::size_t at, std::size_t count) {
+    std::uint32_t value = 0;
+    for (std::size_t i = count; i-- > 0;) value = value << 8 | b[at + i];
+    return value;
+}
+
+bool startsWith(std::span<const std::uint8_t> b, std::size_t at, std::string_view text) {
+    return b.size() >= at + text.size() && std::memcmp(b.data() + at, text.data(), text.size()) == 0;
+}
+
+// The format and the picture size the file's header claims, read from the
+// bytes alone; nothing for any other format or a header cut short.
+std::optional<ImageHeader> readHeader(std::span<const std::uint8_t> b) {
+    if (startsWith(b, 0, "\x89PNG\r\n\x1a\n") && startsWith(b, 12, "IHDR") && b.size() >= 24) {
+        return ImageHeader{ImageFormat::Png, bigEndian32(b, 16), bigEndian32(b, 20)};
+    }
+    if (!startsWith(b, 0, "RIFF") || !startsWith(b, 8, "WEBP")) return std::nullopt;
+    if (startsWith(b, 12, "VP8X") && b.size() >= 30) {   // extended: 24-bit canvas size minus one
+        return ImageHeader{ImageFormat::WebP, std::int64_t{littleEndian(b, 24, 3)} + 1,
+                           std::int64_t{littleEndian(b, 27, 3)} + 1};
+    }
+    if (startsWith(b, 12, "VP8L") && b.size() >= 25 && b[20] == 0x2f) {   // lossless: 14-bit sizes minus one
+        const std::uint32_t bits = littleEndian(b, 21, 4);
+        return ImageHeader{ImageFormat::WebP, std::int64_t{bits & 0x3fff} + 1, std::int64_t{(bits >> 14) & 0x3fff} + 1};
+    }
+    if (startsWith(b, 12, "VP8 ") && b.size() >= 30 && b[23] == 0x9d && b[24] == 0x01 && b[25] == 0x2a) {   // lossy
+        return ImageHeader{ImageFormat::WebP, std::int64_t{littleEndian(b, 26, 2) & 0x3fff},
+                           std::int64_t{littleEndian(b, 28, 2) & 0x3fff}};
+    }
+    return std::nullopt;
+}
+
+bool acceptableSize(std::int64_t width, std::int64_t height) {
+    return width > 0 && height > 0 && width <= Image::kMaxPixels && height <= Image::kMaxPixels &&
+           width * height <= Image::kMaxPixels;
+}
+
 }  // namespace
 
 std::optional<Image> Image::loadFromFile(const std::string& fullPath) {
-    if (fullPath.empty()) return std::nullopt;
+    const auto bytes = FileUtils::getInstance().getDataFromFile(fullPath);
+    if (!bytes) return std::nullopt;
+    return decode(*bytes, fullPath);
+}
+
+std::optional<Image> Image::decode(std::span<const std::uint8_t> bytes, std::string path) {
+    const auto header = readHeader(bytes);
+    if (!header || !acceptableSize(header->width, header->height)) return std::nullopt;
     initDecoders();
-    SDL_Surface* decoded = IMG_Load(fullPath.c_str());
+    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(std::min<std::size_t>(bytes.size(), INT_MAX)));
+    if (!stream) return std::nullopt;
+    SDL_Surface* decoded = header->format == ImageFormat::Png ? IMG_LoadPNG_RW(stream) : IMG_LoadWEBP_RW(stream);
+    SDL_RWclose(stream);
     if (!decoded) return std::nullopt;
+    if (!acceptableSize(decoded->w, decoded->h)) {
+        SDL_FreeSurface(decoded);
+        return std::nullopt;
+    }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(decoded);
     if (!rgba) return std::nullopt;
@@ -34,7 +101,7 @@ std::optional<Image> Image::loadFromFile(const std::string& fullPath) {
     Image image;
     image.width_ = rgba->w;
     image.height_ = rgba->h;
-    image.path_ = fullPath;
+    image.path_ = std::move(path);
     const std::size_t rowBytes = static_cast<std::size_t>(rgba->w) * 4;
     image.pixels_.resize(rowBytes * static_cast<std::size_t>(rgba->h));
     SDL_LockSurface(rgba);

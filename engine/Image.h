@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -14,9 +15,15 @@ namespace engine {
 
 class Image {
 public:
-    // Decodes any format SDL_image reads (PNG, JPEG, WebP, BMP ...).
-    // Nullopt when the file is missing or does not decode.
+    // The largest picture decoded (width times height); no screen needs more.
+    static constexpr std::int64_t kMaxPixels = 4096 * 4096;
+
+    // Decodes the formats the game ships, PNG and WebP, and nothing else. The
+    // size in the file's header is checked before any pixel is allocated: a
+    // picture with no pixels or more than kMaxPixels does not decode.
+    // Nullopt when the file is missing, not a regular file or does not decode.
     static std::optional<Image> loadFromFile(const std::string& fullPath);
+    static std::optional<Image> decode(std::span<const std::uint8_t> bytes, std::string path = {});
     static Image fromPixels(int width, int height, std::vector<std::uint8_t> rgba, std::string path = {});
 
     int getWidth() const { return width_; }

@@ -9,76 +9,10 @@
 #include <vector>
 
 #include "engine/FileUtils.h"
-
-// File format: a header line, then one "key=value" line per entry. Backslash,
-// newline, carriage return, '=' and '#' are escaped in keys and values ("\\",
-// "\n", "\r", "\=", "\#"), so any text round-trips and no entry looks like the
-// "#" comment line. Lines that do not parse are skipped.
+#include "engine/SettingsFormat.h"
 
 namespace engine {
 namespace {
-
-constexpr const char* kHeader = "# engine settings v1";
-
-std::string escape(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        switch (c) {
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '=': out += "\\="; break;
-            case '#': out += "\\#"; break;
-            default: out.push_back(c);
-        }
-    }
-    return out;
-}
-
-// Splits one line at its first unescaped '=' and unescapes both halves; nullopt
-// for a line without a separator or with an unknown escape.
-std::optional<std::pair<std::string, std::string>> parseLine(const std::string& line) {
-    std::string key;
-    std::string value;
-    bool inValue = false;
-    std::string* target = &key;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        const char c = line[i];
-        if (c == '\\') {
-            if (++i == line.size()) return std::nullopt;
-            switch (line[i]) {
-                case '\\': target->push_back('\\'); break;
-                case 'n': target->push_back('\n'); break;
-                case 'r': target->push_back('\r'); break;
-                case '=': target->push_back('='); break;
-                case '#': target->push_back('#'); break;
-                default: return std::nullopt;
-            }
-        } else if (c == '=' && !inValue) {
-            inValue = true;
-            target = &value;
-        } else {
-            target->push_back(c);
-        }
-    }
-    if (!inValue) return std::nullopt;
-    return std::make_pair(std::move(key), std::move(value));
-}
-
-std::map<std::string, std::string> parseSettings(const std::string& text) {
-    std::map<std::string, std::string> values;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        const std::string line = text.substr(start, end - start);
-        start = end + 1;
-        if (line.empty() || line.front() == '#') continue;
-        if (auto entry = parseLine(line)) values[std::move(entry->first)] = std::move(entry->second);
-    }
-    return values;
-}
 
 std::string settingsPath() { return FileUtils::getInstance().getWritablePath() + SettingsStore::kFileName; }
 
@@ -107,7 +41,7 @@ void SettingsStore::ensureLoaded() const {
     loaded_ = true;
     values_.clear();
     if (const auto text = FileUtils::getInstance().getStringFromFile(settingsPath())) {
-        values_ = parseSettings(*text);
+        values_ = parseSettingsText(*text);
     }
 }
 
@@ -153,8 +87,7 @@ void SettingsStore::setIntegerForKey(const std::string& key, int value) {
 bool SettingsStore::flush() {
     // Load first: flushing before any read must not replace the stored values with nothing.
     ensureLoaded();
-    std::string text = std::string(kHeader) + "\n";
-    for (const auto& [key, value] : values_) text += escape(key) + "=" + escape(value) + "\n";
+    const std::string text = formatSettingsText(values_);
 
     const std::string target = settingsPath();
     std::string temp = target + ".XXXXXX";

@@ -61,6 +61,15 @@ private:
     // width, height, baseline). Looked up with views, so a frame builds no key.
     using TextKey = std::tuple<std::string, std::string, int, int, int, int, int>;
     using TextKeyView = std::tuple<std::string_view, std::string_view, int, int, int, int, int>;
+    // Orders stored keys and views alike by comparing both as views: clang does
+    // not compare the two tuple types with each other under std::less<>.
+    struct TextKeyLess {
+        using is_transparent = void;
+        static TextKeyView asView(const TextKeyView& key) { return key; }
+        static TextKeyView asView(const TextKey& key) { return TextKeyView(key); }
+        template <typename A, typename B>
+        bool operator()(const A& a, const B& b) const { return asView(a) < asView(b); }
+    };
     struct TextTexture {
         SDL_Texture* texture = nullptr;
         unsigned long lastUsed = 0;
@@ -77,7 +86,7 @@ private:
 
     SDL_Renderer* renderer_ = nullptr;
     std::map<const Image*, ImageTexture> images_;
-    std::map<TextKey, TextTexture, std::less<>> texts_;
+    std::map<TextKey, TextTexture, TextKeyLess> texts_;
     ClipStack clips_;
     FrameStats stats_;
     unsigned long frame_ = 0;

@@ -56,10 +56,9 @@ bool settleAdTime(hDataManager& store) {
 std::optional<int> takeReward(hDataManager& store) {
     const int amount = store.getReward();
     if (amount < 1) return std::nullopt;
-    store.setReward(kRewardTaken);
-    // A reward still pending after it was taken would be credited again on every
-    // frame; it waits until its record can be marked.
-    if (store.getReward() >= 1) return std::nullopt;
+    // A reward handed out while its record still says it is waiting would be
+    // credited again at the next start; it waits until the record can be marked.
+    if (!store.saveFileIfWritable(kRewardTaken, SAVE_REWARD)) return std::nullopt;
     return amount;
 }
 

@@ -1,12 +1,13 @@
 #include "data/RecordFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
+
+#include "engine/FileUtils.h"
 
 namespace record {
 namespace {
@@ -61,9 +62,7 @@ void syncDirectory(const std::string& dir) {
 }  // namespace
 
 std::optional<std::string> readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return engine::FileUtils::getInstance().getStringFromFile(path, kMaxRecordBytes);
 }
 
 std::string textBeforeZero(std::string bytes) {
@@ -76,7 +75,10 @@ bool writeFileAtomically(const std::string& path, std::string_view text) {
     // written in place keeps its content.
     if (::access(path.c_str(), W_OK) != 0 && errno != ENOENT) return false;
     const std::string temporary = path + ".tmp";
-    Descriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    // A fresh file of our own: whatever a crash left under the temporary name
+    // (a FIFO would block the open, a link would lead elsewhere) goes first.
+    ::unlink(temporary.c_str());
+    Descriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
     if (!fd.valid()) return false;
     const bool written = writeAll(fd.get(), text) && ::fsync(fd.get()) == 0;
     if (!fd.close() || !written || ::rename(temporary.c_str(), path.c_str()) != 0) {
@@ -88,8 +90,8 @@ bool writeFileAtomically(const std::string& path, std::string_view text) {
 }
 
 bool fileExists(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return static_cast<bool>(in);
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(path.c_str(), R_OK) == 0;
 }
 
 bool removeFile(const std::string& path) { return std::remove(path.c_str()) == 0; }

@@ -1,12 +1,18 @@
 #pragma once
 // Whole-file reads and crash-safe whole-file writes of the small record files.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace record {
 
-// All of the file's bytes; nullopt when it cannot be opened.
+// No record comes near this size; a read stops here.
+inline constexpr std::size_t kMaxRecordBytes = 64 * 1024;
+
+// The file's bytes, at most the first kMaxRecordBytes; nullopt when it cannot
+// be opened or is not a regular file (a directory, FIFO, socket or device reads
+// as missing).
 std::optional<std::string> readFile(const std::string& path);
 
 // The text a record's bytes hold: everything before the first zero byte.
@@ -19,7 +25,7 @@ std::string textBeforeZero(std::string bytes);
 // left alone. False when any step failed; the old content is then still in place.
 bool writeFileAtomically(const std::string& path, std::string_view text);
 
-bool fileExists(const std::string& path);   // exists and can be opened for reading
+bool fileExists(const std::string& path);   // a regular file that can be read
 bool removeFile(const std::string& path);   // false when there was nothing to remove
 
 }  // namespace record

@@ -46,9 +46,9 @@ Int parseSaturating(std::string_view text) {
 std::int32_t toInt32(std::string_view text) { return parseSaturating<std::int32_t>(text); }
 std::int64_t toInt64(std::string_view text) { return parseSaturating<std::int64_t>(text); }
 
-std::vector<std::string_view> splitPieces(std::string_view text) {
+std::vector<std::string_view> splitPieces(std::string_view text, std::size_t maxPieces) {
     std::vector<std::string_view> pieces;
-    while (!text.empty()) {
+    while (!text.empty() && pieces.size() < maxPieces) {
         const auto comma = text.find(',');
         if (comma == std::string_view::npos) {
             pieces.push_back(text);
@@ -62,15 +62,15 @@ std::vector<std::string_view> splitPieces(std::string_view text) {
 
 std::vector<std::int32_t> readInt32s(std::string_view text, std::size_t count) {
     std::vector<std::int32_t> values(count, 0);
-    const auto pieces = splitPieces(text);
-    for (std::size_t i = 0; i < count && i < pieces.size(); ++i) values[i] = toInt32(pieces[i]);
+    const auto pieces = splitPieces(text, count);
+    for (std::size_t i = 0; i < pieces.size(); ++i) values[i] = toInt32(pieces[i]);
     return values;
 }
 
 std::vector<std::int64_t> readInt64s(std::string_view text, std::size_t count) {
     std::vector<std::int64_t> values(count, 0);
-    const auto pieces = splitPieces(text);
-    for (std::size_t i = 0; i < count && i < pieces.size(); ++i) values[i] = toInt64(pieces[i]);
+    const auto pieces = splitPieces(text, count);
+    for (std::size_t i = 0; i < pieces.size(); ++i) values[i] = toInt64(pieces[i]);
     return values;
 }
 

@@ -3,6 +3,7 @@
 // ("12,3,95,"), flags as 0 or 1. Reading is lenient: leading blanks, a sign and
 // the digits up to the first other character make the number; no digits read
 // as 0; numbers beyond the type's range saturate at its limits.
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
@@ -16,9 +17,10 @@ namespace record {
 std::int32_t toInt32(std::string_view text);
 std::int64_t toInt64(std::string_view text);
 
-// The comma-terminated pieces from the left. A trailing piece without a comma
-// still counts as a piece; an empty text has none.
-std::vector<std::string_view> splitPieces(std::string_view text);
+// The comma-terminated pieces from the left, at most maxPieces of them (the
+// rest of the text is not looked at). A trailing piece without a comma still
+// counts as a piece; an empty text has none.
+std::vector<std::string_view> splitPieces(std::string_view text, std::size_t maxPieces = SIZE_MAX);
 
 // The count values of a record, 0 for pieces the text does not have.
 std::vector<std::int32_t> readInt32s(std::string_view text, std::size_t count);

@@ -1,6 +1,7 @@
 #include "data/hDataManager.h"
 
 #include <algorithm>
+#include <iostream>
 #include <utility>
 
 #include "bridge/SudokuNetwork.h"
@@ -41,7 +42,8 @@ hDataManager::hDataManager(std::string writableDirectory) : m_strDirectory(std::
     m_noticeList.reserve(kNoticeListCapacity);
 }
 
-hDataManager::~hDataManager() = default;
+// A last chance for records that could not be written yet.
+hDataManager::~hDataManager() { retryPendingWrites(); }
 
 // ---------------------------------------------------------------------------
 // Core
@@ -49,6 +51,8 @@ hDataManager::~hDataManager() = default;
 std::string hDataManager::getFilePath(int kind) const { return m_strDirectory + record::fileName(kind); }
 
 std::string hDataManager::LoadString(int kind) {
+    // A record that could not be written is still the truth, whatever the file says.
+    if (const auto pending = m_pendingWrites.find(kind); pending != m_pendingWrites.end()) return pending->second;
     const std::string path = getFilePath(kind);
     // Only a missing or zero-length file gets the default; a file that starts
     // with a zero byte holds an empty text and is left as it is.
@@ -63,8 +67,36 @@ std::string hDataManager::LoadString(int kind) {
 }
 
 void hDataManager::saveFile(const std::string& text, int kind) {
-    record::writeFileAtomically(getFilePath(kind), text);
+    m_pendingWrites.insert_or_assign(kind, text);
+    retryPendingWrites();
 }
+
+bool hDataManager::saveFileIfWritable(const std::string& text, int kind) {
+    if (!record::writeFileAtomically(getFilePath(kind), text)) return false;
+    m_pendingWrites.erase(kind);
+    m_reportedWriteFailures.erase(kind);
+    return true;
+}
+
+bool hDataManager::retryPendingWrites() {
+    for (auto it = m_pendingWrites.begin(); it != m_pendingWrites.end();) {
+        const int kind = it->first;
+        if (record::writeFileAtomically(getFilePath(kind), it->second)) {
+            m_reportedWriteFailures.erase(kind);
+            it = m_pendingWrites.erase(it);
+            continue;
+        }
+        // Said once until the record is written again; the game goes on from memory.
+        if (m_reportedWriteFailures.insert(kind).second) {
+            std::cerr << "save: cannot write " << getFilePath(kind)
+                      << "; the game keeps it in memory and writes it again at the next chance\n";
+        }
+        ++it;
+    }
+    return m_pendingWrites.empty();
+}
+
+bool hDataManager::hasPendingWrites() const { return !m_pendingWrites.empty(); }
 
 void hDataManager::DataSave(const std::vector<std::string>& pieces, int kind) {
     std::string text;
@@ -214,7 +246,10 @@ bool hDataManager::stageFileCheck() const {
     return progress::isDifficulty(values[1]) && values[0] >= 1 && values[0] <= clear::kStageCount;
 }
 
-void hDataManager::stageInfoRemove() { record::removeFile(getFilePath(SAVE_STAGE)); }
+void hDataManager::stageInfoRemove() {
+    m_pendingWrites.erase(SAVE_STAGE);   // a write still waiting must not bring the record back
+    record::removeFile(getFilePath(SAVE_STAGE));
+}
 
 int hDataManager::Load_StageTime() {
     m_iStageTime = record::readInt32s(LoadString(SAVE_STAGE_TIME), 1)[0];
@@ -324,7 +359,10 @@ std::string hDataManager::getUuid() {
 // ---------------------------------------------------------------------------
 // Record 17
 
-void hDataManager::setReward(const std::string& text) { saveFile(text, SAVE_REWARD); }
+void hDataManager::setReward(const std::string& text) {
+    // The host's text is an amount; a longer one is cut rather than stored whole.
+    saveFile(text.substr(0, kMaxRewardTextBytes), SAVE_REWARD);
+}
 
 int hDataManager::getReward() { return record::toInt32(LoadString(SAVE_REWARD)); }
 

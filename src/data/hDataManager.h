@@ -5,11 +5,18 @@
 // created; clear records, the in-progress records, the device identifier and
 // the reward hand-off are read from their files whenever they are needed.
 // Every change is written at once by replacing the whole file of its group.
+// A record that cannot be written (a full disk, a directory in its place) stays
+// in memory as the truth, is reported once on stderr and is written again at
+// the next chance: the next write of any record (a change, going to the
+// background) and when the store goes away.
 //
 // Main thread only; nothing is locked.
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -56,8 +63,15 @@ public:
     std::string getFilePath(int kind) const;
     // The record's text; a missing or empty file first gets the kind's default.
     std::string LoadString(int kind);
-    // Replaces the record's whole content; failures leave the old file.
+    // Replaces the record's whole content; a failure leaves the old file and
+    // keeps the text as the record's truth until a later write succeeds.
     void saveFile(const std::string& text, int kind);
+    // Writes the record now or changes nothing (no text kept for later): for a
+    // change that must not exist in memory alone. True when it was written.
+    bool saveFileIfWritable(const std::string& text, int kind);
+    // Writes again every record whose last write failed; true when none is left.
+    bool retryPendingWrites();
+    bool hasPendingWrites() const;
     void DataSave(const std::vector<std::string>& pieces, int kind);
     void Save_IntegerData(int a, int b, int c, int kind);
     void Save_IntegerData(int a, int b, int kind);
@@ -132,6 +146,8 @@ public:
     std::string getUuid();
 
     // --- Record 17: reward hand-off from the host ---
+    // The longest reward text stored; the host sends a small whole number.
+    static constexpr std::size_t kMaxRewardTextBytes = 32;
     void setReward(const std::string& text);
     int getReward();
 
@@ -178,4 +194,7 @@ private:
     void saveStageIndexElement(std::size_t element, int row);
 
     std::string m_strDirectory;
+    // Record texts whose last write failed, by kind, and the kinds already reported.
+    std::map<int, std::string> m_pendingWrites;
+    std::set<int> m_reportedWriteFailures;
 };

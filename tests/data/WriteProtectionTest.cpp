@@ -79,21 +79,18 @@ TEST_F(WriteProtectionTest, AnUnreadableAndUnwritableClearRecordIsNotReplacedAtL
     EXPECT_EQ(readRecord(SAVE_SELECT_EASY), record);
 }
 
-TEST_F(WriteProtectionTest, AnIdentifierThatCannotBeStoredIsMadeAnewOnEveryCall) {
+TEST_F(WriteProtectionTest, AnIdentifierThatCannotBeStoredStaysTheSameForTheRun) {
     writeRecord(SAVE_UUID, "0");
     protect(SAVE_UUID, 0444);
     engine::Clock::useVirtualTime(1798027200);
     runUnprivileged([this] {
         hDataManager store(dir_);
         const std::string first = store.getUuid();
-        engine::Clock::advance(1);  // the node changes with the whole second
+        engine::Clock::advance(1);  // a new identifier would get another node
         const std::string second = store.getUuid();
         bool ok = expectEqual("save_16", readRecord(SAVE_UUID).value_or("<none>"), "0");
         ok &= expectEqual("short form length", std::to_string(first.size()), "12");
-        if (first == second) {
-            std::fprintf(stderr, "the same identifier %s twice\n", first.c_str());
-            ok = false;
-        }
+        ok &= expectEqual("second identifier", second, first);
         return ok;
     });
 }
