@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "engine/Clock.h"
 #include "room/RoomLink.h"
 
 namespace desktop {
@@ -78,7 +79,8 @@ OptionsResult parseOptions(const std::vector<std::string>& args)
             auto v = value("epoch seconds");
             if (!v) return result;
             o.now = parseWhole<std::int64_t>(*v);
-            if (!o.now || *o.now < 0) {
+            // The virtual clock counts microseconds in 64 bits; a later start would overflow it.
+            if (!o.now || *o.now < 0 || *o.now > engine::Clock::kMaxEpochSeconds) {
                 result.error = "--now needs epoch seconds, not '" + *v + "'";
                 return result;
             }

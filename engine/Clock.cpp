@@ -2,6 +2,8 @@
 
 #include <sys/time.h>
 
+#include <algorithm>
+
 namespace engine {
 namespace {
 bool g_virtual = false;
@@ -15,15 +17,22 @@ void Clock::useRealTime() { g_virtual = false; }
 
 void Clock::useVirtualTime(std::int64_t epochSeconds) {
     g_virtual = true;
-    g_virtualMicros = epochSeconds * 1000000;
+    g_virtualMicros = std::clamp(epochSeconds, -kMaxEpochSeconds, kMaxEpochSeconds) * kMicrosPerSecond;
     g_pendingFraction = 0.0;
 }
 
 bool Clock::isVirtual() { return g_virtual; }
 
 void Clock::advance(double seconds) {
-    if (!g_virtual || seconds <= 0) return;
-    const double micros = seconds * 1e6 + g_pendingFraction;
+    if (!g_virtual || !(seconds > 0)) return;   // also NaN
+    // The clock stops at the last microsecond it can hold instead of wrapping.
+    const std::int64_t room = kMaxEpochSeconds * kMicrosPerSecond - g_virtualMicros;
+    const double micros = seconds * static_cast<double>(kMicrosPerSecond) + g_pendingFraction;
+    if (room <= 0 || micros >= static_cast<double>(room)) {
+        g_virtualMicros += std::max<std::int64_t>(room, 0);
+        g_pendingFraction = 0.0;
+        return;
+    }
     const auto whole = static_cast<std::int64_t>(micros);
     g_pendingFraction = micros - static_cast<double>(whole);
     g_virtualMicros += whole;

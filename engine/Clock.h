@@ -14,12 +14,18 @@ struct TimeOfDay {
 
 class Clock {
 public:
+    static constexpr std::int64_t kMicrosPerSecond = 1000000;
+    // The latest (and, negated, the earliest) virtual time the clock holds, in
+    // whole seconds since the epoch: its microseconds fill a signed 64-bit value.
+    static constexpr std::int64_t kMaxEpochSeconds = INT64_MAX / kMicrosPerSecond;
+
     // Real time again (the default).
     static void useRealTime();
-    // Virtual time starting at the given epoch seconds.
+    // Virtual time starting at the given epoch seconds, held to
+    // -kMaxEpochSeconds .. kMaxEpochSeconds.
     static void useVirtualTime(std::int64_t epochSeconds);
     static bool isVirtual();
-    // Moves virtual time on; ignored in real-time mode.
+    // Moves virtual time on, up to kMaxEpochSeconds; ignored in real-time mode.
     static void advance(double seconds);
 
     static TimeOfDay timeOfDay();     // like gettimeofday

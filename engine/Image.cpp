@@ -76,7 +76,9 @@ bool acceptableSize(std::int64_t width, std::int64_t height) {
 }  // namespace
 
 std::optional<Image> Image::loadFromFile(const std::string& fullPath) {
-    const auto bytes = FileUtils::getInstance().getDataFromFile(fullPath);
+    // No picture the game ships comes near this size; a longer file is not read to its end.
+    constexpr std::size_t kMaxFileBytes = 64 * 1024 * 1024;
+    const auto bytes = FileUtils::getInstance().getDataFromFile(fullPath, kMaxFileBytes);
     if (!bytes) return std::nullopt;
     return decode(*bytes, fullPath);
 }

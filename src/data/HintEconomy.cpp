@@ -1,5 +1,8 @@
 #include "data/HintEconomy.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "data/hDataManager.h"
 #include "engine/Clock.h"
 
@@ -11,7 +14,10 @@ constexpr char kRewardTaken[] = "-1";
 }  // namespace
 
 std::int32_t dateStamp(const std::tm& localDate) {
-    return (localDate.tm_year + 1900) * 10000 + (localDate.tm_mon + 1) * 100 + localDate.tm_mday;
+    // Worked out in 64 bits: years past 214747 would overflow; their stamp stays at the 32-bit limit.
+    const std::int64_t stamp = (std::int64_t{localDate.tm_year} + 1900) * 10000 +
+                               (std::int64_t{localDate.tm_mon} + 1) * 100 + localDate.tm_mday;
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(stamp, INT32_MIN, INT32_MAX));
 }
 
 bool dailyGiftDue(std::int64_t storedStamp, std::int32_t today) {

@@ -8,7 +8,8 @@ namespace progress {
 ClearAward awardDifficultyClear(hDataManager& store, int gameLevel, int stage) {
     if (!isDifficulty(gameLevel)) return {};
     ClearAward award;
-    const int position = stage - 1;
+    // Stages below 1 have no place in the record (and stage - 1 would wrap for the lowest int).
+    const int position = stage < 1 ? -1 : stage - 1;
     if (!clear::isCleared(store.Load_Select_Stage(gameLevel), position)) {
         store.Save_Select_Stage(gameLevel, position);
         award.stars = firstClearStars(gameLevel);
