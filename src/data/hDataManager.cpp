@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <optional>
 #include <utility>
 
 #include "bridge/SudokuNetwork.h"
@@ -240,7 +241,9 @@ std::int64_t hDataManager::loadSaveStage() {
 bool hDataManager::stageFileCheck() const {
     // A record naming no stage of the four difficulties is no saved game: a
     // damaged one must not send the player into a stage that does not exist.
-    const auto bytes = record::readFile(getFilePath(SAVE_STAGE));
+    const auto pending = m_pendingWrites.find(SAVE_STAGE);
+    const auto bytes = pending != m_pendingWrites.end() ? std::optional(pending->second)
+                                                        : record::readFile(getFilePath(SAVE_STAGE));
     if (!bytes) return false;
     const auto values = record::readInt32s(record::textBeforeZero(*bytes), 2);
     return progress::isDifficulty(values[1]) && values[0] >= 1 && values[0] <= clear::kStageCount;
