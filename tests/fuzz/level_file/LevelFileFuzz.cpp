@@ -1,4 +1,4 @@
-// A level file's bytes: a board of 81 cells, or nothing for a short file.
+// A level file's bytes: a board of 81 cells, or nothing for a short or damaged file.
 #include <cstdlib>
 
 #include "FuzzInput.h"
@@ -6,7 +6,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto board = game::parseLevel(fuzz::bytesOf(data, size));
-    if (board.has_value() != (size >= game::kLevelCellCount)) std::abort();
+    if (board && size < game::kLevelCellCount) std::abort();
     if (board) {
         for (const auto& cell : *board) {
             // A cell is either a given digit or one to solve, never both.
