@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include <cstdlib>
 #include <ctime>
 
@@ -33,6 +35,18 @@ TEST(HintRules, DateStampIsYearMonthDay) {
     date.tm_mon = 0;
     date.tm_mday = 5;
     EXPECT_EQ(hint::dateStamp(date), 20260105);
+}
+
+TEST(HintRules, DateStampOfAYearTooFarAheadStaysAtTheLimit) {
+    std::tm date{};
+    date.tm_year = 300000 - 1900;   // what the clock's latest seconds come to
+    date.tm_mon = 11;
+    date.tm_mday = 31;
+    EXPECT_EQ(hint::dateStamp(date), INT32_MAX);
+    date.tm_year = 214747 - 1900;
+    date.tm_mon = 0;
+    date.tm_mday = 1;
+    EXPECT_EQ(hint::dateStamp(date), 2147470101);
 }
 
 TEST(HintRules, GiftIsDueOnlyAfterTheStoredDay) {

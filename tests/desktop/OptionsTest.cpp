@@ -61,8 +61,17 @@ INSTANTIATE_TEST_SUITE_P(
                     BadArgs{{"--scale", "9"}, "--scale needs"}, BadArgs{{"--scale"}, "--scale needs"},
                     BadArgs{{"--play", "15", "1"}, "--play MODE"}, BadArgs{{"--play", "10", "0"}, "--play STAGE"},
                     BadArgs{{"--language", "x"}, "--language needs"}, BadArgs{{"--now", "-5"}, "--now needs"},
+                    BadArgs{{"--now", "9223372036855"}, "--now needs"},
+                    BadArgs{{"--now", "99999999999999999999"}, "--now needs"},
                     BadArgs{{"--bogus"}, "unknown option"},
                     BadArgs{{"--catalogue"}, "--catalogue needs"}, BadArgs{{"--catalogue", ""}, "--catalogue needs"}));
+
+TEST(RunnerOptions, TheLatestStartTheClockHoldsIsAccepted)
+{
+    const auto r = parseOptions({"--now", "9223372036854"});
+    ASSERT_TRUE(r.error.empty()) << r.error;
+    EXPECT_EQ(r.options.now, 9223372036854);
+}
 
 TEST(RunnerOptions, VersusRoomOptions)
 {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "SpecialFiles.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -174,6 +175,31 @@ TEST_F(FileUtilsTest, EmptyWritablePathGoesBackToTheDefault) {
     files().setWritablePath(dir.path() + "custom");
     files().setWritablePath("");
     EXPECT_EQ(files().getWritablePath(), dir.path() + "xdg/sudoku/");
+}
+
+// Anything but a regular file reads as missing, and at once: a FIFO without a
+// writer would otherwise hold the open for ever, /dev/zero would never end.
+class FileUtilsSpecialFileTest : public ::testing::TestWithParam<faults::SpecialFile> {
+protected:
+    TempDir dir;
+};
+
+TEST_P(FileUtilsSpecialFileTest, ReadsAsMissingWithoutWaiting) {
+    const std::string path = dir.path() + "Easy4";
+    ASSERT_TRUE(faults::makeSpecialFile(path, GetParam()));
+    EXPECT_FALSE(FileUtils::getInstance().getDataFromFile(path).has_value());
+    EXPECT_FALSE(FileUtils::getInstance().getStringFromFile(path).has_value());
+    EXPECT_FALSE(FileUtils::getInstance().isFileExist(path));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, FileUtilsSpecialFileTest, ::testing::ValuesIn(faults::allSpecialFiles()),
+                         [](const auto& info) { return faults::nameOf(info.param); });
+
+TEST_F(FileUtilsTest, ReadsStopAtTheLimitGiven) {
+    const std::string path = dir.write("long.txt", std::string(100000, 'x'));
+    EXPECT_EQ(files().getStringFromFile(path, 10), std::string(10, 'x'));
+    EXPECT_EQ(files().getDataFromFile(path, 70000)->size(), 70000u);
+    EXPECT_EQ(files().getStringFromFile(path)->size(), 100000u);
 }
 
 }  // namespace

@@ -1,0 +1,68 @@
+// Pictures are decoded only in the formats the game ships and only up to a
+// size a screen can use; the size is checked in the file's header, before any
+// pixel memory is asked for.
+#include "engine/Image.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+using engine::Image;
+
+std::vector<std::uint8_t> fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Real files: two pictures of the asset pack and hand-made headers (see the
+// image fuzz target's seed corpus).
+std::string corpusFile(const std::string& name) { return std::string(IMAGE_CORPUS_DIR) + "/" + name; }
+
+void putBigEndian(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) bytes[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (24 - 8 * i));
+}
+
+TEST(ImageDecode, ShippedFormatsDecode) {
+    for (const char* name : {"small.png", "small.webp"}) {
+        const auto image = Image::loadFromFile(corpusFile(name));
+        ASSERT_TRUE(image.has_value()) << name;
+        EXPECT_GT(image->getWidth(), 0);
+        EXPECT_EQ(image->getPixels().size(), static_cast<std::size_t>(image->getWidth()) * image->getHeight() * 4);
+        EXPECT_EQ(image->getPath(), corpusFile(name));
+    }
+}
+
+TEST(ImageDecode, OtherFormatsDoNotDecode) {
+    // A valid 2 x 2 BMP: SDL_image reads it, the game does not ship it.
+    EXPECT_FALSE(Image::loadFromFile(corpusFile("not_shipped.bmp")).has_value());
+    EXPECT_FALSE(Image::decode(fileBytes(corpusFile("not_shipped.bmp"))).has_value());
+}
+
+TEST(ImageDecode, NoPixelsOrTooManyDoNotDecode) {
+    EXPECT_FALSE(Image::loadFromFile(corpusFile("zero_width.png")).has_value());
+    // 25 bytes claiming 1 x 268435456 pixels.
+    EXPECT_FALSE(Image::loadFromFile(corpusFile("huge_claim.png")).has_value());
+
+    // The small PNG with its header claiming one row more than the limit allows.
+    std::vector<std::uint8_t> png = fileBytes(corpusFile("small.png"));
+    ASSERT_GE(png.size(), 24u);
+    putBigEndian(png, 16, 4096);
+    putBigEndian(png, 20, 4097);
+    EXPECT_FALSE(Image::decode(png).has_value());
+}
+
+TEST(ImageDecode, CutShortOrEmptyDoesNotDecode) {
+    const std::vector<std::uint8_t> png = fileBytes(corpusFile("small.png"));
+    for (const std::size_t length : {std::size_t{0}, std::size_t{8}, std::size_t{23}, png.size() / 2}) {
+        EXPECT_FALSE(Image::decode(std::span(png).first(length)).has_value()) << length << " bytes";
+    }
+}
+
+}  // namespace
