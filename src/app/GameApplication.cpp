@@ -2,9 +2,10 @@
 
 #include "app/FirstScene.h"
 #include "app/InitScene.h"
-#include "app/PendingScreens.h"
 #include "app/ScreenSizeRule.h"
 #include "bridge/SudokuNetwork.h"
+#include "consent/AgreeScene.h"
+#include "consent/GDPRScene.h"
 #include "consent/GdprManager.h"
 #include "data/hDataManager.h"
 #include "engine/AudioEngine.h"
@@ -62,8 +63,8 @@ engine::Scene* GameApplication::createFirstScene()
     const int language = SudokuNetwork::ShardeInstance()->m_iLanguage;
     const bool gdprOn = GdprManager::getInstance()->m_bGdprOn;
     switch (chooseFirstScene(termsAgreed, language, gdprOn)) {
-    case FirstScene::Agreement: return pending::agreeScene();
-    case FirstScene::Consent: return pending::gdprScene();
+    case FirstScene::Agreement: return AgreeScene::createScene();
+    case FirstScene::Consent: return GDPRScene::createScene();
     case FirstScene::Splash: break;
     }
     return InitScene::scene();

@@ -13,6 +13,7 @@
 #include "engine/Sprite.h"
 #include "engine/Transition.h"
 #include "promo/MoreManager.h"
+#include "promo/MoreScene.h"
 
 engine::Scene* InitScene::scene()
 {
@@ -56,7 +57,7 @@ bool InitScene::init()
 void InitScene::endSplash(engine::Node* /*logo*/)
 {
     SudokuNetwork::JniMessage(49, 0);
-    engine::Scene* next = MoreManager::getInstance()->isMoreViewOk() ? pending::moreScene()
+    engine::Scene* next = MoreManager::getInstance()->isMoreViewOk() ? MoreScene::scene()
                                                                       : pending::mainMenuScene();
     engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(kFadeSeconds, next));
 }

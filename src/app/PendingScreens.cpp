@@ -23,9 +23,6 @@ engine::Scene* placeholderScene(const std::string& screenName)
     return scene;
 }
 
-engine::Scene* agreeScene() { return placeholderScene("AgreeScene"); }
-engine::Scene* gdprScene() { return placeholderScene("GDPRScene"); }
 engine::Scene* mainMenuScene() { return placeholderScene("MainMenu"); }
-engine::Scene* moreScene() { return placeholderScene("MoreScene"); }
 
 }  // namespace pending

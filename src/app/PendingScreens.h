@@ -1,6 +1,5 @@
 #pragma once
-// Stand-ins for the screens that do not exist yet: the terms agreement, the
-// consent scene, the main menu and the cross-promotion screen. Each is a
+// Stand-ins for the screens that do not exist yet: the main menu. Each is a
 // plain scene with one label naming the screen, so a scene dump shows which
 // screen is running. They stand in until those screens exist and are then
 // replaced by the real factories at their call sites.
@@ -15,9 +14,6 @@ namespace pending {
 // A scene whose layer shows `screenName` as a label in the middle.
 engine::Scene* placeholderScene(const std::string& screenName);
 
-engine::Scene* agreeScene();      // stands in for AgreeScene::createScene()
-engine::Scene* gdprScene();       // stands in for GDPRScene::createScene()
 engine::Scene* mainMenuScene();   // stands in for MainMenu::scene()
-engine::Scene* moreScene();       // stands in for MoreScene::scene()
 
 }  // namespace pending

@@ -226,9 +226,9 @@ TEST_P(RunnerFirstScreen, LanguageAndCountryAreReportedBeforeLaunch)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, RunnerFirstScreen,
-                         testing::Values(FirstScreenCase{"--language 1", "text=\"AgreeScene\""},
-                                         FirstScreenCase{"--language 1 --country DE", "text=\"AgreeScene\""},
-                                         FirstScreenCase{"--language 2 --country de", "text=\"GDPRScene\""},
+                         testing::Values(FirstScreenCase{"--language 1", "AgreeScene pos="},
+                                         FirstScreenCase{"--language 1 --country DE", "AgreeScene pos="},
+                                         FirstScreenCase{"--language 2 --country de", "GDPRScene pos="},
                                          FirstScreenCase{"--country US", "InitScene"},
                                          FirstScreenCase{"", "InitScene"}));
 
