@@ -1,0 +1,206 @@
+#include "screens/NoticePopup.h"
+
+#include <cstdio>
+#include <string>
+
+#include "app/hSound.h"
+#include "bridge/SudokuNetwork.h"
+#include "data/hDataManager.h"
+#include "engine/Action.h"
+#include "engine/Director.h"
+#include "engine/EventListener.h"
+#include "engine/Label.h"
+#include "engine/NineSliceSprite.h"
+#include "engine/Sprite.h"
+#include "game/GameLevel.h"
+#include "game/SudokuGame.h"
+#include "promo/MoreManager.h"
+#include "screens/Overlay.h"
+#include "screens/PopupFlow.h"
+#include "screens/PopupRules.h"
+
+namespace {
+constexpr const char* kClick = "sound/button_common.ogg";
+}  // namespace
+
+NoticePopup* NoticePopup::create() { return engine::createAutoreleased<NoticePopup>(); }
+
+NoticePopup::NoticePopup() { hDataManager::SharedInstance()->m_bNoticeOpen = true; }
+
+NoticePopup::~NoticePopup() {
+    unscheduleUpdate();
+    overlay::stopListening(m_keyListener);
+    hDataManager::SharedInstance()->m_bNoticeOpen = false;
+}
+
+bool NoticePopup::init() {
+    if (!CsLayer::init()) return false;
+    m_winSize = engine::Director::getInstance()->getWinSize();
+    m_dimSprite = overlay::addDimSprite(this, m_winSize);
+    m_contentNode = engine::Sprite::create();
+    addChild(m_contentNode);
+    scheduleUpdate();
+    m_keyListener = overlay::listenForKeys(this);
+    return true;
+}
+
+void NoticePopup::onEnter() {
+    CsLayer::onEnter();
+    // The fixed-priority listener above answers the keys, once.
+    setKeyboardEnabled(false);
+}
+
+void NoticePopup::click() { hSound::SharedInstance()->Sound_Etc(kClick); }
+
+void NoticePopup::build(notice::NoticeKind kind, const std::string& text) {
+    const notice::NoticeLayout& layout = notice::noticeLayout(kind);
+    m_iNoticeType = layout.noticeType;
+    const float w = m_winSize.width;
+    const float h = m_winSize.height;
+    engine::NineSliceSprite* window = engine::NineSliceSprite::create("popup/window.png");
+    window->setContentSize(engine::Size(layout.windowWidth, layout.windowHeight));
+    window->setPosition(w / 2, h / 2 - notice::kWindowDrop);
+    m_contentNode->addChild(window, 1);
+    for (const notice::NoticeButton& button : layout.buttons) {
+        engine::Sprite* sprite = engine::Sprite::create(button.image);
+        sprite->setPosition(button.centred ? w / 2 + button.x : button.x, button.y);
+        m_contentNode->addChild(sprite, 3);
+        addTouchObject(sprite, button.id);
+    }
+    const float fontSize = static_cast<float>(hDataManager::SharedInstance()->m_iNoticeFontSize + layout.fontSizeExtra);
+    engine::Label* label = engine::Label::createWithSystemFont(text, kFontName, fontSize, engine::Size::ZERO,
+                                                               engine::TextHAlignment::CENTER);
+    label->setTextColor(engine::Color4B(0, 0, 0, 255));
+    label->setPosition(layout.textX, layout.textY);
+    addChild(label, 3);
+}
+
+void NoticePopup::build(notice::NoticeKind kind) {
+    const hDataManager* store = hDataManager::SharedInstance();
+    build(kind, store->getNotice(notice::noticeMessage(kind, store->m_iGameLevel)));
+}
+
+void NoticePopup::writeReview() { build(notice::NoticeKind::WriteReview); }
+
+void NoticePopup::loadFilePopup() {
+    hDataManager* store = hDataManager::SharedInstance();
+    const std::int64_t saved = store->loadSaveStage();
+    build(notice::NoticeKind::LoadFile,
+          notice::resumeText(store->getNotice(5), hDataManager::savedLevelOf(saved), hDataManager::savedStageOf(saved),
+                             store->getNotice(6)));
+}
+
+void NoticePopup::hardLockPopup() { build(notice::NoticeKind::HardLock); }
+void NoticePopup::masterLockPopup() { build(notice::NoticeKind::MasterLock); }
+
+void NoticePopup::closeMainPopup() {
+    build(notice::NoticeKind::CloseMain);
+    SudokuNetwork::JniMessage(125, -1);
+}
+
+void NoticePopup::menuIngamePopup() { build(notice::NoticeKind::MenuIngame); }
+void NoticePopup::retryIngamePopup() { build(notice::NoticeKind::RetryIngame); }
+
+void NoticePopup::rewardPopup(int amount) {
+    const float w = m_winSize.width;
+    const float h = m_winSize.height;
+    engine::NineSliceSprite* window = engine::NineSliceSprite::create("popup/window.png");
+    window->setContentSize(engine::Size(405, 400));
+    window->setPosition(w / 2, h / 2 - 90);
+    m_contentNode->addChild(window, 1);
+    engine::Sprite* reward = engine::Sprite::create("popup/reward.png");
+    reward->setPosition(w / 2, h / 2 + 50);
+    m_contentNode->addChild(reward, 3);
+    engine::Sprite* item = engine::Sprite::create("popup/reward_item.png");
+    item->setPosition(w / 2, h / 2 - 60);
+    m_contentNode->addChild(item, 3);
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", amount);
+    engine::Label* count = engine::Label::createWithSystemFont(text, "", 30);
+    count->setPosition(w / 2, h / 2 - 160);
+    m_contentNode->addChild(count, 3);
+    engine::Sprite* ok = engine::Sprite::create("popup/ok.png");
+    ok->setPosition(240, 170);
+    m_contentNode->addChild(ok, 3);
+    addTouchObject(ok, 6);
+    hDataManager::SharedInstance()->SaveAddHintCount(amount);
+}
+
+void NoticePopup::reportClose() const {
+    if (notice::reportsClose(m_iNoticeType)) SudokuNetwork::JniMessage(126, -1);
+}
+
+void NoticePopup::callback_btn(int id) {
+    m_pressedId = -1;
+    hDataManager* store = hDataManager::SharedInstance();
+    switch (id) {
+        case 0:
+            click();
+            SudokuNetwork::moreGames(103, -1);
+            removeFromParent();
+            break;
+        case 1: {
+            hSound::SharedInstance()->Sound_StopBg();
+            click();
+            const std::int64_t saved = store->loadSaveStage();
+            popupflow::startStage(hDataManager::savedLevelOf(saved), hDataManager::savedStageOf(saved), false);
+            break;
+        }
+        case 2: {
+            click();
+            store->stageInfoRemove();
+            const int mode = store->m_iGameLevel;
+            removeFromParent();
+            popupflow::stageSelect(mode);
+            break;
+        }
+        case 3:
+            click();
+            engine::Director::getInstance()->end();
+            break;
+        case 4:
+            click();
+            hSound::SharedInstance()->Sound_StopBg();
+            SudokuNetwork::JniMessage(127, -1);
+            store->SaveAdmobTime(0);
+            if (store->m_iGameLevel == LEVEL_MULTI) {
+                SudokuNetwork::MultiDataInit();
+                SudokuNetwork::JniMessage(56, 0);
+                store->Save_MultiScore(false);
+            }
+            popupflow::mainMenu();
+            break;
+        case 5:
+            click();
+            store->stageInfoRemove();
+            m_bKeysOff = true;
+            popupflow::startStage(store->m_iGameLevel, SudokuGame::m_iStage, true);
+            break;
+        case 6:
+            click();
+            reportClose();
+            removeFromParent();
+            break;
+        case 103:
+            click();
+            if (MoreManager::getInstance()->isMoreViewOk()) {
+                popupflow::moreScene();
+            } else {
+                SudokuNetwork::moreGames(104, 30);
+            }
+            break;
+        case 131:
+            click();
+            removeFromParent();
+            break;
+        default: break;
+    }
+}
+
+void NoticePopup::onKeyReleased(engine::KeyCode key, engine::Event* /*event*/) {
+    if (m_bKeysOff || (key != engine::KeyCode::BACK && key != engine::KeyCode::ESCAPE)) return;
+    // Not consumed: the screen below sees the same key and m_bNoticeOpen still set.
+    click();
+    reportClose();
+    overlay::removeLater(this, popup::kBackKeyCloseDelay);
+}

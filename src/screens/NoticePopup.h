@@ -1,0 +1,58 @@
+#pragma once
+// The overlay for short questions and notices in the device's language: exit
+// confirmation, resume a saved game, the star requirement of Hard and Master,
+// leave or restart a game in progress, the review request, and the reward a
+// host offer handed over. Each builder is called once, right after creation.
+#include "app/CsLayer.h"
+#include "engine/Ref.h"
+#include "engine/Types.h"
+
+namespace engine {
+class EventListenerKeyboard;
+class Sprite;
+}  // namespace engine
+
+namespace notice {
+enum class NoticeKind;
+}
+
+class NoticePopup : public CsLayer {
+public:
+    static constexpr const char* kFontName = "Courier";
+
+    static NoticePopup* create();
+    NoticePopup();
+    ~NoticePopup() override;
+    bool init() override;
+    const char* kindName() const override { return "NoticePopup"; }
+
+    void writeReview();
+    void loadFilePopup();
+    void hardLockPopup();
+    void masterLockPopup();
+    void closeMainPopup();
+    void menuIngamePopup();
+    void retryIngamePopup();
+    void rewardPopup(int amount);
+
+    void callback_btn(int id) override;
+    void onEnter() override;
+    void onKeyReleased(engine::KeyCode key, engine::Event* event) override;
+
+    engine::Size m_winSize;
+    engine::Sprite* m_dimSprite = nullptr;     // child of this layer
+    engine::Sprite* m_contentNode = nullptr;   // child of this layer
+    int m_iNoticeType = -1;
+    bool m_bMatchWait = false;
+    float m_fMatchWaitTime = 0.0f;
+
+private:
+    // The window, buttons and text of one of the question notices.
+    void build(notice::NoticeKind kind, const std::string& text);
+    void build(notice::NoticeKind kind);
+    void reportClose() const;
+    static void click();
+
+    engine::RefPtr<engine::EventListenerKeyboard> m_keyListener;
+    bool m_bKeysOff = false;
+};

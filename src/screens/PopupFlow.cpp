@@ -1,0 +1,33 @@
+#include "screens/PopupFlow.h"
+
+#include "app/PendingScreens.h"
+#include "data/hDataManager.h"
+#include "engine/Director.h"
+#include "engine/Transition.h"
+#include "game/SudokuGame.h"
+
+namespace popupflow {
+
+namespace {
+constexpr float kFadeSeconds = 0.5f;
+
+void show(engine::Scene* scene, bool fade) {
+    if (scene == nullptr) return;
+    engine::Director* director = engine::Director::getInstance();
+    director->replaceScene(fade ? engine::TransitionFade::create(kFadeSeconds, scene) : scene);
+}
+}  // namespace
+
+void startStage(int mode, int stage, bool fade) {
+    hDataManager::SharedInstance()->m_iGameLevel = mode;
+    SudokuGame::m_iStage = stage;
+    show(SudokuGame::scene(), fade);
+}
+
+void mainMenu() { show(pending::mainMenuScene(), true); }
+void stageSelect(int /*mode*/) { show(pending::placeholderScene("StageSelect"), false); }
+void moreScene() { show(pending::moreScene(), true); }
+void versusWaiting(engine::Node* /*parent*/) {}
+void consentPopup(engine::Node* /*parent*/) {}
+
+}  // namespace popupflow

@@ -1,0 +1,67 @@
+#pragma once
+// The overlay for the popups that are more than a yes/no question: the pause
+// popup over the puzzle, the option popup and the slide menu over the main
+// menu, the versus error notice, and the three hint popups (daily gift, the
+// first out-of-hints offer, the hint shop). While one exists the play clock
+// stops and every touch goes to it; it shows a reward the host hands over.
+#include "app/CsLayer.h"
+#include "engine/Ref.h"
+#include "engine/Types.h"
+
+namespace engine {
+class EventListenerKeyboard;
+class Node;
+class Sprite;
+}  // namespace engine
+
+class PopupLayer : public CsLayer {
+public:
+    static constexpr int kSoundTag = 10;
+    static constexpr int kRewardButtonTag = 12;
+    static constexpr int kSignInTag = 20;
+    static constexpr int kPanelTag = 30;
+    static constexpr int kConsentTag = 142;
+    static constexpr float kSlideSeconds = 0.5f;
+
+    static PopupLayer* create();
+    PopupLayer();
+    ~PopupLayer() override;
+    bool init() override;
+    const char* kindName() const override { return "PopupLayer"; }
+
+    // Builders: one of them right after creation, by the opener.
+    void pausePopup();
+    void optionPopup();
+    void gMenuPopup();
+    void MultiErrorPopup();
+    void getItemDay();
+    void getItemFirstZero();
+    void getItemZero();
+
+    void removeSlide();
+    void removePopup(engine::Node* node);
+    void removeErrorPopup(engine::Node* node);
+
+    void setTouchObjectOpacity(engine::Sprite* sprite, float opacity) override;
+    void callback_btn(int id) override;
+    void onEnter() override;
+    void onKeyReleased(engine::KeyCode key, engine::Event* event) override;
+    void update(float dt) override;
+
+    engine::Size m_winSize;
+    engine::Sprite* m_dimSprite = nullptr;      // child of this layer
+    engine::Sprite* m_contentNode = nullptr;    // child of this layer
+    int m_iPopupMode = -1;
+    bool m_bLoginShown = false;
+
+private:
+    // A sprite of the image in the content node; registered as a button when id >= 0.
+    engine::Sprite* addContent(const char* image, engine::Vec2 position, int z, int id = -1, int tag = -1);
+    void addWindow(engine::Size size, engine::Vec2 position, int z);
+    void addSoundSwitch(engine::Vec2 position);
+    void toggleSound();
+    void closeLater();
+    static void click();
+
+    engine::RefPtr<engine::EventListenerKeyboard> m_keyListener;
+};
