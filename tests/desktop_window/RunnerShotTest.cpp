@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,7 +21,10 @@
 #include <thread>
 #include <vector>
 
+#include <SDL.h>
+#include <SDL_image.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include "RunnerHarness.h"
 #include "XServer.h"
@@ -279,6 +284,23 @@ protected:
         RunnerShotTest::SetUp();
     }
 
+    // What a window manager's close button does: ask the client to delete its window.
+    static void closeWindow(const std::string& window)
+    {
+        Display* display = XOpenDisplay(nullptr);
+        ASSERT_NE(display, nullptr);
+        XEvent close{};
+        close.xclient.type = ClientMessage;
+        close.xclient.window = static_cast<Window>(std::stoul(window));
+        close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+        close.xclient.format = 32;
+        close.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+        close.xclient.data.l[1] = CurrentTime;
+        XSendEvent(display, close.xclient.window, False, NoEventMask, &close);
+        XFlush(display);
+        XCloseDisplay(display);
+    }
+
     // Output of a command (xdotool).
     static std::string output(const std::string& command)
     {
@@ -334,6 +356,208 @@ TEST_F(WindowRunnerTest, TheWindowDrawsThePuzzleAndMouseClicksBecomeTaps)
     EXPECT_GE(shown.size(), 18u);
 }
 
+// What the X server shows of a window, top row first, as 0xRRGGBB.
+struct WindowPicture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+
+    std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+};
+
+// A window not yet wholly on the screen cannot be read: the capture fails
+// (and is tried again) instead of ending the test program.
+int ignoreXError(Display*, XErrorEvent*) { return 0; }
+
+std::optional<WindowPicture> captureWindow(unsigned long window)
+{
+    XSetErrorHandler(ignoreXError);
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) return std::nullopt;
+    std::optional<WindowPicture> picture;
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(display, window, &attributes) != 0) {
+        if (XImage* image = XGetImage(display, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap)) {
+            picture = WindowPicture{attributes.width, attributes.height, {}};
+            picture->pixels.reserve(static_cast<std::size_t>(attributes.width) * attributes.height);
+            for (int y = 0; y < attributes.height; ++y) {
+                for (int x = 0; x < attributes.width; ++x) {
+                    picture->pixels.push_back(static_cast<std::uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFFu);
+                }
+            }
+            XDestroyImage(image);
+        }
+    }
+    XCloseDisplay(display);
+    return picture;
+}
+
+// Writes the window's picture as a PNG, to be looked at.
+void savePicture(const WindowPicture& picture, const fs::path& file)
+{
+    std::vector<std::uint8_t> rgba;
+    rgba.reserve(picture.pixels.size() * 4);
+    for (const std::uint32_t p : picture.pixels) {
+        rgba.insert(rgba.end(), {static_cast<std::uint8_t>(p >> 16), static_cast<std::uint8_t>(p >> 8),
+                                 static_cast<std::uint8_t>(p), 255});
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), picture.width, picture.height, 32,
+                                                              picture.width * 4, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(surface, nullptr);
+    EXPECT_EQ(IMG_SavePNG(surface, file.c_str()), 0) << file;
+    SDL_FreeSurface(surface);
+}
+
+// How the 480 x 800 design sits in a window of that size: centred, as large
+// as fits.
+struct Fit {
+    float scale = 1;
+    float left = 0;
+    float top = 0;
+};
+
+Fit fitFor(int width, int height)
+{
+    Fit fit;
+    fit.scale = std::min(static_cast<float>(width) / 480.0f, static_cast<float>(height) / 800.0f);
+    fit.left = std::floor((static_cast<float>(width) - std::round(480.0f * fit.scale)) / 2);
+    fit.top = std::floor((static_cast<float>(height) - std::round(800.0f * fit.scale)) / 2);
+    return fit;
+}
+
+// The share of the design's picture (sampled) found where the fit puts it
+// in the window, and whether everything outside the fit is black.
+struct FitAgreement {
+    double matching = 0;
+    bool barsBlack = true;
+};
+
+FitAgreement compareFit(const WindowPicture& window, const engine::Image& design)
+{
+    const Fit fit = fitFor(window.width, window.height);
+    FitAgreement result;
+    int checked = 0;
+    int matching = 0;
+    for (int y = 2; y < kShotHeight - 2; y += 6) {
+        for (int x = 2; x < kShotWidth - 2; x += 6) {
+            const std::uint8_t* want = &design.getPixels()[(static_cast<std::size_t>(y) * kShotWidth + x) * 4];
+            const int wx = static_cast<int>(fit.left + (static_cast<float>(x) + 0.5f) * fit.scale);
+            const int wy = static_cast<int>(fit.top + (static_cast<float>(y) + 0.5f) * fit.scale);
+            if (wx < 0 || wy < 0 || wx >= window.width || wy >= window.height) continue;
+            const std::uint32_t got = window.at(wx, wy);
+            ++checked;
+            const int dr = std::abs(static_cast<int>(got >> 16 & 0xFF) - want[0]);
+            const int dg = std::abs(static_cast<int>(got >> 8 & 0xFF) - want[1]);
+            const int db = std::abs(static_cast<int>(got & 0xFF) - want[2]);
+            if (dr <= 40 && dg <= 40 && db <= 40) ++matching;
+        }
+    }
+    result.matching = checked == 0 ? 0 : static_cast<double>(matching) / checked;
+    const int boxRight = static_cast<int>(fit.left + std::round(480.0f * fit.scale));
+    const int boxBottom = static_cast<int>(fit.top + std::round(800.0f * fit.scale));
+    for (int y = 0; y < window.height; y += 3) {
+        for (int x = 0; x < window.width; x += 3) {
+            const bool inBox = x >= fit.left - 1 && x <= boxRight && y >= fit.top - 1 && y <= boxBottom;
+            if (!inBox && window.at(x, y) != 0) result.barsBlack = false;
+        }
+    }
+    return result;
+}
+
+std::size_t countOf(const std::string& text, const std::string& what)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
+    return count;
+}
+
+// A cell of the first puzzle without a given digit, from a scene dump.
+std::optional<std::pair<int, int>> emptyCell(const std::string& dump)
+{
+    const game::BoardGeometry board = game::BoardGeometry::fromFrame(240, 425, 452, 452);
+    const std::vector<DumpedSprite> sprites = spritesOf(dump);
+    for (int row = 0; row < 9; ++row) {
+        for (int column = 0; column < 9; ++column) {
+            const game::BoardPoint c = board.cellCentre(column, row);
+            bool given = false;
+            for (const DumpedSprite& s : sprites) {
+                given = given || (s.image.rfind("ingame/num_b", 0) == 0 && std::abs(c.x - s.x) < 1 &&
+                                  std::abs(c.y - s.y) < 1);
+            }
+            if (!given) return std::pair{column, row};
+        }
+    }
+    return std::nullopt;
+}
+
+TEST_F(WindowRunnerTest, AResizedWindowShowsTheWholeBoardAndClicksLandOnTheirCell)
+{
+    ASSERT_EQ(std::system("command -v xdotool >/dev/null"), 0) << "xdotool is missing (scripts/install-deps.sh)";
+    // The scene is dumped every quarter second until the test closes the window.
+    std::string script = "frames 1\ndump " + path("ready.txt").string() + "\nshot " + path("design.png").string() + "\n";
+    for (int i = 0; i < 240; ++i) script += "wait 0.25\ndump " + path("live.txt").string() + "\n";
+    const pid_t runner = start(script, {"--play", "10", "1", "--audio-log", path("audio.txt").string()});
+    ASSERT_GT(runner, 0);
+    const std::string window = output("timeout 15 xdotool search --sync --onlyvisible --name '^Sudoku$' | head -n 1");
+    ASSERT_FALSE(window.empty()) << "no window appeared; " << readFile(path("err.txt"));
+    for (int i = 0; i < 300 && runner_harness::pngDimensions(path("design.png")).first == 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    const std::optional<engine::Image> design = engine::Image::loadFromFile(path("design.png").string());
+    ASSERT_TRUE(design) << readFile(path("err.txt"));
+    const std::optional<std::pair<int, int>> cell = emptyCell(readFile(path("ready.txt")));
+    ASSERT_TRUE(cell);
+    const game::BoardPoint target =
+        game::BoardGeometry::fromFrame(240, 425, 452, 452).cellCentre(cell->first, cell->second);
+
+    const std::pair<int, int> sizes[] = {{1000, 700}, {300, 900}};
+    std::size_t cursorSounds = 0;
+    for (const auto& [width, height] : sizes) {
+        SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+        // At the screen's corner, so the whole window is on it and can be read.
+        std::system(("xdotool windowsize " + window + " " + std::to_string(width) + " " + std::to_string(height) +
+                     " windowmove " + window + " 0 0")
+                        .c_str());
+        // Drawn at the new size within a few frames; compared until it is.
+        FitAgreement agreement;
+        std::optional<WindowPicture> picture;
+        for (int i = 0; i < 100; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            picture = captureWindow(std::stoul(window));
+            if (!picture || picture->width != width || picture->height != height) continue;
+            agreement = compareFit(*picture, *design);
+            if (agreement.matching >= 0.9 && agreement.barsBlack) break;
+        }
+        ASSERT_TRUE(picture);
+        ASSERT_EQ(picture->width, width);
+        ASSERT_EQ(picture->height, height);
+        savePicture(*picture, path("window_" + std::to_string(width) + "x" + std::to_string(height) + ".png"));
+        if (const char* keep = std::getenv("SUDOKU_KEEP_SHOTS")) {
+            savePicture(*picture, fs::path(keep) / ("window_" + std::to_string(width) + "x" + std::to_string(height) + ".png"));
+        }
+        EXPECT_GE(agreement.matching, 0.9) << "the design is not where the fit puts it";
+        EXPECT_TRUE(agreement.barsBlack) << "something is drawn outside the design's box";
+
+        // A click on a bar touches nothing; one on the empty cell selects it.
+        const Fit fit = fitFor(width, height);
+        const auto click = [&](float x, float y) {
+            std::system(("xdotool mousemove --window " + window + " " + std::to_string(static_cast<int>(x)) + " " +
+                         std::to_string(static_cast<int>(y)) + " click 1")
+                            .c_str());
+        };
+        if (fit.left > 2) click(fit.left / 2, static_cast<float>(height) / 2);
+        if (fit.top > 2) click(static_cast<float>(width) / 2, fit.top / 2);
+        click(fit.left + target.x * fit.scale, fit.top + (800.0f - target.y) * fit.scale);
+        ++cursorSounds;
+        for (int i = 0; i < 100 && countOf(readFile(path("audio.txt")), "effect sound/cursor.ogg") < cursorSounds; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        EXPECT_EQ(countOf(readFile(path("audio.txt")), "effect sound/cursor.ogg"), cursorSounds) << readFile(path("audio.txt"));
+    }
+    closeWindow(window);
+    EXPECT_EQ(finish(runner, 15), 0) << readFile(path("err.txt"));
+}
+
 TEST_F(WindowRunnerTest, ClosingTheWindowEndsTheRunner)
 {
     ASSERT_EQ(std::system("command -v xdotool >/dev/null"), 0) << "xdotool is missing (scripts/install-deps.sh)";
@@ -342,19 +566,7 @@ TEST_F(WindowRunnerTest, ClosingTheWindowEndsTheRunner)
     ASSERT_GT(runner, 0);
     const std::string window = output("timeout 15 xdotool search --sync --onlyvisible --name '^Sudoku$' | head -n 1");
     ASSERT_FALSE(window.empty()) << readFile(path("err.txt"));
-    // What a window manager's close button does: ask the client to delete its window.
-    Display* display = XOpenDisplay(nullptr);
-    ASSERT_NE(display, nullptr);
-    XEvent close{};
-    close.xclient.type = ClientMessage;
-    close.xclient.window = static_cast<Window>(std::stoul(window));
-    close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    close.xclient.format = 32;
-    close.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    close.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, close.xclient.window, False, NoEventMask, &close);
-    XFlush(display);
-    XCloseDisplay(display);
+    closeWindow(window);
     EXPECT_EQ(finish(runner, 15), 0) << readFile(path("err.txt"));
 }
 
