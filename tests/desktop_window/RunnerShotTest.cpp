@@ -471,9 +471,10 @@ std::size_t countOf(const std::string& text, const std::string& what)
     return count;
 }
 
-// A cell of the first puzzle without a given digit, from a scene dump.
-std::optional<std::pair<int, int>> emptyCell(const std::string& dump)
+// The cells of the puzzle without a given digit, from a scene dump.
+std::vector<std::pair<int, int>> emptyCells(const std::string& dump)
 {
+    std::vector<std::pair<int, int>> cells;
     const game::BoardGeometry board = game::BoardGeometry::fromFrame(240, 425, 452, 452);
     const std::vector<DumpedSprite> sprites = spritesOf(dump);
     for (int row = 0; row < 9; ++row) {
@@ -484,13 +485,24 @@ std::optional<std::pair<int, int>> emptyCell(const std::string& dump)
                 given = given || (s.image.rfind("ingame/num_b", 0) == 0 && std::abs(c.x - s.x) < 1 &&
                                   std::abs(c.y - s.y) < 1);
             }
-            if (!given) return std::pair{column, row};
+            if (!given) cells.emplace_back(column, row);
         }
     }
-    return std::nullopt;
+    return cells;
 }
 
-TEST_F(WindowRunnerTest, AResizedWindowShowsTheWholeBoardAndClicksLandOnTheirCell)
+// The digit the player entered in a cell (its picture), from a scene dump;
+// empty when there is none.
+std::string enteredDigitAt(const std::string& dump, game::BoardPoint centre)
+{
+    for (const DumpedSprite& s : spritesOf(dump)) {
+        if (s.image.rfind("ingame/num", 0) != 0 || s.image.rfind("ingame/num_b", 0) == 0 || !s.visible) continue;
+        if (std::abs(s.x - centre.x) < 1 && std::abs(s.y - centre.y) < 1) return s.image;
+    }
+    return {};
+}
+
+TEST_F(WindowRunnerTest, AResizedWindowShowsTheWholeBoardAndAClickAndAKeyEnterADigitInThatCell)
 {
     ASSERT_EQ(std::system("command -v xdotool >/dev/null"), 0) << "xdotool is missing (scripts/install-deps.sh)";
     // The scene is dumped every quarter second until the test closes the window.
@@ -500,19 +512,23 @@ TEST_F(WindowRunnerTest, AResizedWindowShowsTheWholeBoardAndClicksLandOnTheirCel
     ASSERT_GT(runner, 0);
     const std::string window = output("timeout 15 xdotool search --sync --onlyvisible --name '^Sudoku$' | head -n 1");
     ASSERT_FALSE(window.empty()) << "no window appeared; " << readFile(path("err.txt"));
-    for (int i = 0; i < 300 && runner_harness::pngDimensions(path("design.png")).first == 0; ++i) {
+    // The picture is whole once the first dump after it is there.
+    for (int i = 0; i < 300 && !fs::exists(path("live.txt")); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     const std::optional<engine::Image> design = engine::Image::loadFromFile(path("design.png").string());
     ASSERT_TRUE(design) << readFile(path("err.txt"));
-    const std::optional<std::pair<int, int>> cell = emptyCell(readFile(path("ready.txt")));
-    ASSERT_TRUE(cell);
-    const game::BoardPoint target =
-        game::BoardGeometry::fromFrame(240, 425, 452, 452).cellCentre(cell->first, cell->second);
+    const std::vector<std::pair<int, int>> empty = emptyCells(readFile(path("ready.txt")));
+    ASSERT_GE(empty.size(), 2u);
 
+    // Each size gets its own empty cell and digit.
     const std::pair<int, int> sizes[] = {{1000, 700}, {300, 900}};
     std::size_t cursorSounds = 0;
-    for (const auto& [width, height] : sizes) {
+    for (std::size_t round = 0; round < std::size(sizes); ++round) {
+        const auto [width, height] = sizes[round];
+        const game::BoardPoint target = game::BoardGeometry::fromFrame(240, 425, 452, 452)
+                                            .cellCentre(empty[round].first, empty[round].second);
+        const std::string digit = std::to_string(4 + round);
         SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
         // At the screen's corner, so the whole window is on it and can be read.
         std::system(("xdotool windowsize " + window + " " + std::to_string(width) + " " + std::to_string(height) +
@@ -553,6 +569,20 @@ TEST_F(WindowRunnerTest, AResizedWindowShowsTheWholeBoardAndClicksLandOnTheirCel
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         EXPECT_EQ(countOf(readFile(path("audio.txt")), "effect sound/cursor.ogg"), cursorSounds) << readFile(path("audio.txt"));
+
+        // A key enters its digit in the cell clicked.
+        std::system(("xdotool key " + digit).c_str());
+        std::string entered;
+        for (int i = 0; i < 100 && entered.empty(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            entered = enteredDigitAt(readFile(path("live.txt")), target);
+        }
+        EXPECT_EQ(entered, "ingame/num" + digit + ".png") << "cell " << empty[round].first << "," << empty[round].second;
+        if (const char* keep = std::getenv("SUDOKU_KEEP_SHOTS")) {
+            if (const std::optional<WindowPicture> after = captureWindow(std::stoul(window))) {
+                savePicture(*after, fs::path(keep) / ("entered_" + std::to_string(width) + "x" + std::to_string(height) + ".png"));
+            }
+        }
     }
     closeWindow(window);
     EXPECT_EQ(finish(runner, 15), 0) << readFile(path("err.txt"));
