@@ -1,10 +1,12 @@
 #include "screens/PopupFlow.h"
 
 #include "app/PendingScreens.h"
+#include "consent/GDPRPopup.h"
 #include "data/hDataManager.h"
 #include "engine/Director.h"
 #include "engine/Transition.h"
 #include "game/SudokuGame.h"
+#include "promo/MoreScene.h"
 
 namespace popupflow {
 
@@ -26,8 +28,11 @@ void startStage(int mode, int stage, bool fade) {
 
 void mainMenu() { show(pending::mainMenuScene(), true); }
 void stageSelect(int /*mode*/) { show(pending::placeholderScene("StageSelect"), false); }
-void moreScene() { show(pending::moreScene(), true); }
+void moreScene() { show(MoreScene::scene(), true); }
 void versusWaiting(engine::Node* /*parent*/) {}
-void consentPopup(engine::Node* /*parent*/) {}
+void consentPopup(engine::Node* parent) {
+    if (parent == nullptr) return;
+    if (GDPRPopup* popup = GDPRPopup::create()) parent->addChild(popup, GDPRPopup::kPopupZ);
+}
 
 }  // namespace popupflow
