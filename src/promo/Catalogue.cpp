@@ -12,17 +12,23 @@ namespace {
 
 char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
 
-// The text under the key, or the default when it is missing or not a text.
-std::string textOf(const Json::Value& object, const char* key)
+// The member of an object, or null when it is missing.
+const Json::Value* member(const Json::Value& object, std::string_view key)
 {
-    const Json::Value* value = object.find(key, key + std::char_traits<char>::length(key));
+    return object.find(key.data(), key.data() + key.size());
+}
+
+// The text under the key, or the default when it is missing or not a text.
+std::string textOf(const Json::Value& object, std::string_view key)
+{
+    const Json::Value* value = member(object, key);
     if (value == nullptr || !value->isString()) return std::string(kEmptyWord);
     return value->asString();
 }
 
 std::int16_t rateOf(const Json::Value& object)
 {
-    const Json::Value* value = object.find("RATE", "RATE" + 4);
+    const Json::Value* value = member(object, "RATE");
     if (value == nullptr || !value->isInt()) return kDefaultRate;
     const int rate = value->asInt();
     return static_cast<std::int16_t>(std::clamp<int>(rate, std::numeric_limits<std::int16_t>::min(),
@@ -78,11 +84,8 @@ std::optional<Catalogue> readCatalogue(std::string_view text, VELM_OS os, VELM_S
     catalogue.denyAppIds = textOf(root, "DENY_APPID");
     catalogue.rate = rateOf(root);
     const auto keys = etcKeys(screen);
-    for (std::size_t i = 0; i < kEtcCount; ++i) {
-        const std::string key(keys[i]);
-        catalogue.etc[i] = textOf(root, key.c_str());
-    }
-    const Json::Value* packages = root.find("PACKAGE", "PACKAGE" + 7);
+    for (std::size_t i = 0; i < kEtcCount; ++i) catalogue.etc[i] = textOf(root, keys[i]);
+    const Json::Value* packages = member(root, "PACKAGE");
     if (packages != nullptr && packages->isArray()) {
         const ItemKeys names = itemKeys(os);
         for (Json::ArrayIndex i = 0; i < packages->size(); ++i) {
