@@ -99,6 +99,10 @@ SavedBoard decodeBoardFile(std::string_view text, const GivenCells& given) {
             }
         }
     }
+    // A memo cell keeps at least one memo; one without any is blank again.
+    for (SavedCell& cell : board) {
+        if (cell.state == CELL_MEMO && cell.memoBits == 0) cell = {};
+    }
     return board;
 }
 
@@ -159,7 +163,7 @@ std::optional<History> decodeHistoryFile(std::string_view bytes) {
 
 SavedCell savedCellOf(const CellSnapshot& cell) {
     if (cell.state == CELL_ENTERED) return {CELL_ENTERED, cell.num, 0};
-    if (cell.state == CELL_MEMO) return {CELL_MEMO, 0, cell.memoBits};
+    if (cell.state == CELL_MEMO && cell.memoBits != 0) return {CELL_MEMO, 0, cell.memoBits};
     return {};
 }
 

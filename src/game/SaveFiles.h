@@ -40,8 +40,9 @@ using GivenCells = std::array<bool, kBoardCells>;
 std::string encodeBoardFile(const SavedBoard& board);
 
 // The board a file describes. Reading stops after the 81st cell; only '1'-'9'
-// make a digit or a memo, any other byte but ',' and 'M' is passed over, and a
-// given cell keeps nothing the file says of it.
+// make a digit or a memo, any other byte but ',' and 'M' is passed over, a
+// memo cell without memos reads as blank, and a given cell keeps nothing the
+// file says of it.
 SavedBoard decodeBoardFile(std::string_view text, const GivenCells& given);
 
 // More than any board file holds (81 tokens of at most 11 bytes); reading
