@@ -27,6 +27,7 @@
 #include "engine/Scene.h"
 #include "engine/SceneDump.h"
 #include "engine/SettingsStore.h"
+#include "game/SavedGame.h"
 #include "game/SudokuGame.h"
 #include "promo/MoreNative.h"
 
@@ -162,6 +163,8 @@ bool Session::launch(std::string& error)
     if (options_.playMode) {
         SudokuGame::m_iStage = options_.playStage;
         hDataManager::SharedInstance()->m_iGameLevel = *options_.playMode;
+        // As the screens do: resume the saved game of this stage, or drop it.
+        game::keepSavedGameFor(*hDataManager::SharedInstance(), *options_.playMode, options_.playStage);
         engine::Director::getInstance()->replaceScene(SudokuGame::scene());
     }
     // The first frame: the chosen scene is running when the script starts.
