@@ -1,5 +1,8 @@
 #include "data/ProgressRules.h"
 
+#include <algorithm>
+
+
 namespace progress {
 namespace {
 
@@ -7,6 +10,7 @@ namespace {
 constexpr int kFirstScrollingStage = 8;
 constexpr int kLastScrollingStage = 1991;
 constexpr int kLastRow = 495;
+constexpr int kLastStoredRow = 494;
 
 }  // namespace
 
@@ -38,6 +42,11 @@ int stageSelectRow(int stage) {
     else
         row = stage / 4 - 2;
     return row - row % 2;
+}
+
+int clampStageRow(int row) {
+    const int clamped = std::clamp(row, 0, kLastStoredRow);
+    return clamped - clamped % 2;
 }
 
 int stageIndexSlot(int gameLevel) { return isDifficulty(gameLevel) ? gameLevel - kEasy : -1; }

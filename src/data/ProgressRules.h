@@ -33,6 +33,9 @@ bool canEnter(int gameLevel, int stars);
 
 // Remembered stage-select row for a stage: an even row 0-494.
 int stageSelectRow(int stage);
+// A stored stage-select row made safe: an even row in 0-494, whatever a
+// damaged record holds.
+int clampStageRow(int row);
 // Element of the stage-select positions for a difficulty, -1 for other modes.
 int stageIndexSlot(int gameLevel);
 

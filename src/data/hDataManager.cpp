@@ -132,8 +132,9 @@ void hDataManager::AllDataLoad() {
     m_bUnlockHard = init[2] != 0;
     m_bUnlockMaster = init[3] != 0;
 
+    // A damaged row would open the stage list outside the path.
     const auto index = record::readInt32s(LoadString(SAVE_STAGE_INDEX), 4);
-    std::copy(index.begin(), index.end(), m_iStageIndex.begin());
+    std::transform(index.begin(), index.end(), m_iStageIndex.begin(), progress::clampStageRow);
 
     m_bSound = record::readInt32s(LoadString(SAVE_SOUND), 1)[0] != 0;
     m_bHintZero = record::readInt32s(LoadString(SAVE_HINT_ZERO), 1)[0] != 0;

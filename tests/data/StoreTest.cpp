@@ -77,7 +77,8 @@ TEST_F(StoreTest, ShortAndGarbageRecordsReadAsZeroWhereValuesAreMissing) {
     EXPECT_EQ(store->Load_MultiScore().win, 0);
     EXPECT_EQ(store->Load_MultiScore().lose, 0);
     EXPECT_EQ(store->Load_RankTime(), (std::array<std::int32_t, 3>{120, 0, 0}));
-    EXPECT_EQ(store->Load_StageIndex(), (std::array<std::int32_t, 4>{4, 2147483647, 0, 0}));
+    // A stage-select row saturates at the 32-bit limit and is then held on the path.
+    EXPECT_EQ(store->Load_StageIndex(), (std::array<std::int32_t, 4>{4, 494, 0, 0}));
     EXPECT_FALSE(store->Load_Sound());
     EXPECT_EQ(store->Load_InitData(), hDataManager::kInitPersonalInfoBit);
     // Present files are read, not replaced.
@@ -238,6 +239,13 @@ TEST_F(StoreTest, AStageRecordOutsideTheDifficultiesAndStagesIsNoSavedGame) {
         EXPECT_EQ(hDataManager(dir_).stageFileCheck(), c.inProgress) << '"' << c.text << '"';
         EXPECT_EQ(readRecord(SAVE_STAGE), c.text);  // a damaged record is left as it is
     }
+}
+
+TEST_F(StoreTest, StageSelectRowsAreHeldToEvenRowsOnThePathWhenRead) {
+    writeRecord(SAVE_STAGE_INDEX, "3,-4,1001,100,");
+    auto store = loadStore();
+    EXPECT_EQ(store->Load_StageIndex(), (std::array<std::int32_t, 4>{2, 0, 494, 100}));
+    EXPECT_EQ(readRecord(SAVE_STAGE_INDEX), "3,-4,1001,100,");  // reading writes nothing
 }
 
 TEST_F(StoreTest, ReadingTheInProgressRecordsWithoutFilesGivesZero) {
