@@ -250,6 +250,20 @@ std::string parseCommand(const std::vector<Word>& words, ScriptCommand& cmd)
     if (name == "down") return point(Kind::Down);
     if (name == "move") return point(Kind::Move);
     if (name == "up") return point(Kind::Up);
+    if (name == "wheel") {
+        if (auto e = expectArgs(3); !e.empty()) return e;
+        const auto x = parseNumber(words[1].text);
+        const auto y = parseNumber(words[2].text);
+        const auto turn = parseNumber(words[3].text);
+        if (words[1].quoted || words[2].quoted || words[3].quoted || !x || !y || !turn) {
+            return "'wheel' needs three numbers X Y NOTCHES";
+        }
+        cmd.kind = Kind::Wheel;
+        cmd.x = static_cast<float>(*x);
+        cmd.y = static_cast<float>(*y);
+        cmd.seconds = *turn;
+        return {};
+    }
     if (name == "key") {
         if (auto e = expectArgs(1); !e.empty()) return e;
         const auto chord = words[1].quoted ? std::nullopt : scriptKeyChord(words[1].text);

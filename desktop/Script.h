@@ -24,6 +24,7 @@ struct ScriptCommand {
         Down,        // x, y
         Move,        // x, y
         Up,          // x, y
+        Wheel,       // x, y, seconds = the wheel's turn in notches (positive away from the user)
         Key,         // text = key name, key = its engine key, keyModifiers: press and release
         Native,      // text = entry name, nativeArgs
         Background,

@@ -247,6 +247,9 @@ bool Session::execute(const ScriptCommand& c, std::string& error, bool& stop)
     case Kind::Up:
         dispatcher().dispatchTouchEnded(kTouchId, {c.x, c.y});
         return true;
+    case Kind::Wheel:
+        dispatcher().dispatchMouseScroll(static_cast<float>(c.seconds), {c.x, c.y});
+        return true;
     case Kind::Key:
         dispatcher().dispatchKey(c.key, true, c.keyModifiers);
         dispatcher().dispatchKey(c.key, false, c.keyModifiers);

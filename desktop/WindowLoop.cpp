@@ -155,6 +155,17 @@ private:
                 dispatcher().dispatchTouchEnded(kTouchId, toDesign(event.button.x, event.button.y));
             }
             break;
+        case SDL_MOUSEWHEEL: {
+            // Natural-scrolling systems report the turn flipped; the game wants
+            // the physical direction (positive away from the user).
+            float turn = event.wheel.preciseY;
+            if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) turn = -turn;
+            int x = 0;
+            int y = 0;
+            SDL_GetMouseState(&x, &y);
+            if (turn != 0.0f) dispatcher().dispatchMouseScroll(turn, toDesign(x, y));
+            break;
+        }
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             if (event.key.repeat != 0) break;

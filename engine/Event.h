@@ -2,6 +2,7 @@
 // One input event as it travels through the listeners. A listener that handles it for
 // good calls stopPropagation(); the listeners after it then get nothing.
 #include "engine/KeyCode.h"
+#include "engine/Types.h"
 
 namespace engine {
 
@@ -9,7 +10,7 @@ class Touch;
 
 class Event {
 public:
-    enum class Type { Touch, Keyboard };
+    enum class Type { Touch, Keyboard, Mouse };
 
     explicit Event(Type type) : type_(type) {}
     virtual ~Event() = default;
@@ -59,5 +60,16 @@ inline KeyModifiers keyModifiersOf(const Event* event)
     if (event == nullptr || event->getType() != Event::Type::Keyboard) return {};
     return static_cast<const EventKeyboard*>(event)->getModifiers();
 }
+
+class EventMouse : public Event {
+public:
+    EventMouse(float scrollY, Vec2 location) : Event(Type::Mouse), scrollY_(scrollY), location_(location) {}
+    float getScrollY() const { return scrollY_; }
+    Vec2 getLocation() const { return location_; }
+
+private:
+    float scrollY_;
+    Vec2 location_;
+};
 
 }  // namespace engine

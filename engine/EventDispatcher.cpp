@@ -313,4 +313,21 @@ void EventDispatcher::dispatchKey(KeyCode key, bool pressed, KeyModifiers modifi
     endDispatch();
 }
 
+// --- mouse wheel -------------------------------------------------------------------
+
+void EventDispatcher::dispatchMouseScroll(float scrollY, Vec2 designPoint) {
+    beginDispatch();
+    {
+        const RetainedListeners listeners(collect(EventListener::Type::Mouse));
+        EventMouse event(scrollY, designPoint);
+        for (EventListener* listener : listeners.get()) {
+            if (!takesPart(listener)) continue;
+            const auto handler = static_cast<EventListenerMouse*>(listener)->onMouseScroll;
+            if (handler) handler(scrollY, designPoint, &event);
+            if (event.isStopped()) break;
+        }
+    }
+    endDispatch();
+}
+
 }  // namespace engine

@@ -10,8 +10,9 @@
 // Touches: see EventListenerTouchOneByOne. Moves, ends and cancellations go only to the
 // touch's claimers while they stay registered, enabled and unpaused (a claimer hidden
 // mid-touch still gets its end). A key event goes to every enabled keyboard listener in
-// order until one stops it. While a transition runs, its scenes are not children of the
-// running (transition) scene, so only fixed-priority listeners hear input.
+// order until one stops it, a mouse-wheel turn likewise to the mouse listeners. While a
+// transition runs, its scenes are not children of the running (transition) scene, so
+// only fixed-priority listeners hear input.
 //
 // Listeners added during a dispatch join after it; removed ones get nothing more at once
 // and are released after it.
@@ -52,6 +53,9 @@ public:
     void dispatchTouchEnded(int id, Vec2 designPoint);
     void dispatchTouchCancelled(int id, Vec2 designPoint);
     void dispatchKey(KeyCode key, bool pressed, KeyModifiers modifiers = {});
+    // A turn of the mouse wheel (notches, positive away from the user) with the
+    // pointer at a design point; delivered like a key, in order until stopped.
+    void dispatchMouseScroll(float scrollY, Vec2 designPoint);
 
     // Cancels every touch in progress (for example when the app goes to the background).
     void cancelAllTouches();

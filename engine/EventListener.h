@@ -5,6 +5,7 @@
 
 #include "engine/KeyCode.h"
 #include "engine/Ref.h"
+#include "engine/Types.h"
 
 namespace engine {
 
@@ -15,7 +16,7 @@ class Touch;
 
 class EventListener : public Ref {
 public:
-    enum class Type { TouchOneByOne, Keyboard };
+    enum class Type { TouchOneByOne, Keyboard, Mouse };
 
     EventListener(const EventListener&) = delete;
     EventListener& operator=(const EventListener&) = delete;
@@ -73,6 +74,19 @@ public:
 
 private:
     EventListenerKeyboard() : EventListener(Type::Keyboard) {}
+};
+
+// Mouse input that is not a touch: the wheel. scrollY is the wheel's turn in
+// notches, positive when turned away from the user; the location is the pointer
+// in design space.
+class EventListenerMouse : public EventListener {
+public:
+    static EventListenerMouse* create();
+
+    std::function<void(float scrollY, Vec2 location, Event*)> onMouseScroll;
+
+private:
+    EventListenerMouse() : EventListener(Type::Mouse) {}
 };
 
 }  // namespace engine

@@ -25,13 +25,14 @@ TEST(ScriptParser, ParsesEveryCommandWithItsLineNumber)
         "dump out/scene.txt\n"
         "shot \"my shot.png\"\n"
         "downloads\n"
-        "quit\n");
+        "quit\n"
+        "wheel 240 300 -1.5\n");
     ASSERT_TRUE(result.ok()) << desktop::formatScriptError(*result.error);
     const std::vector<std::pair<Kind, int>> expected{
         {Kind::Wait, 2},  {Kind::Frames, 4},     {Kind::Tap, 5},        {Kind::Down, 6},
         {Kind::Move, 7},  {Kind::Up, 8},         {Kind::Key, 9},        {Kind::Key, 10},
         {Kind::Background, 11}, {Kind::Foreground, 12}, {Kind::Dump, 13}, {Kind::Shot, 14},
-        {Kind::Downloads, 15}, {Kind::Quit, 16}};
+        {Kind::Downloads, 15}, {Kind::Quit, 16}, {Kind::Wheel, 17}};
     ASSERT_EQ(result.commands.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(result.commands[i].kind, expected[i].first) << i;
@@ -48,6 +49,9 @@ TEST(ScriptParser, ParsesEveryCommandWithItsLineNumber)
     EXPECT_EQ(result.commands[7].key, engine::KeyCode::KEY_7);
     EXPECT_EQ(result.commands[10].text, "out/scene.txt");
     EXPECT_EQ(result.commands[11].text, "my shot.png");
+    EXPECT_FLOAT_EQ(result.commands[14].x, 240.0f);
+    EXPECT_FLOAT_EQ(result.commands[14].y, 300.0f);
+    EXPECT_DOUBLE_EQ(result.commands[14].seconds, -1.5);
 }
 
 TEST(ScriptParser, EmptyAndCommentOnlyTextHasNoCommands)
@@ -143,6 +147,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"tap x 2\n", 1, "two numbers"},
         BadLine{"move 1 2 3\n", 1, "takes 2 argument"},
         BadLine{"key home\n", 1, "unknown key 'home'"},
+        BadLine{"wheel 1 2\n", 1, "takes 3 argument"},
+        BadLine{"wheel 1 2 up\n", 1, "three numbers"},
         BadLine{"key 10\n", 1, "unknown key"},
         BadLine{"quit now\n", 1, "takes 0 argument"},
         BadLine{"downloads 3\n", 1, "takes 0 argument"},

@@ -402,6 +402,49 @@ TEST_F(EventDispatcherTest, KeysGoToFixedListenersWithoutARunningScene) {
     EXPECT_THAT(takeLog(), ElementsAre("k:released:ESCAPE"));
 }
 
+// --- mouse wheel ---------------------------------------------------------------------
+
+TEST_F(EventDispatcherTest, WheelTurnsReachMouseListenersTopmostFirstUntilOneStops) {
+    Node* screen = addNode(0);
+    Node* popup = addNode(10);
+    std::vector<std::string> turns;
+    auto mouse = [&turns](const std::string& name, bool stops) {
+        auto* listener = EventListenerMouse::create();
+        listener->onMouseScroll = [&turns, name, stops](float scrollY, Vec2 at, Event* event) {
+            turns.push_back(name + ":" + std::to_string(static_cast<int>(scrollY)) + "@" +
+                            std::to_string(static_cast<int>(at.x)) + "," + std::to_string(static_cast<int>(at.y)));
+            EXPECT_EQ(event->getType(), Event::Type::Mouse);
+            if (stops) event->stopPropagation();
+        };
+        return listener;
+    };
+    dispatcher()->addEventListenerWithSceneGraphPriority(mouse("screen", false), screen);
+    auto* popupListener = mouse("popup", false);
+    dispatcher()->addEventListenerWithSceneGraphPriority(popupListener, popup);
+    // Key and touch listeners hear nothing of the wheel.
+    dispatcher()->addEventListenerWithSceneGraphPriority(keyListener("key"), screen);
+    dispatcher()->addEventListenerWithSceneGraphPriority(touchListener("touch"), screen);
+
+    dispatcher()->dispatchMouseScroll(-2.0f, {240, 300});
+    EXPECT_THAT(turns, ElementsAre("popup:-2@240,300", "screen:-2@240,300"));
+    EXPECT_THAT(takeLog(), IsEmpty());
+
+    turns.clear();
+    popupListener->onMouseScroll = [&turns](float, Vec2, Event* event) {
+        turns.push_back("popup stops");
+        event->stopPropagation();
+    };
+    dispatcher()->dispatchMouseScroll(1.0f, {0, 0});
+    EXPECT_THAT(turns, ElementsAre("popup stops"));
+
+    // A hidden screen takes no wheel turns.
+    turns.clear();
+    popup->removeFromParent();
+    screen->setVisible(false);
+    dispatcher()->dispatchMouseScroll(1.0f, {0, 0});
+    EXPECT_THAT(turns, IsEmpty());
+}
+
 // --- lifetime and changes during dispatch --------------------------------------------
 
 TEST_F(EventDispatcherTest, ListenersDieWithTheirNode) {
