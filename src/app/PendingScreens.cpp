@@ -5,6 +5,7 @@
 #include "engine/Label.h"
 #include "engine/Layer.h"
 #include "engine/Scene.h"
+#include "screens/MainMenu.h"
 
 namespace pending {
 
@@ -23,6 +24,6 @@ engine::Scene* placeholderScene(const std::string& screenName)
     return scene;
 }
 
-engine::Scene* mainMenuScene() { return placeholderScene("MainMenu"); }
+engine::Scene* mainMenuScene() { return MainMenu::scene(); }
 
 }  // namespace pending

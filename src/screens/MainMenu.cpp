@@ -1,0 +1,254 @@
+#include "screens/MainMenu.h"
+
+#include "app/hSound.h"
+#include "bridge/SudokuNetwork.h"
+#include "data/HintEconomy.h"
+#include "data/ProgressRules.h"
+#include "data/hDataManager.h"
+#include "engine/Director.h"
+#include "engine/Event.h"
+#include "engine/EventDispatcher.h"
+#include "engine/EventListener.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "game/GameLevel.h"
+#include "game/SudokuGame.h"
+#include "screens/MenuRules.h"
+#include "screens/ScreenFlow.h"
+#include "screens/ScreenParts.h"
+
+namespace {
+
+constexpr const char* kTitleMusic = "sound/title.ogg";
+constexpr float kChallengeFadeSeconds = 0.5f;
+constexpr int kKeyListenerPriority = 1;
+
+struct MenuButton {
+    int id;
+    const char* image;
+    float x;
+    float y;
+};
+
+constexpr MenuButton kButtons[] = {
+    {MainMenu::BTN_EASY, "title/menu_easy.png", 123.0f, 465.0f},
+    {MainMenu::BTN_NORMAL, "title/menu_normal.png", 360.0f, 465.0f},
+    {MainMenu::BTN_HARD, "title/menu_hard.png", 123.0f, 371.0f},
+    {MainMenu::BTN_MASTER, "title/menu_master.png", 360.0f, 371.0f},
+    {MainMenu::BTN_CHALLENGE, "title/menu_challenge.png", 123.0f, 275.0f},
+    {MainMenu::BTN_VERSUS, "title/menu_multi.png", 360.0f, 275.0f},
+    {MainMenu::BTN_ACHIEVEMENTS, "title/menu_achive.png", 123.0f, 176.0f},
+    {MainMenu::BTN_LEADERBOARDS, "title/menu_leader.png", 360.0f, 176.0f},
+    {MainMenu::BTN_EXIT, "title/back.png", 25.0f, 695.0f},
+    {MainMenu::BTN_OPTION, "title/pause.png", 455.0f, 695.0f},
+    {MainMenu::BTN_MORE, "etc/more_480x800.png", 55.0f, 30.0f},
+    {MainMenu::BTN_SHARE, "title/bottom_share.png", 185.0f, 30.0f},
+    {MainMenu::BTN_SLIDE, "title/bottom_control.png", 445.0f, 30.0f},
+};
+
+// A lock badge on a button, in the button's own space.
+void addLock(engine::Sprite* button, const char* image)
+{
+    const engine::Size size = button->getContentSize();
+    screens::addSprite(button, image, size.width / 2.0f + 10.0f, size.height / 2.0f + 7.0f, 2);
+}
+
+}  // namespace
+
+engine::Scene* MainMenu::scene() { return screens::sceneWith(MainMenu::create()); }
+
+MainMenu::~MainMenu()
+{
+    unscheduleUpdate();
+    if (m_keyListener) {
+        if (engine::Director* director = engine::Director::getInstanceIfAlive()) {
+            director->getEventDispatcher()->removeEventListener(m_keyListener.get());
+        }
+    }
+    hSound::SharedInstance()->m_bTitleBgm = false;
+}
+
+bool MainMenu::init()
+{
+    if (!CsLayer::init()) return false;
+    const engine::Size win = engine::Director::getInstance()->getWinSize();
+    screens::addBackground(this, "title/bg.png", 0);
+    screens::addSprite(this, menu::titleImage(SudokuNetwork::ShardeInstance()->m_iLanguage), 240.0f, 615.0f, 1);
+    screens::addSprite(this, "title/bar_bottom.png", win.width / 2.0f, 40.0f, 1);
+    createMenuBtn();
+    dailyHintCheck();
+    scheduleUpdate();
+    SudokuNetwork::JniMessage(123, -1);
+
+    auto* listener = engine::EventListenerKeyboard::create();
+    listener->onKeyReleased = [this](engine::KeyCode key, engine::Event* event) { onKeyReleased(key, event); };
+    getEventDispatcher()->addEventListenerWithFixedPriority(listener, kKeyListenerPriority);
+    m_keyListener = listener;
+    return true;
+}
+
+void MainMenu::createMenuBtn()
+{
+    hDataManager* store = hDataManager::SharedInstance();
+    const std::int32_t flags = store->Load_InitData();
+    for (const MenuButton& button : kButtons) {
+        engine::Sprite* sprite = screens::addSprite(this, button.image, button.x, button.y, kButtonDepth);
+        addTouchObject(sprite, button.id);
+        if (button.id == BTN_HARD && (flags & hDataManager::kInitUnlockHardBit) == 0) addLock(sprite, "title/lock_10.png");
+        if (button.id == BTN_MASTER && (flags & hDataManager::kInitUnlockMasterBit) == 0) {
+            addLock(sprite, "title/lock_30.png");
+        }
+    }
+    // One of the two social links, taking turns from one main menu to the next.
+    const menu::BottomLink link = menu::bottomLink(store->m_iMenuLink);
+    store->m_iMenuLink = link.next;
+    engine::Sprite* social = link.video ? screens::addSprite(this, "etc/youtube_480x800.png", 315.0f, 30.0f, kButtonDepth)
+                                        : screens::addSprite(this, "title/bottom_face.png", 315.0f, 30.0f, kButtonDepth);
+    addTouchObject(social, link.video ? BTN_VIDEO : BTN_SOCIAL);
+}
+
+void MainMenu::dailyHintCheck()
+{
+    if (hint::grantDailyHint(*hDataManager::SharedInstance())) {
+        screens::openPopup(this, screens::Popup::DailyGift, kPopupDepth);
+    }
+}
+
+void MainMenu::onExitTransitionDidStart()
+{
+    SudokuNetwork::plusBtn_visible(false, false);
+    CsLayer::onExitTransitionDidStart();
+}
+
+void MainMenu::update(float)
+{
+    hSound* sound = hSound::SharedInstance();
+    if (!sound->m_bTitleBgm) {
+        sound->Sound_Bg(kTitleMusic);
+        sound->m_bTitleBgm = true;
+    }
+    if (!m_bLeaving) screens::pollInvitation(this);
+}
+
+void MainMenu::onKeyReleased(engine::KeyCode key, engine::Event* event)
+{
+    if (key != engine::KeyCode::BACK) return;
+    if (event != nullptr) event->stopPropagation();
+    if (m_bLeaving) return;
+    screens::click();
+    const hDataManager* store = hDataManager::SharedInstance();
+    // An open popup answers the key itself.
+    if (store->m_bPopupCheck || store->m_bNoticeOpen) return;
+    screens::openNotice(this, screens::Notice::ExitGame, kPopupDepth);
+}
+
+void MainMenu::callback_btn(int id)
+{
+    m_pressedId = -1;
+    if (m_bLeaving) return;
+    hDataManager* store = hDataManager::SharedInstance();
+    switch (id) {
+    case BTN_EASY:
+    case BTN_NORMAL:
+        // A saved game brings its question without the click.
+        store->m_iGameLevel = id;
+        if (store->stageFileCheck()) {
+            screens::openNotice(this, screens::Notice::Resume, kPopupDepth);
+            return;
+        }
+        screens::click();
+        toStageSelect();
+        break;
+    case BTN_HARD:
+    case BTN_MASTER: {
+        screens::click();
+        if (progress::canEnter(id, store->Load_InfoData().star)) {
+            openDifficulty(id);
+        } else {
+            screens::openNotice(this, id == BTN_HARD ? screens::Notice::HardLock : screens::Notice::MasterLock,
+                                kPopupDepth);
+        }
+        break;
+    }
+    case BTN_CHALLENGE:
+        screens::click();
+        // Challenge picks its puzzle when it loads; there is no saved game to ask about.
+        if (screens::startStage(LEVEL_CHALLENGE, SudokuGame::m_iStage, kChallengeFadeSeconds)) {
+            hSound::SharedInstance()->Sound_StopBg();
+            leave();
+        }
+        break;
+    case BTN_EXIT:
+        screens::click();
+        screens::openNotice(this, screens::Notice::ExitGame, kPopupDepth);
+        break;
+    case BTN_OPTION:
+        screens::click();
+        screens::openPopup(this, screens::Popup::Option, kPopupDepth);
+        SudokuNetwork::plusBtn_visible(false, false);
+        break;
+    case BTN_MORE:
+        screens::click();
+        screens::openMoreGames();
+        break;
+    case BTN_SHARE:
+        screens::click();
+        SudokuNetwork::JniMessage(101, kRequestValue);
+        break;
+    case BTN_SOCIAL:
+        screens::click();
+        SudokuNetwork::JniMessage(102, kRequestValue);
+        break;
+    case BTN_VIDEO:
+        screens::click();
+        SudokuNetwork::JniMessage(119, kRequestValue);
+        break;
+    case BTN_SLIDE:
+        screens::click();
+        SudokuNetwork::JniMessage(108, kRequestValue);
+        screens::openPopup(this, screens::Popup::SlideMenu, kPopupDepth);
+        SudokuNetwork::plusBtn_visible(false, false);
+        break;
+    case BTN_VERSUS:
+        screens::click();
+        SudokuNetwork::MultiDataInit();
+        SudokuNetwork::JniMessage(107, kRequestValue);
+        if (SudokuNetwork::ShardeInstance()->m_bLogin) {
+            screens::openNotice(this, screens::Notice::VersusWaiting, kPopupDepth);
+        }
+        break;
+    case BTN_ACHIEVEMENTS:
+        screens::click();
+        SudokuNetwork::JniMessage(120, kRequestValue);
+        break;
+    case BTN_LEADERBOARDS:
+        screens::click();
+        SudokuNetwork::JniMessage(121, kRequestValue);
+        break;
+    default: break;
+    }
+}
+
+void MainMenu::openDifficulty(int level)
+{
+    hDataManager* store = hDataManager::SharedInstance();
+    store->m_iGameLevel = level;
+    if (store->stageFileCheck()) {
+        screens::openNotice(this, screens::Notice::Resume, kPopupDepth);
+        return;
+    }
+    toStageSelect();
+}
+
+void MainMenu::toStageSelect()
+{
+    hSound::SharedInstance()->Sound_StopBg();
+    leave();
+    screens::toStageSelect(hDataManager::SharedInstance()->m_iGameLevel);
+}
+
+void MainMenu::leave()
+{
+    m_bLeaving = true;
+    setKeyboardEnabled(false);
+}

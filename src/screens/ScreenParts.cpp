@@ -1,0 +1,54 @@
+#include "screens/ScreenParts.h"
+
+#include "app/SafeareaManager.h"
+#include "app/hSound.h"
+#include "engine/Director.h"
+#include "engine/Sprite.h"
+
+namespace screens {
+
+engine::Sprite* addSprite(engine::Node* parent, const std::string& image, float x, float y, int depth)
+{
+    engine::Sprite* sprite = engine::Sprite::create(image);
+    sprite->setPosition(x, y);
+    parent->addChild(sprite, depth);
+    return sprite;
+}
+
+namespace {
+engine::Sprite* fullScreen(engine::Node* parent, engine::Sprite* sprite, int depth)
+{
+    const engine::Size win = engine::Director::getInstance()->getWinSize();
+    const engine::Vec2 scale = SafeareaManager::getInstance()->getBgScale();
+    sprite->setPosition(win.width / 2.0f, win.height / 2.0f);
+    sprite->setScale(scale.x, scale.y);
+    parent->addChild(sprite, depth);
+    return sprite;
+}
+}  // namespace
+
+engine::Sprite* addBackground(engine::Node* parent, const std::string& image, int depth)
+{
+    return fullScreen(parent, engine::Sprite::create(image), depth);
+}
+
+engine::Sprite* addDimmer(engine::Node* parent, int depth)
+{
+    constexpr std::uint8_t kDimOpacity = 200;
+    engine::Sprite* dim = engine::Sprite::create();
+    dim->setTextureRect(engine::Rect(0.0f, 0.0f, 480.0f, 800.0f));
+    dim->setColor(engine::Color3B::BLACK);
+    dim->setOpacity(kDimOpacity);
+    return fullScreen(parent, dim, depth);
+}
+
+DigitImages digitImages(const std::string& prefix)
+{
+    DigitImages images;
+    for (int digit = 0; digit < 10; ++digit) images[static_cast<std::size_t>(digit)] = prefix + std::to_string(digit) + ".png";
+    return images;
+}
+
+void click() { hSound::SharedInstance()->Sound_Etc(kClickSound); }
+
+}  // namespace screens
