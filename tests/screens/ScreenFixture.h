@@ -1,0 +1,116 @@
+#pragma once
+// A fresh engine whose assets are the built-in content (the generated level
+// pack and asset pack), searched after the test's own asset folder, for
+// running the menu screens on their real pictures and levels.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "EngineFixture.h"
+#include "bridge/SudokuNetwork.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/FileUtils.h"
+#include "engine/Node.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "game/SudokuGame.h"
+
+class ScreenFixture : public EngineFixture {
+protected:
+    void SetUp() override
+    {
+        EngineFixture::SetUp();
+        engine::FileUtils::getInstance().setSearchPaths({assetDir().string(), SUDOKU_CONTENT_DIR});
+        SudokuGame::m_iStage = 1;
+        SudokuGame::m_bTimer = true;
+        SudokuNetwork* network = SudokuNetwork::ShardeInstance();
+        network->m_bLogin = false;
+        network->m_bInviteAccepted = false;
+        network->m_iLanguage = 0;
+    }
+
+    static engine::Director* director() { return engine::Director::getInstance(); }
+    static engine::EventDispatcher* dispatcher() { return director()->getEventDispatcher(); }
+
+    // Runs the scene (in place of the running one, if any) and one frame of it.
+    static void run(engine::Scene* scene)
+    {
+        if (director()->getRunningScene() == nullptr)
+            director()->runWithScene(scene);
+        else
+            director()->replaceScene(scene);
+        frames(1);
+    }
+
+    // The running scene's first layer of the type, or nullptr.
+    template <class T>
+    static T* running()
+    {
+        engine::Scene* scene = director()->getRunningScene();
+        if (scene == nullptr) return nullptr;
+        for (engine::Node* child : scene->getChildren()) {
+            if (auto* layer = dynamic_cast<T*>(child)) return layer;
+        }
+        return nullptr;
+    }
+
+    static void tap(float x, float y)
+    {
+        dispatcher()->dispatchTouchBegan(0, {x, y});
+        frames(1);
+        dispatcher()->dispatchTouchEnded(0, {x, y});
+    }
+
+    static void backKey()
+    {
+        dispatcher()->dispatchKey(engine::KeyCode::BACK, true);
+        dispatcher()->dispatchKey(engine::KeyCode::BACK, false);
+    }
+
+    // The first direct child sprite showing the image, or nullptr.
+    static engine::Sprite* childWithImage(const engine::Node* parent, const std::string& image)
+    {
+        for (engine::Node* child : parent->getChildren()) {
+            auto* sprite = dynamic_cast<engine::Sprite*>(child);
+            if (sprite != nullptr && sprite->getFileName() == image) return sprite;
+        }
+        return nullptr;
+    }
+
+    // The number shown by a row of digit sprites laid out units first, right to left.
+    static std::string digitsShown(const engine::Node* number, const std::string& prefix)
+    {
+        std::string shown;
+        for (const engine::Node* child : number->getChildren()) {
+            const auto* sprite = dynamic_cast<const engine::Sprite*>(child);
+            if (sprite == nullptr) continue;
+            const std::string& file = sprite->getFileName();
+            if (file.rfind(prefix, 0) != 0) continue;
+            shown.insert(shown.begin(), file[prefix.size()]);
+        }
+        return shown;
+    }
+
+    bool hostSent(const std::string& line) const
+    {
+        for (const std::string& call : host_) {
+            if (call == line) return true;
+        }
+        return false;
+    }
+
+    static std::string jni(int code, int value, int extra = 0)
+    {
+        return "com/velmora/sudokuGame/sudokuNetwork doJniMessage (III)V " + std::to_string(code) + " " +
+               std::to_string(value) + " " + std::to_string(extra);
+    }
+
+    std::size_t count(const std::vector<std::string>& lines, const std::string& line) const
+    {
+        std::size_t n = 0;
+        for (const std::string& l : lines) n += l == line ? 1u : 0u;
+        return n;
+    }
+};
