@@ -34,14 +34,17 @@ protected:
     static engine::Director* director() { return engine::Director::getInstance(); }
     static engine::EventDispatcher* dispatcher() { return director()->getEventDispatcher(); }
 
-    // Runs the scene (in place of the running one, if any) and one frame of it.
+    // Runs the scene (in place of the running one, if any) and its first frame.
     static void run(engine::Scene* scene)
     {
-        if (director()->getRunningScene() == nullptr)
+        if (director()->getRunningScene() == nullptr) {
             director()->runWithScene(scene);
-        else
+            frames(1);
+        } else {
+            // The switch happens at the end of a frame; the new scene's first frame follows.
             director()->replaceScene(scene);
-        frames(1);
+            frames(2);
+        }
     }
 
     // The running scene's first layer of the type, or nullptr.

@@ -1,0 +1,61 @@
+#pragma once
+// The overlay over the puzzle scene when a stage is cleared: "clear", the
+// stars the clear earned, the Challenge time with the three best times, the
+// announcement of a difficulty that opened, and the buttons back to the main
+// menu, to the same stage again and on to the next stage.
+#include "app/CsLayer.h"
+#include "engine/Ref.h"
+#include "engine/Types.h"
+
+namespace engine {
+class Node;
+class Sprite;
+}  // namespace engine
+
+class ResultLayer : public CsLayer {
+public:
+    enum ButtonId {
+        BTN_MENU = 127,
+        BTN_RETRY = 128,
+        BTN_NEXT = 130,
+        BTN_REMATCH = 135,
+    };
+    static constexpr int kDepth = 12;  // over everything of the puzzle scene
+    static constexpr int kLastStage = 2000;
+
+    static ResultLayer* create() { return engine::createAutoreleased<ResultLayer>(); }
+
+    ResultLayer() = default;
+    ~ResultLayer() override;
+
+    bool init() override;
+    const char* kindName() const override { return "ResultLayer"; }
+    void onKeyReleased(engine::KeyCode key, engine::Event* event) override;
+    void callback_btn(int id) override;
+
+    // A stage of Easy to Master: stars is what the clear earned (0 when it was cleared before).
+    void clearNormal(int stars);
+    // A Challenge clear in seconds; stars is 30.
+    void clearChallenge(int seconds, int stars);
+    // Hours tens, hours units, minutes tens and units, seconds tens and units;
+    // from 100 hours on the time shows 99:59:59, the most the digits can say.
+    static void createTime(int digits[6], int seconds);
+    void updateGame(float dt);
+
+    engine::Size m_winSize{0.0f, 0.0f};
+    engine::Sprite* m_dimSprite = nullptr;
+    bool m_bRetryLock = false;
+    engine::Sprite* m_retrySprite = nullptr;
+
+private:
+    // The star picture, the times sign and the count's digits, in a container.
+    engine::Node* createStarLine(int stars, int& digitCount);
+    engine::Sprite* addButton(const char* image, float x, float y, int id);
+    void showUnlockBanner(float y);
+    // The same stage again or the next one; false when it cannot be loaded.
+    bool playStage(int stage);
+    void toMainMenu();
+
+    // Set once a button or the back key has chosen where to go: the choice is made once.
+    bool m_bLeaving = false;
+};
