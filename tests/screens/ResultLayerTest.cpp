@@ -1,0 +1,275 @@
+// The result screen over a running puzzle scene on the real pictures and
+// levels: its two views, the unlock banners, the Challenge records, and where
+// each button and the back key lead.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <map>
+#include <string>
+
+#include "ScreenFixture.h"
+#include "data/hDataManager.h"
+#include "screens/MainMenu.h"
+#include "screens/ResultLayer.h"
+
+namespace {
+
+class ResultLayerTest : public ScreenFixture {
+protected:
+    // A puzzle scene of the mode and stage with a result layer over it.
+    ResultLayer* over(int level, int stage)
+    {
+        hDataManager::SharedInstance()->m_iGameLevel = level;
+        SudokuGame::m_iStage = stage;
+        run(SudokuGame::scene());
+        game_ = running<SudokuGame>();
+        EXPECT_NE(game_, nullptr);
+        if (game_ == nullptr) return nullptr;
+        ResultLayer* result = ResultLayer::create();
+        game_->addChild(result, ResultLayer::kDepth);
+        audio_.clear();
+        host_.clear();
+        return result;
+    }
+
+    static engine::Sprite* registered(ResultLayer* result, int id)
+    {
+        for (const auto& [sprite, registeredId] : result->m_touchObjects) {
+            if (registeredId == id) return sprite;
+        }
+        return nullptr;
+    }
+
+    // The glyph pictures of a drawn time at a row, left to right, as text ("00:00:59").
+    static std::string timeAt(ResultLayer* result, float y)
+    {
+        std::map<float, std::string> glyphs;
+        for (engine::Node* child : result->getChildren()) {
+            auto* sprite = dynamic_cast<engine::Sprite*>(child);
+            if (sprite == nullptr || sprite->getPositionY() != y) continue;
+            const std::string& file = sprite->getFileName();
+            if (file == "result/time_colon.png") glyphs[sprite->getPositionX()] = ":";
+            if (file.rfind("result/time_num", 0) == 0) glyphs[sprite->getPositionX()] = file.substr(15, 1);
+        }
+        std::string text;
+        for (const auto& [x, glyph] : glyphs) text += glyph;
+        return text;
+    }
+
+    SudokuGame* game_ = nullptr;
+};
+
+}  // namespace
+
+TEST_F(ResultLayerTest, FirstClearShowsOneStarAndThePulsingNextButton)
+{
+    ResultLayer* result = over(10, 1);
+    ASSERT_NE(result, nullptr);
+    result->clearNormal(1);
+    EXPECT_EQ(audio_.front(), "effect sound/clear.ogg");
+    engine::Sprite* clear = childWithImage(result, "result/clear.png");
+    ASSERT_NE(clear, nullptr);
+    EXPECT_EQ(clear->getPositionY(), 514.0f);
+    // The star line: one digit, its container at (w/2 + 30, h/2 - 20).
+    engine::Node* line = nullptr;
+    for (engine::Node* child : result->getChildren()) {
+        if (childWithImage(child, "result/star.png") != nullptr) line = child;
+    }
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->getPositionX(), 270.0f);
+    EXPECT_EQ(line->getPositionY(), 380.0f);
+    EXPECT_NE(childWithImage(line, "result/star_num1.png"), nullptr);
+    EXPECT_EQ(registered(result, 127)->getPositionX(), 92.0f);
+    EXPECT_EQ(registered(result, 128)->getPositionX(), 240.0f);
+    engine::Sprite* next = registered(result, 130);
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->getPositionX(), 391.0f);
+    EXPECT_EQ(next->getNumberOfRunningActions(), 1u);
+    frames(15);
+    EXPECT_GT(next->getScaleX(), 1.0f);
+    // One star opens nothing.
+    EXPECT_EQ(childWithImage(result, "result/unlock_hard.png"), nullptr);
+    // The dimmer covers the screen.
+    ASSERT_NE(result->m_dimSprite, nullptr);
+    EXPECT_EQ(result->m_dimSprite->getOpacity(), 200);
+}
+
+TEST_F(ResultLayerTest, ReplayShowsNoStarsAndTheLastStageNoNext)
+{
+    ResultLayer* replay = over(11, 5);
+    ASSERT_NE(replay, nullptr);
+    replay->clearNormal(0);
+    for (engine::Node* child : replay->getChildren()) EXPECT_EQ(childWithImage(child, "result/star.png"), nullptr);
+    EXPECT_NE(registered(replay, 130), nullptr);
+
+    ResultLayer* last = over(10, 2000);
+    ASSERT_NE(last, nullptr);
+    last->clearNormal(1);
+    EXPECT_EQ(registered(last, 130), nullptr);
+    EXPECT_EQ(registered(last, 127)->getPositionX(), 120.0f);
+    EXPECT_EQ(registered(last, 128)->getPositionX(), 360.0f);
+}
+
+TEST_F(ResultLayerTest, UnlockBannersComeOneAtATimeHardFirst)
+{
+    hDataManager* store = hDataManager::SharedInstance();
+    store->SaveAddStarCount(30);
+    ResultLayer* first = over(13, 1);
+    ASSERT_NE(first, nullptr);
+    first->clearNormal(20);
+    engine::Sprite* hard = childWithImage(first, "result/unlock_hard.png");
+    ASSERT_NE(hard, nullptr);
+    EXPECT_EQ(hard->getPositionY(), 205.0f);
+    EXPECT_EQ(childWithImage(first, "result/unlock_master.png"), nullptr);
+    EXPECT_TRUE(store->m_bUnlockHard);
+    EXPECT_FALSE(store->m_bUnlockMaster);
+
+    ResultLayer* second = over(13, 2);
+    ASSERT_NE(second, nullptr);
+    second->clearNormal(0);
+    EXPECT_NE(childWithImage(second, "result/unlock_master.png"), nullptr);
+    EXPECT_TRUE(store->m_bUnlockMaster);
+    // Two digits: the container at (w/2 - 5, h/2 - 10).
+    ResultLayer* third = over(13, 3);
+    ASSERT_NE(third, nullptr);
+    third->clearNormal(20);
+    EXPECT_EQ(childWithImage(third, "result/unlock_master.png"), nullptr);
+}
+
+TEST_F(ResultLayerTest, TimesSplitIntoHoursMinutesAndSeconds)
+{
+    struct Case {
+        int seconds;
+        std::array<int, 6> digits;
+    };
+    for (const Case& c : {Case{0, {0, 0, 0, 0, 0, 0}}, Case{59, {0, 0, 0, 0, 5, 9}}, Case{60, {0, 0, 0, 1, 0, 0}},
+                          Case{3725, {0, 1, 0, 2, 0, 5}}, Case{359999, {9, 9, 5, 9, 5, 9}},
+                          Case{360000, {9, 9, 5, 9, 5, 9}}, Case{-5, {0, 0, 0, 0, 0, 0}}}) {
+        int digits[6] = {7, 7, 7, 7, 7, 7};
+        ResultLayer::createTime(digits, c.seconds);
+        for (std::size_t i = 0; i < 6; ++i) EXPECT_EQ(digits[i], c.digits[i]) << c.seconds << " digit " << i;
+    }
+}
+
+TEST_F(ResultLayerTest, ChallengeShowsTheTimeTheBestBadgeAndTheRecords)
+{
+    hDataManager* store = hDataManager::SharedInstance();
+    store->SaveAddStarCount(30);
+    ResultLayer* result = over(14, 1);
+    ASSERT_NE(result, nullptr);
+    result->clearChallenge(59, 30);
+    EXPECT_EQ(timeAt(result, 390.0f), "00:00:59");
+    EXPECT_EQ(timeAt(result, 328.0f), "00:00:59");
+    EXPECT_EQ(timeAt(result, 288.0f), "00:00:00");
+    EXPECT_EQ(timeAt(result, 248.0f), "00:00:00");
+    engine::Sprite* best = childWithImage(result, "result/best.png");
+    ASSERT_NE(best, nullptr);
+    EXPECT_EQ(best->getNumberOfRunningActions(), 1u);
+    EXPECT_EQ(store->Load_RankTime(), (std::array<std::int32_t, 3>{59, 0, 0}));
+    // The Hard flag silently, the Master banner shown.
+    EXPECT_TRUE(store->m_bUnlockHard);
+    EXPECT_TRUE(store->m_bUnlockMaster);
+    EXPECT_EQ(childWithImage(result, "result/unlock_hard.png"), nullptr);
+    engine::Sprite* master = childWithImage(result, "result/unlock_master.png");
+    ASSERT_NE(master, nullptr);
+    EXPECT_EQ(master->getPositionY(), 188.0f);
+    EXPECT_EQ(registered(result, 127)->getPositionX(), 120.0f);
+    EXPECT_EQ(registered(result, 128)->getPositionX(), 360.0f);
+    EXPECT_EQ(registered(result, 130), nullptr);
+
+    // A time equal to the best is no best; it goes after it.
+    ResultLayer* again = over(14, 1);
+    ASSERT_NE(again, nullptr);
+    again->clearChallenge(59, 30);
+    EXPECT_EQ(childWithImage(again, "result/best.png"), nullptr);
+    EXPECT_EQ(timeAt(again, 288.0f), "00:00:59");
+    ResultLayer* long_ = over(14, 1);
+    ASSERT_NE(long_, nullptr);
+    long_->clearChallenge(3725, 30);
+    EXPECT_EQ(timeAt(long_, 390.0f), "01:02:05");
+    EXPECT_EQ(timeAt(long_, 248.0f), "01:02:05");
+}
+
+TEST_F(ResultLayerTest, MenuButtonAsksForAnAdAndFadesToTheMainMenu)
+{
+    hDataManager* store = hDataManager::SharedInstance();
+    store->SaveAdmobTime(75);
+    ResultLayer* result = over(10, 1);
+    ASSERT_NE(result, nullptr);
+    result->clearNormal(1);
+    engine::Sprite* menu = registered(result, 127);
+    tap(menu->getPositionX(), menu->getPositionY());
+    EXPECT_EQ(count(host_, jni(127, -1)), 1u);
+    EXPECT_EQ(store->Load_InfoData().admobTime, 0);
+    EXPECT_EQ(count(audio_, "music-stop"), 1u);
+    tap(menu->getPositionX(), menu->getPositionY());  // a second tap changes nothing
+    EXPECT_EQ(count(host_, jni(127, -1)), 1u);
+    frames(40);
+    EXPECT_NE(running<MainMenu>(), nullptr);
+}
+
+TEST_F(ResultLayerTest, RetryAndNextAskForAnAdOnlyAfterThreeMinutesOfPlay)
+{
+    hDataManager* store = hDataManager::SharedInstance();
+    store->m_iAdmobTime = 179;
+    ResultLayer* result = over(10, 1);
+    ASSERT_NE(result, nullptr);
+    result->clearNormal(1);
+    engine::Sprite* retry = registered(result, 128);
+    tap(retry->getPositionX(), retry->getPositionY());
+    EXPECT_EQ(count(host_, jni(127, -1)), 0u);
+    EXPECT_EQ(store->Load_InfoData().admobTime, 179);
+    frames(40);
+    ASSERT_NE(running<SudokuGame>(), nullptr);
+    EXPECT_EQ(SudokuGame::m_iStage, 1);
+
+    store->SumAdmobTime();
+    ResultLayer* second = over(10, 1);
+    ASSERT_NE(second, nullptr);
+    second->clearNormal(0);
+    engine::Sprite* next = registered(second, 130);
+    tap(next->getPositionX(), next->getPositionY());
+    EXPECT_EQ(count(host_, jni(127, -1)), 1u);
+    EXPECT_EQ(store->Load_InfoData().admobTime, 0);
+    frames(40);
+    ASSERT_NE(running<SudokuGame>(), nullptr);
+    EXPECT_EQ(SudokuGame::m_iStage, 2);
+}
+
+TEST_F(ResultLayerTest, NextStageWhoseLevelIsMissingKeepsTheResult)
+{
+    writeAsset("Level/Easy/Easy2", "short");
+    ResultLayer* result = over(10, 1);
+    ASSERT_NE(result, nullptr);
+    result->clearNormal(1);
+    engine::Sprite* next = registered(result, 130);
+    tap(next->getPositionX(), next->getPositionY());
+    frames(40);
+    EXPECT_EQ(running<SudokuGame>(), game_);
+    EXPECT_EQ(SudokuGame::m_iStage, 1);
+    // The menu button still leads back.
+    engine::Sprite* menu = registered(result, 127);
+    tap(menu->getPositionX(), menu->getPositionY());
+    frames(40);
+    EXPECT_NE(running<MainMenu>(), nullptr);
+}
+
+TEST_F(ResultLayerTest, BackKeyLeavesForTheMainMenuUnlessANoticeIsOpen)
+{
+    hDataManager* store = hDataManager::SharedInstance();
+    ResultLayer* result = over(10, 1);
+    ASSERT_NE(result, nullptr);
+    result->clearNormal(1);
+    store->m_bNoticeOpen = true;
+    backKey();
+    EXPECT_EQ(count(host_, jni(127, -1)), 0u);
+    store->m_bNoticeOpen = false;
+    SudokuGame::m_bTimer = false;
+    backKey();
+    EXPECT_EQ(count(host_, jni(127, -1)), 1u);
+    EXPECT_TRUE(SudokuGame::m_bTimer);
+    // The back key leaves the music to the main menu.
+    EXPECT_EQ(count(audio_, "music-stop"), 0u);
+    frames(40);
+    EXPECT_NE(running<MainMenu>(), nullptr);
+}
