@@ -163,7 +163,10 @@ TEST_F(StartupTest, SplashReportsTheRecordThenEndsAfterTwoSecondsWithAFade)
     EXPECT_EQ(runningScreen(), "InitScene");
     frames(4);     // just over 2 s
     EXPECT_EQ(count(kMsg49), 1);
-    EXPECT_EQ(host_.back(), kMsg49);
+    // Message 49 is the splash's last; the main menu, built for the fade, then says it is there.
+    ASSERT_EQ(host_.size(), 3u);
+    EXPECT_EQ(host_[1], kMsg49);
+    EXPECT_EQ(host_[2], "com/velmora/sudokuGame/sudokuNetwork doJniMessage (III)V 123 -1 0");
     frames(2);
     EXPECT_EQ(runningScreen(), "TransitionFade");
     auto* fade = dynamic_cast<engine::TransitionFade*>(engine::Director::getInstance()->getRunningScene());

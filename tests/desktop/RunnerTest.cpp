@@ -95,7 +95,7 @@ TEST_F(RunnerTest, SplashSendsTheRecordAtOnceAndMessage49AfterTwoSeconds)
     EXPECT_LT(record, end);
     EXPECT_EQ(std::count(host.begin(), host.end(), kNet + "49 0 0"), 1);
     // 2.5 s: the 0.5 s fade is over and the menu runs.
-    EXPECT_NE(readFile(path("scene.txt")).find("text=\"MainMenu\""), std::string::npos);
+    EXPECT_NE(readFile(path("scene.txt")).find("\n  MainMenu "), std::string::npos);
 }
 
 TEST_F(RunnerTest, AudioLogFollowsTheSoundSetting)
@@ -391,7 +391,7 @@ TEST_F(RunnerTest, LogLinesAreWrittenAsTheCallsHappen)
         exitCode = finishRunner(runner, 1);   // killed: a failure
     }
     EXPECT_EQ(exitCode, 0) << readFile(path("err.txt"));
-    EXPECT_NE(dump.find("text=\"MainMenu\""), std::string::npos) << dump;
+    EXPECT_NE(dump.find("\n  MainMenu "), std::string::npos) << dump;
 }
 
 TEST_F(RunnerTest, WithoutAScriptAHeadlessRunEndsByItself)
