@@ -125,7 +125,7 @@ TEST_F(MoreRun, TheRowGridItsButtonsAndTheBackKey)
                                   server_.catalogueUrl() + "\" 0 0\ndownloads\nwait 2.6\n";
     const RunResult result = run(configure + dumpTo("menu.txt"), "");
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_NE(dumped("menu.txt").find("text=\"MainMenu\""), std::string::npos) << dumped("menu.txt");
+    EXPECT_NE(dumped("menu.txt").find("\n  MainMenu "), std::string::npos) << dumped("menu.txt");
 }
 
 TEST_F(MoreRun, AServerThatNeverAnswersNeitherDelaysTheSplashNorTheEnd)
@@ -133,7 +133,7 @@ TEST_F(MoreRun, AServerThatNeverAnswersNeitherDelaysTheSplashNorTheEnd)
     server_.stall("/catalogue.json");
     const RunResult result = run("wait 2.6\n" + dumpTo("menu.txt"), "--catalogue " + server_.catalogueUrl());
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_NE(dumped("menu.txt").find("text=\"MainMenu\""), std::string::npos);
+    EXPECT_NE(dumped("menu.txt").find("\n  MainMenu "), std::string::npos);
     const std::vector<std::string> log = readLines(host());
     EXPECT_EQ(std::count(log.begin(), log.end(), kNet + "49 0 0"), 1);
 }
