@@ -14,6 +14,7 @@
 #include "game/GameLevel.h"
 #include "game/SudokuGame.h"
 #include "screens/MenuRules.h"
+#include "screens/Overlay.h"
 #include "screens/ScreenFlow.h"
 #include "screens/ScreenParts.h"
 
@@ -21,7 +22,6 @@ namespace {
 
 constexpr const char* kTitleMusic = "sound/title.ogg";
 constexpr float kChallengeFadeSeconds = 0.5f;
-constexpr int kKeyListenerPriority = 1;
 
 struct MenuButton {
     int id;
@@ -60,11 +60,7 @@ engine::Scene* MainMenu::scene() { return screens::sceneWith(MainMenu::create())
 MainMenu::~MainMenu()
 {
     unscheduleUpdate();
-    if (m_keyListener) {
-        if (engine::Director* director = engine::Director::getInstanceIfAlive()) {
-            director->getEventDispatcher()->removeEventListener(m_keyListener.get());
-        }
-    }
+    overlay::stopListening(m_keyListener);
     hSound::SharedInstance()->m_bTitleBgm = false;
 }
 
@@ -80,11 +76,15 @@ bool MainMenu::init()
     scheduleUpdate();
     SudokuNetwork::JniMessage(123, -1);
 
-    auto* listener = engine::EventListenerKeyboard::create();
-    listener->onKeyReleased = [this](engine::KeyCode key, engine::Event* event) { onKeyReleased(key, event); };
-    getEventDispatcher()->addEventListenerWithFixedPriority(listener, kKeyListenerPriority);
-    m_keyListener = listener;
+    m_keyListener = overlay::listenForKeys(this, overlay::kScreenKeyListenerPriority);
     return true;
+}
+
+void MainMenu::onEnter()
+{
+    CsLayer::onEnter();
+    // The fixed-priority listener answers the keys, once, after any popup over the menu.
+    setKeyboardEnabled(false);
 }
 
 void MainMenu::createMenuBtn()

@@ -46,6 +46,7 @@ public:
 
     bool init() override;
     const char* kindName() const override { return "MainMenu"; }
+    void onEnter() override;
     void onExitTransitionDidStart() override;
     void update(float dt) override;
     void onKeyReleased(engine::KeyCode key, engine::Event* event) override;

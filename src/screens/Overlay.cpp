@@ -26,10 +26,10 @@ engine::Sprite* addDimSprite(engine::Node* layer, engine::Size winSize) {
     return dim;
 }
 
-engine::RefPtr<engine::EventListenerKeyboard> listenForKeys(engine::Layer* layer) {
+engine::RefPtr<engine::EventListenerKeyboard> listenForKeys(engine::Layer* layer, int priority) {
     auto* keys = engine::EventListenerKeyboard::create();
     keys->onKeyReleased = [layer](engine::KeyCode key, engine::Event* event) { layer->onKeyReleased(key, event); };
-    layer->getEventDispatcher()->addEventListenerWithFixedPriority(keys, kKeyListenerPriority);
+    layer->getEventDispatcher()->addEventListenerWithFixedPriority(keys, priority);
     return engine::RefPtr<engine::EventListenerKeyboard>(keys);
 }
 

@@ -7,6 +7,7 @@
 #include "engine/Transition.h"
 #include "game/SudokuGame.h"
 #include "promo/MoreScene.h"
+#include "screens/ScreenFlow.h"
 
 namespace popupflow {
 
@@ -27,7 +28,7 @@ void startStage(int mode, int stage, bool fade) {
 }
 
 void mainMenu() { show(pending::mainMenuScene(), true); }
-void stageSelect(int /*mode*/) { show(pending::placeholderScene("StageSelect"), false); }
+void stageSelect(int mode) { screens::toStageSelect(mode); }
 void moreScene() { show(MoreScene::scene(), true); }
 void versusWaiting(engine::Node* /*parent*/) {}
 void consentPopup(engine::Node* parent) {

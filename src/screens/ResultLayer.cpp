@@ -14,6 +14,7 @@
 #include "game/GameLevel.h"
 #include "game/SudokuGame.h"
 #include "screens/MenuRules.h"
+#include "screens/Overlay.h"
 #include "screens/ScreenFlow.h"
 #include "screens/ScreenParts.h"
 
@@ -63,7 +64,7 @@ bool ResultLayer::init()
     if (!CsLayer::init()) return false;
     const engine::Size win = engine::Director::getInstance()->getWinSize();
     m_winSize = win;
-    m_dimSprite = screens::addDimmer(this, 0);
+    m_dimSprite = overlay::addDimSprite(this, win);
     schedule([this](float dt) { updateGame(dt); }, 0.0f, "updateGame");
     return true;
 }

@@ -8,7 +8,12 @@
 #include "engine/Scene.h"
 #include "engine/Transition.h"
 #include "game/SudokuGame.h"
+#include "promo/MoreManager.h"
+#include "promo/MoreScene.h"
 #include "screens/MainMenu.h"
+#include "screens/NoticePopup.h"
+#include "screens/PopupFlow.h"
+#include "screens/PopupLayer.h"
 #include "screens/StageSelectLayer.h"
 
 namespace screens {
@@ -59,9 +64,47 @@ void toStageSelect(int gameLevel)
     replaceWith(StageSelectLayer::scene(), 0.0f);
 }
 
-void openNotice(engine::Node*, Notice, int) {}
-void openPopup(engine::Node*, Popup, int) {}
-void openMoreGames() { SudokuNetwork::moreGames(104, 30); }
+void openNotice(engine::Node* parent, Notice notice, int depth)
+{
+    if (parent == nullptr) return;
+    if (notice == Notice::VersusWaiting) {
+        popupflow::versusWaiting(parent);
+        return;
+    }
+    NoticePopup* popup = NoticePopup::create();
+    if (popup == nullptr) return;
+    switch (notice) {
+    case Notice::Resume: popup->loadFilePopup(); break;
+    case Notice::HardLock: popup->hardLockPopup(); break;
+    case Notice::MasterLock: popup->masterLockPopup(); break;
+    case Notice::ExitGame: popup->closeMainPopup(); break;
+    case Notice::VersusWaiting: break;
+    }
+    parent->addChild(popup, depth);
+}
+
+void openPopup(engine::Node* parent, Popup kind, int depth)
+{
+    if (parent == nullptr) return;
+    PopupLayer* popup = PopupLayer::create();
+    if (popup == nullptr) return;
+    switch (kind) {
+    case Popup::Option: popup->optionPopup(); break;
+    case Popup::SlideMenu: popup->gMenuPopup(); break;
+    case Popup::DailyGift: popup->getItemDay(); break;
+    }
+    parent->addChild(popup, depth);
+}
+
+void openMoreGames()
+{
+    constexpr float kMoreFadeSeconds = 0.5f;
+    if (MoreManager::getInstance()->isMoreViewOk()) {
+        replaceWith(MoreScene::scene(), kMoreFadeSeconds);
+        return;
+    }
+    SudokuNetwork::moreGames(104, 30);
+}
 
 void pollInvitation(engine::Node* layer)
 {

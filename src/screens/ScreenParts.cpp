@@ -15,31 +15,15 @@ engine::Sprite* addSprite(engine::Node* parent, const std::string& image, float 
     return sprite;
 }
 
-namespace {
-engine::Sprite* fullScreen(engine::Node* parent, engine::Sprite* sprite, int depth)
+engine::Sprite* addBackground(engine::Node* parent, const std::string& image, int depth)
 {
+    engine::Sprite* sprite = engine::Sprite::create(image);
     const engine::Size win = engine::Director::getInstance()->getWinSize();
     const engine::Vec2 scale = SafeareaManager::getInstance()->getBgScale();
     sprite->setPosition(win.width / 2.0f, win.height / 2.0f);
     sprite->setScale(scale.x, scale.y);
     parent->addChild(sprite, depth);
     return sprite;
-}
-}  // namespace
-
-engine::Sprite* addBackground(engine::Node* parent, const std::string& image, int depth)
-{
-    return fullScreen(parent, engine::Sprite::create(image), depth);
-}
-
-engine::Sprite* addDimmer(engine::Node* parent, int depth)
-{
-    constexpr std::uint8_t kDimOpacity = 200;
-    engine::Sprite* dim = engine::Sprite::create();
-    dim->setTextureRect(engine::Rect(0.0f, 0.0f, 480.0f, 800.0f));
-    dim->setColor(engine::Color3B::BLACK);
-    dim->setOpacity(kDimOpacity);
-    return fullScreen(parent, dim, depth);
 }
 
 DigitImages digitImages(const std::string& prefix)

@@ -17,8 +17,6 @@ inline constexpr const char* kClickSound = "sound/button_common.ogg";
 engine::Sprite* addSprite(engine::Node* parent, const std::string& image, float x, float y, int depth);
 // A full-screen picture centred on the window, scaled by the background scale.
 engine::Sprite* addBackground(engine::Node* parent, const std::string& image, int depth);
-// A black rectangle over the whole window at opacity 200, scaled like a background.
-engine::Sprite* addDimmer(engine::Node* parent, int depth);
 
 // The ten picture names "<prefix><digit>.png", made once per prefix.
 using DigitImages = std::array<std::string, 10>;

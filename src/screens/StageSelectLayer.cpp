@@ -19,6 +19,7 @@
 #include "engine/Sprite.h"
 #include "engine/Touch.h"
 #include "game/SudokuGame.h"
+#include "screens/Overlay.h"
 #include "screens/ScreenFlow.h"
 #include "screens/ScreenParts.h"
 
@@ -77,6 +78,7 @@ engine::Scene* StageSelectLayer::scene()
 StageSelectLayer::~StageSelectLayer()
 {
     unscheduleUpdate();
+    overlay::stopListening(m_keyListener);
     if (m_mouseListener) {
         if (engine::Director* director = engine::Director::getInstanceIfAlive()) {
             director->getEventDispatcher()->removeEventListener(m_mouseListener.get());
@@ -101,7 +103,7 @@ bool StageSelectLayer::init()
     addHeader();
     addMenu();
 
-    setKeyboardEnabled(true);
+    m_keyListener = overlay::listenForKeys(this, overlay::kScreenKeyListenerPriority);
     hSound::SharedInstance()->Sound_Bg(kMusic);
     scheduleUpdate();
     return true;
@@ -280,7 +282,6 @@ void StageSelectLayer::setTouchObjectOpacity(engine::Sprite* sprite, float opaci
 void StageSelectLayer::onEnter()
 {
     Layer::onEnter();
-    setKeyboardEnabled(true);
     setSwallowsTouches(true);
     setTouchEnabled(true);
     if (!m_mouseListener) {
@@ -295,7 +296,7 @@ void StageSelectLayer::onEnter()
 
 void StageSelectLayer::onExit()
 {
-    setKeyboardEnabled(false);
+    m_bKeysOff = true;
     Layer::onExit();
 }
 
@@ -377,7 +378,7 @@ void StageSelectLayer::startStage(int tag)
     // A stage whose level cannot be loaded keeps the list on screen.
     if (!screens::startStage(m_iLevel, stage, kStartFadeSeconds)) return;
     m_bLeaving = true;
-    setKeyboardEnabled(false);
+    m_bKeysOff = true;
     hSound::SharedInstance()->Sound_StopBg();
     progress::rememberStageRow(*hDataManager::SharedInstance(), m_iLevel, stage);
 }
@@ -439,7 +440,7 @@ void StageSelectLayer::menuCallback(engine::MenuItem* item)
 
 void StageSelectLayer::onKeyReleased(engine::KeyCode key, engine::Event* event)
 {
-    if (key != engine::KeyCode::BACK) return;
+    if (key != engine::KeyCode::BACK || m_bKeysOff) return;
     if (event != nullptr) event->stopPropagation();
     if (m_bScroll || m_bLeaving) return;
     screens::click();

@@ -12,6 +12,7 @@
 #include "screens/StageSelectRules.h"
 
 namespace engine {
+class EventListenerKeyboard;
 class EventListenerMouse;
 class MenuItem;
 class Node;
@@ -84,6 +85,9 @@ private:
     void startStage(int tag);
     void backToMainMenu();
 
+    // Keys come through a fixed-priority listener, after any popup over the list.
+    engine::RefPtr<engine::EventListenerKeyboard> m_keyListener;
     engine::RefPtr<engine::EventListenerMouse> m_mouseListener;
+    bool m_bKeysOff = false;
     bool m_bLeaving = false;
 };

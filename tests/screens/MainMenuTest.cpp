@@ -10,6 +10,8 @@
 #include "data/hDataManager.h"
 #include "engine/Clock.h"
 #include "screens/MainMenu.h"
+#include "screens/NoticePopup.h"
+#include "screens/PopupLayer.h"
 #include "screens/StageSelectLayer.h"
 
 namespace {
@@ -18,12 +20,6 @@ const std::string kPlusHidden = "com/velmora/sudokuGame/sudokuNetwork plusBtn_vi
 
 class MainMenuTest : public ScreenFixture {
 protected:
-    void TearDown() override
-    {
-        engine::Clock::useRealTime();
-        ScreenFixture::TearDown();
-    }
-
     MainMenu* open()
     {
         run(MainMenu::scene());
@@ -167,12 +163,25 @@ TEST_F(MainMenuTest, SavedGameAsksBeforeTheStageSelect)
     EXPECT_EQ(clicks(), 0u);
     EXPECT_EQ(running<MainMenu>(), menu);
     EXPECT_EQ(store->m_iGameLevel, 10);
+    NoticePopup* resume = childOfType<NoticePopup>(menu);
+    ASSERT_NE(resume, nullptr);
+    EXPECT_EQ(resume->getLocalZOrder(), MainMenu::kPopupDepth);
+    EXPECT_TRUE(store->m_bNoticeOpen);
+    // The back key answers the notice (it closes a moment later) and opens no exit question.
+    backKey();
+    frames(10);
+    EXPECT_EQ(childOfType<NoticePopup>(menu), nullptr);
+    EXPECT_FALSE(store->m_bNoticeOpen);
     // Hard clicks, then asks.
+    const std::size_t before = clicks();
     press(menu, MainMenu::BTN_HARD);
     frames(2);
-    EXPECT_EQ(clicks(), 1u);
+    EXPECT_EQ(clicks(), before + 1);
     EXPECT_EQ(running<MainMenu>(), menu);
     EXPECT_EQ(store->m_iGameLevel, 12);
+    ASSERT_NE(childOfType<NoticePopup>(menu), nullptr);
+    backKey();
+    frames(10);
     // Challenge never asks.
     press(menu, MainMenu::BTN_CHALLENGE);
     frames(40);
@@ -204,7 +213,6 @@ TEST_F(MainMenuTest, ButtonsAskTheHostWithValueThirty)
     const Case cases[] = {
         {MainMenu::BTN_SHARE, jni(101, 30)},
         {MainMenu::BTN_VIDEO, jni(119, 30)},
-        {MainMenu::BTN_SLIDE, jni(108, 30)},
         {MainMenu::BTN_VERSUS, jni(107, 30)},
         {MainMenu::BTN_ACHIEVEMENTS, jni(120, 30)},
         {MainMenu::BTN_LEADERBOARDS, jni(121, 30)},
@@ -220,21 +228,42 @@ TEST_F(MainMenuTest, ButtonsAskTheHostWithValueThirty)
         EXPECT_EQ(clicks(), before + 1) << c.id;
         EXPECT_EQ(menu->m_pressedId, -1);
     }
-    host_.clear();
-    press(menu, MainMenu::BTN_OPTION);
-    EXPECT_TRUE(hostSent(kPlusHidden));
+    EXPECT_EQ(childOfType<PopupLayer>(menu), nullptr);
+    // The slide menu and the option popup open over the menu and hide the host's buttons.
+    for (const int id : {int{MainMenu::BTN_SLIDE}, int{MainMenu::BTN_OPTION}}) {
+        MainMenu* fresh = open();
+        ASSERT_NE(fresh, nullptr);
+        host_.clear();
+        press(fresh, id);
+        if (id == MainMenu::BTN_SLIDE) {
+            EXPECT_TRUE(hostSent(jni(108, 30)));
+        }
+        EXPECT_TRUE(hostSent(kPlusHidden)) << id;
+        PopupLayer* popup = childOfType<PopupLayer>(fresh);
+        ASSERT_NE(popup, nullptr) << id;
+        EXPECT_EQ(popup->getLocalZOrder(), MainMenu::kPopupDepth);
+        EXPECT_EQ(popup->m_iPopupMode, id == MainMenu::BTN_SLIDE ? 1 : 5);
+    }
 }
 
 TEST_F(MainMenuTest, DailyHintOncePerCalendarDay)
 {
-    engine::Clock::useVirtualTime(1750000000);
     hDataManager* store = hDataManager::SharedInstance();
+    store->SaveHintDayTime(0);  // a new store
     ASSERT_EQ(store->Load_InfoData().hint, 4);
+    MainMenu* menu = open();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(store->Load_InfoData().hint, 5);
+    EXPECT_EQ(store->m_lHintDayTime, hint::dateStamp(engine::Clock::localDate()));
+    // The gift's popup over the menu; its ok closes it.
+    EXPECT_TRUE(store->m_bPopupCheck);
+    tap(240.0f, 284.0f);
+    frames(2);
+    EXPECT_FALSE(store->m_bPopupCheck);
     open();
     EXPECT_EQ(store->Load_InfoData().hint, 5);
-    open();
-    EXPECT_EQ(store->Load_InfoData().hint, 5);
-    engine::Clock::useVirtualTime(1750000000 + 86400);
+    EXPECT_FALSE(store->m_bPopupCheck);
+    engine::Clock::useVirtualTime(kNow + 86400);
     open();
     EXPECT_EQ(store->Load_InfoData().hint, 6);
 }

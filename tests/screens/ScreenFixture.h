@@ -9,6 +9,9 @@
 
 #include "EngineFixture.h"
 #include "bridge/SudokuNetwork.h"
+#include "data/HintEconomy.h"
+#include "data/hDataManager.h"
+#include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/FileUtils.h"
@@ -25,11 +28,23 @@ protected:
         engine::FileUtils::getInstance().setSearchPaths({assetDir().string(), SUDOKU_CONTENT_DIR});
         SudokuGame::m_iStage = 1;
         SudokuGame::m_bTimer = true;
+        // A fixed day whose hint gift was already given, so no gift popup
+        // covers a main menu unless a test asks for one.
+        engine::Clock::useVirtualTime(kNow);
+        hDataManager::SharedInstance()->SaveHintDayTime(hint::dateStamp(engine::Clock::localDate()));
         SudokuNetwork* network = SudokuNetwork::ShardeInstance();
         network->m_bLogin = false;
         network->m_bInviteAccepted = false;
         network->m_iLanguage = 0;
     }
+
+    void TearDown() override
+    {
+        engine::Clock::useRealTime();
+        EngineFixture::TearDown();
+    }
+
+    static constexpr std::int64_t kNow = 1750000000;
 
     static engine::Director* director() { return engine::Director::getInstance(); }
     static engine::EventDispatcher* dispatcher() { return director()->getEventDispatcher(); }
@@ -70,6 +85,16 @@ protected:
     {
         dispatcher()->dispatchKey(engine::KeyCode::BACK, true);
         dispatcher()->dispatchKey(engine::KeyCode::BACK, false);
+    }
+
+    // The first direct child of the type, or nullptr.
+    template <class T>
+    static T* childOfType(const engine::Node* parent)
+    {
+        for (engine::Node* child : parent->getChildren()) {
+            if (auto* typed = dynamic_cast<T*>(child)) return typed;
+        }
+        return nullptr;
     }
 
     // The first direct child sprite showing the image, or nullptr.
