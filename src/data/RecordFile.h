@@ -26,6 +26,6 @@ std::string textBeforeZero(std::string bytes);
 bool writeFileAtomically(const std::string& path, std::string_view text);
 
 bool fileExists(const std::string& path);   // a regular file that can be read
-bool removeFile(const std::string& path);   // false when there was nothing to remove
+bool removeFile(const std::string& path);   // false when there was no file (a directory is left alone)
 
 }  // namespace record
