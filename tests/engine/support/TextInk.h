@@ -78,6 +78,22 @@ inline Ink darkInk(const Image& image, int left = 0, int top = 0, int width = -1
     });
 }
 
+// Dark text on whatever light ground lies under it (a window picture): the
+// lightest pixel of the region is taken as the bare ground.
+inline Ink darkInkOnGround(const Image& image, int left, int top, int width, int height) {
+    float ground = 0.0f;
+    for (int y = std::max(0, top); y < std::min(image.getHeight(), top + height); ++y) {
+        for (int x = std::max(0, left); x < std::min(image.getWidth(), left + width); ++x) {
+            const std::uint8_t* p = image.getPixels().data() + (static_cast<std::size_t>(y) * image.getWidth() + x) * 4;
+            ground = std::max(ground, 0.299f * p[0] + 0.587f * p[1] + 0.114f * p[2]);
+        }
+    }
+    if (ground <= 0.0f) return Ink{};
+    return inkOf(image, left, top, width, height, [ground](const std::uint8_t* p) {
+        return 1.0f - (0.299f * p[0] + 0.587f * p[1] + 0.114f * p[2]) / ground;
+    });
+}
+
 // Text drawn into a transparent image: its alpha is its ink.
 inline Ink alphaInk(const Image& image) {
     return inkOf(image, 0, 0, image.getWidth(), image.getHeight(),
@@ -105,14 +121,18 @@ inline Ink coarse(const Ink& ink, int width, int height, int block) {
 }
 
 // How far two drawings of text lie apart, 0 (same) to 1 (no ink in common):
-// both stretched onto the box of `b` and compared block by block.
+// both stretched onto the box of `b`, each weighed to the same amount of ink
+// (one rasteriser draws bolder strokes than another), and compared block by
+// block.
 inline float inkDistance(const Ink& a, const Ink& b, int block = 4) {
     const Ink ca = coarse(a, b.width, b.height, block);
     const Ink cb = coarse(b, b.width, b.height, block);
+    const float ta = ca.total();
+    const float tb = cb.total();
+    if (ta <= 0.0f || tb <= 0.0f) return ta == tb ? 0.0f : 1.0f;
     float differing = 0.0f;
-    for (std::size_t i = 0; i < ca.cover.size(); ++i) differing += std::abs(ca.cover[i] - cb.cover[i]);
-    const float both = ca.total() + cb.total();
-    return both > 0.0f ? differing / both : 0.0f;
+    for (std::size_t i = 0; i < ca.cover.size(); ++i) differing += std::abs(ca.cover[i] / ta - cb.cover[i] / tb);
+    return differing / 2.0f;
 }
 
 // hb-view's drawing of `text` in the font file at `pixelSize`, black on white;
