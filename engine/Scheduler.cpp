@@ -150,14 +150,25 @@ void Scheduler::runTimer(const std::shared_ptr<Timer>& timer, float dt) {
 void Scheduler::update(float dt) {
     const float frame = std::max(0.0f, dt);
     // Snapshots: call-backs may change the schedule; removed entries are skipped.
-    const auto updates = updates_;
-    const auto timers = timers_;
+    // A call-back that runs the scheduler again gets snapshots of its own.
+    std::vector<std::shared_ptr<UpdateEntry>> nestedUpdates;
+    std::vector<std::shared_ptr<Timer>> nestedTimers;
+    const bool nested = updating_;
+    auto& updates = nested ? nestedUpdates : updateSnapshot_;
+    auto& timers = nested ? nestedTimers : timerSnapshot_;
+    updates.assign(updates_.begin(), updates_.end());
+    timers.assign(timers_.begin(), timers_.end());
+    updating_ = true;
     for (const auto& u : updates) {
         if (!u->cancelled && !isTargetPaused(u->target)) u->fn(frame);
     }
     for (const auto& t : timers) {
         if (!t->cancelled && !isTargetPaused(t->target)) runTimer(t, frame);
     }
+    updating_ = nested;
+    // Let go of the entries (a removed one dies here); the capacity stays.
+    updates.clear();
+    timers.clear();
 }
 
 }  // namespace engine

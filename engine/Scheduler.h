@@ -83,6 +83,10 @@ private:
     // Shared so that an entry removed while its function runs stays alive until it returns.
     std::vector<std::shared_ptr<UpdateEntry>> updates_;  // sorted by priority, stable
     std::vector<std::shared_ptr<Timer>> timers_;         // in order of scheduling
+    // The frame's snapshots, kept between frames so that a steady frame allocates nothing.
+    std::vector<std::shared_ptr<UpdateEntry>> updateSnapshot_;
+    std::vector<std::shared_ptr<Timer>> timerSnapshot_;
+    bool updating_ = false;
     std::unordered_set<const Ref*> pausedTargets_;
 };
 

@@ -18,7 +18,26 @@ Sprite* Sprite::create(const std::string& filename, const Rect& rect) {
         static_cast<bool (Sprite::*)(const std::string&, const Rect&)>(&Sprite::initWithFile), filename, rect);
 }
 
+Sprite* Sprite::createLike(const Sprite& model) {
+    return createAutoreleasedWith<Sprite>(&Sprite::initLike, model);
+}
+
 bool Sprite::init() { return Node::init(); }
+
+bool Sprite::initLike(const Sprite& model) {
+    if (!init()) return false;
+    setTextureLike(model);
+    return true;
+}
+
+void Sprite::setTextureLike(const Sprite& model) {
+    if (&model == this) return;
+    fileName_ = model.fileName_;
+    image_ = model.image_;
+    blank_ = model.blank_;
+    textureRect_ = model.textureRect_;
+    setContentSize(model.getContentSize());
+}
 
 bool Sprite::initWithFile(const std::string& filename) {
     if (!init()) return false;

@@ -17,15 +17,21 @@ public:
     static Sprite* create(const std::string& filename);
     // A part of the image, in image pixels from its top left.
     static Sprite* create(const std::string& filename, const Rect& rect);
+    // The picture of `model` (its file name, image and part), without looking
+    // the file up again: for scenes that draw the same picture many times.
+    static Sprite* createLike(const Sprite& model);
 
     Sprite();
     bool init() override;
     bool initWithFile(const std::string& filename);
     bool initWithFile(const std::string& filename, const Rect& rect);
+    bool initLike(const Sprite& model);
     const char* kindName() const override { return "Sprite"; }
 
     // Replaces the picture; the size becomes the new image's size.
     void setTexture(const std::string& filename);
+    // Replaces the picture with that of `model` (name, image and part), without a file lookup.
+    void setTextureLike(const Sprite& model);
     // With a picture: the part drawn. Without: a blank white rectangle of that size.
     void setTextureRect(const Rect& rect);
     const Rect& getTextureRect() const { return textureRect_; }

@@ -58,7 +58,6 @@ engine::Sprite* addSprite(engine::Node* parent, const std::string& image, float 
     return sprite;
 }
 
-std::string clockDigitImage(int digit) { return "ingame/time_num" + std::to_string(digit) + ".png"; }
 
 // The flag picture of a country code. The opponent's code comes from the
 // other device, so anything but letters and digits falls back to the
@@ -218,6 +217,8 @@ void SudokuGame::buildClock()
         // A damaged record's negative time starts the clock at 0.
         m_iTime = std::max(store->Load_StageTime(), 0);
     }
+    // The clock changes pictures every second: all ten are looked up once, here.
+    for (int d = 0; d <= 9; ++d) m_pictures.preload(game::clockDigitImage(d));
     const game::ClockDigits digits = game::clockDigits(m_iTime);
     std::copy(digits.begin(), digits.end(), m_iTimeDigit);
 
@@ -231,7 +232,7 @@ void SudokuGame::buildClock()
             continue;
         }
         engine::Sprite* digit =
-            addSprite(this, clockDigitImage(m_iTimeDigit[game::clockDigitOfSlot(slot)]), x, game::kClockY, DEPTH_DIGIT);
+            addSprite(this, game::clockDigitImage(m_iTimeDigit[game::clockDigitOfSlot(slot)]), x, game::kClockY, DEPTH_DIGIT);
         digit->setTag(game::clockTagOfSlot(slot));
     }
 }
@@ -421,10 +422,7 @@ void SudokuGame::createCell(SudokuData* cell)
         slot->removeFromParent();
         slot = nullptr;
     }
-    const std::string image = cell->state == CELL_GIVEN
-                                  ? "ingame/num_b" + std::to_string(cell->num) + ".png"
-                                  : "ingame/num" + std::to_string(cell->num) + ".png";
-    engine::Sprite* digit = engine::Sprite::create(image);
+    engine::Sprite* digit = m_pictures.make(game::digitImage(cell->state == CELL_GIVEN, cell->num));
     slot = digit;
     digit->setPosition(dataZoneCoord(cell->x, cell->y));
     digit->setScale(kDigitPopScale);

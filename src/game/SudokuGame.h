@@ -13,6 +13,7 @@
 #include "game/BoardRules.h"
 #include "game/History.h"
 #include "game/NumKeyType.h"
+#include "game/PictureBook.h"
 #include "game/SudokuData.h"
 
 namespace engine {
@@ -248,5 +249,6 @@ private:
     // The warnings on the board and a scratch list for the frame's check:
     // the warning sprites are rebuilt only when the pairs change.
     game::ConflictList m_shownConflicts;
+    game::PictureBook m_pictures;
     game::ConflictList m_foundConflicts;
 };

@@ -39,7 +39,7 @@ bool SudokuGame::correctCheck()
 void SudokuGame::createErrorSpr(int x, int y)
 {
     if (x < 0 || x > 8 || y < 0 || y > 8) return;
-    engine::Sprite* warning = engine::Sprite::create("ingame/cursor_warning.png");
+    engine::Sprite* warning = m_pictures.make("ingame/cursor_warning.png");
     warning->setPosition(dataZoneCoord(x, y));
     m_cell[y][x].errorSprite = warning;
     m_errorLayer->addChild(warning);

@@ -129,7 +129,7 @@ void SudokuGame::SudokuZoneTouch(bool byTouch)
 void SudokuGame::selectArea()
 {
     for (const game::CellRef cell : game::areaCells(m_iSelX, m_iSelY)) {
-        engine::Sprite* mark = engine::Sprite::create("ingame/cursor2.png");
+        engine::Sprite* mark = m_pictures.make("ingame/cursor2.png");
         mark->setPosition(dataZoneCoord(cell.x, cell.y));
         m_areaLayer->addChild(mark);
     }
@@ -139,7 +139,7 @@ void SudokuGame::sameNumCheck()
 {
     m_sameLayer->removeAllChildren();
     for (const game::CellRef cell : game::sameNumCells(m_cell, selectedCell().num)) {
-        engine::Sprite* mark = engine::Sprite::create("ingame/cursor_same.png");
+        engine::Sprite* mark = m_pictures.make("ingame/cursor_same.png");
         mark->setPosition(dataZoneCoord(cell.x, cell.y));
         m_sameLayer->addChild(mark);
     }

@@ -12,21 +12,6 @@
 #include "game/SpriteNumber.h"
 #include "game/SudokuGame.h"
 
-namespace {
-
-// Built once: the clock changes a digit's picture every second.
-const std::string& clockDigitImage(int digit)
-{
-    static const auto images = [] {
-        std::array<std::string, 10> names;
-        for (int d = 0; d < 10; ++d) names[static_cast<std::size_t>(d)] = "ingame/time_num" + std::to_string(d) + ".png";
-        return names;
-    }();
-    return images[static_cast<std::size_t>(std::clamp(digit, 0, 9))];
-}
-
-}  // namespace
-
 void SudokuGame::timer(float /*dt*/)
 {
     if (!m_bTimer || m_bResultShown) return;
@@ -43,7 +28,7 @@ void SudokuGame::timer(float /*dt*/)
     for (int k = 0; k < 6; ++k) {
         if (digits[k] == m_iTimeDigit[k]) continue;
         if (auto* sprite = dynamic_cast<engine::Sprite*>(getChildByTag(TAG_CLOCK_FIRST_DIGIT + k))) {
-            sprite->setTexture(clockDigitImage(digits[k]));
+            m_pictures.show(sprite, game::clockDigitImage(digits[k]));
         }
         m_iTimeDigit[k] = digits[k];
     }

@@ -28,16 +28,16 @@ void SudokuGame::createMemo(SudokuData* cell, int d)
     if (cell == nullptr || !validDigit(d)) return;
     engine::Node*& slot = m_numSprite[cell->y][cell->x];
     if (slot == nullptr) {
-        engine::Sprite* container = engine::Sprite::create("ingame/cell_memo.png");
+        engine::Sprite* container = m_pictures.make("ingame/cell_memo.png");
         container->setPosition(dataZoneCoord(cell->x, cell->y));
         addChild(container, DEPTH_DIGIT);
         slot = container;
     }
-    engine::Sprite* digit = engine::Sprite::create("ingame/cell_memo" + std::to_string(d) + ".png");
+    engine::Sprite* digit = m_pictures.make(game::memoImage(d));
     const engine::Size size = slot->getContentSize();
     digit->setPosition(size.width / 2.0f, size.height / 2.0f);
     slot->addChild(digit, 1, d);
-    if (m_bMemo && m_numKey[d - 1] != nullptr) m_numKey[d - 1]->setTexture(keyImage(NUMKEY_PRESS, d));
+    if (m_bMemo) m_pictures.show(m_numKey[d - 1], keyImage(NUMKEY_PRESS, d));
 }
 
 void SudokuGame::eraseMemo(SudokuData* cell, int d)
@@ -52,7 +52,7 @@ void SudokuGame::eraseMemo(SudokuData* cell, int d)
             cell->state = CELL_BLANK;
         }
     }
-    if (m_bMemo && m_numKey[d - 1] != nullptr) m_numKey[d - 1]->setTexture(keyImage(NUMKEY_MEMO, d));
+    if (m_bMemo) m_pictures.show(m_numKey[d - 1], keyImage(NUMKEY_MEMO, d));
 }
 
 void SudokuGame::eraseMemoCand(SudokuData* cell)
@@ -81,9 +81,7 @@ void SudokuGame::setAllKeyType(_numKeyType t)
 void SudokuGame::renewKey(int k)
 {
     if (k < 0 || k >= 9 || m_numKey[k] == nullptr) return;
-    const std::string image = keyImage(m_keyType[k], k + 1);
-    // The same picture again would only reload it.
-    if (m_numKey[k]->getFileName() != image) m_numKey[k]->setTexture(image);
+    m_pictures.show(m_numKey[k], keyImage(m_keyType[k], k + 1));
 }
 
 void SudokuGame::renewAllKey()

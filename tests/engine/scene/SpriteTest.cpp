@@ -128,6 +128,35 @@ TEST_F(SpriteTest, CacheSharesOneImageAndReloadsAReplacedFile) {
     EXPECT_EQ(second->getWidth(), 20);
 }
 
+TEST_F(SpriteTest, ALikeSpriteSharesThePictureWithoutLookingTheFileUpAgain) {
+    writePng("sheet.png", 64, 32);
+    Sprite* model = Sprite::create("sheet.png", Rect(32, 0, 32, 16));
+    std::filesystem::remove(dir() / "sheet.png");   // gone from disk: a lookup would fail
+    Sprite* like = Sprite::createLike(*model);
+    ASSERT_NE(like, nullptr);
+    EXPECT_EQ(like->getFileName(), "sheet.png");
+    EXPECT_EQ(like->getImage(), model->getImage());
+    EXPECT_EQ(like->getTextureRect(), Rect(32, 0, 32, 16));
+    EXPECT_EQ(like->getContentSize(), Size(32, 16));
+    EXPECT_EQ(like->getAnchorPoint(), Vec2::ANCHOR_MIDDLE);
+    scene()->addChild(like);
+    EXPECT_EQ(frame().quads().at(0)->sourceRect, Rect(32, 0, 32, 16));
+    // A missing picture stays missing, and a blank rectangle stays blank.
+    Sprite* missing = Sprite::createLike(*Sprite::create("no/such/picture.png"));
+    EXPECT_FALSE(missing->hasImage());
+    EXPECT_EQ(missing->getContentSize(), Size(0, 0));
+    Sprite* blank = Sprite::create();
+    blank->setTextureRect(Rect(0, 0, 5, 6));
+    EXPECT_TRUE(Sprite::createLike(*blank)->isBlank());
+    // An existing sprite takes the model's picture and size.
+    writePng("small.png", 8, 4);
+    Sprite* other = Sprite::create("small.png");
+    other->setTextureLike(*model);
+    EXPECT_EQ(other->getFileName(), "sheet.png");
+    EXPECT_EQ(other->getImage(), model->getImage());
+    EXPECT_EQ(other->getContentSize(), Size(32, 16));
+}
+
 TEST_F(SpriteTest, NineSliceKeepsCornersAndStretchesTheMiddle) {
     writePng("popup/window.png", 30, 30);
     NineSliceSprite* window = NineSliceSprite::create("popup/window.png", Rect(10, 10, 10, 10));
