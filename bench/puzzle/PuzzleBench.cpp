@@ -8,6 +8,7 @@
 #include <string>
 #include <system_error>
 
+#include "BenchFolder.h"
 #include "data/hDataManager.h"
 #include "engine/Director.h"
 #include "engine/DrawList.h"
@@ -42,14 +43,6 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-struct TempFolder {
-    fs::path path;
-    ~TempFolder()
-    {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-};
 
 void frames(int n)
 {
@@ -60,7 +53,7 @@ void frames(int n)
 // keeps no game on disk, so a move costs no file writes.
 SudokuGame* startPuzzle()
 {
-    static const TempFolder data{fs::temp_directory_path() / ("sudoku_bench_puzzle_" + std::to_string(::getpid()))};
+    static const BenchFolder data{fs::temp_directory_path() / ("sudoku_bench_puzzle_" + std::to_string(::getpid()))};
     static bool once = false;
     engine::Director* director = engine::Director::getInstance();
     if (!once) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <system_error>
 
+#include "BenchFolder.h"
 #include "XServer.h"
 #include "data/hDataManager.h"
 #include "engine/Director.h"
@@ -24,15 +25,6 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-// The bench's writable folder, removed at exit.
-struct TempFolder {
-    fs::path path;
-    ~TempFolder()
-    {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-};
 
 // The puzzle scene of Easy stage 1 from the built content, running.
 void startPuzzle()
@@ -40,7 +32,7 @@ void startPuzzle()
     static bool started = false;
     if (started) return;
     started = true;
-    static const TempFolder data{fs::temp_directory_path() / ("sudoku_bench_render_" + std::to_string(::getpid()))};
+    static const BenchFolder data{fs::temp_directory_path() / ("sudoku_bench_render_" + std::to_string(::getpid()))};
     fs::create_directories(data.path);
     engine::FileUtils::getInstance().setWritablePath(data.path.string());
     engine::FileUtils::getInstance().setSearchPaths({SUDOKU_CONTENT_DIR});
