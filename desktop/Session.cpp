@@ -28,8 +28,8 @@
 #include "engine/SceneDump.h"
 #include "engine/SettingsStore.h"
 #include "game/SavedGame.h"
-#include "game/SudokuGame.h"
 #include "promo/MoreNative.h"
+#include "shell/SceneFlow.h"
 
 namespace desktop {
 
@@ -80,6 +80,7 @@ bool Session::launch(std::string& error)
     // Without --data the player's files go where the engine keeps them on this
     // desktop: the XDG data folder.
     auto& files = engine::FileUtils::getInstance();
+    files.setDataFolderName(kDataFolderName);  // as the library's start hook names it
     files.setWritablePath(options_.dataDir);
     const std::string dataDir = files.getWritablePath();
     if (!std::filesystem::is_directory(dataDir)) {
@@ -161,11 +162,9 @@ bool Session::launch(std::string& error)
     launched_ = true;
 
     if (options_.playMode) {
-        SudokuGame::m_iStage = options_.playStage;
-        hDataManager::SharedInstance()->m_iGameLevel = *options_.playMode;
         // As the screens do: resume the saved game of this stage, or drop it.
         game::keepSavedGameFor(*hDataManager::SharedInstance(), *options_.playMode, options_.playStage);
-        engine::Director::getInstance()->replaceScene(SudokuGame::scene());
+        flow::startStage(*options_.playMode, options_.playStage);
     }
     // The first frame: the chosen scene is running when the script starts.
     loop_->frame();

@@ -32,13 +32,15 @@ std::string homeDirectory() {
     return ".";
 }
 
-// $XDG_DATA_HOME/sudoku/, or ~/.local/share/sudoku/ when it is unset or not absolute
+// $XDG_DATA_HOME/NAME/, or ~/.local/share/NAME/ when it is unset or not absolute
 // (relative values are invalid for XDG and would depend on the working directory).
-std::string defaultWritablePath() {
+// Without a folder name: the working directory.
+std::string defaultWritablePath(const std::string& folderName) {
+    if (folderName.empty()) return "./";
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && isAbsolute(xdg)) {
-        return withTrailingSlash(xdg) + "sudoku/";
+        return withTrailingSlash(xdg) + folderName + "/";
     }
-    return withTrailingSlash(homeDirectory()) + ".local/share/sudoku/";
+    return withTrailingSlash(homeDirectory()) + ".local/share/" + folderName + "/";
 }
 
 void createDirectories(const std::string& dir) {
@@ -125,7 +127,7 @@ std::optional<std::string> FileUtils::getStringFromFile(const std::string& fullP
 }
 
 std::string FileUtils::getWritablePath() const {
-    std::string path = writablePath_.empty() ? defaultWritablePath() : writablePath_;
+    std::string path = writablePath_.empty() ? defaultWritablePath(dataFolderName_) : writablePath_;
     createDirectories(path);
     return path;
 }
@@ -133,6 +135,13 @@ std::string FileUtils::getWritablePath() const {
 void FileUtils::setWritablePath(const std::string& dir) {
     writablePath_ = dir.empty() ? std::string{} : withTrailingSlash(dir);
     if (!writablePath_.empty()) createDirectories(writablePath_);
+}
+
+void FileUtils::setDataFolderName(const std::string& name) {
+    // One plain folder name: anything with a separator or a dot-only name would
+    // leave the user's data home.
+    const bool plain = name.find('/') == std::string::npos && name != "." && name != "..";
+    dataFolderName_ = plain ? name : std::string{};
 }
 
 bool FileUtils::isFileExist(const std::string& path) const {

@@ -32,10 +32,14 @@ public:
     std::optional<std::string> getStringFromFile(const std::string& fullPath, std::size_t maxBytes = SIZE_MAX) const;
 
     // Writable directory, always with its trailing separator. Created if missing.
-    // Default: $XDG_DATA_HOME/sudoku/ or ~/.local/share/sudoku/; setting an empty
-    // path goes back to the default.
+    // Default: $XDG_DATA_HOME/NAME/ or ~/.local/share/NAME/ for the data-folder
+    // name the application gives, the working directory while it has given
+    // none; setting an empty path goes back to the default.
     std::string getWritablePath() const;
     void setWritablePath(const std::string& dir);
+    // The application's folder in the user's data home: one plain name (a name
+    // with '/', "." or ".." is refused and counts as none).
+    void setDataFolderName(const std::string& name);
 
     bool isFileExist(const std::string& path) const;   // a regular file; relative paths are looked up
     bool isDirectoryExist(const std::string& path) const;
@@ -44,6 +48,7 @@ private:
     FileUtils();
     std::vector<std::string> searchPaths_;
     std::string writablePath_;
+    std::string dataFolderName_;
 };
 
 }  // namespace engine

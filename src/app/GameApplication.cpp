@@ -1,17 +1,16 @@
 #include "app/GameApplication.h"
 
 #include "app/FirstScene.h"
-#include "app/InitScene.h"
 #include "app/ScreenSizeRule.h"
+#include "app/ScreenWiring.h"
 #include "bridge/SudokuNetwork.h"
-#include "consent/AgreeScene.h"
-#include "consent/GDPRScene.h"
 #include "consent/GdprManager.h"
 #include "data/hDataManager.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
 #include "engine/View.h"
+#include "shell/SceneFlow.h"
 
 namespace {
 bool opensAudioDeviceAtLaunch = false;
@@ -38,6 +37,8 @@ void GameApplication::initGLContextAttrs()
 
 bool GameApplication::applicationDidFinishLaunching()
 {
+    // Every scene switch from here on goes through the flow, to the real screens.
+    wireScreens();
     engine::Director* director = engine::Director::getInstance();
     if (director->getOpenGLView() == nullptr) {
         director->setOpenGLView(engine::View::create("sudoku"));
@@ -63,11 +64,11 @@ engine::Scene* GameApplication::createFirstScene()
     const int language = SudokuNetwork::ShardeInstance()->m_iLanguage;
     const bool gdprOn = GdprManager::getInstance()->m_bGdprOn;
     switch (chooseFirstScene(termsAgreed, language, gdprOn)) {
-    case FirstScene::Agreement: return AgreeScene::createScene();
-    case FirstScene::Consent: return GDPRScene::createScene();
+    case FirstScene::Agreement: return flow::buildScene(flow::Screen::Agreement);
+    case FirstScene::Consent: return flow::buildScene(flow::Screen::Consent);
     case FirstScene::Splash: break;
     }
-    return InitScene::scene();
+    return flow::buildScene(flow::Screen::Splash);
 }
 
 void GameApplication::applicationDidEnterBackground()

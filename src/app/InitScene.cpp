@@ -1,30 +1,21 @@
 #include "app/InitScene.h"
 
 #include "app/GameApplication.h"
-#include "app/PendingScreens.h"
-#include "app/SafeareaManager.h"
-#include "app/hSound.h"
 #include "bridge/SudokuNetwork.h"
+#include "data/HostMessage.h"
 #include "data/hDataManager.h"
 #include "engine/Action.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
-#include "engine/Transition.h"
 #include "promo/MoreManager.h"
-#include "promo/MoreScene.h"
+#include "shell/SafeareaManager.h"
+#include "shell/SceneFactory.h"
+#include "shell/SceneFlow.h"
+#include "shell/hSound.h"
 
-engine::Scene* InitScene::scene()
-{
-    engine::Scene* scene = engine::Scene::create();
-    if (InitScene* layer = InitScene::create()) {
-        const engine::Vec2 scale = SafeareaManager::getInstance()->getScreenScale();
-        layer->setScale(scale.x, scale.y);
-        scene->addChild(layer);
-    }
-    return scene;
-}
+engine::Scene* InitScene::scene() { return shell::makeScene<InitScene>(); }
 
 bool InitScene::init()
 {
@@ -49,15 +40,14 @@ bool InitScene::init()
     hDataManager* store = hDataManager::SharedInstance();
     engine::AudioEngine::getInstance().setMusicVolume(store->Load_Sound() ? 1.0f : 0.0f);
     const hDataManager::MultiScore score = store->Load_MultiScore();
-    SudokuNetwork::JniMessage(SudokuNetwork::kMsgMultiScore, score.win, score.lose);
+    SudokuNetwork::JniMessage(hostmsg::kMsgMultiScore, score.win, score.lose);
     hSound::SharedInstance()->Sound_Etc("sound/nosound2.ogg");
     return true;
 }
 
 void InitScene::endSplash(engine::Node* /*logo*/)
 {
-    SudokuNetwork::JniMessage(49, 0);
-    engine::Scene* next = MoreManager::getInstance()->isMoreViewOk() ? MoreScene::scene()
-                                                                      : pending::mainMenuScene();
-    engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(kFadeSeconds, next));
+    SudokuNetwork::JniMessage(hostmsg::kMsgSplashEnd, 0);
+    flow::goTo(MoreManager::getInstance()->isMoreViewOk() ? flow::Screen::MoreGames : flow::Screen::MainMenu,
+               flow::Switch::Fade);
 }

@@ -11,7 +11,7 @@ class Scene;
 class InitScene : public engine::Layer {
 public:
     static constexpr float kSplashSeconds = 2.0f;
-    static constexpr float kFadeSeconds = 0.5f;
+    static constexpr float kFadeSeconds = 0.5f;  // the scene flow's fade
 
     static engine::Scene* scene();
     static InitScene* create() { return engine::createAutoreleased<InitScene>(); }

@@ -1,19 +1,14 @@
-// The native methods the host's game class declares, and the library's load
-// hook. Each entry point copies the host's strings and arrays before it
+// The native methods the host's game class declares (the library's load hook
+// is the app's start-up). Each entry point copies the host's strings and arrays before it
 // returns and hands plain values to the handlers.
 #include <jni.h>
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "app/GameApplication.h"
-#include "app/NativeStart.h"
 #include "bridge/NativeHandlers.h"
-#include "engine/HostCalls.h"
 #include "engine/Jni.h"
-#include "promo/MoreNative.h"
 
 namespace {
 
@@ -28,16 +23,6 @@ std::vector<std::uint8_t> bytesOf(JNIEnv* env, jbyteArray bytes)
 }  // namespace
 
 extern "C" {
-
-JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/)
-{
-    engine::jni::setJavaVM(vm);
-    engine::setHostCallService(std::make_shared<engine::jni::JniHostCallService>());
-    // On the phone nobody else opens the audio device: the launch does.
-    GameApplication::setOpensAudioDevice(true);
-    app_native_start();
-    return JNI_VERSION_1_6;
-}
 
 JNIEXPORT void JNICALL Java_com_velmora_sudokuGame_sudokuGame_doneCountryCode(JNIEnv* env, jclass,
                                                                              jstring code)
@@ -121,26 +106,6 @@ JNIEXPORT void JNICALL Java_com_velmora_sudokuGame_sudokuGame_doneInappReward(JN
     // No text at all must not overwrite a reward that is still waiting.
     if (text == nullptr) return;
     bridge::doneInappReward(engine::jni::toStdString(env, text));
-}
-
-// The cross-promotion class's entry points. The identifiers stay plain values
-// from here on: they are stored and sent back to the host as strings, never
-// built into a command.
-JNIEXPORT jint JNICALL Java_com_velmora_util_MoreManager_NativeMoreSet(JNIEnv* env, jclass, jstring kind,
-                                                                       jstring imageType, jstring country,
-                                                                       jstring appId, jstring address,
-                                                                       jint screenKind, jint noAuto)
-{
-    promo::nativeMoreSet(textOf(env, kind), textOf(env, imageType), textOf(env, country), textOf(env, appId),
-                         textOf(env, address), screenKind, noAuto);
-    return 0;
-}
-
-JNIEXPORT jint JNICALL Java_com_velmora_util_MoreManager_NativeInstallPackage(JNIEnv* env, jclass,
-                                                                              jstring appId)
-{
-    promo::nativeInstallPackage(textOf(env, appId));
-    return 0;
 }
 
 }  // extern "C"

@@ -37,15 +37,13 @@ bool SudokuNetwork::init()
 {
     m_arrReceive.clear();
     m_arrSent.clear();
+    hDataManager::setLanguageSource([] { return ShardeInstance()->m_iLanguage; });
     return true;
 }
 
 void SudokuNetwork::JniMessage(int code, int value) { JniMessage(code, value, 0); }
 
-void SudokuNetwork::JniMessage(int code, int value, int extra)
-{
-    callHost("doJniMessage", "(III)V", {code, value, extra});
-}
+void SudokuNetwork::JniMessage(int code, int value, int extra) { hostmsg::send(code, value, extra); }
 
 void SudokuNetwork::JniMessage(int code, const char* text)
 {

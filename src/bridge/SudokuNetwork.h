@@ -11,25 +11,25 @@
 
 #include "bridge/MessageQueue.h"
 #include "bridge/MessageStack.h"
+#include "data/HostMessage.h"
 #include "engine/Ref.h"
 
 class SudokuNetwork : public engine::Ref {
 public:
     // The host class every outgoing message goes to.
-    static constexpr const char* kHostClass = "com/velmora/sudokuGame/sudokuNetwork";
+    static constexpr const char* kHostClass = hostmsg::kHostClass;
     // What a hint-pack button shows until the host reports a price.
     static constexpr const char* kDefaultPrice = "BUY";
     // Stored for a country code that is empty or not reported yet.
     static constexpr const char* kNoNation = "none";
-    // Message with the player's versus win and loss counts.
-    static constexpr int kMsgMultiScore = 117;
 
     // The process-wide bridge, created on first use and never destroyed.
     static SudokuNetwork* ShardeInstance();
 
     SudokuNetwork() = default;
     ~SudokuNetwork() override = default;
-    // Called once right after construction: starts with both queues empty.
+    // Called once right after construction: starts with both queues empty, and
+    // from now on a new save store takes its notice language from m_iLanguage.
     bool init();
 
     // --- Outgoing messages (static methods of kHostClass) ---

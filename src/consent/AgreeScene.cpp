@@ -2,8 +2,6 @@
 
 #include <cstdio>
 
-#include "app/InitScene.h"
-#include "app/SafeareaManager.h"
 #include "consent/GDPRScene.h"
 #include "consent/GdprManager.h"
 #include "consent/TextDictionary.h"
@@ -19,6 +17,9 @@
 #include "engine/ScrollView.h"
 #include "engine/Sprite.h"
 #include "engine/Touch.h"
+#include "shell/SafeareaManager.h"
+#include "shell/SceneFactory.h"
+#include "shell/SceneFlow.h"
 
 namespace {
 
@@ -30,16 +31,7 @@ constexpr int kBoxZ = 10;
 
 }  // namespace
 
-engine::Scene* AgreeScene::createScene()
-{
-    engine::Scene* scene = engine::Scene::create();
-    if (AgreeScene* layer = AgreeScene::create()) {
-        const engine::Vec2 scale = SafeareaManager::getInstance()->getScreenScale();
-        layer->setScale(scale.x, scale.y);
-        scene->addChild(layer);
-    }
-    return scene;
-}
+engine::Scene* AgreeScene::createScene() { return shell::makeScene<AgreeScene>(); }
 
 AgreeScene::~AgreeScene()
 {
@@ -207,6 +199,5 @@ void AgreeScene::checkAgree()
 {
     if (!m_bCheckAgree || !m_bCheckUser) return;
     hDataManager::SharedInstance()->Save_PersonalInfo(true);
-    engine::Director::getInstance()->replaceScene(GdprManager::getInstance()->m_bGdprOn ? GDPRScene::createScene()
-                                                                                      : InitScene::scene());
+    flow::goTo(GdprManager::getInstance()->m_bGdprOn ? flow::Screen::Consent : flow::Screen::Splash);
 }

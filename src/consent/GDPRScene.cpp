@@ -1,25 +1,22 @@
 #include "consent/GDPRScene.h"
 
-#include "app/InitScene.h"
 #include "bridge/SudokuNetwork.h"
 #include "consent/ConsentPanel.h"
 #include "consent/GdprManager.h"
 #include "engine/Director.h"
+#include "data/HostMessage.h"
 #include "engine/Scene.h"
+#include "shell/SceneFactory.h"
+#include "shell/SceneFlow.h"
 
-engine::Scene* GDPRScene::createScene()
-{
-    engine::Scene* scene = engine::Scene::create();
-    if (GDPRScene* layer = GDPRScene::create()) scene->addChild(layer);
-    return scene;
-}
+engine::Scene* GDPRScene::createScene() { return shell::makeScene<GDPRScene>(); }
 
 bool GDPRScene::init()
 {
     if (!SBLayer::init()) return false;
     setName("GDPRScene");
-    SudokuNetwork::JniMessage(126, 0);
-    SudokuNetwork::JniMessage(124, 0);
+    SudokuNetwork::JniMessage(hostmsg::kMsgBackToScreen, 0);
+    SudokuNetwork::JniMessage(hostmsg::kMsgFullScreenEntered, 0);
     consent::addConsentPanel(*this, 255);
     Button* detail = Button::create(consent::kDetailImage, [this](Button* b) { callback_btn(b, BTN_DETAIL); });
     consent::placeButton(*this, detail, 0.81f, 0.46f);
@@ -38,7 +35,7 @@ void GDPRScene::callback_btn(Button* /*button*/, TAG_BTN tag)
         break;
     case BTN_AGREE:
         GdprManager::getInstance()->setAgree();
-        engine::Director::getInstance()->replaceScene(InitScene::scene());
+        flow::goTo(flow::Screen::Splash);
         break;
     case BTN_BACK:
     case BTN_DISAGREE:

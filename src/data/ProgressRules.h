@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "game/GameLevel.h"
+#include "data/GameMode.h"
 
 namespace progress {
 

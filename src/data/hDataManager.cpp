@@ -5,15 +5,15 @@
 #include <optional>
 #include <utility>
 
-#include "bridge/SudokuNetwork.h"
 #include "data/ClearRecord.h"
 #include "data/DeviceId.h"
+#include "data/HostMessage.h"
 #include "data/NoticeTables.h"
+#include "data/PlayClock.h"
 #include "data/ProgressRules.h"
 #include "data/RecordFile.h"
 #include "data/RecordFormat.h"
 #include "engine/FileUtils.h"
-#include "game/SudokuGame.h"
 
 namespace {
 
@@ -310,7 +310,7 @@ void hDataManager::Save_MultiScore(bool won) {
     else
         m_iMultiLose = record::saturatingAdd(m_iMultiLose, 1);
     Save_IntegerData(m_iMultiWin, m_iMultiLose, SAVE_MULTI_SCORE);
-    SudokuNetwork::JniMessage(SudokuNetwork::kMsgMultiScore, m_iMultiWin, m_iMultiLose);
+    hostmsg::send(hostmsg::kMsgMultiScore, m_iMultiWin, m_iMultiLose);
 }
 
 // ---------------------------------------------------------------------------
@@ -373,7 +373,13 @@ int hDataManager::getReward() { return record::toInt32(LoadString(SAVE_REWARD));
 // ---------------------------------------------------------------------------
 // Notice texts
 
-void hDataManager::Load_NoticeLanguage() { Load_NoticeLanguage(SudokuNetwork::ShardeInstance()->m_iLanguage); }
+namespace {
+hDataManager::LanguageSource languageSource = nullptr;
+}  // namespace
+
+void hDataManager::setLanguageSource(LanguageSource source) { languageSource = source; }
+
+void hDataManager::Load_NoticeLanguage() { Load_NoticeLanguage(languageSource ? languageSource() : 0); }
 
 void hDataManager::Load_NoticeLanguage(int languageIndex) {
     const auto language = notice::noticeLanguageFor(languageIndex);
@@ -391,5 +397,5 @@ std::string hDataManager::getNotice(int index) const {
 
 void hDataManager::setPopupCheck(bool open) {
     m_bPopupCheck = open;
-    SudokuGame::m_bTimer = !open;  // the play clock stops while a popup is open
+    playclock::running = !open;  // the play clock stops while a popup is open
 }

@@ -154,6 +154,11 @@ public:
     // --- Notice texts ---
     // Fills the notice texts and font size for the host's language.
     void Load_NoticeLanguage();
+    // Where Load_NoticeLanguage() reads the device language index: the host
+    // bridge installs its own when it is created. Without one the index is 0
+    // (English), as a bridge that does not exist yet would report.
+    using LanguageSource = int (*)();
+    static void setLanguageSource(LanguageSource source);
     void Load_NoticeLanguage(int languageIndex);
     // Message 0-10 of the current language; empty for other indexes.
     std::string getNotice(int index) const;

@@ -3,14 +3,7 @@
 // the sub-code of the "a puzzle was created" host message.
 #include <string>
 
-enum gameLevel {
-    LEVEL_EASY = 10,
-    LEVEL_NORMAL = 11,
-    LEVEL_HARD = 12,
-    LEVEL_MASTER = 13,
-    LEVEL_CHALLENGE = 14,
-    LEVEL_MULTI = 120,
-};
+#include "data/GameMode.h"
 
 namespace game {
 

@@ -5,8 +5,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/SafeareaManager.h"
+#include "shell/SafeareaManager.h"
+#include "shell/SceneFactory.h"
 #include "bridge/SudokuNetwork.h"
+#include "data/HostMessage.h"
+#include "data/PlayClock.h"
 #include "data/StageClear.h"
 #include "data/hDataManager.h"
 #include "engine/Action.h"
@@ -25,7 +28,7 @@
 #include "game/StageRules.h"
 
 int SudokuGame::m_iStage = 1;
-bool SudokuGame::m_bTimer = true;
+bool& SudokuGame::m_bTimer = playclock::running;
 
 namespace {
 
@@ -76,16 +79,7 @@ constexpr float kFlagScale = 0.4f;
 
 }  // namespace
 
-engine::Scene* SudokuGame::scene()
-{
-    engine::Scene* scene = engine::Scene::create();
-    if (SudokuGame* layer = SudokuGame::create()) {
-        const engine::Vec2 scale = SafeareaManager::getInstance()->getScreenScale();
-        layer->setScale(scale.x, scale.y);
-        scene->addChild(layer);
-    }
-    return scene;
-}
+engine::Scene* SudokuGame::scene() { return shell::makeScene<SudokuGame>(); }
 
 SudokuGame::~SudokuGame()
 {
@@ -113,7 +107,7 @@ bool SudokuGame::init()
     resourceLoad();
 
     if (m_iLevel == LEVEL_MULTI) {
-        SudokuNetwork::JniMessage(126, -1);
+        SudokuNetwork::JniMessage(hostmsg::kMsgBackToScreen, hostmsg::kNoValue);
         // Hook: the versus intro layer (MultiLayer) is added here at DEPTH_TOP
         // once the match flow exists.
         // The versus board stays empty until the match starts.
@@ -331,7 +325,7 @@ bool SudokuGame::stageCreat()
     const std::optional<game::LevelBoard> level = readLevel(m_iLevel, m_iStage);
     if (!level) return false;
 
-    SudokuNetwork::JniMessage(112, game::levelCreatedSubcode(m_iLevel));
+    SudokuNetwork::JniMessage(hostmsg::kMsgPuzzleCreated, game::levelCreatedSubcode(m_iLevel));
     drawBannerAndStageNumber(shownStage);
 
     for (int r = 0; r < 9; ++r) {

@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdint>
 
-#include "app/CsLayer.h"
+#include "shell/CsLayer.h"
 #include "engine/Ref.h"
 #include "game/BoardGeometry.h"
 #include "game/BoardRules.h"
@@ -72,8 +72,8 @@ public:
 
     // The stage the next puzzle scene loads (kept between scenes).
     static int m_iStage;
-    // The play clock runs only while this is set.
-    static bool m_bTimer;
+    // The play clock runs only while this is set (the flag of data/PlayClock.h).
+    static bool& m_bTimer;
 
     // A new scene holding one new puzzle layer; without the layer when its
     // initialisation fails (for example a missing or short level file).

@@ -1,8 +1,9 @@
 // The puzzle scene's checks: conflict warnings, the blank count, complete
 // digits, and what a board without blanks leads to (the wrong-board banner
 // or the cleared stage).
-#include "app/hSound.h"
+#include "shell/hSound.h"
 #include "bridge/SudokuNetwork.h"
+#include "data/HostMessage.h"
 #include "data/ProgressRules.h"
 #include "data/StageClear.h"
 #include "data/hDataManager.h"
@@ -128,6 +129,6 @@ void SudokuGame::stageCleared()
         openReviewNotice();
         store->Save_WriteReview(true);
     }
-    SudokuNetwork::JniMessage(116, stars, reportA);
-    SudokuNetwork::JniMessage(113, reportB);
+    SudokuNetwork::JniMessage(hostmsg::kMsgClearScore, stars, reportA);
+    SudokuNetwork::JniMessage(hostmsg::kMsgBoardCompleted, reportB);
 }

@@ -2,7 +2,7 @@
 // selection with its highlights, and what each button does to the board.
 #include <string>
 
-#include "app/hSound.h"
+#include "shell/hSound.h"
 #include "data/hDataManager.h"
 #include "engine/Event.h"
 #include "engine/Sprite.h"

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <string>
 
-#include "app/hSound.h"
+#include "shell/hSound.h"
 #include "bridge/SudokuNetwork.h"
 #include "data/hDataManager.h"
 #include "engine/Sprite.h"

@@ -1,9 +1,7 @@
 #include "promo/MoreScene.h"
 
-#include "app/PendingScreens.h"
-#include "app/SafeareaManager.h"
-#include "app/hSound.h"
 #include "bridge/SudokuNetwork.h"
+#include "data/HostMessage.h"
 #include "engine/Action.h"
 #include "engine/Director.h"
 #include "engine/Event.h"
@@ -12,6 +10,10 @@
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/Transition.h"
+#include "shell/SafeareaManager.h"
+#include "shell/SceneFactory.h"
+#include "shell/SceneFlow.h"
+#include "shell/hSound.h"
 
 namespace {
 
@@ -48,16 +50,7 @@ const MoreLayout& moreLayout(VELM_SCREEN screen)
     return screen == SCREEN_ROW ? kRow : kColumn;
 }
 
-engine::Scene* MoreScene::scene()
-{
-    engine::Scene* scene = engine::Scene::create();
-    if (MoreScene* layer = MoreScene::create()) {
-        const engine::Vec2 scale = SafeareaManager::getInstance()->getScreenScale();
-        layer->setScale(scale.x, scale.y);
-        scene->addChild(layer);
-    }
-    return scene;
-}
+engine::Scene* MoreScene::scene() { return shell::makeScene<MoreScene>(); }
 
 MoreScene::MoreScene()
 {
@@ -160,8 +153,8 @@ void MoreScene::onEnter()
     if (!m_pKeyListener->isRegistered()) {
         getEventDispatcher()->addEventListenerWithSceneGraphPriority(m_pKeyListener.get(), this);
     }
-    SudokuNetwork::JniMessage(126, 0);
-    SudokuNetwork::JniMessage(124, 0);
+    SudokuNetwork::JniMessage(hostmsg::kMsgBackToScreen, 0);
+    SudokuNetwork::JniMessage(hostmsg::kMsgFullScreenEntered, 0);
 }
 
 void MoreScene::onExit()
@@ -175,13 +168,12 @@ void MoreScene::menuItemsCallback(engine::MenuItem* item)
     const auto* record = static_cast<const _IconInfo*>(item->getUserData());
     if (record == nullptr) return;
     // The identifier goes to the host as a value of its own.
-    SudokuNetwork::JniMessage(99, record->m_strAppId);
+    SudokuNetwork::JniMessage(hostmsg::kMsgPromoAppTapped, record->m_strAppId);
 }
 
 void MoreScene::leaveToMenu()
 {
-    engine::Director::getInstance()->replaceScene(
-        engine::TransitionFade::create(kFadeSeconds, pending::mainMenuScene()));
+    flow::goTo(flow::Screen::MainMenu, flow::Switch::Fade);
 }
 
 void MoreScene::menuStartCallback(engine::MenuItem* /*item*/)
@@ -192,7 +184,7 @@ void MoreScene::menuStartCallback(engine::MenuItem* /*item*/)
 
 void MoreScene::menuMoreCallback(engine::MenuItem* /*item*/)
 {
-    SudokuNetwork::JniMessage(104, 0);
+    SudokuNetwork::JniMessage(hostmsg::kMsgMoreGames, 0);
     hSound::SharedInstance()->Sound_Etc(kClickSound);
 }
 

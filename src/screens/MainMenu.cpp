@@ -1,6 +1,6 @@
 #include "screens/MainMenu.h"
 
-#include "app/hSound.h"
+#include "shell/hSound.h"
 #include "bridge/SudokuNetwork.h"
 #include "data/HintEconomy.h"
 #include "data/ProgressRules.h"
@@ -16,6 +16,7 @@
 #include "screens/MenuRules.h"
 #include "screens/Overlay.h"
 #include "screens/ScreenFlow.h"
+#include "shell/SceneFactory.h"
 #include "screens/ScreenParts.h"
 
 namespace {
@@ -55,7 +56,7 @@ void addLock(engine::Sprite* button, const char* image)
 
 }  // namespace
 
-engine::Scene* MainMenu::scene() { return screens::sceneWith(MainMenu::create()); }
+engine::Scene* MainMenu::scene() { return shell::makeScene<MainMenu>(); }
 
 MainMenu::~MainMenu()
 {

@@ -6,7 +6,7 @@
 // screen. It plays the title music, gives the daily hint, shows the versus
 // notice when an invitation is accepted, and answers the back key with the
 // exit question.
-#include "app/CsLayer.h"
+#include "shell/CsLayer.h"
 #include "engine/Ref.h"
 
 namespace engine {

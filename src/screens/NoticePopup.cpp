@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/hSound.h"
+#include "shell/hSound.h"
 #include "bridge/SudokuNetwork.h"
 #include "data/hDataManager.h"
 #include "engine/Action.h"
@@ -14,10 +14,9 @@
 #include "engine/Sprite.h"
 #include "game/GameLevel.h"
 #include "game/SudokuGame.h"
-#include "promo/MoreManager.h"
 #include "screens/Overlay.h"
-#include "screens/PopupFlow.h"
 #include "screens/PopupRules.h"
+#include "shell/SceneFlow.h"
 
 namespace {
 constexpr const char* kClick = "sound/button_common.ogg";
@@ -143,7 +142,7 @@ void NoticePopup::callback_btn(int id) {
             hSound::SharedInstance()->Sound_StopBg();
             click();
             const std::int64_t saved = store->loadSaveStage();
-            popupflow::startStage(hDataManager::savedLevelOf(saved), hDataManager::savedStageOf(saved), false);
+            flow::startStage(hDataManager::savedLevelOf(saved), hDataManager::savedStageOf(saved));
             break;
         }
         case 2: {
@@ -151,7 +150,7 @@ void NoticePopup::callback_btn(int id) {
             store->stageInfoRemove();
             const int mode = store->m_iGameLevel;
             removeFromParent();
-            popupflow::stageSelect(mode);
+            flow::showStageSelect(mode);
             break;
         }
         case 3:
@@ -168,13 +167,13 @@ void NoticePopup::callback_btn(int id) {
                 SudokuNetwork::JniMessage(56, 0);
                 store->Save_MultiScore(false);
             }
-            popupflow::mainMenu();
+            flow::goTo(flow::Screen::MainMenu, flow::Switch::Fade);
             break;
         case 5:
             click();
             store->stageInfoRemove();
             m_bKeysOff = true;
-            popupflow::startStage(store->m_iGameLevel, SudokuGame::m_iStage, true);
+            flow::startStage(store->m_iGameLevel, SudokuGame::m_iStage, flow::Switch::Fade);
             break;
         case 6:
             click();
@@ -183,11 +182,7 @@ void NoticePopup::callback_btn(int id) {
             break;
         case 103:
             click();
-            if (MoreManager::getInstance()->isMoreViewOk()) {
-                popupflow::moreScene();
-            } else {
-                SudokuNetwork::moreGames(104, 30);
-            }
+            flow::openMoreGames();
             break;
         case 131:
             click();

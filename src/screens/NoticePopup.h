@@ -3,7 +3,7 @@
 // confirmation, resume a saved game, the star requirement of Hard and Master,
 // leave or restart a game in progress, the review request, and the reward a
 // host offer handed over. Each builder is called once, right after creation.
-#include "app/CsLayer.h"
+#include "shell/CsLayer.h"
 #include "engine/Ref.h"
 #include "engine/Types.h"
 

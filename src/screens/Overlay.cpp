@@ -1,6 +1,6 @@
 #include "screens/Overlay.h"
 
-#include "app/SafeareaManager.h"
+#include "shell/SafeareaManager.h"
 #include "engine/Action.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"

@@ -1,6 +1,6 @@
 // The three hint popups of the popup layer: the daily gift, the first
 // out-of-hints offer and the hint shop.
-#include "app/hSound.h"
+#include "shell/hSound.h"
 #include "bridge/SudokuNetwork.h"
 #include "engine/Action.h"
 #include "engine/Label.h"

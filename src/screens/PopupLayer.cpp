@@ -1,6 +1,6 @@
 #include "screens/PopupLayer.h"
 
-#include "app/hSound.h"
+#include "shell/hSound.h"
 #include "bridge/SudokuNetwork.h"
 #include "consent/GdprManager.h"
 #include "data/HintEconomy.h"
@@ -15,8 +15,8 @@
 #include "game/SudokuGame.h"
 #include "screens/NoticePopup.h"
 #include "screens/Overlay.h"
-#include "screens/PopupFlow.h"
 #include "screens/PopupRules.h"
+#include "shell/SceneFlow.h"
 
 namespace {
 constexpr const char* kClick = "sound/button_common.ogg";
@@ -25,6 +25,9 @@ constexpr const char* kSoundOff = "popup/sound_off.png";
 constexpr const char* kSignIn = "title/slide_signin.png";
 constexpr const char* kSignOut = "title/slide_signout.png";
 constexpr std::uint8_t kPauseDimOpacity = 240;
+constexpr int kNoticeZ = 10;      // the versus waiting notice over the slide menu
+constexpr int kConsentZ = 100;    // the consent popup over the option popup
+constexpr int kPlainWaiting = 1;  // the waiting notice without pictures
 }  // namespace
 
 PopupLayer* PopupLayer::create() { return engine::createAutoreleased<PopupLayer>(); }
@@ -221,7 +224,7 @@ void PopupLayer::callback_btn(int id) {
         case 120:
             click();
             SudokuNetwork::JniMessage(107, 31);
-            popupflow::versusWaiting(this);
+            flow::openPopup(flow::Popup::VersusWaiting, this, kNoticeZ, kPlainWaiting);
             break;
         case 121: click(); SudokuNetwork::JniMessage(120, 31); break;
         case 122: click(); SudokuNetwork::JniMessage(121, 31); break;
@@ -229,7 +232,7 @@ void PopupLayer::callback_btn(int id) {
         case 124:
             click();
             SudokuNetwork::JniMessage(id == 123 ? 109 : 110, 31);
-            if (network->m_bLogin) popupflow::versusWaiting(this);
+            if (network->m_bLogin) flow::openPopup(flow::Popup::VersusWaiting, this, kNoticeZ, kPlainWaiting);
             break;
         case 125:
             click();
@@ -262,7 +265,7 @@ void PopupLayer::callback_btn(int id) {
         case 139: SudokuNetwork::JniMessage(40, 0); break;
         case 140: SudokuNetwork::JniMessage(41, 0); break;
         case 141: SudokuNetwork::JniMessage(42, hDataManager::SharedInstance()->getUuid()); break;
-        case 142: popupflow::consentPopup(this); break;
+        case 142: flow::openPopup(flow::Popup::ConsentPopup, this, kConsentZ); break;
         default: break;
     }
 }

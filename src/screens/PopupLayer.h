@@ -4,7 +4,7 @@
 // menu, the versus error notice, and the three hint popups (daily gift, the
 // first out-of-hints offer, the hint shop). While one exists the play clock
 // stops and every touch goes to it; it shows a reward the host hands over.
-#include "app/CsLayer.h"
+#include "shell/CsLayer.h"
 #include "engine/Ref.h"
 #include "engine/Types.h"
 

@@ -1,6 +1,6 @@
 #include "screens/ResultLayer.h"
 
-#include "app/hSound.h"
+#include "shell/hSound.h"
 #include "bridge/SudokuNetwork.h"
 #include "data/HintEconomy.h"
 #include "data/ProgressRules.h"

@@ -3,7 +3,7 @@
 // stars the clear earned, the Challenge time with the three best times, the
 // announcement of a difficulty that opened, and the buttons back to the main
 // menu, to the same stage again and on to the next stage.
-#include "app/CsLayer.h"
+#include "shell/CsLayer.h"
 #include "engine/Ref.h"
 #include "engine/Types.h"
 

@@ -1,15 +1,12 @@
 #pragma once
-// Scene switches and popups the menu screens ask for.
+// The menu screens' words for the scene flow (shell/SceneFlow.h): every
+// switch and popup below goes through it.
 namespace engine {
-class Layer;
 class Node;
-class Scene;
 }  // namespace engine
 
 namespace screens {
 
-// A new scene holding the layer (when there is one), scaled by the screen scale.
-engine::Scene* sceneWith(engine::Layer* layer);
 // The puzzle scene for a mode and stage, through a fade of that many seconds
 // (0: at once). A stage that cannot be loaded is not entered: false, and the
 // running screen, the mode and the stage stay as they were.

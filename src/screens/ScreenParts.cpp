@@ -1,7 +1,7 @@
 #include "screens/ScreenParts.h"
 
-#include "app/SafeareaManager.h"
-#include "app/hSound.h"
+#include "shell/SafeareaManager.h"
+#include "shell/hSound.h"
 #include "engine/Director.h"
 #include "engine/Sprite.h"
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/SafeareaManager.h"
-#include "app/hSound.h"
+#include "shell/SafeareaManager.h"
+#include "shell/hSound.h"
 #include "bridge/SudokuNetwork.h"
 #include "data/StageClear.h"
 #include "data/hDataManager.h"
@@ -21,6 +21,7 @@
 #include "game/SudokuGame.h"
 #include "screens/Overlay.h"
 #include "screens/ScreenFlow.h"
+#include "shell/SceneFactory.h"
 #include "screens/ScreenParts.h"
 
 using namespace stageselect;
@@ -70,10 +71,7 @@ bool containsPoint(const engine::Node* node, engine::Vec2 point)
 
 }  // namespace
 
-engine::Scene* StageSelectLayer::scene()
-{
-    return screens::sceneWith(StageSelectLayer::create());
-}
+engine::Scene* StageSelectLayer::scene() { return shell::makeScene<StageSelectLayer>(); }
 
 StageSelectLayer::~StageSelectLayer()
 {

@@ -12,7 +12,7 @@
 #include "app/InitScene.h"
 #include "app/NativeStart.h"
 #include "app/AppOwner.h"
-#include "app/SafeareaManager.h"
+#include "shell/SafeareaManager.h"
 #include "bridge/NativeHandlers.h"
 #include "bridge/SudokuNetwork.h"
 #include "consent/GdprManager.h"

@@ -4,9 +4,9 @@
 
 #include "TempStore.h"
 #include "bridge/SudokuNetwork.h"
+#include "data/PlayClock.h"
 #include "data/StageClear.h"
 #include "engine/HostCalls.h"
-#include "game/SudokuGame.h"
 
 namespace {
 
@@ -403,10 +403,10 @@ TEST_F(StoreTest, PopupCheckFollowsTheOpenPopup) {
     hDataManager store(dir_);
     store.setPopupCheck(true);
     EXPECT_TRUE(store.m_bPopupCheck);
-    EXPECT_FALSE(SudokuGame::m_bTimer);
+    EXPECT_FALSE(playclock::running);
     store.setPopupCheck(false);
     EXPECT_FALSE(store.m_bPopupCheck);
-    EXPECT_TRUE(SudokuGame::m_bTimer);
+    EXPECT_TRUE(playclock::running);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 
 #include "EngineFixture.h"
 #include "TestImages.h"
-#include "app/SafeareaManager.h"
+#include "shell/SafeareaManager.h"
 #include "engine/Clock.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "ScreenFixture.h"
-#include "app/hSound.h"
+#include "shell/hSound.h"
 #include "data/hDataManager.h"
 #include "engine/Clock.h"
 #include "screens/MainMenu.h"

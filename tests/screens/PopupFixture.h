@@ -9,7 +9,8 @@
 #include <string>
 
 #include "EngineFixture.h"
-#include "app/CsLayer.h"
+#include "app/ScreenWiring.h"
+#include "shell/CsLayer.h"
 #include "bridge/SudokuNetwork.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
@@ -20,12 +21,14 @@
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "game/SudokuGame.h"
+#include "shell/SceneFlow.h"
 
 class PopupFixture : public EngineFixture {
 protected:
     void SetUp() override
     {
         EngineFixture::SetUp();
+        wireScreens();   // buttons lead where they lead in the game
         engine::FileUtils::getInstance().setSearchPaths({assetDir().string(), SCREENS_CONTENT_DIR});
         SudokuGame::m_bTimer = true;
         SudokuNetwork::ShardeInstance()->m_bLogin = false;
@@ -42,6 +45,7 @@ protected:
     {
         SudokuNetwork::ShardeInstance()->m_bLogin = false;
         SudokuGame::m_bTimer = true;
+        flow::ResetForTests();
         EngineFixture::TearDown();
     }
 

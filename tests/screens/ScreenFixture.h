@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "EngineFixture.h"
+#include "app/ScreenWiring.h"
 #include "bridge/SudokuNetwork.h"
 #include "data/HintEconomy.h"
 #include "data/hDataManager.h"
@@ -19,12 +20,14 @@
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "game/SudokuGame.h"
+#include "shell/SceneFlow.h"
 
 class ScreenFixture : public EngineFixture {
 protected:
     void SetUp() override
     {
         EngineFixture::SetUp();
+        wireScreens();   // buttons lead where they lead in the game
         engine::FileUtils::getInstance().setSearchPaths({assetDir().string(), SUDOKU_CONTENT_DIR});
         SudokuGame::m_iStage = 1;
         SudokuGame::m_bTimer = true;
@@ -41,6 +44,7 @@ protected:
     void TearDown() override
     {
         engine::Clock::useRealTime();
+        flow::ResetForTests();
         EngineFixture::TearDown();
     }
 

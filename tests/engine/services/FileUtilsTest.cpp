@@ -42,9 +42,12 @@ private:
 
 class FileUtilsTest : public ::testing::Test {
 protected:
+    // The application names its folder in the user's data home.
+    void SetUp() override { files().setDataFolderName("sudoku"); }
     void TearDown() override {
         files().setSearchPaths({});
         files().setWritablePath("");
+        files().setDataFolderName("");
     }
     static FileUtils& files() { return FileUtils::getInstance(); }
     TempDir dir;
@@ -168,6 +171,21 @@ TEST_F(FileUtilsTest, RelativeXdgDataHomeIsIgnored) {
     const ScopedEnv xdg("XDG_DATA_HOME", "relative/data");
     const ScopedEnv home("HOME", (dir.path() + "home").c_str());
     EXPECT_EQ(files().getWritablePath(), dir.path() + "home/.local/share/sudoku/");
+}
+
+TEST_F(FileUtilsTest, DefaultWritablePathUsesTheApplicationsFolderName) {
+    const ScopedEnv xdg("XDG_DATA_HOME", (dir.path() + "xdg").c_str());
+    files().setDataFolderName("othergame");
+    EXPECT_EQ(files().getWritablePath(), dir.path() + "xdg/othergame/");
+}
+
+TEST_F(FileUtilsTest, WithoutAPlainFolderNameTheWorkingDirectoryIsWritable) {
+    const ScopedEnv xdg("XDG_DATA_HOME", (dir.path() + "xdg").c_str());
+    for (const char* name : {"", "..", ".", "a/b", "/abs"}) {
+        files().setDataFolderName(name);
+        EXPECT_EQ(files().getWritablePath(), "./") << "folder name '" << name << "'";
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.path() + "xdg"));
 }
 
 TEST_F(FileUtilsTest, EmptyWritablePathGoesBackToTheDefault) {

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "EngineFixture.h"
-#include "app/CsLayer.h"
+#include "shell/CsLayer.h"
 #include "engine/EventDispatcher.h"
 #include "engine/EventListener.h"
 #include "engine/Scene.h"

@@ -1,9 +1,9 @@
-#include "app/CsLayer.h"
+#include "shell/CsLayer.h"
 
 #include <algorithm>
 #include <cstdint>
 
-#include "app/hSound.h"
+#include "shell/hSound.h"
 #include "engine/EventDispatcher.h"
 #include "engine/EventListener.h"
 #include "engine/Sprite.h"

@@ -1,4 +1,4 @@
-#include "app/SafeareaManager.h"
+#include "shell/SafeareaManager.h"
 
 SafeareaManager* SafeareaManager::getInstance()
 {

@@ -12,7 +12,7 @@
 
 #include <unistd.h>
 
-#include "app/hSound.h"
+#include "shell/hSound.h"
 #include "engine/AudioEngine.h"
 #include "engine/FileUtils.h"
 

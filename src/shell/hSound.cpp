@@ -1,4 +1,4 @@
-#include "app/hSound.h"
+#include "shell/hSound.h"
 
 #include "data/hDataManager.h"
 #include "engine/AudioEngine.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/hSound.h"
+#include "shell/hSound.h"
 #include "engine/AudioEngine.h"
 #include "engine/FileUtils.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "EngineFixture.h"
-#include "app/hSound.h"
+#include "shell/hSound.h"
 
 class SoundTest : public EngineFixture {
 protected:

@@ -1,0 +1,105 @@
+#include "app/ScreenWiring.h"
+
+#include <string>
+
+#include "app/InitScene.h"
+#include "bridge/SudokuNetwork.h"
+#include "consent/AgreeScene.h"
+#include "consent/GDPRPopup.h"
+#include "consent/GDPRScene.h"
+#include "data/HostMessage.h"
+#include "game/SudokuGame.h"
+#include "promo/MoreManager.h"
+#include "promo/MoreScene.h"
+#include "screens/MainMenu.h"
+#include "screens/NoticePopup.h"
+#include "screens/PopupLayer.h"
+#include "screens/StageSelectLayer.h"
+#include "shell/SceneFlow.h"
+#include "shell/StandIn.h"
+
+namespace {
+
+flow::PopupBuilder standIn(flow::Popup popup)
+{
+    return [popup](int) { return shell::standInLayer(std::string(flow::nameOf(popup))); };
+}
+
+// A new popup layer that shows one of its popups.
+flow::PopupBuilder popupWith(void (PopupLayer::*build)())
+{
+    return [build](int) -> engine::Node* {
+        PopupLayer* popup = PopupLayer::create();
+        if (popup != nullptr) (popup->*build)();
+        return popup;
+    };
+}
+
+// A new notice that shows one of its notices.
+flow::PopupBuilder noticeWith(void (NoticePopup::*build)())
+{
+    return [build](int) -> engine::Node* {
+        NoticePopup* notice = NoticePopup::create();
+        if (notice != nullptr) (notice->*build)();
+        return notice;
+    };
+}
+
+engine::Scene* puzzleScene(int stage)
+{
+    SudokuGame::m_iStage = stage;
+    return SudokuGame::scene();
+}
+
+void moreGames()
+{
+    if (MoreManager::getInstance()->isMoreViewOk()) {
+        flow::goTo(flow::Screen::MoreGames, flow::Switch::Fade);
+    } else {
+        SudokuNetwork::moreGames(hostmsg::kMsgMoreGames, hostmsg::kFromMenu);
+    }
+}
+
+}  // namespace
+
+// One line a seam. A screen that comes replaces its stand-in line with its builder.
+void wireScreens()
+{
+    using flow::Popup;
+    using flow::Screen;
+
+    flow::setScene(Screen::Splash, &InitScene::scene);
+    flow::setScene(Screen::MainMenu, &MainMenu::scene);
+    flow::setScene(Screen::StageSelect, &StageSelectLayer::scene);
+    flow::setScene(Screen::Consent, &GDPRScene::createScene);
+    flow::setScene(Screen::Agreement, &AgreeScene::createScene);
+    flow::setScene(Screen::MoreGames, &MoreScene::scene);
+    flow::setStage(&puzzleScene);
+
+    flow::setPopup(Popup::Pause, popupWith(&PopupLayer::pausePopup));
+    flow::setPopup(Popup::Option, popupWith(&PopupLayer::optionPopup));
+    flow::setPopup(Popup::SlideMenu, popupWith(&PopupLayer::gMenuPopup));
+    flow::setPopup(Popup::OutOfHintsFirst, popupWith(&PopupLayer::getItemFirstZero));
+    flow::setPopup(Popup::OutOfHintsShop, popupWith(&PopupLayer::getItemZero));
+    flow::setPopup(Popup::DailyGift, popupWith(&PopupLayer::getItemDay));
+    flow::setPopup(Popup::VersusError, popupWith(&PopupLayer::MultiErrorPopup));
+    flow::setPopup(Popup::Reward, [](int amount) -> engine::Node* {
+        NoticePopup* notice = NoticePopup::create();
+        if (notice != nullptr) notice->rewardPopup(amount);
+        return notice;
+    });
+    flow::setPopup(Popup::NoticeResume, noticeWith(&NoticePopup::loadFilePopup));
+    flow::setPopup(Popup::NoticeHardLock, noticeWith(&NoticePopup::hardLockPopup));
+    flow::setPopup(Popup::NoticeMasterLock, noticeWith(&NoticePopup::masterLockPopup));
+    flow::setPopup(Popup::NoticeLeave, noticeWith(&NoticePopup::menuIngamePopup));
+    flow::setPopup(Popup::NoticeRestart, noticeWith(&NoticePopup::retryIngamePopup));
+    flow::setPopup(Popup::NoticeExit, noticeWith(&NoticePopup::closeMainPopup));
+    flow::setPopup(Popup::NoticeReview, noticeWith(&NoticePopup::writeReview));
+    flow::setPopup(Popup::VersusWaiting, standIn(Popup::VersusWaiting));
+    flow::setPopup(Popup::Invitation, standIn(Popup::Invitation));
+    flow::setPopup(Popup::Result, standIn(Popup::Result));
+    flow::setPopup(Popup::VersusResult, standIn(Popup::VersusResult));
+    flow::setPopup(Popup::ConsentPopup, [](int) { return GDPRPopup::create(); });
+
+    flow::setAction(flow::Action::MoreGames, &moreGames);
+}

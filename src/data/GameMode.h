@@ -1,0 +1,12 @@
+#pragma once
+// The game mode: it names the level folder and the clear record of a
+// difficulty, and the save store keeps the current one as m_iGameLevel.
+
+enum gameLevel {
+    LEVEL_EASY = 10,
+    LEVEL_NORMAL = 11,
+    LEVEL_HARD = 12,
+    LEVEL_MASTER = 13,
+    LEVEL_CHALLENGE = 14,
+    LEVEL_MULTI = 120,
+};

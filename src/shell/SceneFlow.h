@@ -1,0 +1,147 @@
+#pragma once
+// The scene flow: every switch of the running scene and every opening of a
+// popup or overlay goes through here, so that a screen never names another
+// screen's class. A screen asks for a seam ("the main menu", "the pause
+// popup"); the flow builds it with the builder wired to that seam and shows
+// it.
+//
+// Wiring. The screens live in libraries above this one, so their builders are
+// handed in at start-up: app/ScreenWiring.cpp wires every seam, one line each,
+// either to the real builder or to a stand-in (shell/StandIn.h). A seam that
+// nothing wired (in a test that wires nothing) builds a stand-in named after
+// the seam, so it is always harmless and visible.
+//
+//   Scenes (replace the running scene):
+//     goTo(Screen::MainMenu, Switch::Fade);          // the main menu after a 0.5 s fade
+//     showStageSelect(LEVEL_HARD);                   // current mode := 12, then the stage select
+//     startStage(LEVEL_EASY, 12, Switch::Fade);      // current mode := 10, stage 12, puzzle scene
+//   Popups and overlays (added to a node of the running screen):
+//     flow::openPopup(Popup::Pause, this, DEPTH_TOP);
+//     flow::openPopup(Popup::Reward, this, 10, amount);
+//     if (flow::findPopup(Popup::Pause, this) == nullptr) ...   // is it open?
+//   Actions that choose between a scene and a host request:
+//     openMoreGames();   // the cross-promotion screen, or the host's more-games page
+//
+// A popup is added with its seam's tag (popupTag), so the opener finds it
+// again by tag and never keeps a raw pointer to a layer that closes itself.
+//
+// Main thread only, like the rest of the scene graph.
+#include <functional>
+#include <string_view>
+
+namespace engine {
+class Node;
+class Scene;
+}  // namespace engine
+
+namespace flow {
+
+// --- Scenes ---------------------------------------------------------------
+
+enum class Screen {
+    Splash,       // InitScene: the logo, then the cross-promotion screen or the main menu
+    MainMenu,     // MainMenu
+    StageSelect,  // StageSelectLayer, for the save store's current mode (m_iGameLevel)
+    Consent,      // GDPRScene
+    Agreement,    // AgreeScene: the terms agreement
+    MoreGames,    // MoreScene: the cross-promotion screen
+    Count
+};
+
+// How the running scene gives way to the next one.
+enum class Switch {
+    Cut,   // at once
+    Fade,  // a fade through black of kFadeSeconds
+};
+inline constexpr float kFadeSeconds = 0.5f;
+
+// Builds a new scene (made by shell::makeScene); may hold no layer when the
+// layer's initialisation failed, but is never null.
+using SceneBuilder = std::function<engine::Scene*()>;
+// Builds the puzzle scene (SudokuGame) for a stage of the save store's
+// current mode; the builder sets SudokuGame::m_iStage. The puzzle scene is
+// reached only through startStage, also for a restart of the same stage.
+using StageBuilder = std::function<engine::Scene*(int stage)>;
+
+void setScene(Screen screen, SceneBuilder builder);
+void setStage(StageBuilder builder);
+
+// A new scene of that screen, not yet shown (the first scene is run, not replaced).
+engine::Scene* buildScene(Screen screen);
+// Builds the screen and replaces the running scene with it (at the engine's
+// next scene-switch step).
+void goTo(Screen screen, Switch how = Switch::Cut);
+// Sets the save store's current mode, then shows the stage select.
+void showStageSelect(int mode, Switch how = Switch::Cut);
+// Sets the save store's current mode and the stage, then shows the puzzle scene.
+// A stage that cannot be loaded still shows the scene, without a board.
+void startStage(int mode, int stage, Switch how = Switch::Cut);
+// Replaces the running scene with one already built (by buildScene), as goTo does.
+void show(engine::Scene* scene, Switch how = Switch::Cut);
+
+// --- Popups and overlays ----------------------------------------------------
+
+enum class Popup {
+    Pause,             // PopupLayer::pausePopup, over the puzzle scene
+    Option,            // PopupLayer::optionPopup, over the main menu
+    SlideMenu,         // PopupLayer::gMenuPopup
+    OutOfHintsFirst,   // PopupLayer::getItemFirstZero: the first out-of-hints offer
+    OutOfHintsShop,    // PopupLayer::getItemZero: the hint shop
+    DailyGift,         // PopupLayer::getItemDay
+    VersusError,       // PopupLayer::MultiErrorPopup
+    Reward,            // NoticePopup::rewardPopup(value = amount)
+    NoticeResume,      // NoticePopup::loadFilePopup
+    NoticeHardLock,    // NoticePopup::hardLockPopup
+    NoticeMasterLock,  // NoticePopup::masterLockPopup
+    NoticeLeave,       // NoticePopup::menuIngamePopup
+    NoticeRestart,     // NoticePopup::retryIngamePopup
+    NoticeExit,        // NoticePopup::closeMainPopup
+    NoticeReview,      // NoticePopup::writeReview
+    VersusWaiting,     // NoticePopup::MultiPopup (value 1: the slide menu's plain waiting popup)
+    Invitation,        // NoticePopup::MultiPopup opened by an accepted invitation
+    Result,            // ResultLayer over the puzzle scene
+    VersusResult,      // the versus result over the puzzle scene
+    ConsentPopup,      // GDPRPopup: the option popup's consent button
+    Count
+};
+
+// Builds a popup layer, not yet added; `value` is the seam's argument (0 when
+// it has none). May return null, and then nothing opens.
+using PopupBuilder = std::function<engine::Node*(int value)>;
+
+void setPopup(Popup popup, PopupBuilder builder);
+
+// The tag a popup carries in its parent; no other child of a screen uses
+// tags in this range.
+inline constexpr int kPopupTagBase = 9000;
+constexpr int popupTag(Popup popup) { return kPopupTagBase + static_cast<int>(popup); }
+
+// Builds the popup and adds it to `parent` at `zOrder` with its tag. Returns
+// the popup (owned by the scene graph) or null when nothing was built.
+engine::Node* openPopup(Popup popup, engine::Node* parent, int zOrder, int value = 0);
+// The open popup of that seam among the children of `parent`, or null.
+engine::Node* findPopup(Popup popup, const engine::Node* parent);
+
+// --- Actions ----------------------------------------------------------------
+
+enum class Action {
+    MoreGames,  // the cross-promotion screen when it can be shown, else the host's more-games page
+    Count
+};
+using ActionHandler = std::function<void()>;
+void setAction(Action action, ActionHandler handler);
+void run(Action action);
+inline void openMoreGames() { run(Action::MoreGames); }
+
+// --- Names and tests --------------------------------------------------------
+
+// The class name a seam stands for ("MainMenu", "PausePopup", ...): the name
+// of its stand-in.
+std::string_view nameOf(Screen screen);
+inline constexpr std::string_view kPuzzleName = "SudokuGame";
+std::string_view nameOf(Popup popup);
+
+// Forgets every wiring: each seam builds its stand-in again. Tests only.
+void ResetForTests();
+
+}  // namespace flow
