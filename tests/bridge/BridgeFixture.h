@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "bridge/SudokuNetwork.h"
 #include "data/hDataManager.h"
 #include "engine/FileUtils.h"
@@ -21,7 +23,8 @@ protected:
     {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         directory_ = std::filesystem::temp_directory_path() /
-                     ("bridge-test-" + std::string(info->test_suite_name()) + "-" + info->name());
+                     ("bridge-test-" + std::string(info->test_suite_name()) + "-" + info->name() + "-" +
+                      std::to_string(::getpid()));
         std::filesystem::remove_all(directory_);
         std::filesystem::create_directories(directory_);
         engine::FileUtils::getInstance().setWritablePath(directory_.string() + "/");
