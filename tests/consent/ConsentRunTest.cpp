@@ -102,6 +102,30 @@ TEST_F(ConsentRun, AListedCountryShowsTheConsentSceneFirstAndAgreeingLeadsOnForG
     EXPECT_EQ(settingValue(settings(), "GDPR_AGREE"), "true");
 }
 
+TEST_F(ConsentRun, ConsentWithdrawnInTheOptionPopupIsAskedForAgainAtTheNextStart)
+{
+    // Agree, reach the main menu (its first-day gift closed with OK), open the
+    // options, their consent button, disagree, then yes: the app ends.
+    const std::string script = std::string(kTapAgree) +
+                               "wait 2.7\n"
+                               "tap 240 284\nwait 1\n"
+                               "tap 455 695\nframes 30\n"
+                               "tap 240 460\nframes 5\n"
+                               "tap 355.2 272\n"
+                               "tap 124.8 272\n"
+                               "wait 1\n";
+    const std::string last = start(script, "--country DE");
+    EXPECT_TRUE(last.empty()) << "the run went on past the withdrawal:\n" << last;
+    EXPECT_EQ(settingValue(settings(), "GDPR_AGREE"), "false");
+    EXPECT_EQ(settingValue(settings(), "GDPR_CHECK_ON"), "true");
+    EXPECT_EQ(runningScreen(start("", "--country DE")), "GDPRScene");
+
+    // Withdrawn, then started outside the list: the check goes off for good.
+    EXPECT_EQ(runningScreen(start("", "--country US")), "InitScene");
+    EXPECT_EQ(settingValue(settings(), "GDPR_CHECK_ON"), "false");
+    EXPECT_EQ(runningScreen(start("", "--country DE")), "InitScene");
+}
+
 TEST_F(ConsentRun, TheBackKeyOnTheConsentSceneEndsTheAppAndStoresNothing)
 {
     start("key back\nframes 5\n", "--country fr");
