@@ -23,6 +23,7 @@
 #include "engine/Sprite.h"
 #include "game/ClockFace.h"
 #include "game/GameLevel.h"
+#include "game/InProgressSave.h"
 #include "game/LevelFile.h"
 #include "game/SpriteNumber.h"
 #include "game/StageRules.h"
@@ -104,6 +105,9 @@ bool SudokuGame::init()
     m_topLayer = addContainer(this, DEPTH_TOP);
     hDataManager* store = hDataManager::SharedInstance();
     m_iLevel = store->m_iGameLevel;
+    // A save a killed run left half done is finished before the clock and the
+    // board are read from it.
+    game::finishInterruptedSave(engine::FileUtils::getInstance().getWritablePath());
     resourceLoad();
 
     if (m_iLevel == LEVEL_MULTI) {

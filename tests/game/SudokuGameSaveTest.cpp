@@ -1,0 +1,222 @@
+// The puzzle scene saving and resuming its game in process: real level files,
+// the real data folder, moves through the scene's buttons.
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <string>
+
+#include "GameSceneFixture.h"
+#include "engine/Clock.h"
+#include "game/GameLevel.h"
+#include "game/StageRules.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Row 0 given 1..9, row 1 blank with answers 1..9, the rest given 5s.
+constexpr int kRow = 1;
+
+std::string blankTokens(int count) {
+    std::string text;
+    for (int k = 0; k < count; ++k) text += "0,";
+    return text;
+}
+
+class SudokuGameSave : public GameSceneFixture {
+protected:
+    SudokuGame* play(int mode = LEVEL_EASY, int stage = 1) {
+        writeAsset(game::levelFilePath(mode, stage), kLevel);
+        game_ = start(mode, stage);
+        return game_;
+    }
+    // The digit key or the eraser on cell (x, row 1), as a tap does it.
+    void press(int x, int button) {
+        game_->m_iSelX = x;
+        game_->m_iSelY = kRow;
+        game_->SudokuZoneTouch(false);
+        game_->callback_btn(button);
+    }
+    void enter(int x, int digit) { press(x, digit - 1); }
+    void memo(int x, std::initializer_list<int> digits) {
+        game_->callback_btn(SudokuGame::BTN_MEMO);
+        for (const int d : digits) press(x, d - 1);
+        game_->callback_btn(SudokuGame::BTN_MEMO);
+    }
+    bool reacts(engine::Sprite* button) const { return game_->hasTouchObject(button) && button->getOpacity() == 255; }
+    bool exists(const std::string& name) const { return fs::exists(dataDir() / name); }
+
+    SudokuGame* game_ = nullptr;
+};
+
+}  // namespace
+
+TEST_F(SudokuGameSave, TheFirstEntryWritesTheRecordAndBothFiles) {
+    SudokuGame::m_iStage = 12;
+    ASSERT_NE(play(LEVEL_HARD, 12), nullptr);
+    EXPECT_FALSE(exists("save_3.plist"));
+    game_->m_iTime = 83;
+    enter(4, 5);
+    EXPECT_EQ(readData("save_3.plist"), "12,12,");
+    EXPECT_EQ(readData("GameSaveFile.plist"), blankTokens(13) + "5," + blankTokens(67));
+    EXPECT_EQ(readData("save_5.plist"), "83,");
+    EXPECT_EQ(fs::file_size(dataDir() / "undoData.dat"), 98308u);
+    EXPECT_FALSE(exists("GameSaveFile.pending"));
+}
+
+TEST_F(SudokuGameSave, ErasingTheOnlyEntryDeletesTheRecordAndLeavesTheFiles) {
+    ASSERT_NE(play(), nullptr);
+    enter(2, 7);
+    ASSERT_TRUE(exists("save_3.plist"));
+    press(2, SudokuGame::BTN_ERASER);
+    EXPECT_FALSE(exists("save_3.plist"));
+    EXPECT_TRUE(exists("GameSaveFile.plist"));
+    EXPECT_TRUE(exists("undoData.dat"));
+}
+
+TEST_F(SudokuGameSave, MemosAreWrittenInIncreasingOrder) {
+    ASSERT_NE(play(), nullptr);
+    memo(0, {9, 1});
+    EXPECT_EQ(readData("GameSaveFile.plist"), blankTokens(9) + "M19," + blankTokens(71));
+}
+
+TEST_F(SudokuGameSave, ChallengeWritesNothing) {
+    engine::Clock::useVirtualTime(1'234'567'890);
+    const engine::TimeOfDay now = engine::Clock::timeOfDay();
+    writeAsset(game::levelFilePath(LEVEL_CHALLENGE, game::pickChallengeStage(game::challengeSeed(now.seconds, now.microseconds))),
+               kLevel);
+    game_ = start(LEVEL_CHALLENGE, 1);
+    ASSERT_NE(game_, nullptr);
+    for (int x = 0; x < 9; ++x) enter(x, x % 9 + 1);
+    game_->callback_btn(SudokuGame::BTN_UNDO);
+    for (const char* name : {"save_3.plist", "save_5.plist", "GameSaveFile.plist", "undoData.dat"})
+        EXPECT_FALSE(exists(name)) << name;
+}
+
+// Eleven moves and four undos by the button: a history of 12 entries shown at 7.
+TEST_F(SudokuGameSave, AResumedGameHasItsBoardClockAndHistory) {
+    ASSERT_NE(play(), nullptr);
+    for (int x = 0; x < 8; ++x) enter(x, x + 1);
+    memo(8, {2, 4, 6});
+    for (int k = 0; k < 4; ++k) game_->callback_btn(SudokuGame::BTN_UNDO);
+    game_->m_iTime = 600;
+    game_->callback_btn(SudokuGame::BTN_UNDO);
+    game_->callback_btn(SudokuGame::BTN_REDO);   // saves again, with the clock at 600
+    ASSERT_EQ(game_->m_iHistoryCount, 12);
+    ASSERT_EQ(game_->m_iHistoryPos, 7);
+
+    ASSERT_NE(play(), nullptr);
+    for (int x = 0; x < 7; ++x) {
+        EXPECT_EQ(game_->m_cell[kRow][x].state, CELL_ENTERED) << x;
+        EXPECT_EQ(game_->m_cell[kRow][x].num, x + 1) << x;
+    }
+    EXPECT_EQ(game_->m_cell[kRow][7].state, CELL_BLANK);
+    EXPECT_EQ(game_->m_iHistoryCount, 12);
+    EXPECT_EQ(game_->m_iHistoryPos, 7);
+    EXPECT_EQ(game_->m_iTime, 600);
+    EXPECT_TRUE(reacts(game_->m_undoBtn));
+    EXPECT_TRUE(reacts(game_->m_redoBtn));
+
+    game_->callback_btn(SudokuGame::BTN_UNDO);
+    EXPECT_EQ(game_->m_iHistoryPos, 6);
+    EXPECT_EQ(game_->m_cell[kRow][6].state, CELL_BLANK);
+    // Five redos bring back the memos of the last move.
+    for (int k = 0; k < 5; ++k) game_->callback_btn(SudokuGame::BTN_REDO);
+    EXPECT_EQ(game_->m_cell[kRow][8].state, CELL_MEMO);
+    EXPECT_EQ(game_->m_cell[kRow][8].memo[3], 1);
+    EXPECT_FALSE(reacts(game_->m_redoBtn));
+}
+
+TEST_F(SudokuGameSave, WithoutTheHistoryFileTheBoardAndClockResumeAndUndoWaits) {
+    ASSERT_NE(play(), nullptr);
+    enter(0, 1);
+    memo(3, {7});
+    game_->m_iTime = 95;
+    enter(5, 6);
+    fs::remove(dataDir() / "undoData.dat");
+
+    ASSERT_NE(play(), nullptr);
+    EXPECT_EQ(game_->m_cell[kRow][0].num, 1);
+    EXPECT_EQ(game_->m_cell[kRow][3].state, CELL_MEMO);
+    EXPECT_EQ(game_->m_cell[kRow][3].memo[6], 1);
+    EXPECT_EQ(game_->m_cell[kRow][5].num, 6);
+    EXPECT_EQ(game_->m_iTime, 95);
+    EXPECT_EQ(game_->m_iHistoryCount, 0);
+    EXPECT_FALSE(reacts(game_->m_undoBtn));
+    EXPECT_FALSE(reacts(game_->m_redoBtn));
+    // The next move is entry 0; undo waits for a second one.
+    enter(6, 7);
+    EXPECT_FALSE(reacts(game_->m_undoBtn));
+    enter(7, 8);
+    EXPECT_TRUE(reacts(game_->m_undoBtn));
+}
+
+// The scene does not compare the record with its stage; its first save drops
+// another stage's record before the files change, and names its own after.
+TEST_F(SudokuGameSave, TheFirstSaveReplacesAnotherStagesRecord) {
+    hDataManager::SharedInstance()->saveCurrentStage(2, LEVEL_EASY);
+    ASSERT_NE(play(), nullptr);
+    enter(1, 2);
+    enter(2, 3);
+    EXPECT_EQ(readData("save_3.plist"), "1,10,");
+    EXPECT_EQ(readData("GameSaveFile.plist"), blankTokens(10) + "2,3," + blankTokens(69));
+}
+
+// A history file that cannot be replaced (here a directory stands in its
+// place) keeps the last good save whole, and the game plays on.
+TEST_F(SudokuGameSave, AFileThatCannotBeWrittenKeepsTheLastGoodSave) {
+    ASSERT_NE(play(), nullptr);
+    enter(0, 1);
+    const std::string board = readData("GameSaveFile.plist");
+    const std::string history = readData("undoData.dat");
+    fs::rename(dataDir() / "undoData.dat", dataDir() / "kept.dat");
+    fs::create_directory(dataDir() / "undoData.dat");
+
+    enter(1, 2);
+    memo(2, {5});
+    EXPECT_EQ(game_->m_cell[kRow][1].num, 2);
+    EXPECT_EQ(game_->m_iHistoryCount, 4);
+    EXPECT_EQ(readData("GameSaveFile.plist"), board);
+    EXPECT_EQ(readData("save_3.plist"), "1,10,");
+    EXPECT_TRUE(fs::is_directory(dataDir() / "undoData.dat"));
+
+    // Once the file can be written again, the next move saves everything.
+    fs::remove(dataDir() / "undoData.dat");
+    fs::rename(dataDir() / "kept.dat", dataDir() / "undoData.dat");
+    EXPECT_EQ(readData("undoData.dat"), history);
+    enter(3, 4);
+    EXPECT_EQ(readData("GameSaveFile.plist"), "0,0,0,0,0,0,0,0,0,1,2,M5,4," + blankTokens(68));
+}
+
+// A disk that fills up (a file size limit the history runs into, in a child
+// process): the save fails whole and the game goes on.
+TEST_F(SudokuGameSave, AFullDiskKeepsTheLastGoodSaveAndTheGamePlays) {
+    ASSERT_NE(play(), nullptr);
+    enter(0, 1);
+    const std::string board = readData("GameSaveFile.plist");
+    const std::string history = readData("undoData.dat");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{8192, 8192};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        enter(1, 2);
+        enter(2, 3);
+        const bool played = game_->m_cell[kRow][2].num == 3 && game_->m_iHistoryCount == 4;
+        ::_exit(played ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the game did not play on";
+    EXPECT_EQ(readData("GameSaveFile.plist"), board);
+    EXPECT_EQ(readData("undoData.dat"), history);
+    EXPECT_EQ(readData("save_3.plist"), "1,10,");
+    EXPECT_FALSE(exists("GameSaveFile.pending"));
+}
