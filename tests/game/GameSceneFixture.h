@@ -13,6 +13,8 @@
 #include "engine/Clock.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
+#include "game/GameLevel.h"
+#include "game/StageRules.h"
 #include "game/SudokuGame.h"
 
 // Row 0: givens 1..9; row 1: blanks A..I; then a mix.
@@ -64,6 +66,17 @@ protected:
         engine::Director::getInstance()->runWithScene(scene);
         if (scene->getChildren().empty()) return nullptr;
         return dynamic_cast<SudokuGame*>(scene->getChildren().front());
+    }
+
+    // Runs a Challenge game on the level, written where the stage picked at
+    // the virtual time of day finds it; the layer, or nullptr.
+    SudokuGame* startChallenge(const std::string& level)
+    {
+        engine::Clock::useVirtualTime(1'234'567'890);
+        const engine::TimeOfDay now = engine::Clock::timeOfDay();
+        writeAsset(game::levelFilePath(LEVEL_CHALLENGE, game::pickChallengeStage(game::challengeSeed(now.seconds, now.microseconds))),
+                   level);
+        return start(LEVEL_CHALLENGE, 1);
     }
 
     std::string readData(const std::string& name) const

@@ -486,11 +486,7 @@ TEST_F(SudokuGamePlay, ChallengeAfterAnotherModesSavedGameStillStartsItsHistory)
 {
     hDataManager::SharedInstance()->saveCurrentStage(5, LEVEL_HARD);
     ASSERT_TRUE(hDataManager::SharedInstance()->stageFileCheck());
-    engine::Clock::useVirtualTime(1'234'567'890);
-    const engine::TimeOfDay now = engine::Clock::timeOfDay();
-    writeAsset(game::levelFilePath(LEVEL_CHALLENGE, game::pickChallengeStage(game::challengeSeed(now.seconds, now.microseconds))),
-               kPlayLevel);
-    game_ = start(LEVEL_CHALLENGE, 1);
+    game_ = startChallenge(kPlayLevel);
     ASSERT_NE(game_, nullptr);
     EXPECT_EQ(game_->m_iHistoryCount, 1);
     enter(0, 4, 4);

@@ -11,9 +11,7 @@
 #include <string>
 
 #include "GameSceneFixture.h"
-#include "engine/Clock.h"
 #include "game/GameLevel.h"
-#include "game/StageRules.h"
 
 namespace fs = std::filesystem;
 
@@ -86,11 +84,7 @@ TEST_F(SudokuGameSave, MemosAreWrittenInIncreasingOrder) {
 }
 
 TEST_F(SudokuGameSave, ChallengeWritesNothing) {
-    engine::Clock::useVirtualTime(1'234'567'890);
-    const engine::TimeOfDay now = engine::Clock::timeOfDay();
-    writeAsset(game::levelFilePath(LEVEL_CHALLENGE, game::pickChallengeStage(game::challengeSeed(now.seconds, now.microseconds))),
-               kLevel);
-    game_ = start(LEVEL_CHALLENGE, 1);
+    game_ = startChallenge(kLevel);
     ASSERT_NE(game_, nullptr);
     for (int x = 0; x < 9; ++x) enter(x, x % 9 + 1);
     game_->callback_btn(SudokuGame::BTN_UNDO);
