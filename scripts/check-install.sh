@@ -41,28 +41,42 @@ DATA=$WORK/data
 "$RUNNER" --headless --data "$DATA" --script - <<<"wait 4
 dump menu.txt" 2>menu-err.txt || fail "headless menu run: $(cat menu-err.txt)"
 grep -q MainMenu menu.txt || fail "the headless run did not reach the main menu"
+# Stage 1's top-left cell is empty: a tap selects it and a key enters 4 there.
+ENTERED='image=ingame/num4.png pos=39.0,626.0'
 "$RUNNER" --headless --data "$DATA" --play 10 1 --script - <<<"frames 5
-tap 240 425
+tap 39 626
 frames 2
-key 5
+key 4
 frames 2
 dump play.txt" 2>play-err.txt || fail "headless stage run: $(cat play-err.txt)"
 grep -q SudokuGame play.txt || fail "the headless run did not open the stage"
+grep -q "$ENTERED" play.txt || fail "the headless run did not enter the digit"
 ! grep -q "cannot load" menu-err.txt play-err.txt || fail "pictures missing: $(cat menu-err.txt play-err.txt)"
 echo "check-install: headless: main menu and stage 1 from $PREFIX"
 
-# A window under Xvfb: the same two scenes, drawn.
+# A window under Xvfb: the same two scenes, drawn; in the stage a mouse click
+# on the top-left cell and the key 4 enter the digit there.
+rm -rf "$DATA"
 xvfb-run -a -s "-screen 0 1024x1024x24" bash -c "
+  set -e
   '$RUNNER' --data '$DATA' --script - <<<'wait 4
 shot menu.png
 dump menu-window.txt
-quit' &&
-  '$RUNNER' --data '$DATA' --play 10 1 --script - <<<'wait 1
+quit'
+  '$RUNNER' --data '$DATA' --play 10 1 --script - <<<'wait 8
 shot play.png
 dump play-window.txt
-quit'" 2>window-err.txt || fail "window runs: $(cat window-err.txt)"
+quit' &
+  runner=\$!
+  window=\$(timeout 15 xdotool search --sync --onlyvisible --name '^Sudoku\$' | head -n 1)
+  sleep 1
+  xdotool mousemove --window \$window 39 174 click 1
+  sleep 0.5
+  xdotool key 4
+  wait \$runner" 2>window-err.txt || fail "window runs: $(cat window-err.txt)"
 grep -q MainMenu menu-window.txt || fail "the window did not reach the main menu"
 grep -q SudokuGame play-window.txt || fail "the window did not open the stage"
+grep -q "$ENTERED" play-window.txt || fail "the click and the key did not enter the digit in the window"
 for shot in menu.png play.png; do
   [[ $(head -c 4 "$shot" | tail -c 3) == PNG ]] || fail "no picture $shot"
 done
