@@ -1,5 +1,6 @@
 #include "data/FileGroup.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,12 +13,21 @@ namespace {
 
 std::string temporaryOf(const std::string& path) { return path + ".tmp"; }
 
-// Writes the bytes as the whole content of a new or truncated file.
+// Writes the bytes as the whole content of a new file. Whatever was left under
+// the name goes first and is never opened: a FIFO would block the open, a link
+// would carry the write somewhere else.
 bool writeWhole(const std::string& path, std::string_view bytes) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) return false;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    const bool closed = std::fclose(file) == 0;
+    ::unlink(path.c_str());
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    bool written = true;
+    while (written && !bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        written = n > 0;
+        if (written) bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    const bool closed = ::close(fd) == 0;
     return written && closed;
 }
 

@@ -8,9 +8,12 @@
 
 #include <climits>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "SpecialFiles.h"
 #include "TempStore.h"
+#include "data/FileGroup.h"
 #include "data/RecordFile.h"
 #include "data/RecordFormat.h"
 #include "data/StageClear.h"
@@ -18,6 +21,11 @@
 namespace {
 
 using faults::SpecialFile;
+
+std::string contentOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
 
 bool isRegular(const std::string& path) {
     struct stat info {};
@@ -67,6 +75,21 @@ TEST_P(DamagedRecordTest, AThingLeftUnderTheTemporaryNameDoesNotStopAWrite) {
         EXPECT_EQ(readRecord(SAVE_INFO), "0,7,0,");
     }
     EXPECT_EQ(store->Load_InfoData().hint, 7);
+}
+
+TEST_P(DamagedRecordTest, AThingLeftUnderAGroupsTemporaryNamesDoesNotStopTheGroup) {
+    const record::FileGroup group(dir_, "group.pending", {"board.txt", "clock.txt"});
+    ASSERT_TRUE(faults::makeSpecialFile(path("board.txt.tmp"), GetParam()));
+    const bool replaced = group.replace({"1,2,", "37,"});
+    if (GetParam() == SpecialFile::Directory) {
+        EXPECT_FALSE(replaced);
+        EXPECT_FALSE(std::filesystem::exists(path("clock.txt")));
+    } else {
+        EXPECT_TRUE(replaced);
+        EXPECT_EQ(contentOf(path("board.txt")), "1,2,");
+        EXPECT_EQ(contentOf(path("clock.txt")), "37,");
+    }
+    EXPECT_FALSE(std::filesystem::exists(path("board.txt.tmp.nowhere")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, DamagedRecordTest, ::testing::ValuesIn(faults::allSpecialFiles()),

@@ -61,8 +61,9 @@ TEST_F(WriteProtectionTest, AReadOnlyRecordKeepsItsContentWhileTheValueChangesIn
     runUnprivileged([this] {
         auto store = loadStore();
         store->SaveAddStarCount(1);
-        return expectEqual("stars", std::to_string(store->Load_InfoData().star), "13") &
-               expectEqual("save_1", readRecord(SAVE_INFO).value_or("<none>"), "12,3,95,");
+        bool ok = expectEqual("stars", std::to_string(store->Load_InfoData().star), "13");
+        ok &= expectEqual("save_1", readRecord(SAVE_INFO).value_or("<none>"), "12,3,95,");
+        return ok;
     });
     // The next start reads the old file.
     EXPECT_EQ(loadStore()->Load_InfoData().star, 12);
@@ -107,7 +108,8 @@ TEST_F(WriteProtectionTest, ARewardThatCannotBeMarkedTakenIsNotHandedOut) {
                 ok = false;
             }
         }
-        return ok & expectEqual("save_17", readRecord(SAVE_REWARD).value_or("<none>"), "3");
+        ok &= expectEqual("save_17", readRecord(SAVE_REWARD).value_or("<none>"), "3");
+        return ok;
     });
 }
 
@@ -121,7 +123,8 @@ TEST_F(WriteProtectionTest, AFileGroupInAReadOnlyFolderKeepsItsFiles) {
         const bool replaced = group.replace({"6,", "15,"});
         bool ok = expectEqual("replaced", replaced ? "true" : "false", "false");
         ok &= expectEqual("board", record::readFile(group.path("board.txt")).value_or("<none>"), "5,");
-        return ok & expectEqual("clock", record::readFile(group.path("clock.txt")).value_or("<none>"), "12,");
+        ok &= expectEqual("clock", record::readFile(group.path("clock.txt")).value_or("<none>"), "12,");
+        return ok;
     });
 }
 

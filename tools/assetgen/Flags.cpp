@@ -539,8 +539,9 @@ void flagPicture(Canvas& c, const std::function<void(Canvas&)>& drawing) {
 void addFlags(Pack& pack) {
     // The recipes hold every ISO 3166-1 alpha-2 code.
     for (const auto& [code, recipe] : recipes()) {
-        pack.image("nationflag/" + code + ".png", kFlagW, kFlagH, [&recipe](Canvas& c) {
-            flagPicture(c, [&recipe](Canvas& f) { drawRecipe(f, recipe); });
+        // Captured through a reference of its own: clang 14 cannot capture a structured binding.
+        pack.image("nationflag/" + code + ".png", kFlagW, kFlagH, [&drawn = recipe](Canvas& c) {
+            flagPicture(c, [&drawn](Canvas& f) { drawRecipe(f, drawn); });
         });
     }
     pack.image("nationflag/none.png", kFlagW, kFlagH, [](Canvas& c) { flagPicture(c, unknownCountry); });
