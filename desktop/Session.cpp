@@ -6,6 +6,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 
 #include "AnsweringHost.h"
 #include "ContentLocation.h"
@@ -28,6 +29,7 @@
 #include "engine/SceneDump.h"
 #include "engine/SettingsStore.h"
 #include "game/SavedGame.h"
+#include "game/SudokuGame.h"
 #include "promo/MoreNative.h"
 #include "shell/SceneFlow.h"
 
@@ -168,6 +170,10 @@ bool Session::launch(std::string& error)
     }
     // The first frame: the chosen scene is running when the script starts.
     loop_->frame();
+    if (options_.playMode && !SudokuGame::holdsPuzzle(engine::Director::getInstance()->getRunningScene())) {
+        std::cerr << "sudoku: stage " << options_.playStage << " of mode " << *options_.playMode
+                  << " cannot be played: its level file is missing, short or holds a byte other than 1-9 and A-I\n";
+    }
     return true;
 }
 

@@ -8,12 +8,15 @@
 #include "consent/GDPRPopup.h"
 #include "consent/GDPRScene.h"
 #include "data/HostMessage.h"
+#include "data/ProgressRules.h"
+#include "data/hDataManager.h"
 #include "game/SudokuGame.h"
 #include "promo/MoreManager.h"
 #include "promo/MoreScene.h"
 #include "screens/MainMenu.h"
 #include "screens/NoticePopup.h"
 #include "screens/PopupLayer.h"
+#include "screens/ResultLayer.h"
 #include "screens/StageSelectLayer.h"
 #include "shell/SceneFlow.h"
 #include "shell/StandIn.h"
@@ -97,7 +100,16 @@ void wireScreens()
     flow::setPopup(Popup::NoticeReview, noticeWith(&NoticePopup::writeReview));
     flow::setPopup(Popup::VersusWaiting, standIn(Popup::VersusWaiting));
     flow::setPopup(Popup::Invitation, standIn(Popup::Invitation));
-    flow::setPopup(Popup::Result, standIn(Popup::Result));
+    flow::setPopup(Popup::Result, [](int value) -> engine::Node* {
+        ResultLayer* result = ResultLayer::create();
+        if (result == nullptr) return nullptr;
+        if (hDataManager::SharedInstance()->m_iGameLevel == LEVEL_CHALLENGE) {
+            result->clearChallenge(value, progress::kChallengeClearStars);
+        } else {
+            result->clearNormal(value);
+        }
+        return result;
+    });
     flow::setPopup(Popup::VersusResult, standIn(Popup::VersusResult));
     flow::setPopup(Popup::ConsentPopup, [](int) { return GDPRPopup::create(); });
 

@@ -80,7 +80,21 @@ constexpr float kFlagScale = 0.4f;
 
 }  // namespace
 
-engine::Scene* SudokuGame::scene() { return shell::makeScene<SudokuGame>(); }
+engine::Scene* SudokuGame::scene()
+{
+    engine::Scene* scene = shell::makeScene<SudokuGame>();
+    if (scene->getChildren().empty()) scene->addChild(refusedStageLayer());
+    return scene;
+}
+
+bool SudokuGame::holdsPuzzle(const engine::Scene* scene)
+{
+    if (scene == nullptr) return false;
+    for (engine::Node* child : scene->getChildren()) {
+        if (dynamic_cast<SudokuGame*>(child) != nullptr) return true;
+    }
+    return false;
+}
 
 SudokuGame::~SudokuGame()
 {

@@ -75,9 +75,12 @@ public:
     // The play clock runs only while this is set (the flag of data/PlayClock.h).
     static bool& m_bTimer;
 
-    // A new scene holding one new puzzle layer; without the layer when its
-    // initialisation fails (for example a missing or short level file).
+    // A new scene holding one new puzzle layer. When its initialisation fails
+    // (a missing, short or invalid level file) the scene holds instead a bare
+    // layer on which the back key leads to the main menu.
     static engine::Scene* scene();
+    // Whether the scene holds a puzzle layer: false for a refused stage.
+    static bool holdsPuzzle(const engine::Scene* scene);
     static SudokuGame* create() { return engine::createAutoreleased<SudokuGame>(); }
 
     SudokuGame() = default;
@@ -235,6 +238,8 @@ private:
     void openPausePopup();
     void openHintZeroPopup(bool seenBefore);
     void showResult(ResultView view, int stars);
+    bool resultOnTop() const;
+    static engine::Node* refusedStageLayer();
     void openReviewNotice();
 
     game::BoardGeometry geometry() const;

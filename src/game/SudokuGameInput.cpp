@@ -64,7 +64,8 @@ void SudokuGame::onKeyReleased(engine::KeyCode key, engine::Event* event)
     const int digit = engine::keyDigit(key);
     bool handled = true;
     if (key == engine::KeyCode::BACK || key == engine::KeyCode::ESCAPE) {
-        if (m_iBlankCount != 0) {
+        // Over the result screen the back key is the result screen's alone.
+        if (m_iBlankCount != 0 && !m_bResultShown && !resultOnTop()) {
             playSound(kClick);
             hDataManager* store = hDataManager::SharedInstance();
             if (!store->m_bPopupCheck && m_iLevel != LEVEL_MULTI && !store->m_bNoticeOpen) {

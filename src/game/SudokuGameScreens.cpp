@@ -1,41 +1,59 @@
-// The screens the puzzle scene opens over itself: the pause popup, the
-// out-of-hints popups, the result screen and the review notice.
-#include <string>
-
-#include "data/hDataManager.h"
-#include "engine/Director.h"
-#include "engine/Label.h"
+// The screens the puzzle scene opens over itself, all through the scene flow:
+// the pause popup, the out-of-hints popups, the result screen and the review
+// notice; and what a stage that cannot be loaded shows instead of the puzzle.
+#include "data/GameMode.h"
+#include "engine/KeyCode.h"
 #include "engine/Layer.h"
 #include "game/SudokuGame.h"
+#include "shell/SceneFlow.h"
 
 namespace {
 
-// A named layer with its name as a label, standing in for a screen not built yet.
-engine::Node* standIn(const std::string& name)
-{
-    engine::Layer* layer = engine::Layer::create();
-    layer->setName(name);
-    const engine::Size win = engine::Director::getInstance()->getWinSize();
-    engine::Label* label = engine::Label::createWithSystemFont(name, "Arial", 24.0f);
-    label->setPosition(win.width / 2.0f, win.height / 2.0f);
-    layer->addChild(label);
-    return layer;
-}
+// What a stage that cannot be loaded shows: nothing, but the back key leads out.
+class RefusedStage : public engine::Layer {
+public:
+    static RefusedStage* create() { return engine::createAutoreleased<RefusedStage>(); }
+    const char* kindName() const override { return "RefusedStage"; }
+    void onEnter() override
+    {
+        engine::Layer::onEnter();
+        setKeyboardEnabled(true);
+    }
+    void onExit() override
+    {
+        setKeyboardEnabled(false);
+        engine::Layer::onExit();
+    }
+    void onKeyReleased(engine::KeyCode key, engine::Event* /*event*/) override
+    {
+        if ((key != engine::KeyCode::BACK && key != engine::KeyCode::ESCAPE) || m_bLeaving) return;
+        m_bLeaving = true;
+        flow::goTo(flow::Screen::MainMenu);
+    }
+
+private:
+    bool m_bLeaving = false;
+};
 
 }  // namespace
 
-void SudokuGame::openPausePopup() { addChild(standIn("PausePopup"), DEPTH_TOP); }
+engine::Node* SudokuGame::refusedStageLayer() { return RefusedStage::create(); }
+
+// The popups close themselves; the scene finds them by their tag when it must.
+
+void SudokuGame::openPausePopup() { flow::openPopup(flow::Popup::Pause, this, DEPTH_TOP); }
 
 void SudokuGame::openHintZeroPopup(bool seenBefore)
 {
-    addChild(standIn(seenBefore ? "OutOfHintsShop" : "OutOfHintsFirst"), DEPTH_TOP);
+    flow::openPopup(seenBefore ? flow::Popup::OutOfHintsShop : flow::Popup::OutOfHintsFirst, this, DEPTH_TOP);
 }
 
 void SudokuGame::showResult(ResultView view, int stars)
 {
-    addChild(standIn(std::string(view == ResultView::Challenge ? "ResultChallenge " : "ResultNormal ") +
-                     std::to_string(stars)),
-             DEPTH_TOP);
+    // The Challenge view shows the clear time (its stars are always 30).
+    flow::openPopup(flow::Popup::Result, this, DEPTH_TOP, view == ResultView::Challenge ? m_iTime : stars);
 }
 
-void SudokuGame::openReviewNotice() { addChild(standIn("ReviewNotice"), DEPTH_TOP); }
+bool SudokuGame::resultOnTop() const { return flow::findPopup(flow::Popup::Result, this) != nullptr; }
+
+void SudokuGame::openReviewNotice() { flow::openPopup(flow::Popup::NoticeReview, this, DEPTH_TOP); }

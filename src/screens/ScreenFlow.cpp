@@ -44,7 +44,7 @@ bool startStage(int gameLevel, int stage, float fadeSeconds)
     store->m_iGameLevel = gameLevel;
     SudokuGame::m_iStage = stage;
     engine::Scene* scene = SudokuGame::scene();
-    if (scene->getChildren().empty()) {
+    if (!SudokuGame::holdsPuzzle(scene)) {
         store->m_iGameLevel = previousLevel;
         SudokuGame::m_iStage = previousStage;
         return false;

@@ -99,7 +99,7 @@ enum class Popup {
     NoticeReview,      // NoticePopup::writeReview
     VersusWaiting,     // NoticePopup::MultiPopup (value 1: the slide menu's plain waiting popup)
     Invitation,        // NoticePopup::MultiPopup opened by an accepted invitation
-    Result,            // ResultLayer over the puzzle scene
+    Result,            // ResultLayer over the puzzle scene (value: the stars earned; in Challenge the clear time)
     VersusResult,      // the versus result over the puzzle scene
     ConsentPopup,      // GDPRPopup: the option popup's consent button
     Count

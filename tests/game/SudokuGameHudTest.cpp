@@ -455,8 +455,8 @@ TEST_F(SudokuGameHudTest, TheKeyListenerLivesAsLongAsTheScene)
 {
     auto& input = *engine::Director::getInstance()->getEventDispatcher();
     const std::size_t before = input.getListenerCount();
-    EXPECT_EQ(start(LEVEL_EASY, 404), nullptr);   // a refused stage leaves nothing listening
-    EXPECT_EQ(input.getListenerCount(), before);
+    EXPECT_EQ(start(LEVEL_EASY, 404), nullptr);   // a refused stage listens for the back key only
+    EXPECT_EQ(input.getListenerCount(), before + 1);
 
     writeAsset("Level/Easy/Easy1", kLevel);
     ASSERT_NE(start(LEVEL_EASY, 1), nullptr);

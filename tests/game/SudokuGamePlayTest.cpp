@@ -6,7 +6,14 @@
 #include <string>
 
 #include "GameSceneFixture.h"
+#include "app/ScreenWiring.h"
+#include "shell/SceneFlow.h"
 #include "bridge/SudokuNetwork.h"
+#include "engine/Scene.h"
+#include "screens/MainMenu.h"
+#include "screens/NoticePopup.h"
+#include "screens/PopupLayer.h"
+#include "screens/ResultLayer.h"
 #include "engine/EventDispatcher.h"
 #include "engine/KeyCode.h"
 #include "game/GameLevel.h"
@@ -44,6 +51,16 @@ std::vector<std::string> imagesOf(engine::Node* node)
 
 class SudokuGamePlay : public GameSceneFixture {
 protected:
+    void SetUp() override
+    {
+        GameSceneFixture::SetUp();
+        wireScreens();   // the real popups and result screen
+    }
+    void TearDown() override
+    {
+        flow::ResetForTests();
+        GameSceneFixture::TearDown();
+    }
     SudokuGame* startPlay(const std::string& level = kPlayLevel, int mode = LEVEL_EASY)
     {
         writeAsset(game::levelFilePath(mode, 1), level);
@@ -66,6 +83,17 @@ protected:
     {
         select(x, y);
         key(engine::digitKey(digit));
+    }
+    template <class T>
+    std::size_t childrenOf() const
+    {
+        return static_cast<std::size_t>(std::count_if(game_->getChildren().begin(), game_->getChildren().end(),
+                                                      [](engine::Node* n) { return dynamic_cast<T*>(n) != nullptr; }));
+    }
+    void fillBoard()
+    {
+        enter(0, 0, 5);
+        for (int x = 0; x < 9; ++x) enter(x, 4, answerAt(x, 4));
     }
     int count(const std::string& effect) const
     {
@@ -480,6 +508,52 @@ TEST_F(SudokuGamePlay, AHostPauseRequestOpensOnePausePopup)
     EXPECT_FALSE(SudokuNetwork::ShardeInstance()->m_bPauseRequest);
     EXPECT_EQ(game_->getChildrenCount(), children + 1);
     hDataManager::SharedInstance()->m_bPopupCheck = false;
+}
+
+TEST_F(SudokuGamePlay, TheBackKeyOpensThePausePopupWhileBlanksRemain)
+{
+    ASSERT_NE(startPlay(), nullptr);
+    key(engine::KeyCode::ESCAPE);
+    EXPECT_EQ(childrenOf<PopupLayer>(), 1u);
+    EXPECT_EQ(count("sound/button_common.ogg"), 1);
+    frames(1);
+    EXPECT_TRUE(hDataManager::SharedInstance()->m_bPopupCheck);
+    // With the popup open the scene leaves the key to it.
+    key(engine::KeyCode::BACK);
+    frames(12);
+    EXPECT_LE(childrenOf<PopupLayer>(), 1u);
+}
+
+TEST_F(SudokuGamePlay, AClearedStageShowsTheResultAndTheBackKeyIsItsAlone)
+{
+    hDataManager* store = hDataManager::SharedInstance();
+    store->SaveAddStarCount(9 - store->Load_InfoData().star);   // the tenth star asks for a review
+    ASSERT_NE(startPlay(), nullptr);
+    fillBoard();
+    frames(1);
+    EXPECT_EQ(childrenOf<ResultLayer>(), 1u);
+    EXPECT_EQ(childrenOf<NoticePopup>(), 1u);   // the review notice
+    EXPECT_TRUE((store->Load_InitData() & hDataManager::kInitWriteReviewBit) != 0);
+    store->m_bNoticeOpen = false;
+    key(engine::KeyCode::BACK);
+    EXPECT_EQ(childrenOf<PopupLayer>(), 0u);   // no pause popup under the result
+}
+
+TEST_F(SudokuGamePlay, ARefusedStageStillLeadsOutByTheBackKey)
+{
+    writeAsset("Level/Easy/Easy3", std::string(81, '0'));
+    hDataManager::SharedInstance()->m_iGameLevel = LEVEL_EASY;
+    SudokuGame::m_iStage = 3;
+    engine::Scene* scene = SudokuGame::scene();
+    EXPECT_FALSE(SudokuGame::holdsPuzzle(scene));
+    engine::Director::getInstance()->runWithScene(scene);
+    frames(1);
+    key(engine::KeyCode::BACK);
+    frames(3);
+    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+    ASSERT_NE(running, nullptr);
+    ASSERT_FALSE(running->getChildren().empty());
+    EXPECT_NE(dynamic_cast<MainMenu*>(running->getChildren().front()), nullptr);
 }
 
 TEST_F(SudokuGamePlay, ChallengeAfterAnotherModesSavedGameStillStartsItsHistory)

@@ -185,14 +185,16 @@ TEST_F(SudokuGameTest, VersusBoardStaysEmptyUntilTheMatch)
     EXPECT_EQ(countSprites(game, "ingame/mode_"), 0u);
 }
 
-TEST_F(SudokuGameTest, AMissingOrShortLevelFileIsRefusedAndNothingIsStored)
+TEST_F(SudokuGameTest, AMissingShortOrInvalidLevelFileIsRefusedAndNothingIsStored)
 {
     hDataManager* store = hDataManager::SharedInstance();
     const std::string rowsBefore = readData("save_15.plist");
     writeAsset("Level/Hard/Hard30", kLevel.substr(0, 80));   // one byte short
     writeAsset("Level/Master/Master31", "");
+    writeAsset("Level/Normal/Normal32", "." + kLevel.substr(1));   // a dot where a cell belongs
     for (const auto& [level, stage] : {std::pair<int, int>{LEVEL_EASY, 99}, std::pair<int, int>{LEVEL_HARD, 30},
-                                       std::pair<int, int>{LEVEL_MASTER, 31}, std::pair<int, int>{15, 1}}) {
+                                       std::pair<int, int>{LEVEL_MASTER, 31}, std::pair<int, int>{LEVEL_NORMAL, 32},
+                                       std::pair<int, int>{15, 1}}) {
         host_.clear();
         EXPECT_EQ(start(level, stage), nullptr) << level << "/" << stage;
         EXPECT_TRUE(host_.empty()) << level;   // no "puzzle created" message
