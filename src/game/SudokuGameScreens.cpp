@@ -1,9 +1,12 @@
 // The screens the puzzle scene opens over itself, all through the scene flow:
 // the pause popup, the out-of-hints popups, the result screen and the review
 // notice; and what a stage that cannot be loaded shows instead of the puzzle.
+#include <string_view>
+
 #include "data/GameMode.h"
 #include "engine/KeyCode.h"
 #include "engine/Layer.h"
+#include "engine/Node.h"
 #include "game/SudokuGame.h"
 #include "shell/SceneFlow.h"
 
@@ -54,6 +57,15 @@ void SudokuGame::showResult(ResultView view, int stars)
     flow::openPopup(flow::Popup::Result, this, DEPTH_TOP, view == ResultView::Challenge ? m_iTime : stars);
 }
 
-bool SudokuGame::resultOnTop() const { return flow::findPopup(flow::Popup::Result, this) != nullptr; }
+bool SudokuGame::resultOnTop() const
+{
+    if (flow::findPopup(flow::Popup::Result, this) != nullptr) return true;
+    // Also a result screen added without the flow's tag, known by its kind.
+    const std::string_view result = flow::nameOf(flow::Popup::Result);
+    for (engine::Node* child : getChildren()) {
+        if (child->kindName() == result || child->getName() == result) return true;
+    }
+    return false;
+}
 
 void SudokuGame::openReviewNotice() { flow::openPopup(flow::Popup::NoticeReview, this, DEPTH_TOP); }
