@@ -58,7 +58,13 @@ void Sprite::loadImage(const std::string& filename) {
 }
 
 void Sprite::setTexture(const std::string& filename) {
-    loadImage(filename);
+    setTexture(TextureCache::getInstance().addImage(filename), filename);
+}
+
+void Sprite::setTexture(std::shared_ptr<const Image> image, const std::string& filename) {
+    fileName_ = filename;
+    image_ = std::move(image);
+    blank_ = false;
     textureRect_ = image_ ? Rect(0.0f, 0.0f, static_cast<float>(image_->getWidth()),
                                  static_cast<float>(image_->getHeight()))
                           : Rect::ZERO;

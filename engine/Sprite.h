@@ -32,6 +32,10 @@ public:
     void setTexture(const std::string& filename);
     // Replaces the picture with that of `model` (name, image and part), without a file lookup.
     void setTextureLike(const Sprite& model);
+    // Replaces the picture with one already loaded (from the TextureCache) under
+    // that file name: no file lookup, so swapping among a few known pictures
+    // many times a frame costs nothing but the copy of the name.
+    void setTexture(std::shared_ptr<const Image> image, const std::string& filename);
     // With a picture: the part drawn. Without: a blank white rectangle of that size.
     void setTextureRect(const Rect& rect);
     const Rect& getTextureRect() const { return textureRect_; }

@@ -12,6 +12,7 @@
 #include "engine/ClippingRectNode.h"
 #include "engine/Director.h"
 #include "engine/Event.h"
+#include "engine/Image.h"
 #include "engine/EventDispatcher.h"
 #include "engine/EventListener.h"
 #include "engine/Menu.h"
@@ -97,6 +98,9 @@ bool StageSelectLayer::init()
     // that no value set in memory can open the list outside the path.
     m_iIndex = progress::clampStageRow(store->Load_StageIndex()[static_cast<std::size_t>(m_iLevel - LEVEL_EASY)]);
 
+    for (std::size_t digit = 0; digit < m_digitImages.size(); ++digit) {
+        m_digitImages[digit] = engine::TextureCache::getInstance().addImage(stageDigits()[digit]);
+    }
     createStageLayer();
     addHeader();
     addMenu();
@@ -215,13 +219,14 @@ void StageSelectLayer::labelButton(engine::Sprite* button, int stage)
     auto& children = number->getChildren();
     while (static_cast<int>(children.size()) > digits.count) number->removeChild(children.back());
     for (int i = 0; i < digits.count; ++i) {
-        const std::string& image = stageDigits()[static_cast<std::size_t>(digits.units_first[static_cast<std::size_t>(i)])];
+        const auto value = static_cast<std::size_t>(digits.units_first[static_cast<std::size_t>(i)]);
+        const std::string& image = stageDigits()[value];
         auto* digit = i < static_cast<int>(children.size()) ? static_cast<engine::Sprite*>(children[static_cast<std::size_t>(i)])
                                                            : nullptr;
         if (digit == nullptr) {
             digit = screens::addSprite(number, image, 0.0f, 0.0f, 0);
         } else if (digit->getFileName() != image) {
-            digit->setTexture(image);
+            digit->setTexture(m_digitImages[value], image);
         }
         digit->setPosition(-kNumberStep * static_cast<float>(i), 0.0f);
     }

@@ -5,6 +5,8 @@
 // dragging (and by the mouse wheel on the desktop), glides on after release,
 // and three tabs jump to rows 0, 200 and 350. Tapping a stage starts it; the
 // back button and the back key return to the main menu.
+#include <array>
+#include <memory>
 #include <string>
 
 #include "engine/Layer.h"
@@ -13,6 +15,7 @@
 
 namespace engine {
 class EventListenerKeyboard;
+class Image;
 class EventListenerMouse;
 class MenuItem;
 class Node;
@@ -88,6 +91,8 @@ private:
     // Keys come through a fixed-priority listener, after any popup over the list.
     engine::RefPtr<engine::EventListenerKeyboard> m_keyListener;
     engine::RefPtr<engine::EventListenerMouse> m_mouseListener;
+    // The ten digit pictures of the stage numbers, loaded once: a relabel only swaps them.
+    std::array<std::shared_ptr<const engine::Image>, 10> m_digitImages;
     bool m_bKeysOff = false;
     bool m_bLeaving = false;
 };

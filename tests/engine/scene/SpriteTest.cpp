@@ -106,6 +106,28 @@ TEST_F(SpriteTest, SetTextureTakesTheNewImagesSize) {
     EXPECT_EQ(quads[0]->sourceRect, Rect(0, 0, 90, 30));
 }
 
+TEST_F(SpriteTest, SetTextureWithALoadedImageSwapsPicturesWithoutALookup) {
+    writePng("digit0.png", 22, 30);
+    writePng("digit1.png", 24, 31);
+    const auto zero = TextureCache::getInstance().addImage("digit0.png");
+    const auto one = TextureCache::getInstance().addImage("digit1.png");
+    Sprite* sprite = Sprite::create("digit0.png");
+    // The file behind the name is gone: the loaded picture is used as it is.
+    std::filesystem::remove(dir() / "digit1.png");
+    sprite->setTexture(one, "digit1.png");
+    EXPECT_EQ(sprite->getImage(), one);
+    EXPECT_EQ(sprite->getFileName(), "digit1.png");
+    EXPECT_EQ(sprite->getContentSize(), Size(24, 31));
+    EXPECT_EQ(sprite->getTextureRect().size, Size(24, 31));
+    sprite->setTexture(zero, "digit0.png");
+    EXPECT_EQ(sprite->getContentSize(), Size(22, 30));
+    // No picture: an empty sprite of size 0, not a blank rectangle.
+    sprite->setTexture(nullptr, "none.png");
+    EXPECT_FALSE(sprite->hasImage());
+    EXPECT_FALSE(sprite->isBlank());
+    EXPECT_EQ(sprite->getContentSize(), Size(0, 0));
+}
+
 TEST_F(SpriteTest, SubRectangleOfAnImage) {
     writePng("sheet.png", 64, 32);
     Sprite* sprite = Sprite::create("sheet.png", Rect(32, 0, 32, 16));
