@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <system_error>
 
+#include "BenchFolder.h"
 #include "data/FileGroup.h"
 #include "data/RecordFormat.h"
 #include "game/SaveFiles.h"
@@ -19,20 +19,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// The bench's writable folder (on the disk of the temporary directory), removed at exit.
-struct TempFolder {
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "save_bench_XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-        path = pattern + "/";
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-    std::string path;
-};
 
 // A game well under way: 30 entries, 20 memo cells, a full history.
 struct SaveBytes {
@@ -57,13 +43,18 @@ const SaveBytes& bytes() {
     return saved;
 }
 
-TempFolder& folder() {
-    static TempFolder dir;
-    return dir;
+// The bench's writable folder, on the disk of the temporary directory.
+const std::string& folder() {
+    static const BenchFolder dir{fs::temp_directory_path() / ("sudoku_bench_save_" + std::to_string(::getpid()))};
+    static const std::string path = [] {
+        fs::create_directories(dir.path);
+        return dir.path.string() + "/";
+    }();
+    return path;
 }
 
 const record::FileGroup& group() {
-    static const record::FileGroup files(folder().path, game::kPendingSaveMarkerName,
+    static const record::FileGroup files(folder(), game::kPendingSaveMarkerName,
                                          {game::kBoardFileName, "save_5.plist", game::kHistoryFileName});
     return files;
 }
@@ -73,7 +64,7 @@ void atomicSave() {
 }
 
 void writePlain(const std::string& name, const std::string& content) {
-    std::FILE* file = std::fopen((folder().path + name).c_str(), "wb");
+    std::FILE* file = std::fopen((folder() + name).c_str(), "wb");
     if (file == nullptr) std::abort();
     std::fwrite(content.data(), 1, content.size(), file);
     std::fclose(file);
