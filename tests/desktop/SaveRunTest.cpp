@@ -133,6 +133,12 @@ std::string sceneDifference(const std::string& first, const std::string& second)
     return text;
 }
 
+// The dump line of the undo or redo button at its x, with its opacity.
+std::string historyButton(const std::string& name, int x, int opacity) {
+    return "Sprite image=ingame/" + name + ".png pos=" + std::to_string(x) + ".0,695.0 world=" + std::to_string(x) +
+           ".0,695.0 size=44.0,44.0 z=1 tag=-1 visible=1 opacity=" + std::to_string(opacity) + " scale=1.0,1.0";
+}
+
 std::string digit(int d) { return std::to_string(d); }
 int wrong(int answer) { return answer % 9 + 1; }
 
@@ -203,38 +209,12 @@ TEST_F(SaveRun, AnEndedGameResumesWithItsBoardClockAndHistory) {
     ASSERT_EQ(run(resume.text(), stage), 0) << lastErr_;
     const std::string ended = readFile(root_ / "ended.txt");
     ASSERT_NE(ended.find("SudokuGame"), std::string::npos);
-    EXPECT_NE(ended.find("image=ingame/undo.png pos=355.0,695.0 world=355.0,695.0 size=44.0,44.0 z=1 tag=-1 visible=1 "
-                         "opacity=255"),
-              std::string::npos)
+    EXPECT_NE(ended.find(historyButton("undo", 355, 255)), std::string::npos)
         << "undo is enabled";
     EXPECT_EQ(sceneDifference(ended, readFile(root_ / "resumed.txt")), "");
     // The one difference: redo now has the undone move to bring back.
-    const std::string redoLine = "Sprite image=ingame/redo.png pos=405.0,695.0 world=405.0,695.0 size=44.0,44.0 z=1 "
-                                 "tag=-1 visible=1 opacity=";
     EXPECT_EQ(sceneDifference(readFile(root_ / "before.txt"), readFile(root_ / "undone.txt")),
-              "-     " + redoLine + "100 scale=1.0,1.0\n+     " + redoLine + "255 scale=1.0,1.0\n");
-}
-
-// `--play` acts as the screens do: it resumes the saved game when the record
-// names that mode and stage, drops the record before any other stage of the
-// difficulties, and leaves it for Challenge, which never resumes.
-TEST_F(SaveRun, PlayResumesOnlyTheStageTheRecordNames) {
-    const struct {
-        int mode, stage;
-        bool recordKept;
-    } cases[] = {
-        {10, 7, true}, {10, 8, false}, {11, 7, false}, {14, 1, true},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.mode) + " " + std::to_string(c.stage));
-        fs::create_directories(data());
-        std::ofstream(data() / "save_3.plist") << "7,10,";
-        const RunResult result = runHeadless(root_, "frames 1\n",
-                                             "--data " + data().string() + " --play " + std::to_string(c.mode) + " " +
-                                                 std::to_string(c.stage));
-        ASSERT_EQ(result.exitCode, 0) << result.err;
-        EXPECT_EQ(fs::exists(data() / "save_3.plist"), c.recordKept);
-    }
+              "-     " + historyButton("redo", 405, 100) + "\n+     " + historyButton("redo", 405, 255) + "\n");
 }
 
 namespace {
@@ -272,6 +252,125 @@ void writeSavedFiles(const fs::path& dir, const SavedFiles& files) {
 }
 
 }  // namespace
+
+// `--play` acts as the screens do: it resumes the saved game when the record
+// names that mode and stage, drops the record before any other stage of the
+// difficulties, and leaves it for Challenge, which never resumes.
+TEST_F(SaveRun, PlayResumesOnlyTheStageTheRecordNames) {
+    const struct {
+        int mode, stage;
+        bool recordKept;
+    } cases[] = {
+        {10, 7, true}, {10, 8, false}, {11, 7, false}, {14, 1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.mode) + " " + std::to_string(c.stage));
+        fs::create_directories(data());
+        std::ofstream(data() / "save_3.plist") << "7,10,";
+        const RunResult result = runHeadless(root_, "frames 1\n",
+                                             "--data " + data().string() + " --play " + std::to_string(c.mode) + " " +
+                                                 std::to_string(c.stage));
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_EQ(fs::exists(data() / "save_3.plist"), c.recordKept);
+    }
+}
+
+// Each damaged form of the two files, laid into a folder that holds a real
+// saved game: every start resumes, the board as far as the file is sound, the
+// history only when it is sound and fits the board, and the record files stay
+// exactly as they were.
+TEST_F(SaveRun, DamagedFilesResumeAsFarAsTheyAreSound) {
+    const int stage = 3;
+    const std::vector<Blank> blanks = blanksOf(stage);
+    Moves m;
+    m.go(blanks[0]).move(digit(blanks[0].answer)).key("space").go(blanks[1]).move("4").move("8").key("space");
+    m.go(blanks[2]).move(digit(wrong(blanks[2].answer))).move("ctrl+z");
+    ASSERT_EQ(run(m.text(), stage), 0) << lastErr_;
+    const std::string board = readFile(data() / "GameSaveFile.plist");
+    const std::string history = readFile(data() / "undoData.dat");
+    const std::string record = readFile(data() / "save_3.plist");
+    const std::string clock = readFile(data() / "save_5.plist");
+    ASSERT_EQ(history.size(), 98308u);
+
+    const std::string dumpFile = dumpPath("resumed.txt");
+    const auto resumedDump = [&] {
+        fs::remove(dumpFile);
+        EXPECT_EQ(run("dump " + dumpFile + "\n", stage), 0) << lastErr_;
+        return readFile(dumpFile);
+    };
+    const std::string good = resumedDump();
+    ASSERT_NE(good.find("cell_memo4.png"), std::string::npos) << "the memo cell resumed";
+
+    // A given cell: the first cell of the level that is not blank.
+    const std::string level = readFile(kContent / "Level/Easy" / ("Easy" + std::to_string(stage)));
+    const std::size_t given = level.find_first_of("123456789");
+    std::string onGiven;
+    for (std::size_t cell = 0, at = 0; cell < 81; ++cell) {
+        const std::size_t comma = board.find(',', at);
+        onGiven += cell == given ? std::string("5") : board.substr(at, comma - at);
+        onGiven += ',';
+        at = comma + 1;
+    }
+    const auto withU32 = [&history](std::size_t offset, std::uint32_t value) {
+        std::string bytes = history;
+        for (std::size_t k = 0; k < 4; ++k) bytes[offset + k] = static_cast<char>(value >> (8 * k));
+        return bytes;
+    };
+    std::mt19937 random(5);
+    std::string noise(history.size(), '\0');
+    for (char& c : noise) c = static_cast<char>(random());
+
+    enum class Answer { Whole, BoardWithoutHistory, Empty };
+    const struct {
+        const char* what;
+        const char* file;
+        std::string bytes;
+        bool directory;
+        Answer answer;
+    } cases[] = {
+        {"history truncated", "undoData.dat", history.substr(0, 98307), false, Answer::BoardWithoutHistory},
+        {"history too long", "undoData.dat", history + '\0', false, Answer::BoardWithoutHistory},
+        {"history of random bytes", "undoData.dat", noise, false, Answer::BoardWithoutHistory},
+        {"history count of 101", "undoData.dat", withU32(0, 101), false, Answer::BoardWithoutHistory},
+        {"history position of -1", "undoData.dat", withU32(4, 0xffffffffu), false, Answer::BoardWithoutHistory},
+        {"history a directory", "undoData.dat", "", true, Answer::BoardWithoutHistory},
+        {"board token past cell 81", "GameSaveFile.plist", board + "7,M12,", false, Answer::Whole},
+        {"board digit on a given cell", "GameSaveFile.plist", onGiven, false, Answer::Whole},
+        {"board a directory", "GameSaveFile.plist", "", true, Answer::Empty},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(data());
+        writeSavedFiles(data(), {record, board, clock, history});
+        fs::remove(data() / c.file);
+        if (c.directory) {
+            fs::create_directory(data() / c.file);
+        } else {
+            std::ofstream(data() / c.file, std::ios::binary) << c.bytes;
+        }
+        const std::string dump = resumedDump();
+        ASSERT_NE(dump.find("SudokuGame"), std::string::npos);
+        EXPECT_EQ(readFile(data() / "save_3.plist"), record);
+        EXPECT_EQ(readFile(data() / "save_5.plist"), clock);
+        const std::string difference = sceneDifference(good, dump);
+        switch (c.answer) {
+        case Answer::Whole:
+            EXPECT_EQ(difference, "");
+            break;
+        case Answer::BoardWithoutHistory:
+            // Only the history buttons differ: undo and redo wait for new moves.
+            EXPECT_EQ(difference, "-     " + historyButton("redo", 405, 255) + "\n-     " + historyButton("undo", 355, 255) +
+                                      "\n+     " + historyButton("redo", 405, 100) + "\n+     " +
+                                      historyButton("undo", 355, 100) + "\n");
+            break;
+        case Answer::Empty:
+            EXPECT_EQ(dump.find("cell_memo4.png"), std::string::npos);
+            EXPECT_NE(dump.find(historyButton("undo", 355, 100)), std::string::npos);
+            break;
+        }
+    }
+}
+
 
 // Runs the runner from outside in one working folder of its own, so that two
 // chains of kills can run side by side.
