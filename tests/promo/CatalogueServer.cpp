@@ -1,5 +1,6 @@
 #include "CatalogueServer.h"
 
+#include <json/json.h>
 #include <png.h>
 
 #include <algorithm>
@@ -83,8 +84,8 @@ std::string CatalogueServer::catalogueFor(const CatalogueServer& server, const s
     for (std::size_t i = 0; i < apps.size(); ++i) {
         if (i > 0) json << ',';
         json << "{\"AOS_ALLOW_CONTRY_CODE\":\"" << apps[i].allow << "\",\"AOS_DENY_CONTRY_CODE\":\"" << apps[i].deny
-             << "\",\"AOS_PACKAGE\":\"" << apps[i].appId << "\",\"IMG_URL\":\""
-             << server.url("/icon/" + apps[i].appId) << "\"}";
+             << "\",\"AOS_PACKAGE\":" << Json::valueToQuotedString(apps[i].appId.c_str()) << ",\"IMG_URL\":\""
+             << server.url("/icon/" + (apps[i].picture.empty() ? apps[i].appId : apps[i].picture)) << "\"}";
     }
     json << "]}";
     return json.str();

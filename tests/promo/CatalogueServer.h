@@ -5,6 +5,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/TestHttpServer.h"
@@ -15,9 +16,14 @@ namespace promo_test {
 std::string pngBytes(int width, int height, unsigned rgb);
 
 struct App {
+    App(std::string id, std::string allowList = "all", std::string denyList = "empty", std::string pictureName = "")
+        : appId(std::move(id)), allow(std::move(allowList)), deny(std::move(denyList)), picture(std::move(pictureName))
+    {
+    }
     std::string appId;
-    std::string allow = "all";
-    std::string deny = "empty";
+    std::string allow;
+    std::string deny;
+    std::string picture;   // the icon's name under /icon/; empty: the identifier
 };
 
 class CatalogueServer {

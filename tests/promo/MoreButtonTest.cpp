@@ -32,10 +32,11 @@ protected:
             client.dispatchFinished();
         }
     }
-    void loadCatalogue(int apps)
+    void loadCatalogue(int apps, const std::string& firstId = "")
     {
         std::vector<promo_test::App> list;
         for (int i = 0; i < apps; ++i) list.push_back({"com.maker.app" + std::to_string(i)});
+        if (!firstId.empty()) list[0] = {firstId, "all", "empty", "hostile"};
         server_.setCatalogue(promo_test::CatalogueServer::catalogueFor(server_, list, 0));
         MoreManager::getInstance()->connect_cdn(OS_AOS, IMGTYPE_PNG, SCREEN_COL, "com.velmora.sudokuGame", "us",
                                                 server_.catalogueUrl().c_str(), false);
@@ -95,4 +96,28 @@ TEST_F(MoreButtonTest, BeforeTheCatalogueIsReadyTheHostsPageOpens)
     EXPECT_NE(runningScreen(), "MoreScene");
     EXPECT_EQ(count("com/velmora/sudokuGame/sudokuNetwork doMoreGamesUrl (IILjava/lang/String;)V 104 30 \"\""), 1)
         << ::testing::PrintToString(host_);
+}
+
+TEST_F(MoreButtonTest, AnIdentifierFromTheCatalogueReachesTheHostAsOneTextValue)
+{
+    const std::string hostile = "com.x\"; rm -rf ~; echo \"$(id)";
+    loadCatalogue(12, hostile);
+    ASSERT_TRUE(MoreManager::getInstance()->m_bReady);
+    tapMoreOnTheExitNotice();
+    ASSERT_EQ(runningScreen(), "MoreScene");
+    auto* more = static_cast<MoreScene*>(engine::Director::getInstance()->getRunningScene()->getChildren().front());
+    int at = -1;
+    for (int i = 0; i < static_cast<int>(MoreManager::kIconCount); ++i) {
+        if (more->m_arrIcon[i].m_strAppId == hostile) at = i;
+    }
+    ASSERT_GE(at, 0);
+    // Its cell in the 4 x 3 grid: the icon's centre is 90 above the frame's bottom, 70 right of its left.
+    const MoreLayout& layout = moreLayout(SCREEN_COL);
+    const float x = layout.left * 480.0f + static_cast<float>(at % 3) * layout.columnStep * 480.0f + 70.0f;
+    const float y = layout.bottom * 800.0f + static_cast<float>(at / 3) * layout.rowStep * 800.0f + 90.0f;
+    host_.clear();
+    tap({x, y});
+    EXPECT_EQ(host_, (std::vector<std::string>{"com/velmora/sudokuGame/sudokuNetwork doJniMessage "
+                                               "(ILjava/lang/String;)V 99 \"com.x\\\"; rm -rf ~; echo "
+                                               "\\\"$(id)\""}));
 }
