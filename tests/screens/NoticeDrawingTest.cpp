@@ -15,6 +15,7 @@
 #include "engine/TextScript.h"
 #include "engine/render/OffscreenCanvas.h"
 #include "screens/NoticePopup.h"
+#include "screens/PopupLayer.h"
 
 namespace {
 
@@ -156,5 +157,47 @@ INSTANTIATE_TEST_SUITE_P(
         ShapedNotice{"thai_restart", 11, &NoticePopup::retryIngamePopup, 10, engine::TextScript::Thai},
         ShapedNotice{"thai_try_again", 11, &NoticePopup::retryIngamePopup, 14, engine::TextScript::Thai}),
     [](const ::testing::TestParamInfo<ShapedNotice>& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+TEST_F(NoticeDrawingTest, PopupsDimTheScreenBelow)
+{
+    engine::Sprite* ground = engine::Sprite::create();
+    ground->setTextureRect(engine::Rect(0, 0, 480, 800));
+    ground->setPosition(240, 400);
+    screen()->addChild(ground);
+    const struct {
+        const char* name;
+        bool notice;
+        int level;   // the dim's brightness over white: 255 - opacity
+    } cases[] = {{"pause", false, 15}, {"option", false, 55}, {"exit", true, 55}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Node* popup = nullptr;
+        if (c.notice) {
+            NoticePopup* notice = NoticePopup::create();
+            notice->closeMainPopup();
+            popup = notice;
+        } else {
+            PopupLayer* layer = PopupLayer::create();
+            if (std::string(c.name) == "pause") {
+                layer->pausePopup();
+            } else {
+                layer->optionPopup();
+            }
+            popup = layer;
+        }
+        screen()->addChild(popup, 10);
+        frames(1);
+        const Drawn drawn = draw(std::string("dim_") + c.name);
+        const std::uint8_t* corner = drawn.picture.getPixels().data() + (10 * 480 + 10) * 4;
+        EXPECT_NEAR(corner[0], c.level, 3);
+        EXPECT_NEAR(corner[1], c.level, 3);
+        popup->removeFromParent();
+        frames(1);
+    }
+}
 
 }  // namespace
