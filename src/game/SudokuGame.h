@@ -68,7 +68,9 @@ public:
     static constexpr std::uint8_t kDisabledOpacity = 100;
     static constexpr std::uint8_t kEnabledOpacity = 255;
     static constexpr int kVersusSeconds = 180;
-    static constexpr int kKeyListenerPriority = 1;
+    // After the popups over the scene (priority 1): they hear a key first and
+    // leave it to the scene, which then still sees them open.
+    static constexpr int kKeyListenerPriority = 2;
 
     // The stage the next puzzle scene loads (kept between scenes).
     static int m_iStage;
@@ -88,6 +90,7 @@ public:
 
     bool init() override;
     const char* kindName() const override { return "SudokuGame"; }
+    void onEnter() override;
     // The back key and the keyboard's cell and digit keys.
     void onKeyReleased(engine::KeyCode key, engine::Event* event) override;
     // The board frame never dims while pressed.

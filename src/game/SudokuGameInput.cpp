@@ -48,6 +48,13 @@ void SudokuGame::callback_btn(int id)
     }
 }
 
+void SudokuGame::onEnter()
+{
+    CsLayer::onEnter();
+    // Keys come through the fixed-priority listener only, after the popups over the scene.
+    setKeyboardEnabled(false);
+}
+
 void SudokuGame::onKeyReleased(engine::KeyCode key, engine::Event* event)
 {
     const engine::KeyModifiers modifiers = engine::keyModifiersOf(event);

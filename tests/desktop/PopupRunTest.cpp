@@ -169,3 +169,106 @@ INSTANTIATE_TEST_SUITE_P(
                     LanguageCase{"thai", 11, "คุณต้องการ\\nปิดเกมหรือไม่?"},
                     LanguageCase{"hindi", 14, "क्या आप चाहते है अपना खेल \\nबंद करना निश्चत करे?"}),
     [](const testing::TestParamInfo<LanguageCase>& info) { return std::string(info.param.name); });
+
+namespace {
+
+// The puzzle scene of Easy stage 1 from a fresh data folder.
+class InGamePopupRun : public PopupRun {
+protected:
+    RunResult play(const std::string& script, const std::string& extra = "") {
+        fs::create_directories(kShots);
+        return runHeadless(root_, "frames 2\n" + script,
+                           "--data " + (root_ / "data").string() + " --now " + kNow + " --play 10 1 --host-log " +
+                               (root_ / "host.txt").string() + " --audio-log " + (root_ / "audio.txt").string() +
+                               " " + extra);
+    }
+};
+
+}  // namespace
+
+TEST_F(InGamePopupRun, PauseStopsTheClockAndTheBackKeyResumesIt)
+{
+    const RunResult r = play("tap 455 695\nframes 2\n" + dumpCommand("pause.txt") + shotCommand("run_pause") +
+                             "wait 3\n" + dumpCommand("paused.txt") + "key back\nframes 3\n" +
+                             dumpCommand("closing.txt") + "frames 6\n" + dumpCommand("closed.txt"));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::string pause = dump("pause.txt");
+    ASSERT_NE(pause.find("PopupLayer"), std::string::npos) << pause;
+    for (const char* image : {"popup/sound_on.png", "popup/menu.png", "popup/retry.png", "popup/continue.png",
+                              "popup/close.png"}) {
+        EXPECT_NE(pause.find(std::string("image=") + image), std::string::npos) << image;
+    }
+    // The clock stood still while paused: the same digits before and after three seconds.
+    const auto clockOf = [](const std::string& d) {
+        std::string digits;
+        for (const DumpSprite& s : spritesOf(d)) {
+            if (s.field("image").rfind("ingame/time_num", 0) == 0) digits += s.field("image");
+        }
+        return digits;
+    };
+    EXPECT_EQ(clockOf(pause), clockOf(dump("paused.txt")));
+    EXPECT_NE(dump("closing.txt").find("PopupLayer"), std::string::npos);
+    EXPECT_EQ(dump("closed.txt").find("PopupLayer"), std::string::npos);
+    EXPECT_NE(dump("closed.txt").find("SudokuGame"), std::string::npos);
+}
+
+TEST_F(InGamePopupRun, RestartAsksFirstAndYesStartsTheStageAgain)
+{
+    const RunResult r = play("tap 455 695\nframes 2\ntap 240 173\nframes 2\n" + dumpCommand("ask.txt") +
+                             shotCommand("run_restart") + "tap 330 182\nwait 1\n" + dumpCommand("again.txt"));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::string ask = dump("ask.txt");
+    ASSERT_NE(ask.find("NoticePopup"), std::string::npos) << ask;
+    EXPECT_NE(ask.find("text=\"Restart?\""), std::string::npos);
+    const std::string again = dump("again.txt");
+    EXPECT_NE(again.find("SudokuGame"), std::string::npos) << again;
+    EXPECT_EQ(again.find("PopupLayer"), std::string::npos);
+    EXPECT_EQ(again.find("NoticePopup"), std::string::npos);
+}
+
+TEST_F(InGamePopupRun, LeavingAsksFirstAndYesAsksForAnAdAndOpensTheMenu)
+{
+    const RunResult r = play("tap 455 695\nframes 2\ntap 240 266\nframes 2\n" + dumpCommand("ask.txt") +
+                             shotCommand("run_leave") + "tap 330 182\nwait 1\n" + dumpCommand("menu.txt"));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::string ask = dump("ask.txt");
+    ASSERT_NE(ask.find("NoticePopup"), std::string::npos) << ask;
+    EXPECT_NE(ask.find("text=\"Are you sure you want to leave this game?\""), std::string::npos);
+    EXPECT_EQ(countLines(host(), jni(127, -1)), 1);
+    EXPECT_NE(dump("menu.txt").find("MainMenu"), std::string::npos) << dump("menu.txt");
+    EXPECT_EQ(countLines(audio(), "music-stop"), 1);
+}
+
+TEST_F(InGamePopupRun, OutOfHintsShowsTheFreeOfferOnceAndThenTheShop)
+{
+    // No hints left; three cells left of the centre is a blank cell of Easy 1.
+    fs::create_directories(root_ / "data");
+    std::ofstream(root_ / "data" / "save_1.plist") << "0,0,0,";
+    const RunResult r = play("key left\nkey left\nkey left\nframes 1\ntap 50 133\nframes 2\n" + dumpCommand("offer.txt") + shotCommand("run_free_offer") +
+                             "tap 439 572\nframes 2\ntap 50 133\nframes 2\n" + dumpCommand("shop.txt") +
+                             shotCommand("run_hint_shop") + "tap 150 320\ntap 330 320\nframes 2\n" +
+                             dumpCommand("buying.txt") + "tap 450 575\nframes 2\n" + dumpCommand("closed.txt"));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::string offer = dump("offer.txt");
+    ASSERT_NE(offer.find("PopupLayer"), std::string::npos) << offer;
+    EXPECT_NE(offer.find("image=item/text_getitem.png"), std::string::npos);
+    EXPECT_EQ(record(7), "1,");
+    const std::string shop = dump("shop.txt");
+    EXPECT_NE(shop.find("image=item/text_hintshop.png"), std::string::npos) << shop;
+    EXPECT_NE(shop.find("text=\"BUY\""), std::string::npos);   // no price from the host yet
+    EXPECT_EQ(countLines(host(), jni(40, 0)), 1);
+    EXPECT_EQ(countLines(host(), jni(41, 0)), 1);
+    EXPECT_NE(dump("buying.txt").find("PopupLayer"), std::string::npos);
+    EXPECT_EQ(dump("closed.txt").find("PopupLayer"), std::string::npos);
+    EXPECT_EQ(record(1).rfind("0,0,", 0), 0u) << record(1);   // nothing credited without the host
+}
+
+TEST_F(InGamePopupRun, BackKeyWithTheLeaveQuestionOpenKeepsThePausePopup)
+{
+    const RunResult r = play("tap 455 695\nframes 2\ntap 240 266\nframes 2\nkey back\nframes 12\n" +
+                             dumpCommand("after.txt"));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::string after = dump("after.txt");
+    EXPECT_NE(after.find("PopupLayer"), std::string::npos) << after;
+    EXPECT_EQ(after.find("NoticePopup"), std::string::npos) << after;
+}

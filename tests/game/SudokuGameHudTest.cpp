@@ -461,8 +461,9 @@ TEST_F(SudokuGameHudTest, TheKeyListenerLivesAsLongAsTheScene)
     writeAsset("Level/Easy/Easy1", kLevel);
     ASSERT_NE(start(LEVEL_EASY, 1), nullptr);
     frames(1);   // the new scene replaces the empty one
-    // The layer's touch and key listeners and its own fixed-priority key listener.
-    EXPECT_EQ(input.getListenerCount(), before + 3);
+    // The layer's touch listener and its own fixed-priority key listener: keys
+    // reach the scene once, after the popups over it.
+    EXPECT_EQ(input.getListenerCount(), before + 2);
     input.dispatchKey(engine::KeyCode::BACK, true);
     input.dispatchKey(engine::KeyCode::BACK, false);
 
