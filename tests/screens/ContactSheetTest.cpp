@@ -105,6 +105,13 @@ void puzzleWith(flow::Popup popup, int value = 0)
     settle(20);
 }
 
+// The exit question in the language of that index, over the main menu.
+void exitQuestionIn(int language)
+{
+    hDataManager::SharedInstance()->Load_NoticeLanguage(language);
+    mainMenuWith(flow::Popup::NoticeExit);
+}
+
 void resultOver(int level, int stage, const std::function<void(ResultLayer*)>& view)
 {
     hDataManager::SharedInstance()->m_iGameLevel = level;
@@ -187,6 +194,14 @@ const std::vector<Entry> kSheet = {
          flow::openPopup(flow::Popup::NoticeReview, runningLayer(), SudokuGame::DEPTH_TOP);
          settle(5);
      }},
+    {"daily gift", [](ContactSheet&) { mainMenuWith(flow::Popup::DailyGift); }},
+    {"versus error", [](ContactSheet&) { puzzleWith(flow::Popup::VersusError); }},
+    {"exit question, Korean", [](ContactSheet&) { exitQuestionIn(1); }},
+    {"exit question, Japanese", [](ContactSheet&) { exitQuestionIn(2); }},
+    {"exit question, Chinese", [](ContactSheet&) { exitQuestionIn(9); }},
+    {"exit question, Russian", [](ContactSheet&) { exitQuestionIn(5); }},
+    {"exit question, Thai", [](ContactSheet&) { exitQuestionIn(11); }},
+    {"exit question, Hindi", [](ContactSheet&) { exitQuestionIn(14); }},
 };
 
 std::string fileNameOf(const std::string& name)
