@@ -116,6 +116,8 @@ void NoticePopup::rewardPopup(int amount) {
     char text[16];
     std::snprintf(text, sizeof text, "%d", amount);
     engine::Label* count = engine::Label::createWithSystemFont(text, "", 30);
+    // Dark like the notices' texts: the window is light.
+    count->setTextColor(engine::Color4B(0, 0, 0, 255));
     count->setPosition(w / 2, h / 2 - 160);
     m_contentNode->addChild(count, 3);
     engine::Sprite* ok = engine::Sprite::create("popup/ok.png");

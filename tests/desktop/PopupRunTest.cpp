@@ -272,3 +272,23 @@ TEST_F(InGamePopupRun, BackKeyWithTheLeaveQuestionOpenKeepsThePausePopup)
     EXPECT_NE(after.find("PopupLayer"), std::string::npos) << after;
     EXPECT_EQ(after.find("NoticePopup"), std::string::npos) << after;
 }
+
+TEST_F(PopupRun, ARewardHandedOverWhileAPopupIsOpenIsShownAndCreditedOnce)
+{
+    const RunResult r = run("tap 240 284\nframes 2\ntap 455 695\nframes 2\nnative doneInappReward \"3\"\nframes 1\n" +
+                            dumpCommand("reward.txt") + shotCommand("run_reward") + "frames 2\n" +
+                            dumpCommand("later.txt") + "tap 240 170\nframes 2\n" + dumpCommand("after.txt"));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::string reward = dump("reward.txt");
+    ASSERT_NE(reward.find("NoticePopup"), std::string::npos) << reward;
+    EXPECT_NE(reward.find("image=popup/reward.png"), std::string::npos);
+    EXPECT_NE(reward.find("text=\"3\""), std::string::npos);
+    EXPECT_EQ(record(17), "-1");
+    // 4 hints, the day's gift and the reward.
+    EXPECT_EQ(record(1).substr(record(1).find(',') + 1, 2), "8,") << record(1);
+    const std::string later = dump("later.txt");
+    EXPECT_EQ(later.find("NoticePopup"), later.rfind("NoticePopup"));   // one notice, not one a frame
+    const std::string after = dump("after.txt");
+    EXPECT_EQ(after.find("NoticePopup"), std::string::npos);
+    EXPECT_NE(after.find("PopupLayer"), std::string::npos);   // the option popup stays
+}
