@@ -28,18 +28,21 @@ void feed(room::Role role, std::span<const std::uint8_t> bytes)
     room::RoomHost host(role, {"me", "kr", 0, 0}, [] { return 5; });
     host.connected();
     room::FrameReader reader;
-    // In small pieces, as a socket may deliver them.
-    for (std::size_t at = 0; at < bytes.size(); at += 7) {
+    // In small pieces, as a socket may deliver them. A frame that breaks the
+    // protocol closes the connection: nothing after it is read.
+    bool open = true;
+    for (std::size_t at = 0; open && at < bytes.size(); at += 7) {
         reader.feed(bytes.subspan(at, std::min<std::size_t>(7, bytes.size() - at)));
         while (auto frame = reader.next()) {
             if (frame->body.size() + 1 > room::kMaxFrameLength) std::abort();
             if (!host.onFrame(*frame)) {
                 host.disconnected();
+                open = false;
                 break;
             }
             host.onGameMessage(50, 0, 0);
         }
-        if (reader.buffered() > room::kMaxFrameLength + 2 + 7) std::abort();
+        if (open && reader.buffered() > room::kMaxFrameLength + 2 + 7) std::abort();
     }
     for (const auto& d : host.takeDeliveries()) {
         if (!acceptable(d)) std::abort();
