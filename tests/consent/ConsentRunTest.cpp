@@ -93,7 +93,10 @@ TEST_F(ConsentRun, AListedCountryShowsTheConsentSceneFirstAndAgreeingLeadsOnForG
     EXPECT_EQ(settingValue(settings(), "GDPR_COUNTRY"), "DE");
 
     // Agreeing goes to the splash at once, and from there on to the menu.
-    EXPECT_EQ(runningScreen(start(std::string(kTapAgree) + "frames 1\n", "--country DE")), "InitScene");
+    const std::string agreed = std::string(kTapAgree) + "frames 1\n" + "dump " + scratch_.path("splash.txt").string() +
+                               "\nwait 2.7\n";
+    EXPECT_EQ(runningScreen(start(agreed, "--country DE")), "MainMenu");
+    EXPECT_EQ(runningScreen(readFile(scratch_.path("splash.txt"))), "InitScene");
     EXPECT_EQ(settingValue(settings(), "GDPR_AGREE"), "true");
     EXPECT_EQ(settingValue(settings(), "GDPR_CHECK_ON"), "false");
 
@@ -169,8 +172,10 @@ TEST_F(ConsentRun, KoreanShowsTheTermsFirstAndBothBoxesLeadToTheSplash)
         << one;
     // Ticked, unticked, then both in the other order: on only once both are ticked.
     const std::string flow = std::string(kTapTermsBox) + kTapTermsBox + kTapUserBox + "dump " +
-                             scratch_.path("between.txt").string() + "\n" + kTapTermsBox + "frames 1\n";
-    EXPECT_EQ(runningScreen(start(flow, "--language 1 --country KR")), "InitScene");
+                             scratch_.path("between.txt").string() + "\n" + kTapTermsBox + "frames 1\n" + "dump " +
+                             scratch_.path("splash.txt").string() + "\nwait 2.7\n";
+    EXPECT_EQ(runningScreen(start(flow, "--language 1 --country KR")), "MainMenu");
+    EXPECT_EQ(runningScreen(readFile(scratch_.path("splash.txt"))), "InitScene");
     EXPECT_EQ(runningScreen(readFile(scratch_.path("between.txt"))), "AgreeScene");
 
     // Agreed for good: the next start skips the terms.
