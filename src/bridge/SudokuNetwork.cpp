@@ -9,6 +9,7 @@
 #include "data/HintEconomy.h"
 #include "data/hDataManager.h"
 #include "engine/HostCalls.h"
+#include "engine/Singleton.h"
 
 namespace {
 
@@ -24,14 +25,14 @@ std::string textOrEmpty(const char* text) { return text != nullptr ? std::string
 
 SudokuNetwork* SudokuNetwork::ShardeInstance()
 {
-    // Created on first use; it lives for the whole process.
-    static SudokuNetwork* const instance = [] {
+    return engine::Singleton<SudokuNetwork>::get([] {
         auto* network = new SudokuNetwork();
         network->init();
         return network;
-    }();
-    return instance;
+    });
 }
+
+void SudokuNetwork::ResetForTests() { engine::Singleton<SudokuNetwork>::reset(); }
 
 bool SudokuNetwork::init()
 {

@@ -25,6 +25,9 @@ public:
 
     // The process-wide bridge, created on first use and never destroyed.
     static SudokuNetwork* ShardeInstance();
+    // Tests only: the next ShardeInstance() is a new bridge with every field
+    // at its initial value.
+    static void ResetForTests();
 
     SudokuNetwork() = default;
     ~SudokuNetwork() override = default;

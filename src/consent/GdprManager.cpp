@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "engine/HostCalls.h"
+#include "engine/Singleton.h"
 #include "engine/SettingsStore.h"
 
 namespace consent {
@@ -46,13 +47,14 @@ std::string& detailServer()
 
 GdprManager* GdprManager::getInstance()
 {
-    static GdprManager* instance = [] {
-        auto* manager = new GdprManager();   // lives until the process ends
+    return engine::Singleton<GdprManager>::get([] {
+        auto* manager = new GdprManager();
         manager->init();
         return manager;
-    }();
-    return instance;
+    });
 }
+
+void GdprManager::ResetForTests() { engine::Singleton<GdprManager>::reset(); }
 
 bool GdprManager::init()
 {

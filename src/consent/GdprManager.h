@@ -18,6 +18,8 @@ public:
 
     // The process-wide manager, created and initialised on first use.
     static GdprManager* getInstance();
+    // Tests only: the next getInstance() is a new manager, initialised again.
+    static void ResetForTests();
 
     GdprManager() = default;
     ~GdprManager() override = default;

@@ -14,29 +14,24 @@
 #include "data/RecordFile.h"
 #include "data/RecordFormat.h"
 #include "engine/FileUtils.h"
+#include "engine/Singleton.h"
 
 namespace {
 
 // The notice list starts with room for this many texts.
 constexpr std::size_t kNoticeListCapacity = 20;
 
-std::unique_ptr<hDataManager>& sharedStore() {
-    static std::unique_ptr<hDataManager> store;
-    return store;
-}
-
 }  // namespace
 
 hDataManager* hDataManager::SharedInstance() {
-    auto& store = sharedStore();
-    if (!store) {
-        store = std::make_unique<hDataManager>(engine::FileUtils::getInstance().getWritablePath());
+    return engine::Singleton<hDataManager>::get([] {
+        auto* store = new hDataManager(engine::FileUtils::getInstance().getWritablePath());
         store->AllDataLoad();  // the popup and notice flags start cleared
-    }
-    return store.get();
+        return store;
+    });
 }
 
-void hDataManager::ResetForTests() { sharedStore().reset(); }
+void hDataManager::ResetForTests() { engine::Singleton<hDataManager>::reset(); }
 
 hDataManager::hDataManager(std::string writableDirectory) : m_strDirectory(std::move(writableDirectory)) {
     if (!m_strDirectory.empty() && m_strDirectory.back() != '/') m_strDirectory += '/';

@@ -10,6 +10,7 @@
 #include "engine/Clock.h"
 #include "engine/FileUtils.h"
 #include "engine/HttpClient.h"
+#include "engine/Singleton.h"
 #include "engine/Image.h"
 #include "promo/IconChoice.h"
 #include "promo/PictureCache.h"
@@ -49,26 +50,14 @@ std::string usableCacheFolder()
 
 MoreManager* MoreManager::getInstance()
 {
-    if (m_Instance == nullptr) m_Instance = new MoreManager();   // lives until the process ends
+    m_Instance = engine::Singleton<MoreManager>::get([] { return new MoreManager(); });
     return m_Instance;
 }
 
-void MoreManager::resetForTest()
+void MoreManager::ResetForTests()
 {
-    ++m_uConfiguration;
-    m_eOs = OS_AOS;
-    m_eScreen = SCREEN_COL;
-    m_iRate = promo::kDefaultRate;
-    m_bReady = false;
-    m_bFirstCheck = true;
-    m_bNoAuto = false;
-    m_iIconLoaded = 0;
-    m_iEtcLoaded = 0;
-    m_strImgExt.clear();
-    m_strAppId.clear();
-    m_strCountry.clear();
-    m_vecIcon.clear();
-    m_vecInstalled.clear();
+    engine::Singleton<MoreManager>::reset();
+    m_Instance = nullptr;
     g_etcInfo.fill({});
 }
 
@@ -93,7 +82,9 @@ void MoreManager::connect_cdn(VELM_OS os, VELM_IMGTYPE imageType, VELM_SCREEN sc
     if (address == nullptr || *address == '\0') return;
     engine::HttpClient::getInstance().get(
         address, kCatalogueMaxBytes,
-        [this, configuration](const engine::HttpResponse& response) { onCatalogue(response, configuration); },
+        [self = engine::RefPtr<MoreManager>(this), configuration](const engine::HttpResponse& response) {
+            self->onCatalogue(response, configuration);
+        },
         "more-catalogue");
 }
 
@@ -144,7 +135,9 @@ void MoreManager::setMoreJson(const std::string& text)
     for (const std::string& address : toFetch) {
         engine::HttpClient::getInstance().get(
             address, kPictureMaxBytes,
-            [this, address](const engine::HttpResponse& response) { onIcon(response, address); }, "more-icon");
+            [self = engine::RefPtr<MoreManager>(this), address](const engine::HttpResponse& response) {
+                self->onIcon(response, address);
+            }, "more-icon");
     }
     if (m_iIconLoaded >= static_cast<int>(kIconCount) &&
         m_iIconLoaded == static_cast<int>(m_vecIcon.size())) {
@@ -166,7 +159,9 @@ void MoreManager::setEtcProc(char index)
     const std::string address = entry.m_strImage;
     engine::HttpClient::getInstance().get(
         address, kPictureMaxBytes,
-        [this, address](const engine::HttpResponse& response) { onEtc(response, address); }, "more-picture");
+        [self = engine::RefPtr<MoreManager>(this), address](const engine::HttpResponse& response) {
+            self->onEtc(response, address);
+        }, "more-picture");
 }
 
 void MoreManager::onIcon(const engine::HttpResponse& response, const std::string& address)

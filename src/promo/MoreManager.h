@@ -52,8 +52,10 @@ public:
     void setEtcProc(char index);
     void package_install_check();
 
-    // Forgets every configuration and installed app (for tests: a fresh process).
-    void resetForTest();
+    // Tests only: the next getInstance() is a new manager, as in a fresh
+    // process (no configuration, no installed apps, no screen pictures).
+    // Requests still in flight keep the old one alive until they finish.
+    static void ResetForTests();
 
     VELM_OS m_eOs = OS_AOS;
     VELM_SCREEN m_eScreen = SCREEN_COL;

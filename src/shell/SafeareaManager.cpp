@@ -1,7 +1,10 @@
 #include "shell/SafeareaManager.h"
 
+#include "engine/Singleton.h"
+
 SafeareaManager* SafeareaManager::getInstance()
 {
-    static SafeareaManager instance;
-    return &instance;
+    return engine::Singleton<SafeareaManager>::get([] { return new SafeareaManager(); });
 }
+
+void SafeareaManager::ResetForTests() { engine::Singleton<SafeareaManager>::reset(); }

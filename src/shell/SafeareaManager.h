@@ -7,6 +7,8 @@
 class SafeareaManager {
 public:
     static SafeareaManager* getInstance();
+    // Tests only: the next getInstance() has both scales at (1, 1) again.
+    static void ResetForTests();
 
     virtual ~SafeareaManager() = default;
 

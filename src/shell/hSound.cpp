@@ -2,6 +2,7 @@
 
 #include "data/hDataManager.h"
 #include "engine/AudioEngine.h"
+#include "engine/Singleton.h"
 
 namespace {
 
@@ -22,13 +23,14 @@ bool soundOn() { return hDataManager::SharedInstance()->Load_Sound(); }
 
 hSound* hSound::SharedInstance()
 {
-    static hSound* instance = [] {
-        hSound* sound = new hSound();   // lives until the process ends
+    return engine::Singleton<hSound>::get([] {
+        auto* sound = new hSound();
         sound->init();
         return sound;
-    }();
-    return instance;
+    });
 }
+
+void hSound::ResetForTests() { engine::Singleton<hSound>::reset(); }
 
 hSound::~hSound() { engine::AudioEngine::getInstance().stopMusic(); }
 

@@ -10,6 +10,8 @@ class hSound : public engine::Ref {
 public:
     // The process-wide service, created and initialised on first use.
     static hSound* SharedInstance();
+    // Tests only: the next SharedInstance() is a new service, preloading again.
+    static void ResetForTests();
 
     ~hSound() override;
 

@@ -16,12 +16,12 @@ protected:
     void SetUp() override
     {
         PopupFixture::SetUp();
-        MoreManager::getInstance()->resetForTest();
+        MoreManager::ResetForTests();
     }
     void TearDown() override
     {
         settle();
-        MoreManager::getInstance()->resetForTest();
+        MoreManager::ResetForTests();
         PopupFixture::TearDown();
     }
     static void settle()

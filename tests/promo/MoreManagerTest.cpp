@@ -46,7 +46,7 @@ protected:
     void SetUp() override
     {
         engine::FileUtils::getInstance().setWritablePath(dir_.path());
-        manager().resetForTest();
+        MoreManager::ResetForTests();
         // The game's own files, which no download may touch.
         dir_.write("GameSaveFile.plist", "1,2,3,");
         dir_.write("save_1.plist", "5,");
@@ -60,7 +60,7 @@ protected:
         engine::HttpClient::getInstance().setTimeoutSeconds(10);
         // Nothing outside the cache folder changed.
         EXPECT_EQ(gameFiles(), before_);
-        manager().resetForTest();
+        MoreManager::ResetForTests();
     }
 
     static MoreManager& manager() { return *MoreManager::getInstance(); }
