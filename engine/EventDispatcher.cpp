@@ -51,12 +51,14 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* list
     add(listener, node, 0);
 }
 
-void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener, int priority) {
+void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener, int priority, Node* owner) {
     if (priority == 0) {
         std::cerr << "EventDispatcher: fixed priority 0 is reserved for scene-graph listeners; listener ignored\n";
         return;
     }
+    if (!listener || listener->registered_) return;
     add(listener, nullptr, priority);
+    listener->owner_ = owner;
 }
 
 void EventDispatcher::add(EventListener* listener, Node* node, int priority) {
@@ -83,6 +85,7 @@ void EventDispatcher::unregister(EventListener* listener) {
         }
     }
     listener->node_ = nullptr;
+    listener->owner_ = nullptr;
     if (dispatchDepth_ > 0) {
         pendingReleases_.push_back(listener);
     } else {
@@ -100,7 +103,7 @@ void EventDispatcher::removeEventListenersForTarget(Node* node) {
     std::vector<EventListener*> doomed;
     for (const auto* list : {&registrations_, &pendingAdds_}) {
         for (EventListener* listener : *list) {
-            if (listener->node_ == node) doomed.push_back(listener);
+            if (listener->node_ == node || listener->owner_ == node) doomed.push_back(listener);
         }
     }
     for (EventListener* listener : doomed) unregister(listener);

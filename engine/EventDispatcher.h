@@ -40,9 +40,13 @@ public:
     // Both retain the listener. A listener can be registered once at a time; a second
     // registration is ignored, as is a fixed priority of 0 or a null node.
     void addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node);
-    void addEventListenerWithFixedPriority(EventListener* listener, int priority);
+    // With an owner, the listener goes when the owner is cleaned up or destroyed
+    // (removeEventListenersForTarget(owner)), so it never outlives the node its
+    // handler reaches; it is not paused with the owner.
+    void addEventListenerWithFixedPriority(EventListener* listener, int priority, Node* owner = nullptr);
 
     void removeEventListener(EventListener* listener);
+    // Scene-graph listeners of the node and fixed-priority listeners it owns.
     void removeEventListenersForTarget(Node* node);
     void removeAllEventListeners();
     void pauseEventListenersForTarget(Node* node);

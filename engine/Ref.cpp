@@ -8,6 +8,11 @@ namespace engine {
 
 Ref::~Ref() = default;
 
+std::weak_ptr<const void> Ref::lifetimeToken() const {
+    if (!lifetime_) lifetime_ = std::make_shared<char>(0);
+    return lifetime_;
+}
+
 void Ref::retain() {
     assert(referenceCount_ > 0 && "retain on a released object");
     ++referenceCount_;

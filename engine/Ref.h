@@ -2,6 +2,7 @@
 // Intrusive reference counting for everything in the scene graph, plus the
 // per-frame autorelease pool and a strong smart pointer for C++ owners.
 #include <cstddef>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -20,11 +21,32 @@ public:
     Ref* autorelease();
     unsigned getReferenceCount() const { return referenceCount_; }
 
+    // Expires when this object is destroyed (see WeakRef).
+    std::weak_ptr<const void> lifetimeToken() const;
+
 protected:
     Ref() = default;
 
 private:
     unsigned referenceCount_ = 1;
+    mutable std::shared_ptr<const void> lifetime_;  // made on the first lifetimeToken()
+};
+
+// Weak reference: names an object without keeping it alive, and reads null
+// once the object has been destroyed, so a holder never reaches a freed node.
+template <class T>
+class WeakRef {
+public:
+    WeakRef() = default;
+    WeakRef(T* object) : object_(object) {
+        if (object_) token_ = object_->lifetimeToken();
+    }
+    T* get() const { return token_.expired() ? nullptr : object_; }
+    explicit operator bool() const { return get() != nullptr; }
+
+private:
+    T* object_ = nullptr;
+    std::weak_ptr<const void> token_;
 };
 
 // The pool the director drains once per frame, at the end of mainLoop.

@@ -103,11 +103,6 @@ SudokuGame::~SudokuGame()
     }
     unscheduleUpdate();
     unscheduleAllCallbacks();
-    if (m_keyListener) {
-        if (engine::Director* director = engine::Director::getInstanceIfAlive()) {
-            director->getEventDispatcher()->removeEventListener(m_keyListener.get());
-        }
-    }
 }
 
 bool SudokuGame::init()
@@ -167,10 +162,8 @@ bool SudokuGame::init()
     std::srand(static_cast<unsigned>(engine::Clock::now()));
     blankNum();
 
-    auto* keys = engine::EventListenerKeyboard::create();
-    keys->onKeyReleased = [this](engine::KeyCode key, engine::Event* event) { onKeyReleased(key, event); };
-    getEventDispatcher()->addEventListenerWithFixedPriority(keys, kKeyListenerPriority);
-    m_keyListener = keys;
+    // The scene's one key route, removed with the scene.
+    addKeyListener(kKeyListenerPriority);
     return true;
 }
 

@@ -252,8 +252,6 @@ private:
     void buildButtons();
     void buildKeypad();
 
-    // Removed again by the destructor.
-    engine::RefPtr<engine::EventListenerKeyboard> m_keyListener;
     // The warnings on the board and a scratch list for the frame's check:
     // the warning sprites are rebuilt only when the pairs change.
     game::ConflictList m_shownConflicts;

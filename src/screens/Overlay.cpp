@@ -1,5 +1,6 @@
 #include "screens/Overlay.h"
 
+#include "shell/CsLayer.h"
 #include "shell/SafeareaManager.h"
 #include "engine/Action.h"
 #include "engine/Director.h"
@@ -29,8 +30,12 @@ engine::Sprite* addDimSprite(engine::Node* layer, engine::Size winSize) {
 engine::RefPtr<engine::EventListenerKeyboard> listenForKeys(engine::Layer* layer, int priority) {
     auto* keys = engine::EventListenerKeyboard::create();
     keys->onKeyReleased = [layer](engine::KeyCode key, engine::Event* event) { layer->onKeyReleased(key, event); };
-    layer->getEventDispatcher()->addEventListenerWithFixedPriority(keys, priority);
+    layer->getEventDispatcher()->addEventListenerWithFixedPriority(keys, priority, layer);
     return engine::RefPtr<engine::EventListenerKeyboard>(keys);
+}
+
+engine::RefPtr<engine::EventListenerKeyboard> listenForKeys(CsLayer* layer, int priority) {
+    return engine::RefPtr<engine::EventListenerKeyboard>(layer->addKeyListener(priority));
 }
 
 void stopListening(const engine::RefPtr<engine::EventListenerKeyboard>& listener) {

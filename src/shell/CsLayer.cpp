@@ -20,7 +20,8 @@ CsLayer::~CsLayer() = default;
 
 void CsLayer::onEnter()
 {
-    setKeyboardEnabled(true);
+    // With a fixed-priority key listener of its own the layer hears keys there only.
+    setKeyboardEnabled(!m_fixedKeyListener);
     engine::EventDispatcher* dispatcher = getEventDispatcher();
     if (m_touchListener && m_touchListener->isRegistered()) {
         // Entering the stage again: keep one listener, not two.
@@ -42,20 +43,67 @@ void CsLayer::onExit()
     Layer::onExit();
 }
 
+engine::EventListenerKeyboard* CsLayer::addKeyListener(int priority)
+{
+    if (m_fixedKeyListener) return m_fixedKeyListener.get();
+    auto* keys = engine::EventListenerKeyboard::create();
+    keys->onKeyPressed = [this](engine::KeyCode key, engine::Event* event) { onKeyPressed(key, event); };
+    keys->onKeyReleased = [this](engine::KeyCode key, engine::Event* event) { onKeyReleased(key, event); };
+    getEventDispatcher()->addEventListenerWithFixedPriority(keys, priority, this);
+    m_fixedKeyListener = keys;
+    setKeyboardEnabled(false);
+    return keys;
+}
+
 void CsLayer::addTouchObject(engine::Sprite* sprite, int id)
 {
-    if (sprite != nullptr) m_touchObjects.emplace(sprite, id);
+    // A sprite made where a destroyed one lived must not inherit its entry.
+    forgetTouchObjectsWhere(false);
+    if (sprite == nullptr) return;
+    if (m_touchObjects.emplace(sprite, id).second) m_touchLives[sprite] = engine::WeakRef<engine::Sprite>(sprite);
 }
 
 void CsLayer::removeTouchObject(engine::Sprite* sprite)
 {
     m_touchObjects.erase(sprite);
+    m_touchLives.erase(sprite);
     if (m_pressedObject == sprite) m_pressedObject = nullptr;
+    forgetTouchObjectsWhere(false);
+}
+
+bool CsLayer::isAlive(engine::Sprite* sprite) const
+{
+    const auto life = m_touchLives.find(sprite);
+    return life != m_touchLives.end() && life->second.get() != nullptr;
+}
+
+bool CsLayer::isInTree(const engine::Sprite* sprite) const
+{
+    for (const engine::Node* node = sprite; node != nullptr; node = node->getParent()) {
+        if (node == this) return true;
+    }
+    return false;
 }
 
 bool CsLayer::hasTouchObject(engine::Sprite* sprite) const
 {
-    return m_touchObjects.find(sprite) != m_touchObjects.end();
+    return m_touchObjects.find(sprite) != m_touchObjects.end() && isAlive(sprite);
+}
+
+void CsLayer::forgetGoneTouchObjects() { forgetTouchObjectsWhere(true); }
+
+void CsLayer::forgetTouchObjectsWhere(bool alsoOutsideTheTree)
+{
+    for (auto entry = m_touchObjects.begin(); entry != m_touchObjects.end();) {
+        engine::Sprite* sprite = entry->first;
+        if (isAlive(sprite) && (!alsoOutsideTheTree || isInTree(sprite))) {
+            ++entry;
+            continue;
+        }
+        if (m_pressedObject == sprite) m_pressedObject = nullptr;
+        m_touchLives.erase(sprite);
+        entry = m_touchObjects.erase(entry);
+    }
 }
 
 void CsLayer::setTouchObjectOpacity(engine::Sprite* sprite, float opacity)
@@ -68,11 +116,12 @@ void CsLayer::setTouchObjectOpacity(engine::Sprite* sprite, float opacity)
 
 bool CsLayer::onTouchBegan(engine::Touch* touch, engine::Event* /*event*/)
 {
+    forgetGoneTouchObjects();
     const engine::Vec2 p = convertToNodeSpace(touch->getLocation());
     // A copy: a callback may register or drop sprites while we walk.
     const std::map<engine::Sprite*, int> entries = m_touchObjects;
     for (const auto& [sprite, id] : entries) {
-        if (m_touchObjects.find(sprite) == m_touchObjects.end()) continue;
+        if (!hasTouchObject(sprite)) continue;
         if (!sprite->getBoundingBox().containsPoint(p)) continue;
         if (m_pressedObject != nullptr) {
             if (m_pressedObject->getLocalZOrder() < sprite->getLocalZOrder()) {
@@ -97,6 +146,7 @@ bool CsLayer::onTouchBegan(engine::Touch* touch, engine::Event* /*event*/)
 
 void CsLayer::onTouchMoved(engine::Touch* touch, engine::Event* /*event*/)
 {
+    forgetGoneTouchObjects();
     if (m_pressedObject == nullptr) return;
     const engine::Vec2 p = convertToNodeSpace(touch->getLocation());
     setTouchObjectOpacity(m_pressedObject, m_pressedObject->getBoundingBox().containsPoint(p)
@@ -106,6 +156,7 @@ void CsLayer::onTouchMoved(engine::Touch* touch, engine::Event* /*event*/)
 
 void CsLayer::onTouchEnded(engine::Touch* touch, engine::Event* /*event*/)
 {
+    forgetGoneTouchObjects();
     if (m_pressedObject == nullptr) return;
     const engine::Vec2 p = convertToNodeSpace(touch->getLocation());
     const engine::Rect box = m_pressedObject->getBoundingBox();

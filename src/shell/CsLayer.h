@@ -37,13 +37,26 @@ public:
     void addTouchObject(engine::Sprite* sprite, int id);
     // Takes a sprite out of the registry; a held sprite is let go without a callback.
     void removeTouchObject(engine::Sprite* sprite);
+    // Registered and not destroyed.
     bool hasTouchObject(engine::Sprite* sprite) const;
+    // Takes out every sprite that is destroyed or no longer in this layer's
+    // tree (a button removed without removeTouchObject). Every touch does this
+    // first, so such a button is never hit; registry calls drop the destroyed
+    // ones only (a button may be registered before it is added).
+    void forgetGoneTouchObjects();
+
+    // The layer's fixed-priority key listener, tied to the layer: it goes when
+    // the layer is cleaned up or destroyed. From then on it is the layer's one
+    // key route (its scene-graph key handling stays off), so each key release
+    // reaches onKeyReleased once. A second call returns the same listener.
+    engine::EventListenerKeyboard* addKeyListener(int priority);
 
     bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
     void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
     void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
 
-    // Registry of tappable sprites (not retained: the scene graph owns them).
+    // Registry of tappable sprites (not retained: the scene graph owns them;
+    // an entry whose sprite went is dropped before the registry is used).
     std::map<engine::Sprite*, int> m_touchObjects;
     engine::Sprite* m_pressedObject = nullptr;
     int m_pressedId = -1;
@@ -52,4 +65,11 @@ public:
 private:
     // Kept (retained) so that a second entry to the stage replaces it.
     engine::RefPtr<engine::EventListenerTouchOneByOne> m_touchListener;
+    engine::RefPtr<engine::EventListenerKeyboard> m_fixedKeyListener;
+    // Whether each registered sprite still exists.
+    std::map<engine::Sprite*, engine::WeakRef<engine::Sprite>> m_touchLives;
+
+    bool isAlive(engine::Sprite* sprite) const;
+    bool isInTree(const engine::Sprite* sprite) const;
+    void forgetTouchObjectsWhere(bool alsoOutsideTheTree);
 };

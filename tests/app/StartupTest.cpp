@@ -108,13 +108,24 @@ TEST_F(StartupTest, LaunchKeepsTheViewThePlatformMade)
 
 TEST_F(StartupTest, SurfaceAttributes)
 {
+    // Start from attributes unlike the game's, so that only the game's own
+    // request can produce what is checked below.
+    engine::GLContextAttrs other;
+    other.redBits = other.greenBits = other.blueBits = other.alphaBits = 5;
+    other.depthBits = other.stencilBits = 0;
+    other.multisamplingCount = 4;
+    engine::Application::setGLContextAttrs(other);
+
     app_.initGLContextAttrs();
     const engine::GLContextAttrs a = engine::Application::getGLContextAttrs();
     EXPECT_EQ(a.redBits, 8);
+    EXPECT_EQ(a.greenBits, 8);
+    EXPECT_EQ(a.blueBits, 8);
     EXPECT_EQ(a.alphaBits, 8);
     EXPECT_EQ(a.depthBits, 24);
     EXPECT_EQ(a.stencilBits, 8);
     EXPECT_EQ(a.multisamplingCount, 0);
+    engine::Application::setGLContextAttrs(engine::GLContextAttrs{});
 }
 
 struct FirstSceneCase {

@@ -54,21 +54,8 @@ protected:
 
     static SudokuNetwork& network() { return *SudokuNetwork::ShardeInstance(); }
 
-    // The singleton lives for the process; put every field back as it starts.
-    static void resetNetwork()
-    {
-        SudokuNetwork& n = network();
-        n.m_bLogin = n.m_bStageReceived = n.m_bMatchStart = n.m_bPauseRequest = false;
-        n.m_bEnemyInRoom = n.m_bMatchRunning = n.m_bInviteAccepted = false;
-        n.m_iMultiResult = n.m_iLanguage = n.m_iEnemyWin = n.m_iEnemyLose = 0;
-        n.m_strNation = n.m_strEnemyNation = SudokuNetwork::kNoNation;
-        n.m_strEnemyName.clear();
-        n.m_strVersionCode.clear();
-        n.m_strVersionName.clear();
-        n.m_arrReceive.clear();
-        n.m_arrSent.clear();
-        n.m_strInappPrice = {SudokuNetwork::kDefaultPrice, SudokuNetwork::kDefaultPrice};
-    }
+    // A new bridge for each test: every field at its initial value.
+    static void resetNetwork() { SudokuNetwork::ResetForTests(); }
 
     // "type:value1:value2" for each record, oldest first.
     static std::vector<std::string> records(const MessageQueue& queue)

@@ -16,7 +16,9 @@ class RecordingLayer : public CsLayer {
 public:
     static RecordingLayer* create() { return engine::createAutoreleased<RecordingLayer>(); }
     void callback_btn(int id) override { calls.push_back(id); }
+    void onKeyReleased(engine::KeyCode key, engine::Event* /*event*/) override { releases.push_back(key); }
     std::vector<int> calls;
+    std::vector<engine::KeyCode> releases;
 };
 
 // A blank 100 x 100 sprite centred at (x, y).
@@ -272,4 +274,87 @@ TEST_F(CsLayerTest, ReenteringTheStageKeepsOneTouchListener)
         up(100, 100);
         EXPECT_EQ(layer_->calls, (std::vector<int>{8})) << cleanup;
     }
+}
+
+// A button removed from its parent without removeTouchObject: it is freed (or
+// kept elsewhere), leaves the registry at the next touch, and a tap where it
+// was calls nothing.
+TEST_F(CsLayerTest, ARemovedButtonThenTouchedCallsNothingAndLeavesTheRegistry)
+{
+    for (bool keptElsewhere : {false, true}) {
+        layer_->calls.clear();
+        engine::Sprite* gone = addButton(100, 100, 5);
+        engine::Sprite* stays = addButton(300, 300, 6);
+        engine::RefPtr<engine::Sprite> keeper = keptElsewhere ? gone : nullptr;
+        gone->removeFromParent();
+        frames(1);   // the autorelease pool drains; unless kept, the sprite is freed
+        down(100, 100);
+        up(100, 100);
+        EXPECT_TRUE(layer_->calls.empty()) << keptElsewhere;
+        EXPECT_EQ(layer_->m_touchObjects.size(), 1u) << keptElsewhere;
+        EXPECT_TRUE(layer_->hasTouchObject(stays));
+        down(300, 300);
+        up(300, 300);
+        EXPECT_EQ(layer_->calls, (std::vector<int>{6})) << keptElsewhere;
+        layer_->removeTouchObject(stays);
+        stays->removeFromParent();
+    }
+}
+
+TEST_F(CsLayerTest, AButtonRemovedWhileHeldIsLetGoWithoutACall)
+{
+    engine::Sprite* button = addButton(100, 100, 5);
+    down(100, 100);
+    ASSERT_EQ(layer_->m_pressedObject, button);
+    button->removeFromParent();
+    frames(1);
+    up(100, 100);
+    EXPECT_TRUE(layer_->calls.empty());
+    EXPECT_EQ(layer_->m_pressedObject, nullptr);
+}
+
+TEST_F(CsLayerTest, AButtonRegisteredBeforeItIsAddedStaysRegistered)
+{
+    engine::Sprite* button = square(100, 100);
+    layer_->addTouchObject(button, 5);
+    layer_->addTouchObject(square(300, 300), 6);   // never added: freed with the pool
+    layer_->addChild(button);
+    frames(1);
+    down(100, 100);
+    up(100, 100);
+    EXPECT_EQ(layer_->calls, (std::vector<int>{5}));
+    EXPECT_EQ(layer_->m_touchObjects.size(), 1u);
+}
+
+// The layer's own fixed-priority key listener is its one key route: each key
+// release reaches it once, also while a scene-graph route would exist, and the
+// listener goes with the layer.
+TEST_F(CsLayerTest, AKeyReleaseReachesTheLayerOnce)
+{
+    input().dispatchKey(engine::KeyCode::BACK, true);
+    input().dispatchKey(engine::KeyCode::BACK, false);
+    EXPECT_EQ(layer_->releases.size(), 1u);   // the scene-graph route alone
+
+    const std::size_t before = input().getListenerCount();
+    layer_->addKeyListener(1);
+    EXPECT_EQ(layer_->addKeyListener(1), layer_->addKeyListener(5));   // one listener
+    EXPECT_FALSE(layer_->isKeyboardEnabled());
+    EXPECT_EQ(input().getListenerCount(), before);   // one route in place of the other
+    layer_->releases.clear();
+    input().dispatchKey(engine::KeyCode::BACK, true);
+    input().dispatchKey(engine::KeyCode::BACK, false);
+    EXPECT_EQ(layer_->releases.size(), 1u);
+
+    // Entering the stage again does not bring the second route back.
+    layer_->retain();
+    layer_->removeFromParentAndCleanup(false);
+    scene_->addChild(layer_);
+    layer_->release();
+    layer_->releases.clear();
+    input().dispatchKey(engine::KeyCode::BACK, false);
+    EXPECT_EQ(layer_->releases.size(), 1u);
+
+    layer_->removeFromParent();   // cleaned up: its listeners go with it
+    frames(1);
+    EXPECT_EQ(input().getListenerCount(), before - 2);   // touch and key
 }

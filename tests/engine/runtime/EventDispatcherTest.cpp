@@ -607,5 +607,42 @@ TEST_F(EventDispatcherTest, LayersSetUpOffStageTakeInputOnceTheyEnter) {
     EXPECT_THAT(takeLog(), ElementsAre("screen:BACK"));
 }
 
+// A fixed-priority listener tied to an owner goes with it: when the owner is
+// cleaned up (removed from its parent) and when it is destroyed, its handler
+// never runs again.
+TEST_F(EventDispatcherTest, AFixedPriorityListenerGoesWithItsOwner) {
+    for (bool destroy : {false, true}) {
+        log.clear();
+        RefPtr<Node> owner = Node::create();
+        scene()->addChild(owner.get());
+        const std::size_t before = dispatcher()->getListenerCount();
+        dispatcher()->addEventListenerWithFixedPriority(keyListener("owned"), 1, owner.get());
+        ASSERT_EQ(dispatcher()->getListenerCount(), before + 1);
+        dispatcher()->dispatchKey(KeyCode::BACK, false);
+        EXPECT_EQ(log, (std::vector<std::string>{"owned:released:BACK"}));
+
+        if (destroy) {
+            owner->removeFromParentAndCleanup(false);   // no clean-up: it still listens...
+            EXPECT_EQ(dispatcher()->getListenerCount(), before + 1);
+            owner = nullptr;                             // ...until it is destroyed
+            AutoreleasePool::getInstance().clear();
+        } else {
+            owner->removeFromParent();   // cleans up
+        }
+        EXPECT_EQ(dispatcher()->getListenerCount(), before) << destroy;
+        dispatcher()->dispatchKey(KeyCode::BACK, false);
+        EXPECT_EQ(log.size(), 1u) << destroy;
+    }
+}
+
+TEST_F(EventDispatcherTest, AnOwnedFixedPriorityListenerIsNotPausedWithItsOwner) {
+    RefPtr<Node> owner = Node::create();   // never on stage
+    dispatcher()->addEventListenerWithFixedPriority(keyListener("owned"), -1, owner.get());
+    dispatcher()->pauseEventListenersForTarget(owner.get());
+    dispatcher()->dispatchKey(KeyCode::BACK, false);
+    EXPECT_EQ(log, (std::vector<std::string>{"owned:released:BACK"}));
+    owner = nullptr;
+}
+
 }  // namespace
 }  // namespace engine::testing
