@@ -48,6 +48,20 @@ flow::PopupBuilder noticeWith(void (NoticePopup::*build)())
     };
 }
 
+// The versus waiting notice: with its spinning wheel, or (value 1, from the
+// slide menu) without pictures.
+engine::Node* versusWaiting(int plain)
+{
+    NoticePopup* notice = NoticePopup::create();
+    if (notice == nullptr) return nullptr;
+    if (plain == 1) {
+        notice->waitForMatch();
+    } else {
+        notice->MultiPopup();
+    }
+    return notice;
+}
+
 engine::Scene* puzzleScene(int stage)
 {
     SudokuGame::m_iStage = stage;
@@ -98,8 +112,8 @@ void wireScreens()
     flow::setPopup(Popup::NoticeRestart, noticeWith(&NoticePopup::retryIngamePopup));
     flow::setPopup(Popup::NoticeExit, noticeWith(&NoticePopup::closeMainPopup));
     flow::setPopup(Popup::NoticeReview, noticeWith(&NoticePopup::writeReview));
-    flow::setPopup(Popup::VersusWaiting, standIn(Popup::VersusWaiting));
-    flow::setPopup(Popup::Invitation, standIn(Popup::Invitation));
+    flow::setPopup(Popup::VersusWaiting, &versusWaiting);
+    flow::setPopup(Popup::Invitation, &versusWaiting);
     flow::setPopup(Popup::Result, [](int value) -> engine::Node* {
         ResultLayer* result = ResultLayer::create();
         if (result == nullptr) return nullptr;
@@ -110,7 +124,11 @@ void wireScreens()
         }
         return result;
     });
-    flow::setPopup(Popup::VersusResult, standIn(Popup::VersusResult));
+    flow::setPopup(Popup::VersusResult, [](int outcome) -> engine::Node* {
+        ResultLayer* result = ResultLayer::create();
+        if (result != nullptr) result->clearMulti(outcome);
+        return result;
+    });
     flow::setPopup(Popup::ConsentPopup, [](int) { return GDPRPopup::create(); });
 
     flow::setAction(flow::Action::MoreGames, &moreGames);

@@ -1,7 +1,6 @@
 #include "game/SudokuGame.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <string>
 
@@ -63,15 +62,6 @@ engine::Sprite* addSprite(engine::Node* parent, const std::string& image, float 
 }
 
 
-// The flag picture of a country code. The opponent's code comes from the
-// other device, so anything but letters and digits falls back to the
-// unknown-country flag instead of naming some other file.
-std::string flagImage(const std::string& code)
-{
-    bool plain = !code.empty();
-    for (const char c : code) plain = plain && std::isalnum(static_cast<unsigned char>(c)) != 0;
-    return "nationflag/" + (plain ? code : std::string(SudokuNetwork::kNoNation)) + ".png";
-}
 
 const engine::Color4B kVersusLabelColour{226, 226, 172, 255};
 constexpr float kVersusRowY = 708.0f;
@@ -121,9 +111,8 @@ bool SudokuGame::init()
 
     if (m_iLevel == LEVEL_MULTI) {
         SudokuNetwork::JniMessage(hostmsg::kMsgBackToScreen, hostmsg::kNoValue);
-        // Hook: the versus intro layer (MultiLayer) is added here at DEPTH_TOP
-        // once the match flow exists.
         // The versus board stays empty until the match starts.
+        openVersusIntro();
         m_bTimer = false;
     } else {
         // A stage that cannot be loaded is refused: the scene shows no board.
@@ -247,11 +236,11 @@ void SudokuGame::buildVersusPlayers()
     const float width = engine::Director::getInstance()->getWinSize().width;
     SudokuNetwork* bridge = SudokuNetwork::ShardeInstance();
 
-    engine::Sprite* myFlag = engine::Sprite::create(flagImage(bridge->m_strNation));
+    engine::Sprite* myFlag = engine::Sprite::create(versus::flagImage(bridge->m_strNation));
     myFlag->setScale(kFlagScale);
     myFlag->setPosition(myFlag->getContentSize().width / 2.0f - 6.0f, kVersusRowY);
     addChild(myFlag);
-    engine::Sprite* enemyFlag = engine::Sprite::create(flagImage(bridge->m_strEnemyNation));
+    engine::Sprite* enemyFlag = engine::Sprite::create(versus::flagImage(bridge->m_strEnemyNation));
     enemyFlag->setScale(kFlagScale);
     enemyFlag->setPosition(width - enemyFlag->getContentSize().width / 2.0f + 6.0f, kVersusRowY);
     addChild(enemyFlag);
@@ -260,7 +249,7 @@ void SudokuGame::buildVersusPlayers()
     me->setTextColor(kVersusLabelColour);
     me->setPosition(60.0f, kVersusRowY);
     addChild(me);
-    engine::Label* enemy = engine::Label::createWithSystemFont(bridge->m_strEnemyName, "Courier", 15.0f);
+    engine::Label* enemy = engine::Label::createWithSystemFont(versus::shownName(bridge->m_strEnemyName), "Courier", 15.0f);
     enemy->setTextColor(kVersusLabelColour);
     enemy->setPosition(width - 105.0f, kVersusRowY);
     addChild(enemy);

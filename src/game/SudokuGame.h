@@ -15,6 +15,7 @@
 #include "game/NumKeyType.h"
 #include "game/PictureBook.h"
 #include "game/SudokuData.h"
+#include "versus/MatchRules.h"
 
 namespace engine {
 class EventListenerKeyboard;
@@ -57,7 +58,12 @@ public:
         TAG_MEMO_BUTTON = 2,
         TAG_CLOCK_FIRST_DIGIT = 4,   // hours tens; 4 + k for clock digit k, 9 = seconds units
         TAG_MY_GAUGE = 21,
+        TAG_MY_COUNT_TENS = 22,
+        TAG_MY_COUNT_ONES = 23,
         TAG_ENEMY_GAUGE = 24,
+        TAG_ENEMY_COUNT_TENS = 25,
+        TAG_ENEMY_COUNT_ONES = 26,
+        TAG_MY_MARK = 27,            // the player's own versus judgement mark
         TAG_NOTICE = 28,             // the in-game notice
     };
     // The result screen's views.
@@ -163,6 +169,14 @@ public:
     void updateGame(float dt);
     // Splits m_iTime into the six clock digits (hours tens first).
     void createTime(int* digits);
+    // Versus: the count displays at match start, the judgement of one entry,
+    // the recount of correct cells, and the two queue consumers of the frame.
+    void multiGageScore();
+    void multiCorrectCheck(SudokuData* cell);
+    void multiRightCount();
+    void ReceiveDataCheck();
+    void SendReceiveDataCheck();
+
     // Fills the selected cell with its solution and spends a hint.
     void createHint();
     void renewHint();
@@ -172,12 +186,6 @@ public:
     int m_iTimeDigit[6] = {};   // hours tens, hours units, minutes tens/units, seconds tens/units
     int m_iBlankCount = -1;
     int m_iHintCount = 0;
-    // Versus counts.
-    int m_iMultiRight = 0;
-    int m_iMultiRightShown = 0;
-    int m_iEnemyRight = 0;
-    int m_iEnemyRightShown = 0;
-    int m_iMultiTotal = 0;
     PopupLayer* m_popup = nullptr;
     engine::Sprite* m_cursor = nullptr;
     engine::Sprite* m_numKey[9] = {};
@@ -200,14 +208,9 @@ public:
     // Set when the load resumed a saved game instead of starting fresh.
     bool m_bGameResumed = false;
 
-    // The opponent's pending marker command (4 show, 5 remove, -1 none) and the match-end flags.
-    int m_iEnemyCmd = -1;
-    int m_iEnemyCol = -1;
-    int m_iEnemyRow = -1;
-    bool m_bEnemyFinish = false;
-    bool m_bEnemyLost = false;
-    bool m_bEnemyLeave = false;
-    float m_fEnemyLostTime = 0.0f;
+    // The versus counts, the opponent's pending marker command and the
+    // match-end flags.
+    versus::MultiState m_multi;
 
     // Undo history: the snapshots, the number of valid entries and the entry
     // the board shows.
@@ -244,6 +247,15 @@ private:
     bool resultOnTop() const;
     static engine::Node* refusedStageLayer();
     void openReviewNotice();
+    // Versus: the intro over the scene, the frame's match steps (false when the
+    // frame ends early), the clock's countdown, and a decided match's result.
+    void openVersusIntro();
+    bool versusFrameStep(float dt);
+    void versusClockTick();
+    void showVersusResult(int result);
+    void startVersusBoard();
+    // Board and keypad do nothing in versus until the match runs.
+    bool versusBoardLocked() const;
 
     game::BoardGeometry geometry() const;
     void drawBannerAndStageNumber(int shownStage);

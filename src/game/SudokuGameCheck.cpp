@@ -110,7 +110,11 @@ void SudokuGame::stageCleared()
     int reportA = 0;
     int reportB = 0;
     if (m_iLevel == LEVEL_MULTI) {
-        // The versus result is decided with the versus rules.
+        // The first to complete the board wins; a match already decided stays so.
+        if (SudokuNetwork::ShardeInstance()->m_iMultiResult == versus::kUndecided) {
+            showVersusResult(versus::kWin);
+            SudokuNetwork::JniMessage(hostmsg::kMsgVersusWin, 0);
+        }
     } else if (m_iLevel == LEVEL_CHALLENGE) {
         const progress::ClearAward award = progress::awardChallengeClear(*store);
         showResult(ResultView::Challenge, award.stars);

@@ -9,6 +9,7 @@
 #include "game/BoardRules.h"
 #include "game/GameLevel.h"
 #include "game/SudokuGame.h"
+#include "shell/SceneFlow.h"
 
 namespace {
 
@@ -23,6 +24,8 @@ bool SudokuGame::playing() const { return m_bTimer && !m_bResultShown; }
 void SudokuGame::callback_btn(int id)
 {
     m_pressedId = -1;
+    // Before the versus board exists, its cells and the keypad have nothing to act on.
+    if (versusBoardLocked() && ((id >= 0 && id <= 8) || id == BTN_ERASER || id == BTN_MEMO || id == kBoardId)) return;
     if (id >= 0 && id <= 8) {
         if (selectedCell().state == CELL_GIVEN) {
             playSound(kClick);
@@ -77,8 +80,12 @@ void SudokuGame::onKeyReleased(engine::KeyCode key, engine::Event* event)
             hDataManager* store = hDataManager::SharedInstance();
             if (!store->m_bPopupCheck && m_iLevel != LEVEL_MULTI && !store->m_bNoticeOpen) {
                 openPausePopup();
+            } else if (!store->m_bNoticeOpen && m_iLevel == LEVEL_MULTI) {
+                // The in-game menu of a match: leaving it counts as a loss.
+                if (engine::Node* notice = flow::openPopup(flow::Popup::NoticeLeave, this, DEPTH_TOP)) {
+                    notice->setTag(TAG_NOTICE);
+                }
             }
-            // The versus in-game menu notice opens here with the versus screens.
         }
     } else if (digit >= 1 && digit <= 9) {
         if (playing()) callback_btn(digit - 1);
@@ -185,7 +192,7 @@ void SudokuGame::numberEntry(int d)
     saveUndo();
     gameFileSave();
     blankNum();
-    // In versus the entry is judged against the solution here, with the versus rules.
+    if (m_iLevel == LEVEL_MULTI) multiCorrectCheck(cell);
     refreshHintButton();
 }
 
@@ -248,7 +255,10 @@ void SudokuGame::eraseSelected()
     saveUndo();
     gameFileSave();
     blankNum();
-    // In versus the correct entries are recounted and the result mark moves off screen here.
+    if (m_iLevel == LEVEL_MULTI) {
+        multiRightCount();
+        if (engine::Node* mark = getChildByTag(TAG_MY_MARK)) mark->setPosition(-5000.0f, -5000.0f);
+    }
     refreshHintButton();
 }
 

@@ -15,13 +15,11 @@
 void SudokuGame::timer(float /*dt*/)
 {
     if (!m_bTimer || m_bResultShown) return;
-    int step = 1;
     if (m_iLevel == LEVEL_MULTI) {
-        // The versus clock counts down; its end and its countdown sound come
-        // with the versus rules.
-        step = -1;
+        versusClockTick();   // counts down, and decides the match at 0
+    } else {
+        ++m_iTime;
     }
-    m_iTime += step;
     hDataManager::SharedInstance()->SumAdmobTime();
     int digits[6] = {};
     createTime(digits);
@@ -81,7 +79,7 @@ void SudokuGame::renewHint()
     }
 }
 
-void SudokuGame::updateGame(float /*dt*/)
+void SudokuGame::updateGame(float dt)
 {
     SudokuNetwork* bridge = SudokuNetwork::ShardeInstance();
     hDataManager* store = hDataManager::SharedInstance();
@@ -89,8 +87,7 @@ void SudokuGame::updateGame(float /*dt*/)
         if (m_iLevel != LEVEL_MULTI && !store->m_bPopupCheck && !m_bResultShown) openPausePopup();
         bridge->m_bPauseRequest = false;
     }
-    // The versus start, the opponent's progress and moves and the match-end
-    // flags are stepped here with the versus rules.
+    if (!versusFrameStep(dt)) return;
 
     if (game::isKnownLevel(m_iLevel) && m_iLevel != LEVEL_MULTI && m_iLevel != LEVEL_CHALLENGE) {
         const int hints = store->Load_InfoData().hint;
@@ -102,5 +99,6 @@ void SudokuGame::updateGame(float /*dt*/)
 
     correctCheck();
     if (m_iBlankCount == 0) completionCheck();
-    // The versus messages are received and answered here with the versus rules.
+    ReceiveDataCheck();
+    SendReceiveDataCheck();
 }

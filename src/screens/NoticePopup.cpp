@@ -17,9 +17,17 @@
 #include "screens/Overlay.h"
 #include "screens/PopupRules.h"
 #include "shell/SceneFlow.h"
+#include "versus/MatchRules.h"
+#include "versus/MatchStart.h"
 
 namespace {
 constexpr const char* kClick = "sound/button_common.ogg";
+// A wait for an opponent ends after this long.
+constexpr float kMatchWaitSeconds = 40.0f;
+constexpr float kWheelTurnSeconds = 0.5f;
+constexpr int kWheelDepth = 3;
+// The host's word that the wait is over without a match.
+constexpr int kWaitCancelled = 211;
 }  // namespace
 
 NoticePopup* NoticePopup::create() { return engine::createAutoreleased<NoticePopup>(); }
@@ -200,4 +208,44 @@ void NoticePopup::onKeyReleased(engine::KeyCode key, engine::Event* /*event*/) {
     click();
     reportClose();
     overlay::removeLater(this, popup::kBackKeyCloseDelay);
+}
+
+void NoticePopup::MultiPopup() {
+    m_bMatchWait = true;
+    const engine::Vec2 centre(m_winSize.width / 2.0f, m_winSize.height / 2.0f);
+    if (engine::Sprite* wheel = engine::Sprite::create("popup/loading00.png")) {
+        wheel->setPosition(centre);
+        addChild(wheel, kWheelDepth);
+        wheel->runAction(engine::RepeatForever::create(engine::RotateBy::create(kWheelTurnSeconds, 360.0f)));
+    }
+    if (engine::Sprite* cover = engine::Sprite::create("popup/loading01.png")) {
+        cover->setPosition(centre);
+        addChild(cover, kWheelDepth);
+    }
+}
+
+void NoticePopup::update(float dt) {
+    if (!m_bMatchWait) return;
+    SudokuNetwork* bridge = SudokuNetwork::ShardeInstance();
+    m_fMatchWaitTime += dt;
+    if (m_fMatchWaitTime > kMatchWaitSeconds) {
+        m_fMatchWaitTime = 0.0f;
+        m_bMatchWait = false;
+        SudokuNetwork::JniMessage(115, 0);
+        SudokuNetwork::MultiDataInit();
+        removeFromParent();
+        return;
+    }
+    const MessageStack* head = bridge->m_arrReceive.front();
+    if (head == nullptr) return;
+    if (head->m_iType == versus::record::kMatchStart) {
+        if (!versus::matchStartAtHeads()) return;
+        m_bMatchWait = false;
+        m_bKeysOff = true;
+        versus::startMatchScene(SudokuGame::m_iStage);
+    } else if (head->m_iType == versus::record::kEnemyLeft || head->m_iType == kWaitCancelled) {
+        m_bMatchWait = false;
+        SudokuNetwork::MultiDataInit();
+        removeFromParent();
+    }
 }

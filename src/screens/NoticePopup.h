@@ -34,6 +34,12 @@ public:
     void menuIngamePopup();
     void retryIngamePopup();
     void rewardPopup(int amount);
+    // The versus waiting popup: a spinning wheel while the host finds an opponent.
+    void MultiPopup();
+    // Waiting without pictures (the slide menu's versus entries).
+    void waitForMatch() { m_bMatchWait = true; }
+    // While waiting: the time-out, a cancelled wait and the match's start.
+    void update(float dt) override;
 
     void callback_btn(int id) override;
     void onEnter() override;

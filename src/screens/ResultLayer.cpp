@@ -17,6 +17,7 @@
 #include "screens/Overlay.h"
 #include "screens/ScreenFlow.h"
 #include "screens/ScreenParts.h"
+#include "versus/MatchRules.h"
 
 namespace {
 
@@ -167,6 +168,42 @@ void ResultLayer::clearChallenge(int seconds, int stars)
     addButton("result/button_menu.png", w / 4.0f, 90.0f, BTN_MENU);
     addButton("result/button_retry.png", 3.0f * w / 4.0f, 90.0f, BTN_RETRY);
     showUnlockBanner(188.0f);
+}
+
+void ResultLayer::clearMulti(int outcome)
+{
+    const float w = m_winSize.width;
+    hDataManager* store = hDataManager::SharedInstance();
+    const char* title = "result/draw.png";
+    switch (outcome) {
+    case versus::kLose:
+        hSound::SharedInstance()->Sound_Etc("sound/Multi_lose.ogg");
+        title = "result/lose.png";
+        store->Save_MultiScore(false);
+        break;
+    case versus::kWin: {
+        hSound::SharedInstance()->Sound_Etc("sound/Multi_win_gethint.ogg");
+        title = "result/win.png";
+        screens::addSprite(this, "result/text_reward.png", w / 2.0f, 396.0f, 1);
+        engine::Sprite* item = screens::addSprite(this, "item/item01.png", w / 2.0f, 350.0f, 1);
+        item->runAction(engine::RepeatForever::create(engine::Blink::create(1.0f, 1)));
+        screens::addSprite(this, "item/item00.png", w / 2.0f, 277.0f, 1);
+        screens::addSprite(this, "item/+1.png", 313.0f, 237.0f, 1);
+        store->Save_MultiScore(true);
+        store->SaveAddHintCount(1);
+        break;
+    }
+    default:   // a draw counts for nobody
+        hSound::SharedInstance()->Sound_Etc("sound/Multi_draw.ogg");
+        break;
+    }
+    screens::addSprite(this, title, w / 2.0f, 494.0f, 1);
+    engine::Sprite* menu = addButton("result/button_menu.png", w / 4.0f, 90.0f, BTN_MENU);
+    menu->setLocalZOrder(2);
+    m_retrySprite = addButton("result/button_retry.png", 3.0f * w / 4.0f, 90.0f, BTN_REMATCH);
+    m_retrySprite->setLocalZOrder(2);
+    SudokuNetwork::MultiDataInit();
+    updateGame(0.0f);
 }
 
 void ResultLayer::updateGame(float)

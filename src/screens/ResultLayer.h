@@ -37,6 +37,9 @@ public:
     void clearNormal(int stars);
     // A Challenge clear in seconds; stars is 30.
     void clearChallenge(int seconds, int stars);
+    // A versus match's end: 1 won, 2 draw, 3 lost. Records the outcome (and
+    // the won hint) and offers the menu and a rematch.
+    void clearMulti(int outcome);
     // Hours tens, hours units, minutes tens and units, seconds tens and units;
     // from 100 hours on the time shows 99:59:59, the most the digits can say.
     static void createTime(int digits[6], int seconds);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/Utf8.h"
+
 namespace versus {
 
 bool isMultiStage(int stage) { return stage >= 1 && stage <= kMaxMultiStage; }
@@ -85,6 +87,36 @@ ClockTick tickMatchClock(int& remaining, int currentResult, int own, int enemy)
     tick.warn = remaining >= 1 && remaining <= kLastSecondsWarned;
     remaining = std::max(remaining - 1, 0);
     return tick;
+}
+
+std::string shownName(const std::string& received)
+{
+    std::u32string shown;
+    for (const char32_t c : engine::decodeUtf8(received)) {
+        const bool control = c < 0x20 || (c >= 0x7f && c < 0xa0) || (c >= 0x200b && c <= 0x200f) ||
+                             (c >= 0x202a && c <= 0x202e) || (c >= 0x2066 && c <= 0x2069) || c == 0xfeff;
+        if (!control) shown.push_back(c);
+    }
+    // Trim spaces so a name of blanks counts as none.
+    while (!shown.empty() && shown.back() == U' ') shown.pop_back();
+    std::size_t first = 0;
+    while (first < shown.size() && shown[first] == U' ') ++first;
+    shown.erase(0, first);
+    if (shown.empty()) return "player2";
+    if (shown.size() > kShownNameLength) {
+        shown.resize(kShownNameLength - 1);
+        shown.push_back(U'\u2026');
+    }
+    return engine::encodeUtf8(shown);
+}
+
+std::string flagImage(const std::string& nation)
+{
+    const bool plain = !nation.empty() && nation.size() <= 3 &&
+                       std::all_of(nation.begin(), nation.end(), [](char c) {
+                           return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+                       });
+    return "nationflag/" + (plain ? nation : std::string("none")) + ".png";
 }
 
 }  // namespace versus

@@ -4,6 +4,7 @@
 // are shown. The puzzle scene holds a MultiState and wires these to its nodes.
 // Everything from the other device is outside input and is checked here.
 #include <optional>
+#include <string>
 
 namespace versus {
 
@@ -107,5 +108,14 @@ struct ClockTick {
     bool warn = false;
 };
 ClockTick tickMatchClock(int& remaining, int currentResult, int own, int enemy);
+
+// The other player's name as the screens show it: any bytes from the other
+// device become valid UTF-8 without control characters, at most kShownNameLength
+// characters (longer ones end in an ellipsis); nothing shown becomes "player2".
+inline constexpr std::size_t kShownNameLength = 16;
+std::string shownName(const std::string& received);
+// A country's flag picture: "nationflag/%s.png" for a code of letters and
+// digits, the "none" flag for anything else.
+std::string flagImage(const std::string& nation);
 
 }  // namespace versus

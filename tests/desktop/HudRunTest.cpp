@@ -122,7 +122,7 @@ TEST_F(HudRun, VersusShowsMinutesAndSecondsAndNoUndoRedoPauseOrHint)
     }
     std::vector<std::string> clock;
     for (const DumpSprite& s : spritesOf(dump)) {
-        if (s.fields.at("image").rfind("ingame/time_num", 0) == 0) {
+        if (s.field("image").rfind("ingame/time_num", 0) == 0) {
             clock.push_back(s.fields.at("image") + " " + s.fields.at("world") + " " + s.fields.at("tag"));
         }
     }

@@ -146,9 +146,9 @@ TEST_F(SudokuGameHudTest, EveryElementOfAFreshEasyGameHasItsPlaceDepthTagAndId)
     EXPECT_EQ(game->m_iHintCount, 0);
     EXPECT_EQ(game->m_popup, nullptr);
     EXPECT_FALSE(game->m_bMemo);
-    EXPECT_EQ(game->m_iEnemyCmd, -1);
-    EXPECT_EQ(game->m_iEnemyCol, -1);
-    EXPECT_EQ(game->m_iEnemyRow, -1);
+    EXPECT_EQ(game->m_multi.m_iEnemyCmd, -1);
+    EXPECT_EQ(game->m_multi.m_iEnemyCol, -1);
+    EXPECT_EQ(game->m_multi.m_iEnemyRow, -1);
     EXPECT_EQ(game->m_iHistoryCount, 1);   // the starting position
     EXPECT_EQ(game->m_iHistoryPos, 0);
     EXPECT_TRUE(SudokuGame::m_bTimer);

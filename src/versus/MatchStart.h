@@ -1,0 +1,15 @@
+#pragma once
+// Both queues' heads say the match is on (record 200): the versus puzzle
+// scene starts. The waiting notice and a puzzle scene asking for a rematch do
+// the same.
+
+namespace versus {
+
+// True when both queue heads are record 200.
+bool matchStartAtHeads();
+// Removes both heads, tells the host the match starts (58), stops the music and
+// fades into a new versus puzzle scene for `stage` (the one the last record
+// 204 named, if one came already; the intro waits for it otherwise).
+void startMatchScene(int stage);
+
+}  // namespace versus
