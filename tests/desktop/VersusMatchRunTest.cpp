@@ -1,0 +1,238 @@
+// Two real runners racing each other through a versus room on 127.0.0.1,
+// from the main menu's versus button to the result and the rematch, on the
+// built-in Multi levels. Each run waits for the other only through the
+// room (`await`), so the two scripts stay in step however the processes are
+// scheduled.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/socket.h>
+#include <netinet/in.h>
+#include <arpa/inet.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <random>
+#include <regex>
+#include <thread>
+
+#include "RunnerHarness.h"
+
+namespace {
+
+using namespace runner_harness;
+
+constexpr int kStage = 5;
+
+// The main menu after the splash, the daily gift taken, then the versus
+// button: the waiting notice until the room starts the match, then the intro
+// until the stage arrives.
+const char* kToMatch = R"(wait 3
+tap 240 284
+wait 0.5
+tap 360 275
+await peer b 20
+wait 5
+await peer f 20
+wait 1.5
+)";
+
+// From the board's top-left cell, row by row: every blank cell gets its answer.
+std::string solveByKeys()
+{
+    const std::string level = readFile(fs::path(SUDOKU_CONTENT_DIR) / "Level/Multi" / ("Multi" + std::to_string(kStage)));
+    std::string script = "key left\nkey left\nkey left\nkey left\nkey up\nkey up\nkey up\nkey up\n";
+    for (int row = 0; row < 9; ++row) {
+        for (int col = 0; col < 9; ++col) {
+            const char c = level.at(static_cast<std::size_t>(row * 9 + col));
+            if (c >= 'A' && c <= 'I') script += std::string("key ") + static_cast<char>('1' + (c - 'A')) + "\n";
+            if (col < 8) script += "key right\n";
+        }
+        script += "key down\n";
+        for (int col = 0; col < 8; ++col) script += "key left\n";
+    }
+    return script;
+}
+
+int printedPort(const fs::path& out)
+{
+    const std::regex line("versus room: listening on [0-9.]+:([0-9]+)");
+    for (int i = 0; i < 500; ++i) {
+        std::smatch m;
+        const std::string text = readFile(out);
+        if (std::regex_search(text, m, line)) return std::stoi(m[1]);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return 0;
+}
+
+struct Player {
+    std::string name;
+    int pid = -1;
+    fs::path dir;
+    fs::path hostLog() const { return dir / "host.txt"; }
+    fs::path err() const { return dir / "err.txt"; }
+    fs::path out() const { return dir / "out.txt"; }
+    fs::path file(const std::string& n) const { return dir / n; }
+};
+
+Player start(const ScratchDir& scratch, const std::string& name, const std::string& script,
+             std::vector<std::string> room)
+{
+    Player p;
+    p.name = name;
+    p.dir = scratch.path(name);
+    fs::create_directories(p.dir / "data");
+    std::ofstream(p.dir / "script.txt") << script;
+    std::vector<std::string> args = {"--headless", "--data", (p.dir / "data").string(), "--name", name,
+                                     "--country", name == "Alice" ? "KR" : "US", "--now", "1750000000",
+                                     "--host-log", p.hostLog().string(), "--script", (p.dir / "script.txt").string()};
+    args.insert(args.end(), room.begin(), room.end());
+    p.pid = startRunner(args, p.out(), p.err());
+    return p;
+}
+
+// Alice opens the room (always on the same Multi stage), Bob joins it.
+std::pair<Player, Player> startPair(const ScratchDir& scratch, const std::string& alice, const std::string& bob)
+{
+    Player a = start(scratch, "Alice", alice, {"--versus-host", "0", "--versus-stage", std::to_string(kStage)});
+    const int port = printedPort(a.out());
+    Player b = start(scratch, "Bob", bob, {"--versus-join", "127.0.0.1:" + std::to_string(port)});
+    return {a, b};
+}
+
+bool hostLogHas(const Player& p, const std::string& call)
+{
+    for (const std::string& line : readLines(p.hostLog())) {
+        if (line == "com/velmora/sudokuGame/sudokuNetwork doJniMessage (III)V " + call) return true;
+    }
+    return false;
+}
+
+bool shows(const fs::path& dump, const std::string& image)
+{
+    return readFile(dump).find("image=" + image + " ") != std::string::npos;
+}
+
+TEST(VersusMatchRun, TheFasterSolverWinsBothRecordsCountItAndARematchStarts)
+{
+    ScratchDir scratch("versus-match");
+    const std::string aliceScript = std::string("await joined 20\n") + kToMatch + "dump " +
+                                    scratch.path("Alice/race.txt").string() + "\n" + solveByKeys() +
+                                    "wait 1\ndump " + scratch.path("Alice/result.txt").string() +
+                                    "\nshot " + scratch.path("Alice/result.png").string() +
+                                    "\ntap 360 90\nawait peer b 20\nwait 5\nawait peer f 20\nwait 1.5\ndump " +
+                                    scratch.path("Alice/rematch.txt").string() + "\n";
+    const std::string bobScript = std::string("await joined 20\n") + kToMatch + "await peer l 30\nwait 1\ndump " +
+                                  scratch.path("Bob/result.txt").string() + "\nshot " +
+                                  scratch.path("Bob/result.png").string() +
+                                  "\ntap 360 90\nawait peer b 20\nwait 5\nawait peer f 20\nwait 1.5\ndump " +
+                                  scratch.path("Bob/rematch.txt").string() + "\n";
+    auto [a, b] = startPair(scratch, aliceScript, bobScript);
+    ASSERT_GT(a.pid, 0);
+    ASSERT_GT(b.pid, 0);
+    EXPECT_EQ(finishRunner(b.pid, 90), 0) << readFile(b.err());
+    EXPECT_EQ(finishRunner(a.pid, 90), 0) << readFile(a.err());
+
+    // Both raced on the same board, each seeing the other's name.
+    EXPECT_NE(readFile(a.file("race.txt")).find("text=\"Bob\""), std::string::npos);
+    EXPECT_TRUE(hostLogHas(a, "58 0 0"));
+    EXPECT_TRUE(hostLogHas(b, "58 0 0"));
+    EXPECT_TRUE(hostLogHas(a, "112 25 0"));
+    // Alice completed the board first and won; Bob lost at once.
+    EXPECT_TRUE(shows(a.file("result.txt"), "result/win.png")) << readFile(a.file("result.txt"));
+    EXPECT_TRUE(hostLogHas(a, "54 0 0"));
+    EXPECT_TRUE(shows(b.file("result.txt"), "result/lose.png")) << readFile(b.file("result.txt"));
+    EXPECT_FALSE(hostLogHas(b, "54 0 0"));
+    // Both versus records count it, in the host messages and the record file.
+    EXPECT_TRUE(hostLogHas(a, "117 1 0"));
+    EXPECT_TRUE(hostLogHas(b, "117 0 1"));
+    EXPECT_EQ(readFile(a.dir / "data" / "save_9.plist"), "1,0,");
+    EXPECT_EQ(readFile(b.dir / "data" / "save_9.plist"), "0,1,");
+    // Both asked for the rematch, and a second match is on, its board loaded.
+    EXPECT_TRUE(hostLogHas(a, "55 0 0"));
+    EXPECT_TRUE(hostLogHas(b, "55 0 0"));
+    for (const Player* p : {&a, &b}) {
+        const std::string rematch = readFile(p->file("rematch.txt"));
+        EXPECT_EQ(rematch.find("ResultLayer"), std::string::npos) << p->name;
+        EXPECT_EQ(rematch.find("MultiLayer"), std::string::npos) << p->name << ": the intro is over";
+        EXPECT_NE(rematch.find("image=multi/o.png"), std::string::npos) << p->name << ": the board is on";
+    }
+}
+
+TEST(VersusMatchRun, WhenTimeRunsOutTheLargerCountWins)
+{
+    ScratchDir scratch("versus-match");
+    // Alice fills one blank cell right, then both let the clock run out.
+    const std::string level = readFile(fs::path(SUDOKU_CONTENT_DIR) / "Level/Multi" / ("Multi" + std::to_string(kStage)));
+    const std::string oneRight = std::string("key left\nkey left\nkey left\nkey left\nkey up\nkey up\nkey up\nkey up\nkey ") +
+                                 static_cast<char>('1' + (level[0] - 'A')) + "\n";
+    ASSERT_TRUE(level[0] >= 'A' && level[0] <= 'I') << "the test needs a blank first cell";
+    const std::string aliceScript = std::string("await joined 20\n") + kToMatch + oneRight + "wait 182\ndump " +
+                                    scratch.path("Alice/result.txt").string() + "\n";
+    const std::string bobScript = std::string("await joined 20\n") + kToMatch + "await peer g 20\nwait 182\ndump " +
+                                  scratch.path("Bob/result.txt").string() + "\n";
+    auto [a, b] = startPair(scratch, aliceScript, bobScript);
+    EXPECT_EQ(finishRunner(b.pid, 120), 0) << readFile(b.err());
+    EXPECT_EQ(finishRunner(a.pid, 120), 0) << readFile(a.err());
+    EXPECT_TRUE(hostLogHas(a, "51 1 0"));
+    EXPECT_TRUE(shows(a.file("result.txt"), "result/win.png")) << readFile(a.file("result.txt"));
+    EXPECT_TRUE(shows(b.file("result.txt"), "result/lose.png")) << readFile(b.file("result.txt"));
+    EXPECT_TRUE(hostLogHas(a, "117 1 0"));
+    EXPECT_TRUE(hostLogHas(b, "117 0 1"));
+}
+
+TEST(VersusMatchRun, AJoinerKilledMidMatchLosesTheMatchToTheOther)
+{
+    ScratchDir scratch("versus-match");
+    const std::string aliceScript = std::string("await joined 20\n") + kToMatch + "await peer k 30\nwait 0.5\ndump " +
+                                    scratch.path("Alice/result.txt").string() + "\n";
+    // Bob plays until the match is on, then hangs in a wait the test cuts short.
+    const std::string bobScript = std::string("await joined 20\n") + kToMatch + "dump " +
+                                  scratch.path("Bob/started.txt").string() + "\nawait joined 600\n";
+    auto [a, b] = startPair(scratch, aliceScript, bobScript);
+    for (int i = 0; i < 3000 && !fs::exists(b.file("started.txt")); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(fs::exists(b.file("started.txt"))) << readFile(b.err());
+    ::kill(b.pid, SIGKILL);
+    finishRunner(b.pid, 10);
+    EXPECT_EQ(finishRunner(a.pid, 60), 0) << readFile(a.err());
+    EXPECT_TRUE(shows(a.file("result.txt"), "result/win.png")) << readFile(a.file("result.txt"));
+    EXPECT_TRUE(hostLogHas(a, "117 1 0"));
+}
+
+TEST(VersusMatchRun, AHostilePeerSendingRandomBytesIsCutOffAndTheGameGoesOn)
+{
+    ScratchDir scratch("versus-match");
+    const std::string aliceScript = "wait 3\ntap 240 284\nwait 12\ndump " + scratch.path("Alice/menu.txt").string() + "\n";
+    Player a = start(scratch, "Alice", aliceScript, {"--versus-host", "0"});
+    const int port = printedPort(a.out());
+    ASSERT_GT(port, 0);
+    std::mt19937 random(12345);
+    int connections = 0;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < until) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in at{};
+        at.sin_family = AF_INET;
+        at.sin_port = htons(static_cast<std::uint16_t>(port));
+        at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&at), sizeof at) == 0) {
+            ++connections;
+            std::uint8_t bytes[512];
+            for (int burst = 0; burst < 20 && std::chrono::steady_clock::now() < until; ++burst) {
+                for (auto& byte : bytes) byte = static_cast<std::uint8_t>(random());
+                if (::send(fd, bytes, sizeof bytes, MSG_NOSIGNAL) < 0) break;
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        }
+        ::close(fd);
+    }
+    EXPECT_GT(connections, 1) << "each garbage sender is cut off and the room takes the next";
+    EXPECT_EQ(finishRunner(a.pid, 60), 0) << readFile(a.err());
+    EXPECT_NE(readFile(a.file("menu.txt")).find("MainMenu"), std::string::npos) << "the game goes on";
+}
+
+}  // namespace
