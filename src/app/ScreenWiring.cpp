@@ -19,14 +19,8 @@
 #include "screens/ResultLayer.h"
 #include "screens/StageSelectLayer.h"
 #include "shell/SceneFlow.h"
-#include "shell/StandIn.h"
 
 namespace {
-
-flow::PopupBuilder standIn(flow::Popup popup)
-{
-    return [popup](int) { return shell::standInLayer(std::string(flow::nameOf(popup))); };
-}
 
 // A new popup layer that shows one of its popups.
 flow::PopupBuilder popupWith(void (PopupLayer::*build)())

@@ -86,6 +86,8 @@ ScratchDir::ScratchDir(const std::string& prefix)
 
 ScratchDir::~ScratchDir()
 {
+    // Kept for a look at what a failing run left behind.
+    if (const char* keep = std::getenv("SUDOKU_KEEP_SCRATCH"); keep != nullptr && *keep == '1') return;
     std::error_code ignored;
     fs::remove_all(root_, ignored);
 }

@@ -55,6 +55,17 @@ std::string solveByKeys()
     return script;
 }
 
+// Neither player leaves the room before the other has written its last dump:
+// each enters one answer in the cell left of the centre, where a match's
+// selection starts (the other hears the count), and waits for the other's.
+std::string barrier()
+{
+    const std::string level = readFile(fs::path(SUDOKU_CONTENT_DIR) / "Level/Multi" / ("Multi" + std::to_string(kStage)));
+    const char cell = level.at(4 * 9 + 3);
+    EXPECT_TRUE(cell >= 'A' && cell <= 'I') << "the barrier needs a blank cell there";
+    return std::string("key left\nkey ") + static_cast<char>('1' + (cell - 'A')) + "\nawait peer g 30\n";
+}
+
 int printedPort(const fs::path& out)
 {
     const std::regex line("versus room: listening on [0-9.]+:([0-9]+)");
@@ -123,12 +134,12 @@ TEST(VersusMatchRun, TheFasterSolverWinsBothRecordsCountItAndARematchStarts)
                                     "wait 1\ndump " + scratch.path("Alice/result.txt").string() +
                                     "\nshot " + scratch.path("Alice/result.png").string() +
                                     "\ntap 360 90\nawait peer b 20\nwait 5\nawait peer f 20\nwait 1.5\ndump " +
-                                    scratch.path("Alice/rematch.txt").string() + "\n";
+                                    scratch.path("Alice/rematch.txt").string() + "\n" + barrier();
     const std::string bobScript = std::string("await joined 20\n") + kToMatch + "await peer l 30\nwait 1\ndump " +
                                   scratch.path("Bob/result.txt").string() + "\nshot " +
                                   scratch.path("Bob/result.png").string() +
                                   "\ntap 360 90\nawait peer b 20\nwait 5\nawait peer f 20\nwait 1.5\ndump " +
-                                  scratch.path("Bob/rematch.txt").string() + "\n";
+                                  scratch.path("Bob/rematch.txt").string() + "\n" + barrier();
     auto [a, b] = startPair(scratch, aliceScript, bobScript);
     ASSERT_GT(a.pid, 0);
     ASSERT_GT(b.pid, 0);
