@@ -137,8 +137,10 @@ void TestHttpServer::serve(int client) {
         for (const auto& [name, value] : reply.headers) head += name + ": " + value + "\r\n";
         if (reply.sendContentLength) head += "Content-Length: " + std::to_string(reply.body.size()) + "\r\n";
         head += "Connection: close\r\n\r\n";
-        if (sendAll(client, head)) sendAll(client, reply.body);
+        // Counted before the bytes go out: the client may have the whole reply,
+        // and the test may look at the count, before this thread runs on.
         ++served_;
+        if (sendAll(client, head)) sendAll(client, reply.body);
     }
     ::shutdown(client, SHUT_WR);
     ::close(client);
