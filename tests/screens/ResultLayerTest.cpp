@@ -273,3 +273,18 @@ TEST_F(ResultLayerTest, BackKeyLeavesForTheMainMenuUnlessANoticeIsOpen)
     frames(40);
     EXPECT_NE(running<MainMenu>(), nullptr);
 }
+
+TEST_F(ResultLayerTest, MissingButtonPicturesStillLeaveTheBackKey)
+{
+    writeAsset("result/button_menu.png", "not a picture");
+    writeAsset("result/button_retry.png", "");
+    ResultLayer* result = over(10, 1);
+    ASSERT_NE(result, nullptr);
+    result->clearNormal(1);
+    tap(110.0f, 100.0f);  // where the button would be: nothing to tap there
+    frames(40);
+    EXPECT_EQ(running<SudokuGame>(), game_);
+    backKey();
+    frames(40);
+    EXPECT_NE(running<MainMenu>(), nullptr);
+}

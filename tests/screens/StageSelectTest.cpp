@@ -320,3 +320,22 @@ TEST_F(StageSelectTest, BackKeyAndBackButtonReturnToTheMainMenu)
     frames(2);
     EXPECT_NE(running<MainMenu>(), nullptr);
 }
+
+TEST_F(StageSelectTest, MissingPicturesStillLeaveAWayBack)
+{
+    // The back button's and a tab's pictures are damaged: those items are left out.
+    writeAsset("title/back.png", "not a picture");
+    writeAsset("select/stage10.png", "");
+    StageSelectLayer* layer = open(10);
+    ASSERT_NE(layer, nullptr);
+    tap(25.0f, 695.0f);
+    frames(2);
+    EXPECT_EQ(running<StageSelectLayer>(), layer);
+    // The other tabs still work, and the back key leads back.
+    tap(400.0f, 623.0f);
+    EXPECT_EQ(layer->m_iIndex, 350);
+    frames(10);
+    backKey();
+    frames(2);
+    EXPECT_NE(running<MainMenu>(), nullptr);
+}
