@@ -356,6 +356,33 @@ TEST_F(WindowRunnerTest, TheWindowDrawsThePuzzleAndMouseClicksBecomeTaps)
     EXPECT_GE(shown.size(), 18u);
 }
 
+TEST_F(WindowRunnerTest, TheMouseWheelScrollsTheStageList)
+{
+    ASSERT_EQ(std::system("command -v xdotool >/dev/null"), 0) << "xdotool is missing (scripts/install-deps.sh)";
+    // The main menu (its day's gift closed), then Easy's stage select.
+    const pid_t runner = start("wait 3\ntap 240 284\nframes 10\ntap 123 465\nframes 3\ndump " +
+                                   path("ready.txt").string() + "\nwait 5\ndump " + path("wheeled.txt").string() +
+                                   "\nquit\n",
+                               {});
+    ASSERT_GT(runner, 0);
+    const std::string window = output("timeout 15 xdotool search --sync --onlyvisible --name '^Sudoku$' | head -n 1");
+    ASSERT_FALSE(window.empty()) << "no window appeared; " << readFile(path("err.txt"));
+    for (int i = 0; i < 300 && readFile(path("ready.txt")).find("StageSelectLayer") == std::string::npos; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    const std::string ready = readFile(path("ready.txt"));
+    ASSERT_NE(ready.find("StageSelectLayer"), std::string::npos) << ready << readFile(path("err.txt"));
+    // The first window: the path line below stage 1 is hidden.
+    EXPECT_NE(ready.find("tag=106 visible=0"), std::string::npos);
+    // Ten notches away from the user over the list: the stages above come down.
+    std::system(("xdotool mousemove --window " + window + " 240 500 click --repeat 10 --delay 30 4").c_str());
+    ASSERT_EQ(finish(runner), 0) << readFile(path("err.txt"));
+    const std::string wheeled = readFile(path("wheeled.txt"));
+    EXPECT_NE(wheeled.find("StageSelectLayer"), std::string::npos) << wheeled;
+    // The window moved on past stage 1's rows.
+    EXPECT_NE(wheeled.find("tag=106 visible=1"), std::string::npos) << wheeled;
+}
+
 // What the X server shows of a window, top row first, as 0xRRGGBB.
 struct WindowPicture {
     int width = 0;
