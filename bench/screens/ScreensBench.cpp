@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "AllocationCount.h"
+#include "app/ScreenWiring.h"
 #include "data/hDataManager.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
@@ -54,6 +55,7 @@ void startEngine()
     hDataManager::SharedInstance()->SaveHintDayTime(20250615);
     engine::Director* director = engine::Director::getInstance();
     director->reset();
+    wireScreens();  // the screens' real builders behind the scene flow
     engine::View* view = engine::View::create("bench");
     view->setDesignResolutionSize(480, 800, engine::ResolutionPolicy::EXACT_FIT);
     director->setOpenGLView(view);
