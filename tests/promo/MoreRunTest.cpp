@@ -102,6 +102,13 @@ TEST_F(MoreRun, AfterTheSplashTheScreenShowsTheCountrysAppsWithTheInstalledOneMa
         expected.insert("com.maker.app" + std::to_string(i));
     }
     EXPECT_EQ(shown.apps, expected);
+    // Four rows of three frames (140 x 150): left 0.047, column step 0.328, bottom 0.164, row step 0.179.
+    for (const char* x : {"92.6", "250.0", "407.4"}) {
+        for (const char* y : {"206.2", "349.4", "492.6", "635.8"}) {
+            EXPECT_NE(dump.find(std::string("_iconback.png pos=") + x + "," + y + " "), std::string::npos)
+                << x << "," << y;
+        }
+    }
     // The screen tells the host it is up.
     const std::vector<std::string> log = readLines(host());
     const auto at = std::find(log.begin(), log.end(), kNet + "49 0 0");
@@ -115,17 +122,35 @@ TEST_F(MoreRun, AfterTheSplashTheScreenShowsTheCountrysAppsWithTheInstalledOneMa
     }
 }
 
-TEST_F(MoreRun, TheRowGridItsButtonsAndTheBackKey)
+TEST_F(MoreRun, TheRowGridFromTheMenusMoreButtonAndItsCloseButton)
 {
     std::vector<App> apps;
     for (int i = 0; i < 13; ++i) apps.push_back({"com.maker.app" + std::to_string(i)});
     server_.setCatalogue(CatalogueServer::catalogueFor(server_, apps, 0));
-    // Rate 0: the splash goes to the menu, and the screen waits for a more button.
-    const std::string configure = "native NativeMoreSet \"AOS_PACKAGE\" \"png\" \"kr\" \"com.velmora.sudokuGame\" \"" +
-                                  server_.catalogueUrl() + "\" 0 0\ndownloads\nwait 2.6\n";
-    const RunResult result = run(configure + dumpTo("menu.txt"), "");
+    // Rate 0: the splash goes to the menu; its more button (after the first
+    // day's gift is closed) then opens the screen, in the row grid.
+    const std::string script = "native NativeMoreSet \"AOS_PACKAGE\" \"png\" \"kr\" \"com.velmora.sudokuGame\" \"" +
+                               server_.catalogueUrl() + "\" 0 0\ndownloads\nwait 2.7\n" + dumpTo("menu.txt") +
+                               "tap 240 284\nwait 1\ntap 55 30\nwait 1\n" + dumpTo("more.txt") +
+                               "tap 465 785\nwait 1\n" + dumpTo("back.txt");
+    const RunResult result = run(script, "");
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_NE(dumped("menu.txt").find("\n  MainMenu "), std::string::npos) << dumped("menu.txt");
+    EXPECT_EQ(runningScreen(dumped("menu.txt")), "MainMenu");
+    const std::string more = dumped("more.txt");
+    ASSERT_EQ(runningScreen(more), "MoreScene") << more;
+    EXPECT_EQ(shownIn(more).frames, 12);
+    EXPECT_EQ(shownIn(more).apps.size(), 24u);   // twelve icons, normal and pressed image
+    // Two rows of six frames (140 x 150): left 0.03, column step 0.159, bottom 0.25, row step 0.285.
+    for (const char* x : {"84.4", "160.7", "237.0", "313.4", "389.7", "466.0"}) {
+        for (const char* y : {"275.0", "503.0"}) {
+            EXPECT_NE(more.find(std::string("_iconback.png pos=") + x + "," + y + " "), std::string::npos)
+                << x << "," << y;
+        }
+    }
+    // The close button leads to the main menu, with the click.
+    EXPECT_EQ(runningScreen(dumped("back.txt")), "MainMenu");
+    const std::vector<std::string> sounds = readLines(audio());
+    EXPECT_GE(std::count(sounds.begin(), sounds.end(), "effect sound/button_common.ogg"), 2);
 }
 
 TEST_F(MoreRun, AServerThatNeverAnswersNeitherDelaysTheSplashNorTheEnd)
