@@ -146,6 +146,8 @@ TEST_F(MainMenuTest, HardAndMasterOpenByTheStarTotalAlone)
             // The lock notice instead; the mode is not chosen.
             EXPECT_EQ(running<MainMenu>(), menu) << c.id << " " << c.stars;
             EXPECT_EQ(store->m_iGameLevel, 10);
+            const flow::Popup lock = c.id == 12 ? flow::Popup::NoticeHardLock : flow::Popup::NoticeMasterLock;
+            EXPECT_NE(flow::findPopup(lock, menu), nullptr) << c.id;
         }
     }
 }
@@ -282,22 +284,35 @@ TEST_F(MainMenuTest, AcceptedInvitationWaitsForSignIn)
     EXPECT_FALSE(network->m_bInviteAccepted);
 }
 
-TEST_F(MainMenuTest, BackKeyClicksAndAsksOnlyWithoutAnOpenPopup)
+TEST_F(MainMenuTest, BackKeyAsksOnceAndAnOpenPopupAnswersItItself)
 {
     MainMenu* menu = open();
     ASSERT_NE(menu, nullptr);
     hDataManager* store = hDataManager::SharedInstance();
-    store->m_bNoticeOpen = true;
+    // The exit question, once; its building reports 125 to the host.
     backKey();
     EXPECT_EQ(clicks(), 1u);
-    store->m_bNoticeOpen = false;
+    ASSERT_NE(flow::findPopup(flow::Popup::NoticeExit, menu), nullptr);
+    EXPECT_TRUE(hostSent(jni(125, -1)));
+    // Back again: the question answers it (and closes a moment later); no second one opens.
     backKey();
-    EXPECT_EQ(clicks(), 2u);
-    frames(2);
+    EXPECT_EQ(clicks(), 3u);  // the notice's click and the menu's
+    frames(10);
+    EXPECT_EQ(flow::findPopup(flow::Popup::NoticeExit, menu), nullptr);
+    EXPECT_FALSE(store->m_bNoticeOpen);
     EXPECT_EQ(running<MainMenu>(), menu);
+    // With the option popup open the back key closes it and opens nothing else.
+    press(menu, MainMenu::BTN_OPTION);
+    ASSERT_NE(flow::findPopup(flow::Popup::Option, menu), nullptr);
+    backKey();
+    frames(10);
+    EXPECT_EQ(flow::findPopup(flow::Popup::Option, menu), nullptr);
+    EXPECT_EQ(flow::findPopup(flow::Popup::NoticeExit, menu), nullptr);
+    EXPECT_FALSE(store->m_bPopupCheck);
     // Other keys do nothing.
+    const std::size_t before = clicks();
     dispatcher()->dispatchKey(engine::KeyCode::KEY_5, false);
-    EXPECT_EQ(clicks(), 2u);
+    EXPECT_EQ(clicks(), before);
 }
 
 TEST_F(MainMenuTest, LeavingClearsTheTitleMusicFlagAndHidesTheHostButtons)
