@@ -12,7 +12,7 @@ MessageStack* MessageQueue::at(std::size_t index) const
 
 void MessageQueue::pushBack(MessageStack* record)
 {
-    if (record != nullptr) records_.emplace_back(record);
+    if (record != nullptr && records_.size() < kMaxRecords) records_.emplace_back(record);
 }
 
 void MessageQueue::popFront()

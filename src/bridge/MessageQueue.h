@@ -9,6 +9,10 @@
 
 class MessageQueue {
 public:
+    // Far more than a match ever has waiting; a queue that full takes no more,
+    // so records nobody consumes (or a flooding room) cannot grow it for ever.
+    static constexpr std::size_t kMaxRecords = 64;
+
     MessageQueue() = default;
     ~MessageQueue() = default;
     MessageQueue(const MessageQueue&) = delete;
@@ -22,7 +26,8 @@ public:
     // The record at position index (0 = oldest), or nullptr when out of range.
     MessageStack* at(std::size_t index) const;
 
-    // Appends the record and takes a reference to it; nullptr is ignored.
+    // Appends the record and takes a reference to it; nullptr, and any record
+    // while the queue holds kMaxRecords, is ignored.
     void pushBack(MessageStack* record);
     // Removes the oldest record; does nothing when the queue is empty.
     void popFront();

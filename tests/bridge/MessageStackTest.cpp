@@ -66,4 +66,19 @@ TEST_F(MessageStackTest, QueueOwnsItsRecordsUntilRemoved)
     EXPECT_TRUE(queue.empty());
 }
 
+TEST_F(MessageStackTest, AFullQueueTakesNoMoreRecordsUntilOneIsRemoved)
+{
+    MessageQueue queue;
+    for (std::size_t i = 0; i < MessageQueue::kMaxRecords + 10; ++i) {
+        queue.pushBack(MessageStack::createWithStack(203, static_cast<int>(i)));
+    }
+    engine::AutoreleasePool::getInstance().clear();
+    ASSERT_EQ(queue.size(), MessageQueue::kMaxRecords);
+    EXPECT_EQ(queue.at(MessageQueue::kMaxRecords - 1)->m_iValue1, static_cast<int>(MessageQueue::kMaxRecords) - 1)
+        << "the oldest are kept: they are what the screens look at first";
+    queue.popFront();
+    queue.pushBack(MessageStack::createWithStack(209));
+    EXPECT_EQ(queue.at(MessageQueue::kMaxRecords - 1)->m_iType, 209);
+}
+
 }  // namespace

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
+
+#include "engine/Utf8.h"
 
 namespace versus {
 namespace {
@@ -142,6 +145,35 @@ TEST(MatchRules, TheOtherPlayerLeavingWinsAndDroppingLosesAfterTheGraceUnlessDec
     EXPECT_EQ(resolveDropOrFinish(finish, 0.0f, kUndecided, true), kLose);
     EXPECT_EQ(finish.m_iEnemyRight, 47);
     EXPECT_FALSE(finish.m_bEnemyFinish);
+}
+
+TEST(MatchRules, TheOtherPlayersNameAndFlagAreShownSafely)
+{
+    struct Case {
+        std::string received;
+        std::string shown;
+    };
+    const std::vector<Case> names = {
+        {"Mina", "Mina"},
+        {"", "player2"},
+        {"   ", "player2"},
+        {"  Bo b ", "Bo b"},
+        {"Bob\x01\n\x7f", "Bob"},                       // control characters dropped
+        {"Bob\xff", "Bob\xEF\xBF\xBD"},                  // a broken byte shows as the replacement mark
+        {"\xE2\x80\xAE" "evil", "evil"},                // no direction overrides
+        {"\xED\x95\x9C\xEA\xB8\x80", "\xED\x95\x9C\xEA\xB8\x80"},   // Korean kept
+        {std::string(40, 'x'), std::string(15, 'x') + "\xE2\x80\xA6"},    // cut with an ellipsis
+    };
+    for (const Case& c : names) EXPECT_EQ(shownName(c.received), c.shown) << c.received;
+    std::string emoji;
+    for (int i = 0; i < 63; ++i) emoji += "\xF0\x9F\x8E\x89";
+    EXPECT_EQ(engine::decodeUtf8(shownName(emoji)).size(), kShownNameLength);
+
+    EXPECT_EQ(flagImage("kr"), "nationflag/kr.png");
+    EXPECT_EQ(flagImage("none"), "nationflag/none.png");
+    for (const char* bad : {"", "../save_1", "k/r", "abcd", "k r", "\xff"}) {
+        EXPECT_EQ(flagImage(bad), "nationflag/none.png") << bad;
+    }
 }
 
 }  // namespace
