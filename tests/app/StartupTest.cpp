@@ -7,7 +7,7 @@
 #include <optional>
 #include <ostream>
 
-#include "EngineFixture.h"
+#include "support/EngineFixture.h"
 #include "app/GameApplication.h"
 #include "app/InitScene.h"
 #include "app/NativeStart.h"

@@ -9,25 +9,20 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
 
 #include "bridge/SudokuNetwork.h"
 #include "data/hDataManager.h"
 #include "engine/FileUtils.h"
 #include "engine/HostCalls.h"
 #include "engine/Ref.h"
+#include "support/TempDir.h"
 
 class BridgeFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        directory_ = std::filesystem::temp_directory_path() /
-                     ("bridge-test-" + std::string(info->test_suite_name()) + "-" + info->name() + "-" +
-                      std::to_string(::getpid()));
-        std::filesystem::remove_all(directory_);
-        std::filesystem::create_directories(directory_);
-        engine::FileUtils::getInstance().setWritablePath(directory_.string() + "/");
+        directory_ = std::make_unique<testsupport::TempDir>("bridge-test");
+        engine::FileUtils::getInstance().setWritablePath(directory_->path());
         hDataManager::ResetForTests();
 
         auto registry = std::make_shared<engine::HostRegistry>();
@@ -49,7 +44,7 @@ protected:
         engine::AutoreleasePool::getInstance().clear();
         hDataManager::ResetForTests();
         engine::FileUtils::getInstance().setWritablePath("");
-        std::filesystem::remove_all(directory_);
+        directory_.reset();
     }
 
     static SudokuNetwork& network() { return *SudokuNetwork::ShardeInstance(); }
@@ -78,6 +73,6 @@ protected:
         {"plusBtn_visible", "(ZZ)V"},
     };
 
-    std::filesystem::path directory_;
+    std::unique_ptr<testsupport::TempDir> directory_;
     std::vector<std::string> calls_;
 };

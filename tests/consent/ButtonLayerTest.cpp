@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "EngineFixture.h"
+#include "support/EngineFixture.h"
 #include "consent/Button.h"
 #include "consent/ButtonLayer.h"
 #include "engine/EventDispatcher.h"

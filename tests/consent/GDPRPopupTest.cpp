@@ -4,7 +4,7 @@
 // 0.3 s later) and the back key.
 #include <gtest/gtest.h>
 
-#include "EngineFixture.h"
+#include "support/EngineFixture.h"
 #include "consent/GDPRPopup.h"
 #include "consent/GdprManager.h"
 #include "engine/EventDispatcher.h"

@@ -13,35 +13,25 @@
 
 #include "data/hDataManager.h"
 #include "engine/FileUtils.h"
+#include "support/Files.h"
+#include "support/TempDir.h"
 
 class TempDirTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "data_test_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern + "/";
+        temp_ = std::make_unique<testsupport::TempDir>("data_test");
+        dir_ = temp_->path();
     }
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
-    }
+    void TearDown() override { temp_.reset(); }
 
     std::string path(const std::string& name) const { return dir_ + name; }
     std::string recordPath(int kind) const { return path("save_" + std::to_string(kind) + ".plist"); }
 
-    std::optional<std::string> readRecord(int kind) const {
-        std::ifstream in(recordPath(kind), std::ios::binary);
-        if (!in) return std::nullopt;
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    }
+    std::optional<std::string> readRecord(int kind) const { return testsupport::readFile(recordPath(kind)); }
     void writeRecord(int kind, const std::string& text) const {
         std::ofstream(recordPath(kind), std::ios::binary | std::ios::trunc) << text;
     }
-    std::set<std::string> fileNames() const {
-        std::set<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(dir_)) names.insert(entry.path().filename().string());
-        return names;
-    }
+    std::set<std::string> fileNames() const { return testsupport::fileNames(dir_); }
 
     // A store bound to the directory, loaded like at start-up.
     std::unique_ptr<hDataManager> loadStore() const {
@@ -51,4 +41,7 @@ protected:
     }
 
     std::string dir_;
+
+private:
+    std::unique_ptr<testsupport::TempDir> temp_;
 };

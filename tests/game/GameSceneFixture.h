@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "EngineFixture.h"
+#include "support/EngineFixture.h"
 #include "TestImages.h"
 #include "shell/SafeareaManager.h"
 #include "engine/Clock.h"

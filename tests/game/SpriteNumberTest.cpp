@@ -3,7 +3,7 @@
 
 #include <climits>
 
-#include "EngineFixture.h"
+#include "support/EngineFixture.h"
 #include "TestImages.h"
 #include "engine/Action.h"
 #include "engine/Sprite.h"

@@ -8,7 +8,7 @@
 #include <iterator>
 #include <string>
 
-#include "EngineFixture.h"
+#include "support/EngineFixture.h"
 #include "app/ScreenWiring.h"
 #include "shell/CsLayer.h"
 #include "bridge/SudokuNetwork.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "EngineFixture.h"
+#include "support/EngineFixture.h"
 #include "app/ScreenWiring.h"
 #include "bridge/SudokuNetwork.h"
 #include "data/HintEconomy.h"

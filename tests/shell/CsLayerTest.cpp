@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "EngineFixture.h"
+#include "support/EngineFixture.h"
 #include "shell/CsLayer.h"
 #include "engine/EventDispatcher.h"
 #include "engine/EventListener.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "EngineFixture.h"
+#include "support/EngineFixture.h"
 #include "data/hDataManager.h"
 #include "engine/Layer.h"
 #include "engine/Scene.h"

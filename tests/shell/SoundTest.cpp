@@ -2,7 +2,7 @@
 // are those the audio engine reports to its observer.
 #include <gtest/gtest.h>
 
-#include "EngineFixture.h"
+#include "support/EngineFixture.h"
 #include "shell/hSound.h"
 
 class SoundTest : public EngineFixture {

@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include "engine/ActionManager.h"
+#include "support/TempDir.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/FileUtils.h"
@@ -38,11 +39,7 @@ inline constexpr float kDesignHeight = 800.0f;
 // lives; the texture cache starts and ends empty.
 class AssetFolder {
 public:
-    explicit AssetFolder(const std::string& prefix) {
-        static std::atomic<int> counter{0};
-        dir_ = std::filesystem::temp_directory_path() /
-               (prefix + "_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-        std::filesystem::create_directories(dir_);
+    explicit AssetFolder(const std::string& prefix) : folder_(prefix), dir_(folder_.dir()) {
         savedSearchPaths_ = FileUtils::getInstance().getSearchPaths();
         FileUtils::getInstance().setSearchPaths({dir_.string() + "/"});
         TextureCache::getInstance().removeAll();
@@ -50,8 +47,6 @@ public:
     ~AssetFolder() {
         TextureCache::getInstance().removeAll();
         FileUtils::getInstance().setSearchPaths(savedSearchPaths_);
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
     }
     AssetFolder(const AssetFolder&) = delete;
     AssetFolder& operator=(const AssetFolder&) = delete;
@@ -82,6 +77,7 @@ public:
     }
 
 private:
+    testsupport::TempDir folder_;   // a folder of its own, removed with the object
     std::filesystem::path dir_;
     std::vector<std::string> savedSearchPaths_;
 };

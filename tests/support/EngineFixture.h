@@ -1,7 +1,8 @@
 #pragma once
-// A fresh engine for each test: a temporary writable directory (and asset
-// folder), a fresh save store, a 480 x 800 view with the design resolution,
-// and the audio engine's and host calls' lines captured.
+// The screen fixture: a fresh engine for each test, with a temporary
+// writable directory (and asset folder) of its own, a fresh save store, a
+// 480 x 800 view with the design resolution, and the audio engine's and host
+// calls' lines captured. For suites that link the game's libraries.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,8 +11,6 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "data/hDataManager.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
@@ -19,16 +18,14 @@
 #include "engine/HostCalls.h"
 #include "engine/SettingsStore.h"
 #include "engine/View.h"
+#include "support/Files.h"
+#include "support/TempDir.h"
 
 class EngineFixture : public testing::Test {
 protected:
     void SetUp() override
     {
-        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        root_ = std::filesystem::temp_directory_path() /
-                ("sudoku_" + std::string(info->test_suite_name()) + "_" + info->name() + "_" +
-                 std::to_string(::getpid()));
-        std::filesystem::remove_all(root_);
+        root_ = std::make_unique<testsupport::TempDir>("sudoku-screen");
         std::filesystem::create_directories(dataDir());
         std::filesystem::create_directories(assetDir());
         auto& files = engine::FileUtils::getInstance();
@@ -60,17 +57,15 @@ protected:
         engine::AudioEngine::getInstance().setObserver(nullptr);
         engine::setHostCallObserver(nullptr);
         hDataManager::ResetForTests();
-        std::filesystem::remove_all(root_);
+        root_.reset();
     }
 
-    std::filesystem::path dataDir() const { return root_ / "data"; }
-    std::filesystem::path assetDir() const { return root_ / "assets"; }
+    std::filesystem::path dataDir() const { return root_->dir() / "data"; }
+    std::filesystem::path assetDir() const { return root_->dir() / "assets"; }
 
     void writeAsset(const std::string& relative, const std::string& content)
     {
-        const auto path = assetDir() / relative;
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << content;
+        testsupport::writeBytes(assetDir() / relative, content);
     }
 
     // Runs n engine frames of 1/60 s.
@@ -83,5 +78,5 @@ protected:
     std::vector<std::string> host_;
 
 private:
-    std::filesystem::path root_;
+    std::unique_ptr<testsupport::TempDir> root_;
 };
