@@ -24,7 +24,6 @@ constexpr float kMyCountX[5] = {57.0f, 70.0f, 83.0f, 96.0f, 109.0f};
 constexpr float kEnemyCountX[5] = {362.0f, 375.0f, 388.0f, 401.0f, 414.0f};
 constexpr std::uint8_t kEnemyMarkOpacity = 100;
 const engine::Vec2 kMarkParked{-500.0f, -500.0f};
-const engine::Vec2 kMarkAway{-5000.0f, -5000.0f};
 
 const std::string& countDigitImage(int digit)
 {
