@@ -11,6 +11,7 @@
 #include "consent/ButtonLayer.h"
 #include "engine/EventDispatcher.h"
 #include "engine/EventListener.h"
+#include "engine/Ref.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 
@@ -212,7 +213,14 @@ TEST_F(ButtonLayerTest, APopupsContainerAddsNothingToTheDepthOfItsButtons)
     (void)inContainer;
 }
 
-TEST(ButtonLook, WithoutAPressedImageTheNormalOneAndItsChildrenDimByTheirTags)
+// Buttons made here are autoreleased and no frame drains the pool: drain it
+// after each test so nothing outlives the test.
+class ButtonLook : public testing::Test {
+protected:
+    void TearDown() override { engine::AutoreleasePool::getInstance().clear(); }
+};
+
+TEST_F(ButtonLook, WithoutAPressedImageTheNormalOneAndItsChildrenDimByTheirTags)
 {
     engine::Sprite* normal = blank();
     engine::Sprite* plain = blank(10);
@@ -238,7 +246,7 @@ TEST(ButtonLook, WithoutAPressedImageTheNormalOneAndItsChildrenDimByTheirTags)
     EXPECT_EQ(kept->getOpacity(), 42);
 }
 
-TEST(ButtonLook, WithAPressedImageTheTwoSwapAndSwapButtonExchangesThem)
+TEST_F(ButtonLook, WithAPressedImageTheTwoSwapAndSwapButtonExchangesThem)
 {
     engine::Sprite* normal = blank();
     engine::Sprite* click = blank();
@@ -260,14 +268,14 @@ TEST(ButtonLook, WithAPressedImageTheTwoSwapAndSwapButtonExchangesThem)
     EXPECT_EQ(called, 1);
 }
 
-TEST(ButtonLook, AMissingNormalImageMakesNoButton)
+TEST_F(ButtonLook, AMissingNormalImageMakesNoButton)
 {
     EXPECT_EQ(Button::create(static_cast<engine::Node*>(nullptr), nullptr), nullptr);
     EXPECT_EQ(Button::create("no/such/picture.png", nullptr), nullptr);
     EXPECT_EQ(Button::create("", "no/such/click.png", nullptr), nullptr);
 }
 
-TEST(ButtonLook, TheHitAreaIsTheNormalImageInWorldSpace)
+TEST_F(ButtonLook, TheHitAreaIsTheNormalImageInWorldSpace)
 {
     engine::RefPtr<engine::Node> parent(engine::Node::create());
     parent->setPosition(100, 200);
