@@ -550,36 +550,50 @@ TEST_F(WindowRunnerTest, AResizedWindowShowsTheWholeBoardAndAClickAndAKeyEnterAD
 
     // Each size gets its own empty cell and digit.
     const std::pair<int, int> sizes[] = {{1000, 700}, {300, 900}};
-    std::size_t cursorSounds = 0;
-    for (std::size_t round = 0; round < std::size(sizes); ++round) {
-        const auto [width, height] = sizes[round];
-        const game::BoardPoint target = game::BoardGeometry::fromFrame(240, 425, 452, 452)
-                                            .cellCentre(empty[round].first, empty[round].second);
-        const std::string digit = std::to_string(4 + round);
-        SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
-        // At the screen's corner, so the whole window is on it and can be read.
+    // Resizes the window (at the screen's corner, so all of it is on the
+    // screen and can be read) and waits until it is drawn at the new size and,
+    // with a design picture, until that shows where the fit puts it.
+    const auto resize = [&](int width, int height, const engine::Image* expected) {
         std::system(("xdotool windowsize " + window + " " + std::to_string(width) + " " + std::to_string(height) +
                      " windowmove " + window + " 0 0")
                         .c_str());
-        // Drawn at the new size within a few frames; compared until it is.
-        FitAgreement agreement;
         std::optional<WindowPicture> picture;
         for (int i = 0; i < 100; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             picture = captureWindow(std::stoul(window));
             if (!picture || picture->width != width || picture->height != height) continue;
-            agreement = compareFit(*picture, *design);
+            if (expected == nullptr) break;
+            const FitAgreement agreement = compareFit(*picture, *expected);
             if (agreement.matching >= 0.9 && agreement.barsBlack) break;
         }
+        return picture;
+    };
+
+    // First the pictures, while the scene is still the one the design shot shows.
+    for (const auto& [width, height] : sizes) {
+        SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+        const std::optional<WindowPicture> picture = resize(width, height, &*design);
         ASSERT_TRUE(picture);
         ASSERT_EQ(picture->width, width);
         ASSERT_EQ(picture->height, height);
-        savePicture(*picture, path("window_" + std::to_string(width) + "x" + std::to_string(height) + ".png"));
-        if (const char* keep = std::getenv("SUDOKU_KEEP_SHOTS")) {
-            savePicture(*picture, fs::path(keep) / ("window_" + std::to_string(width) + "x" + std::to_string(height) + ".png"));
-        }
+        const std::string name = "window_" + std::to_string(width) + "x" + std::to_string(height) + ".png";
+        savePicture(*picture, path(name));
+        if (const char* keep = std::getenv("SUDOKU_KEEP_SHOTS")) savePicture(*picture, fs::path(keep) / name);
+        const FitAgreement agreement = compareFit(*picture, *design);
         EXPECT_GE(agreement.matching, 0.9) << "the design is not where the fit puts it";
         EXPECT_TRUE(agreement.barsBlack) << "something is drawn outside the design's box";
+    }
+
+    // Then play at each size: its own empty cell and digit.
+    std::size_t cursorSounds = 0;
+    for (std::size_t round = 0; round < std::size(sizes); ++round) {
+        const auto [width, height] = sizes[round];
+        SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+        const game::BoardPoint target = game::BoardGeometry::fromFrame(240, 425, 452, 452)
+                                            .cellCentre(empty[round].first, empty[round].second);
+        const std::string digit = std::to_string(4 + round);
+        const std::optional<WindowPicture> resized = resize(width, height, nullptr);
+        ASSERT_TRUE(resized && resized->width == width && resized->height == height);
 
         // A click on a bar touches nothing; one on the empty cell selects it.
         const Fit fit = fitFor(width, height);
