@@ -42,7 +42,10 @@ public:
         if (object_) token_ = object_->lifetimeToken();
     }
     T* get() const { return token_.expired() ? nullptr : object_; }
+    T* operator->() const { return get(); }
     explicit operator bool() const { return get() != nullptr; }
+    friend bool operator==(const WeakRef& ref, std::nullptr_t) { return ref.get() == nullptr; }
+    friend bool operator==(const WeakRef& ref, const T* object) { return ref.get() == object; }
 
 private:
     T* object_ = nullptr;

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/Ref.h"
+
 namespace engine {
 class Node;
 }
@@ -23,8 +25,10 @@ struct SudokuData {
     // 9 flags, only for cells that are not given:
     // memo[k] = 1 when digit k+1 is pencilled in.
     std::unique_ptr<std::int32_t[]> memo;
-    engine::Node* errorSprite = nullptr;   // the checker's warning (owned by the scene graph)
-    engine::Node* markSprite = nullptr;    // the versus mark (owned by the scene graph)
+    // The checker's warning and the versus mark, owned by the scene graph:
+    // each reads null once its node is gone (its container cleared).
+    engine::WeakRef<engine::Node> errorSprite;
+    engine::WeakRef<engine::Node> markSprite;
 };
 
 // Cell states.

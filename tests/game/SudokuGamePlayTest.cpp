@@ -207,6 +207,23 @@ TEST_F(SudokuGamePlay, AConflictMarksBothCellsAndIsRedrawnOnlyWhenItChanges)
     EXPECT_EQ(game_->m_cell[0][0].errorSprite, nullptr);
 }
 
+// A warning layer cleared by anyone: every cell's warning reads null at once,
+// so nothing reaches a freed sprite through the board.
+TEST_F(SudokuGamePlay, AClearedWarningLayerLeavesNoWarningBehindInTheCells)
+{
+    ASSERT_NE(startPlay(), nullptr);
+    enter(0, 0, 3);
+    ASSERT_NE(game_->m_cell[0][0].errorSprite, nullptr);
+    ASSERT_NE(game_->m_cell[0][1].errorSprite, nullptr);
+    game_->m_errorLayer->removeAllChildren();
+    // Read before the scene's next check could draw new ones: only the engine's
+    // per-frame pool, drained here, still held the freed warnings.
+    engine::AutoreleasePool::getInstance().clear();
+    for (const auto& row : game_->m_cell) {
+        for (const SudokuData& cell : row) EXPECT_EQ(cell.errorSprite, nullptr);
+    }
+}
+
 TEST_F(SudokuGamePlay, MemosArePencilledRemovedAndClearedFromPeersByAPlacedDigit)
 {
     ASSERT_NE(startPlay(), nullptr);
