@@ -32,7 +32,10 @@ engine::EventDispatcher& dispatcher() { return *engine::Director::getInstance()-
 
 class WindowLoop : public PlatformLoop {
 public:
-    explicit WindowLoop(const RunnerOptions& options) : options_(options) {}
+    explicit WindowLoop(const RunnerOptions& options)
+        : options_(options), foreground_(options.versusHost.empty() && options.versusJoin.empty())
+    {
+    }
 
     ~WindowLoop() override
     {
@@ -393,7 +396,7 @@ ForegroundTracker::Change ForegroundTracker::setFocused(bool focused)
 
 ForegroundTracker::Change ForegroundTracker::update()
 {
-    const bool background = minimized_ || !focused_;
+    const bool background = minimized_ || (focusCounts_ && !focused_);
     if (background == background_) return Change::None;
     background_ = background;
     return background ? Change::EnteredBackground : Change::WillEnterForeground;

@@ -36,15 +36,19 @@ private:
 
 // The app is in the background while its window is minimised or has lost the
 // focus. Each report returns the event to raise: one only when that changes.
+// Where focus does not count (a versus match, raced in real time against a
+// player who may sit at the next window) only minimising is the background.
 class ForegroundTracker {
 public:
     enum class Change { None, EnteredBackground, WillEnterForeground };
+    explicit ForegroundTracker(bool focusCounts = true) : focusCounts_(focusCounts) {}
     Change setMinimized(bool minimized);
     Change setFocused(bool focused);
     bool inBackground() const { return background_; }
 
 private:
     Change update();
+    bool focusCounts_ = true;
     bool minimized_ = false;
     bool focused_ = true;
     bool background_ = false;

@@ -27,6 +27,7 @@
 #include <X11/Xutil.h>
 
 #include "RunnerHarness.h"
+#include "WindowTools.h"
 #include "XServer.h"
 #include "engine/Image.h"
 #include "game/BoardGeometry.h"
@@ -39,6 +40,11 @@ constexpr int kShotWidth = 480;
 constexpr int kShotHeight = 800;
 
 using runner_harness::readFile;
+using window_tools::captureWindow;
+using window_tools::closeWindow;
+using window_tools::output;
+using window_tools::savePicture;
+using window_tools::WindowPicture;
 
 // One sprite line of a scene dump.
 struct DumpedSprite {
@@ -283,36 +289,6 @@ protected:
         if (!skipReason.empty()) GTEST_SKIP() << "no X server: " << skipReason;
         RunnerShotTest::SetUp();
     }
-
-    // What a window manager's close button does: ask the client to delete its window.
-    static void closeWindow(const std::string& window)
-    {
-        Display* display = XOpenDisplay(nullptr);
-        ASSERT_NE(display, nullptr);
-        XEvent close{};
-        close.xclient.type = ClientMessage;
-        close.xclient.window = static_cast<Window>(std::stoul(window));
-        close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-        close.xclient.format = 32;
-        close.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-        close.xclient.data.l[1] = CurrentTime;
-        XSendEvent(display, close.xclient.window, False, NoEventMask, &close);
-        XFlush(display);
-        XCloseDisplay(display);
-    }
-
-    // Output of a command (xdotool).
-    static std::string output(const std::string& command)
-    {
-        std::string text;
-        if (FILE* pipe = ::popen(command.c_str(), "r")) {
-            char buffer[256];
-            while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) text += buffer;
-            ::pclose(pipe);
-        }
-        while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
-        return text;
-    }
 };
 
 TEST_F(WindowRunnerTest, TheWindowDrawsThePuzzleAndMouseClicksBecomeTaps)
@@ -381,58 +357,6 @@ TEST_F(WindowRunnerTest, TheMouseWheelScrollsTheStageList)
     EXPECT_NE(wheeled.find("StageSelectLayer"), std::string::npos) << wheeled;
     // The window moved on past stage 1's rows.
     EXPECT_NE(wheeled.find("tag=106 visible=1"), std::string::npos) << wheeled;
-}
-
-// What the X server shows of a window, top row first, as 0xRRGGBB.
-struct WindowPicture {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint32_t> pixels;
-
-    std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
-};
-
-// A window not yet wholly on the screen cannot be read: the capture fails
-// (and is tried again) instead of ending the test program.
-int ignoreXError(Display*, XErrorEvent*) { return 0; }
-
-std::optional<WindowPicture> captureWindow(unsigned long window)
-{
-    XSetErrorHandler(ignoreXError);
-    Display* display = XOpenDisplay(nullptr);
-    if (display == nullptr) return std::nullopt;
-    std::optional<WindowPicture> picture;
-    XWindowAttributes attributes{};
-    if (XGetWindowAttributes(display, window, &attributes) != 0) {
-        if (XImage* image = XGetImage(display, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap)) {
-            picture = WindowPicture{attributes.width, attributes.height, {}};
-            picture->pixels.reserve(static_cast<std::size_t>(attributes.width) * attributes.height);
-            for (int y = 0; y < attributes.height; ++y) {
-                for (int x = 0; x < attributes.width; ++x) {
-                    picture->pixels.push_back(static_cast<std::uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFFu);
-                }
-            }
-            XDestroyImage(image);
-        }
-    }
-    XCloseDisplay(display);
-    return picture;
-}
-
-// Writes the window's picture as a PNG, to be looked at.
-void savePicture(const WindowPicture& picture, const fs::path& file)
-{
-    std::vector<std::uint8_t> rgba;
-    rgba.reserve(picture.pixels.size() * 4);
-    for (const std::uint32_t p : picture.pixels) {
-        rgba.insert(rgba.end(), {static_cast<std::uint8_t>(p >> 16), static_cast<std::uint8_t>(p >> 8),
-                                 static_cast<std::uint8_t>(p), 255});
-    }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), picture.width, picture.height, 32,
-                                                              picture.width * 4, SDL_PIXELFORMAT_RGBA32);
-    ASSERT_NE(surface, nullptr);
-    EXPECT_EQ(IMG_SavePNG(surface, file.c_str()), 0) << file;
-    SDL_FreeSurface(surface);
 }
 
 // How the 480 x 800 design sits in a window of that size: centred, as large

@@ -70,6 +70,19 @@ TEST(ForegroundTrackerTest, RaisesEachChangeOnce)
     EXPECT_FALSE(tracker.inBackground());
 }
 
+TEST(ForegroundTrackerTest, WhereFocusDoesNotCountOnlyMinimisingIsTheBackground)
+{
+    using Change = ForegroundTracker::Change;
+    ForegroundTracker tracker(false);
+    EXPECT_EQ(tracker.setFocused(false), Change::None);
+    EXPECT_FALSE(tracker.inBackground());
+    EXPECT_EQ(tracker.setMinimized(true), Change::EnteredBackground);
+    EXPECT_EQ(tracker.setMinimized(false), Change::WillEnterForeground);
+    EXPECT_EQ(tracker.setFocused(false), Change::None);
+    EXPECT_EQ(tracker.setFocused(true), Change::None);
+    EXPECT_FALSE(tracker.inBackground());
+}
+
 // An application that counts its events and fits the view like the game's.
 class CountingApp : public engine::Application {
 public:
@@ -335,6 +348,27 @@ TEST_F(WindowLoopTest, MinimisingAndFocusRaiseBackgroundAndForegroundOnlyOnChang
     pushWindow(SDL_WINDOWEVENT_FOCUS_LOST);
     frames(1);
     EXPECT_EQ(app_->background, 2);
+}
+
+TEST_F(WindowLoopTest, InAVersusRoomAWindowThatLosesTheFocusKeepsRunningUntilMinimised)
+{
+    // The window of a player in a room (the room itself is the runner's, not the loop's).
+    loop_.reset();
+    RunnerOptions options;
+    options.versusJoin = "127.0.0.1:9";
+    loop_ = makeSdlWindowLoop(options);
+    std::string error;
+    ASSERT_TRUE(loop_->open(error)) << error;
+    frames(5);
+    pushWindow(SDL_WINDOWEVENT_FOCUS_LOST);
+    frames(1);
+    EXPECT_EQ(app_->background, 0);
+    pushWindow(SDL_WINDOWEVENT_MINIMIZED);
+    frames(1);
+    EXPECT_EQ(app_->background, 1);
+    pushWindow(SDL_WINDOWEVENT_RESTORED);
+    frames(1);
+    EXPECT_EQ(app_->foreground, 1);
 }
 
 TEST_F(WindowLoopTest, GoingToTheBackgroundCancelsAHeldPress)
