@@ -279,17 +279,7 @@ TEST_F(RunnerShotTest, ShotIntoAFolderThatDoesNotExistFailsTheScriptWithAMessage
     EXPECT_NE(readFile(path("err.txt")).find("shot.png"), std::string::npos) << readFile(path("err.txt"));
 }
 
-class WindowRunnerTest : public RunnerShotTest {
-protected:
-    static void SetUpTestSuite() { testsupport::SuiteXServer::start(); }
-    static void TearDownTestSuite() { testsupport::SuiteXServer::stop(); }
-    void SetUp() override
-    {
-        const std::string& skipReason = testsupport::SuiteXServer::skipReason();
-        if (!skipReason.empty()) GTEST_SKIP() << "no X server: " << skipReason;
-        RunnerShotTest::SetUp();
-    }
-};
+using WindowRunnerTest = testsupport::WithSuiteXServer<RunnerShotTest>;
 
 TEST_F(WindowRunnerTest, TheWindowDrawsThePuzzleAndMouseClicksBecomeTaps)
 {

@@ -141,15 +141,8 @@ bool racing(const std::string& dump)
            dump.find("ResultLayer") == std::string::npos;
 }
 
-class VersusWindowTest : public ::testing::Test {
+class VersusWindowTest : public testsupport::WithSuiteXServer<> {
 protected:
-    static void SetUpTestSuite() { testsupport::SuiteXServer::start(); }
-    static void TearDownTestSuite() { testsupport::SuiteXServer::stop(); }
-    void SetUp() override
-    {
-        const std::string& skipReason = testsupport::SuiteXServer::skipReason();
-        if (!skipReason.empty()) GTEST_SKIP() << "no X server: " << skipReason;
-    }
     void TearDown() override
     {
         for (WindowPlayer* p : {&owner_, &joiner_}) {

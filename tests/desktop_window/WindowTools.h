@@ -18,9 +18,15 @@
 
 namespace window_tools {
 
+// A window not yet wholly on the screen cannot be read, and one whose runner
+// has ended cannot be closed: the request fails instead of ending the test
+// program.
+inline int ignoreXError(Display*, XErrorEvent*) { return 0; }
+
 // What a window manager's close button does: ask the client to delete its window.
 inline void closeWindow(const std::string& window)
 {
+    XSetErrorHandler(ignoreXError);
     Display* display = XOpenDisplay(nullptr);
     ASSERT_NE(display, nullptr);
     XEvent close{};
@@ -56,10 +62,6 @@ struct WindowPicture {
 
     std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
 };
-
-// A window not yet wholly on the screen cannot be read: the capture fails
-// (and is tried again) instead of ending the test program.
-inline int ignoreXError(Display*, XErrorEvent*) { return 0; }
 
 inline std::optional<WindowPicture> captureWindow(unsigned long window)
 {

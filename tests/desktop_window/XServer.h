@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <string>
 
+#include <gtest/gtest.h>
+
 extern char** environ;
 
 namespace testsupport {
@@ -104,6 +106,21 @@ private:
     {
         static XServer instance;
         return instance;
+    }
+};
+
+// A fixture over Base whose suite has that one server; each test skips with
+// the reason when it did not start.
+template <typename Base = ::testing::Test>
+class WithSuiteXServer : public Base {
+protected:
+    static void SetUpTestSuite() { SuiteXServer::start(); }
+    static void TearDownTestSuite() { SuiteXServer::stop(); }
+    void SetUp() override
+    {
+        const std::string& skipReason = SuiteXServer::skipReason();
+        if (!skipReason.empty()) GTEST_SKIP() << "no X server: " << skipReason;
+        Base::SetUp();
     }
 };
 

@@ -16,16 +16,8 @@ namespace fs = std::filesystem;
 using promo_test::App;
 using promo_test::CatalogueServer;
 
-class MoreWindowRun : public testing::Test {
+class MoreWindowRun : public testsupport::WithSuiteXServer<> {
 protected:
-    static void SetUpTestSuite() { testsupport::SuiteXServer::start(); }
-    static void TearDownTestSuite() { testsupport::SuiteXServer::stop(); }
-    void SetUp() override
-    {
-        const std::string& skipReason = testsupport::SuiteXServer::skipReason();
-        if (!skipReason.empty()) GTEST_SKIP() << "no X server: " << skipReason;
-    }
-
     runner_harness::ScratchDir scratch_{"sudoku_more_window"};
     CatalogueServer server_;
 };
