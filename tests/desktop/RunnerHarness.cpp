@@ -1,4 +1,5 @@
 #include "RunnerHarness.h"
+#include <regex>
 
 #include <gtest/gtest.h>
 
@@ -142,6 +143,18 @@ RunResult runHeadless(const fs::path& dir, const std::string& script, const std:
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     result.err = readFile(dir / "err.txt");
     return result;
+}
+
+int printedRoomPort(const fs::path& out)
+{
+    const std::regex line("versus room: listening on [^ ]+:([0-9]+)");
+    for (int i = 0; i < 500; ++i) {
+        std::smatch m;
+        const std::string text = readFile(out);
+        if (std::regex_search(text, m, line)) return std::stoi(m[1]);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return 0;
 }
 
 }  // namespace runner_harness

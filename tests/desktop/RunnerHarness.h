@@ -62,6 +62,11 @@ int startProgram(const fs::path& program, const std::vector<std::string>& args, 
 // after the limit; its exit code, -1 when it did not exit normally.
 int finishRunner(int pid, int seconds = 30);
 
+// The port a runner opening a versus room printed ("versus room: listening on
+// ADDRESS:PORT") into its standard output file, waiting up to five seconds
+// for it to appear; 0 when it did not.
+int printedRoomPort(const fs::path& out);
+
 // Runs the binary headless on the script (written to <dir>/script.txt) with
 // the options; its standard output and error go to out.txt and err.txt in dir.
 RunResult runHeadless(const fs::path& dir, const std::string& script, const std::string& options);

@@ -66,18 +66,6 @@ std::string barrier()
     return std::string("key left\nkey ") + static_cast<char>('1' + (cell - 'A')) + "\nawait peer g 30\n";
 }
 
-int printedPort(const fs::path& out)
-{
-    const std::regex line("versus room: listening on [0-9.]+:([0-9]+)");
-    for (int i = 0; i < 500; ++i) {
-        std::smatch m;
-        const std::string text = readFile(out);
-        if (std::regex_search(text, m, line)) return std::stoi(m[1]);
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return 0;
-}
-
 struct Player {
     std::string name;
     int pid = -1;
@@ -108,7 +96,7 @@ Player start(const ScratchDir& scratch, const std::string& name, const std::stri
 std::pair<Player, Player> startPair(const ScratchDir& scratch, const std::string& alice, const std::string& bob)
 {
     Player a = start(scratch, "Alice", alice, {"--versus-host", "0", "--versus-stage", std::to_string(kStage)});
-    const int port = printedPort(a.out());
+    const int port = printedRoomPort(a.out());
     Player b = start(scratch, "Bob", bob, {"--versus-join", "127.0.0.1:" + std::to_string(port)});
     return {a, b};
 }
@@ -219,7 +207,7 @@ TEST(VersusMatchRun, AHostilePeerSendingRandomBytesIsCutOffAndTheGameGoesOn)
     ScratchDir scratch("versus-match");
     const std::string aliceScript = "wait 3\ntap 240 284\nwait 12\ndump " + scratch.path("Alice/menu.txt").string() + "\n";
     Player a = start(scratch, "Alice", aliceScript, {"--versus-host", "0"});
-    const int port = printedPort(a.out());
+    const int port = printedRoomPort(a.out());
     ASSERT_GT(port, 0);
     std::mt19937 random(12345);
     int connections = 0;

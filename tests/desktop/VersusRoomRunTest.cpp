@@ -12,19 +12,6 @@ namespace {
 
 using namespace runner_harness;
 
-// The port a room owner printed, waiting for it to appear; 0 after the limit.
-int printedPort(const fs::path& out)
-{
-    const std::regex line("versus room: listening on [0-9.]+:([0-9]+)");
-    for (int i = 0; i < 500; ++i) {
-        std::smatch m;
-        const std::string text = readFile(out);
-        if (std::regex_search(text, m, line)) return std::stoi(m[1]);
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return 0;
-}
-
 int runOwnScript(const ScratchDir& dir, const std::string& name, const std::string& script,
                  std::vector<std::string> args)
 {
@@ -44,7 +31,7 @@ TEST(VersusRoomRun, AJoinerAndTheRoomOwnerMeet)
     ScratchDir dir("versus-room");
     const int owner = runOwnScript(dir, "owner", "await joined 20\nwait 0.5\n", {"--versus-host", "0", "--name", "Owner"});
     ASSERT_GT(owner, 0);
-    const int port = printedPort(dir.path("owner-out.txt"));
+    const int port = printedRoomPort(dir.path("owner-out.txt"));
     ASSERT_GT(port, 0) << readFile(dir.path("owner-err.txt"));
     const int joiner = runOwnScript(dir, "joiner", "await joined 20\n",
                                     {"--versus-join", "127.0.0.1:" + std::to_string(port), "--name", "Joiner"});
@@ -58,7 +45,7 @@ TEST(VersusRoomRun, AWaitThatTimesOutStopsTheRunNamingIt)
     ScratchDir dir("versus-room");
     // Nobody listens on the port the room was on a moment ago.
     const int owner = runOwnScript(dir, "owner", "", {"--versus-host", "0"});
-    const int port = printedPort(dir.path("owner-out.txt"));
+    const int port = printedRoomPort(dir.path("owner-out.txt"));
     ASSERT_EQ(finishRunner(owner), 0);
     const int joiner = runOwnScript(dir, "joiner", "await joined 0.5\n",
                                     {"--versus-join", "127.0.0.1:" + std::to_string(port)});
