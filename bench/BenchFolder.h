@@ -5,8 +5,7 @@
 
 struct BenchFolder {
     std::filesystem::path path;
-    ~BenchFolder()
-    {
+    ~BenchFolder() {
         std::error_code ignored;
         std::filesystem::remove_all(path, ignored);
     }

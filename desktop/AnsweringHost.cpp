@@ -46,30 +46,26 @@ enum Code : int {
     kLeaderboards = 121,
 };
 
-int intArg(const std::vector<engine::HostArg>& args, std::size_t index)
-{
+int intArg(const std::vector<engine::HostArg>& args, std::size_t index) {
     if (index >= args.size()) return 0;
     if (const int* value = std::get_if<int>(&args[index])) return *value;
     return 0;
 }
 
-std::string textArg(const std::vector<engine::HostArg>& args, std::size_t index)
-{
+std::string textArg(const std::vector<engine::HostArg>& args, std::size_t index) {
     if (index >= args.size()) return {};
     if (const std::string* value = std::get_if<std::string>(&args[index])) return *value;
     return {};
 }
 
-std::string lower(std::string text)
-{
+std::string lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return text;
 }
 
 // Percent-encodes everything but the unreserved characters.
-std::string urlEncode(const std::string& text)
-{
+std::string urlEncode(const std::string& text) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string out;
     for (const unsigned char c : text) {
@@ -85,17 +81,15 @@ std::string urlEncode(const std::string& text)
 }
 
 // A store identifier such as "com.velmora.sudokuGame".
-bool isAppIdentifier(const std::string& id)
-{
+bool isAppIdentifier(const std::string& id) {
     return !id.empty() && id.size() <= 255 && std::all_of(id.begin(), id.end(), [](unsigned char c) {
-               return std::isalnum(c) != 0 || c == '.' || c == '_';
-           });
+        return std::isalnum(c) != 0 || c == '.' || c == '_';
+    });
 }
 
 }  // namespace
 
-int languageIndexForLocale(const std::string& locale)
-{
+int languageIndexForLocale(const std::string& locale) {
     // "ll_CC.codeset@modifier": the language, then the country and script hints.
     const std::string name = lower(locale.substr(0, locale.find_first_of(".@")));
     const std::string language = name.substr(0, name.find_first_of("_-"));
@@ -105,7 +99,7 @@ int languageIndexForLocale(const std::string& locale)
         return traditional ? 3 : 9;
     }
     static const std::pair<const char*, int> kLanguages[] = {
-        {"en", 0}, {"ko", 1}, {"ja", 2}, {"es", 4}, {"ru", 5}, {"pt", 6}, {"de", 7}, {"fr", 8},
+        {"en", 0},  {"ko", 1},  {"ja", 2},  {"es", 4},  {"ru", 5},  {"pt", 6},  {"de", 7},  {"fr", 8},
         {"it", 10}, {"th", 11}, {"id", 12}, {"in", 12}, {"vi", 13}, {"hi", 14}, {"tr", 15},
     };
     for (const auto& [code, index] : kLanguages) {
@@ -114,8 +108,7 @@ int languageIndexForLocale(const std::string& locale)
     return 0;
 }
 
-std::string countryForLocale(const std::string& locale)
-{
+std::string countryForLocale(const std::string& locale) {
     const std::string name = locale.substr(0, locale.find_first_of(".@"));
     const std::size_t separator = name.find_first_of("_-");
     if (separator == std::string::npos) return {};
@@ -135,16 +128,14 @@ std::string countryForLocale(const std::string& locale)
     return {};
 }
 
-std::string currentLocale()
-{
+std::string currentLocale() {
     for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         if (const char* value = std::getenv(variable); value != nullptr && *value != '\0') return value;
     }
     return {};
 }
 
-bool isOpenableUrl(const std::string& url)
-{
+bool isOpenableUrl(const std::string& url) {
     const std::string start = lower(url.substr(0, 8));
     if (start.rfind("http://", 0) != 0 && start.rfind("https://", 0) != 0) return false;
     return std::none_of(url.begin(), url.end(), [](unsigned char c) { return c <= 0x20 || c == 0x7F; });
@@ -152,15 +143,13 @@ bool isOpenableUrl(const std::string& url)
 
 void AnswerQueue::post(std::function<void()> answer) { pending_.push_back(std::move(answer)); }
 
-void AnswerQueue::deliver()
-{
+void AnswerQueue::deliver() {
     std::vector<std::function<void()>> now;
     now.swap(pending_);
     for (const auto& answer : now) answer();
 }
 
-LinkOpener xdgOpenLinkOpener()
-{
+LinkOpener xdgOpenLinkOpener() {
     auto children = std::make_shared<std::vector<pid_t>>();
     return [children](const std::string& url) {
         // Collect the browsers' launchers that have finished.
@@ -179,14 +168,12 @@ struct AnsweringHost::State {
     LinkOpener opener;
     AnswerQueue answers;
 
-    void say(const std::string& line) const
-    {
+    void say(const std::string& line) const {
         *out << "host: " << line << '\n';
         out->flush();
     }
 
-    void page(const std::string& what, const std::string& url) const
-    {
+    void page(const std::string& what, const std::string& url) const {
         if (!isOpenableUrl(url)) {
             say(what + ": not opening '" + url + "' (not a web page)");
             return;
@@ -199,8 +186,7 @@ struct AnsweringHost::State {
         }
     }
 
-    void noOpponent()
-    {
+    void noOpponent() {
         say("versus: no opponent is available now");
         answers.post([] {
             const std::uint8_t message[] = {kNoOpponentMessage};
@@ -208,8 +194,7 @@ struct AnsweringHost::State {
         });
     }
 
-    void message(int code)
-    {
+    void message(int code) {
         switch (code) {
         case kBuyPack0:
         case kBuyPack1: {
@@ -238,12 +223,11 @@ struct AnsweringHost::State {
             return;
         case kAchievements: say("achievements: this machine has no game service"); return;
         case kLeaderboards: say("leaderboards: this machine has no game service"); return;
-        default: return;   // ad points, reports and screen notices need no answer here
+        default: return;  // ad points, reports and screen notices need no answer here
         }
     }
 
-    void textMessage(int code, const std::string& text)
-    {
+    void textMessage(int code, const std::string& text) {
         if (code == kPromotedApp) {
             if (isAppIdentifier(text)) {
                 page("store page", std::string(pages::kStoreForApp) + text);
@@ -255,16 +239,14 @@ struct AnsweringHost::State {
         }
     }
 
-    void moreGamesUrl(int code)
-    {
+    void moreGamesUrl(int code) {
         if (code == kReview) page("store page", pages::kStore);
         if (code == kMoreGames) page("more games", pages::kMoreGames);
     }
 };
 
 AnsweringHost::AnsweringHost(AnsweringHostSettings settings, std::ostream& out, LinkOpener opener)
-    : state_(std::make_shared<State>()), registry_(makeDesktopHost(settings.deviceCountry))
-{
+    : state_(std::make_shared<State>()), registry_(makeDesktopHost(settings.deviceCountry)) {
     state_->settings = std::move(settings);
     state_->out = &out;
     state_->opener = std::move(opener);
@@ -293,8 +275,7 @@ void AnsweringHost::deliverAnswers() { state_->answers.deliver(); }
 std::size_t AnsweringHost::pendingAnswers() const { return state_->answers.size(); }
 
 void AnsweringHost::reportStart(const std::optional<int>& givenLanguage, const std::optional<std::string>& givenCountry,
-                                const std::string& locale) const
-{
+                                const std::string& locale) const {
     if (!givenLanguage) bridge::doneLanguageCode(languageIndexForLocale(locale));
     if (!givenCountry) {
         if (const std::string country = countryForLocale(locale); !country.empty()) bridge::doneCountryCode(country);

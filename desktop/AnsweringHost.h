@@ -52,9 +52,9 @@ using LinkOpener = std::function<void(const std::string& url)>;
 LinkOpener xdgOpenLinkOpener();
 
 struct AnsweringHostSettings {
-    std::string deviceCountry;        // what gdpr_getCountry reports; may be empty
-    bool openLinks = false;           // hand pages to the opener, not only print them
-    bool versusRoom = false;          // a versus room answers the versus requests
+    std::string deviceCountry;  // what gdpr_getCountry reports; may be empty
+    bool openLinks = false;     // hand pages to the opener, not only print them
+    bool versusRoom = false;    // a versus room answers the versus requests
     std::string versionCode = "1";
     std::string versionName = "1.0.0";
 };

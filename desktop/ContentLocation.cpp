@@ -16,16 +16,14 @@ namespace fs = std::filesystem;
 const char* installedContentRelative() { return SUDOKU_INSTALLED_CONTENT; }
 const char* buildContentRelative() { return SUDOKU_BUILD_CONTENT; }
 
-fs::path runnerDirectory()
-{
+fs::path runnerDirectory() {
     std::error_code ec;
     const fs::path self = fs::read_symlink("/proc/self/exe", ec);
     if (ec || self.empty()) return {};
     return self.parent_path();
 }
 
-fs::path builtInContentFor(const fs::path& runnerDir)
-{
+fs::path builtInContentFor(const fs::path& runnerDir) {
     if (runnerDir.empty()) return {};
     for (const char* relative : {installedContentRelative(), buildContentRelative()}) {
         const fs::path candidate = (runnerDir / relative).lexically_normal();

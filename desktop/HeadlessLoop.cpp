@@ -12,8 +12,7 @@ class HeadlessLoop : public PlatformLoop {
 public:
     bool open(std::string& /*error*/) override { return true; }
 
-    bool frame() override
-    {
+    bool frame() override {
         runFrameStart();
         // The wall clock runs on while the frame loop is stopped (background).
         engine::Clock::advance(kFrameSeconds);

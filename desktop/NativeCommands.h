@@ -9,7 +9,6 @@
 namespace desktop {
 
 // False with a message when the entry point cannot be called here.
-bool callNativeEntry(const std::string& entry, const std::vector<NativeValue>& args,
-                     std::string& error);
+bool callNativeEntry(const std::string& entry, const std::vector<NativeValue>& args, std::string& error);
 
 }  // namespace desktop

@@ -2,8 +2,7 @@
 
 namespace desktop {
 
-const std::vector<NativeEntry>& nativeEntries()
-{
+const std::vector<NativeEntry>& nativeEntries() {
     using K = NativeArgKind;
     static const std::vector<NativeEntry> entries{
         {"doneCountryCode", {K::String}},
@@ -25,8 +24,7 @@ const std::vector<NativeEntry>& nativeEntries()
     return entries;
 }
 
-const NativeEntry* findNativeEntry(std::string_view name)
-{
+const NativeEntry* findNativeEntry(std::string_view name) {
     for (const NativeEntry& entry : nativeEntries()) {
         if (entry.name == name) return &entry;
     }

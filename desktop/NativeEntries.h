@@ -11,8 +11,8 @@ namespace desktop {
 enum class NativeArgKind { Int, Bool, String, Bytes };
 
 struct NativeEntry {
-    std::string_view name;                // "doneLanguageCode"
-    std::vector<NativeArgKind> params;    // a Bytes parameter takes every further word
+    std::string_view name;              // "doneLanguageCode"
+    std::vector<NativeArgKind> params;  // a Bytes parameter takes every further word
 };
 
 const std::vector<NativeEntry>& nativeEntries();

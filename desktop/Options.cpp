@@ -10,8 +10,7 @@ namespace desktop {
 namespace {
 
 template <class T>
-std::optional<T> parseWhole(const std::string& text)
-{
+std::optional<T> parseWhole(const std::string& text) {
     T value{};
     const char* first = text.data();
     const char* last = text.data() + text.size();
@@ -24,8 +23,7 @@ bool isPlayableMode(int mode) { return (mode >= 10 && mode <= 14) || mode == 120
 
 }  // namespace
 
-OptionsResult parseOptions(const std::vector<std::string>& args)
-{
+OptionsResult parseOptions(const std::vector<std::string>& args) {
     OptionsResult result;
     RunnerOptions& o = result.options;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -156,8 +154,7 @@ OptionsResult parseOptions(const std::vector<std::string>& args)
     return result;
 }
 
-std::string usageText()
-{
+std::string usageText() {
     return "usage: sudoku [--headless] [--data DIR] [--assets DIR]... [--language N]\n"
            "              [--country CC] [--host-log FILE] [--audio-log FILE]\n"
            "              [--play MODE STAGE] [--script FILE|-] [--now EPOCH_SECONDS]\n"

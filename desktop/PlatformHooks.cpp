@@ -3,8 +3,7 @@
 namespace desktop {
 namespace {
 
-ScreenshotHook& screenshotHook()
-{
+ScreenshotHook& screenshotHook() {
     static ScreenshotHook hook;
     return hook;
 }
@@ -13,8 +12,7 @@ ScreenshotHook& screenshotHook()
 
 void setScreenshotHook(ScreenshotHook hook) { screenshotHook() = std::move(hook); }
 
-bool takeScreenshot(const std::string& path, std::string& error)
-{
+bool takeScreenshot(const std::string& path, std::string& error) {
     if (!screenshotHook()) {
         error = "this build has no screenshot hook (no picture written to " + path + ")";
         return false;

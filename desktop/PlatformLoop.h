@@ -28,8 +28,7 @@ public:
     void setFrameStart(std::function<void()> hook) { frameStart_ = std::move(hook); }
 
 protected:
-    void runFrameStart() const
-    {
+    void runFrameStart() const {
         if (frameStart_) frameStart_();
     }
 

@@ -10,8 +10,7 @@ namespace desktop {
 namespace {
 
 // Kept between shots so the pictures' textures are made only once.
-engine::render::OffscreenCanvas& canvas()
-{
+engine::render::OffscreenCanvas& canvas() {
     static engine::render::OffscreenCanvas picture(kShotWidth, kShotHeight);
     return picture;
 }
@@ -24,8 +23,7 @@ engine::render::OffscreenCanvas& canvas()
 
 }  // namespace
 
-engine::Size collectRunningScene(engine::DrawList& list)
-{
+engine::Size collectRunningScene(engine::DrawList& list) {
     engine::Director* director = engine::Director::getInstance();
     director->drawScene(list);
     const engine::Size design = director->getWinSize();
@@ -35,8 +33,7 @@ engine::Size collectRunningScene(engine::DrawList& list)
     return design;
 }
 
-bool saveSoftwareShot(const std::string& path, std::string& error)
-{
+bool saveSoftwareShot(const std::string& path, std::string& error) {
     engine::render::OffscreenCanvas& picture = canvas();
     if (!picture.ok()) {
         error = picture.error();
@@ -48,9 +45,6 @@ bool saveSoftwareShot(const std::string& path, std::string& error)
     return picture.savePng(path, error);
 }
 
-void useSoftwareShots()
-{
-    setScreenshotHook(&saveSoftwareShot);
-}
+void useSoftwareShots() { setScreenshotHook(&saveSoftwareShot); }
 
 }  // namespace desktop

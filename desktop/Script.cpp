@@ -22,13 +22,12 @@ struct Word {
 
 struct LineWords {
     std::vector<Word> words;
-    std::string error;   // non-empty when the line cannot be split
+    std::string error;  // non-empty when the line cannot be split
 };
 
 // Splits one line into words; a quoted word may hold spaces and the escapes
 // \" and \\. '#' outside quotes ends the line.
-LineWords splitLine(std::string_view line)
-{
+LineWords splitLine(std::string_view line) {
     LineWords out;
     std::size_t i = 0;
     while (i < line.size()) {
@@ -66,14 +65,12 @@ LineWords splitLine(std::string_view line)
                 out.error = "unterminated quoted text";
                 return out;
             }
-            if (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r' &&
-                line[i] != '#') {
+            if (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r' && line[i] != '#') {
                 out.error = "quoted text must be followed by a space";
                 return out;
             }
         } else {
-            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r' &&
-                   line[i] != '#') {
+            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r' && line[i] != '#') {
                 if (line[i] == '"') {
                     out.error = "a quote inside a word";
                     return out;
@@ -87,8 +84,7 @@ LineWords splitLine(std::string_view line)
     return out;
 }
 
-std::optional<long> parseInteger(std::string_view text)
-{
+std::optional<long> parseInteger(std::string_view text) {
     long value = 0;
     const char* first = text.data();
     const char* last = text.data() + text.size();
@@ -98,22 +94,19 @@ std::optional<long> parseInteger(std::string_view text)
     return value;
 }
 
-std::optional<double> parseNumber(std::string_view text)
-{
+std::optional<double> parseNumber(std::string_view text) {
     double value = 0.0;
     const char* first = text.data();
     const char* last = text.data() + text.size();
     if (first != last && *first == '+') ++first;
-    const auto [ptr, ec] =
-        std::from_chars(first, last, value, std::chars_format::fixed);
+    const auto [ptr, ec] = std::from_chars(first, last, value, std::chars_format::fixed);
     if (ec != std::errc{} || ptr != last || first == last || !std::isfinite(value)) {
         return std::nullopt;
     }
     return value;
 }
 
-const char* argKindName(NativeArgKind kind)
-{
+const char* argKindName(NativeArgKind kind) {
     switch (kind) {
     case NativeArgKind::Int: return "an integer";
     case NativeArgKind::Bool: return "true or false";
@@ -124,10 +117,8 @@ const char* argKindName(NativeArgKind kind)
 }
 
 // Converts the words after the entry name by the entry's parameter kinds.
-std::string convertNativeArgs(const NativeEntry& entry, const std::vector<Word>& words,
-                              std::vector<NativeValue>& out)
-{
-    std::size_t next = 2;   // words[0] = "native", words[1] = entry name
+std::string convertNativeArgs(const NativeEntry& entry, const std::vector<Word>& words, std::vector<NativeValue>& out) {
+    std::size_t next = 2;  // words[0] = "native", words[1] = entry name
     for (std::size_t p = 0; p < entry.params.size(); ++p) {
         const NativeArgKind kind = entry.params[p];
         if (kind == NativeArgKind::Bytes) {
@@ -144,24 +135,22 @@ std::string convertNativeArgs(const NativeEntry& entry, const std::vector<Word>&
                 } else if (word.text.size() == 1) {
                     bytes.push_back(static_cast<std::uint8_t>(word.text[0]));
                 } else {
-                    return "'" + word.text +
-                           "' is not a byte (one character, an integer or a quoted text)";
+                    return "'" + word.text + "' is not a byte (one character, an integer or a quoted text)";
                 }
             }
             out.emplace_back(std::move(bytes));
             continue;
         }
         if (next >= words.size()) {
-            return std::string(entry.name) + " needs " + std::to_string(entry.params.size()) +
-                   " argument(s)";
+            return std::string(entry.name) + " needs " + std::to_string(entry.params.size()) + " argument(s)";
         }
         const Word& word = words[next++];
         switch (kind) {
         case NativeArgKind::Int: {
             const auto number = word.quoted ? std::nullopt : parseInteger(word.text);
             if (!number || *number < INT32_MIN || *number > INT32_MAX) {
-                return "argument " + std::to_string(p + 1) + " of " + std::string(entry.name) +
-                       " must be " + argKindName(kind) + ", not '" + word.text + "'";
+                return "argument " + std::to_string(p + 1) + " of " + std::string(entry.name) + " must be " +
+                       argKindName(kind) + ", not '" + word.text + "'";
             }
             out.emplace_back(static_cast<int>(*number));
             break;
@@ -172,15 +161,12 @@ std::string convertNativeArgs(const NativeEntry& entry, const std::vector<Word>&
             } else if (!word.quoted && word.text == "false") {
                 out.emplace_back(false);
             } else {
-                return "argument " + std::to_string(p + 1) + " of " + std::string(entry.name) +
-                       " must be " + argKindName(kind) + ", not '" + word.text + "'";
+                return "argument " + std::to_string(p + 1) + " of " + std::string(entry.name) + " must be " +
+                       argKindName(kind) + ", not '" + word.text + "'";
             }
             break;
-        case NativeArgKind::String:
-            out.emplace_back(word.text);
-            break;
-        case NativeArgKind::Bytes:
-            break;
+        case NativeArgKind::String: out.emplace_back(word.text); break;
+        case NativeArgKind::Bytes: break;
         }
     }
     if (next < words.size()) {
@@ -190,15 +176,13 @@ std::string convertNativeArgs(const NativeEntry& entry, const std::vector<Word>&
 }
 
 // Parses one non-empty line into a command; returns an error text on failure.
-std::string parseCommand(const std::vector<Word>& words, ScriptCommand& cmd)
-{
+std::string parseCommand(const std::vector<Word>& words, ScriptCommand& cmd) {
     using Kind = ScriptCommand::Kind;
     const std::string& name = words[0].text;
     const std::size_t argc = words.size() - 1;
     auto expectArgs = [&](std::size_t n) -> std::string {
         if (argc == n) return {};
-        return "'" + name + "' takes " + std::to_string(n) + " argument(s), got " +
-               std::to_string(argc);
+        return "'" + name + "' takes " + std::to_string(n) + " argument(s), got " + std::to_string(argc);
     };
     auto point = [&](Kind kind) -> std::string {
         if (auto e = expectArgs(2); !e.empty()) return e;
@@ -324,8 +308,7 @@ std::string parseCommand(const std::vector<Word>& words, ScriptCommand& cmd)
 
 }  // namespace
 
-std::optional<engine::KeyCode> scriptKey(std::string_view name)
-{
+std::optional<engine::KeyCode> scriptKey(std::string_view name) {
     using engine::KeyCode;
     static constexpr std::array<std::pair<std::string_view, KeyCode>, 12> kNamed{{
         {"back", KeyCode::BACK},
@@ -348,8 +331,7 @@ std::optional<engine::KeyCode> scriptKey(std::string_view name)
     return std::nullopt;
 }
 
-std::optional<ScriptKeyChord> scriptKeyChord(std::string_view text)
-{
+std::optional<ScriptKeyChord> scriptKeyChord(std::string_view text) {
     ScriptKeyChord chord;
     for (std::size_t plus = text.find('+'); plus != std::string_view::npos && plus + 1 < text.size();
          plus = text.find('+')) {
@@ -371,8 +353,7 @@ std::optional<ScriptKeyChord> scriptKeyChord(std::string_view text)
     return chord;
 }
 
-ScriptParseResult parseScript(std::string_view text)
-{
+ScriptParseResult parseScript(std::string_view text) {
     ScriptParseResult result;
     int lineNumber = 0;
     std::size_t start = 0;
@@ -403,8 +384,7 @@ ScriptParseResult parseScript(std::string_view text)
     return result;
 }
 
-std::string formatScriptError(const ScriptError& error)
-{
+std::string formatScriptError(const ScriptError& error) {
     return "line " + std::to_string(error.line) + ": " + error.message;
 }
 

@@ -18,23 +18,23 @@ using NativeValue = std::variant<int, bool, std::string, std::vector<std::uint8_
 
 struct ScriptCommand {
     enum class Kind {
-        Wait,        // seconds
-        Frames,      // count
-        Tap,         // x, y: down, one frame, up
-        Down,        // x, y
-        Move,        // x, y
-        Up,          // x, y
-        Wheel,       // x, y, seconds = the wheel's turn in notches (positive away from the user)
-        Key,         // text = key name, key = its engine key, keyModifiers: press and release
-        Native,      // text = entry name, nativeArgs
+        Wait,    // seconds
+        Frames,  // count
+        Tap,     // x, y: down, one frame, up
+        Down,    // x, y
+        Move,    // x, y
+        Up,      // x, y
+        Wheel,   // x, y, seconds = the wheel's turn in notches (positive away from the user)
+        Key,     // text = key name, key = its engine key, keyModifiers: press and release
+        Native,  // text = entry name, nativeArgs
         Background,
         Foreground,
-        Dump,        // text = file
-        Shot,        // text = file
-        Downloads,   // frames until every download started so far (and those they start) is delivered
+        Dump,       // text = file
+        Shot,       // text = file
+        Downloads,  // frames until every download started so far (and those they start) is delivered
         Quit,
-        AwaitJoined,   // seconds: until another player is in the versus room
-        AwaitPeer,     // text = opcode letter, seconds: until the room has that byte message for the game
+        AwaitJoined,  // seconds: until another player is in the versus room
+        AwaitPeer,    // text = opcode letter, seconds: until the room has that byte message for the game
     };
 
     Kind kind = Kind::Quit;
@@ -45,18 +45,18 @@ struct ScriptCommand {
     float y = 0.0f;
     std::string text;
     engine::KeyCode key = engine::KeyCode::NONE;
-    engine::KeyModifiers keyModifiers;   // "ctrl+", "shift+", "alt+" before the key name
+    engine::KeyModifiers keyModifiers;  // "ctrl+", "shift+", "alt+" before the key name
     std::vector<NativeValue> nativeArgs;
 };
 
 struct ScriptError {
     int line = 0;
-    std::string message;   // without the line number
+    std::string message;  // without the line number
 };
 
 struct ScriptParseResult {
-    std::vector<ScriptCommand> commands;   // complete only when there is no error
-    std::optional<ScriptError> error;      // the first bad line
+    std::vector<ScriptCommand> commands;  // complete only when there is no error
+    std::optional<ScriptError> error;     // the first bad line
     bool ok() const { return !error.has_value(); }
 };
 

@@ -47,36 +47,28 @@ constexpr int kTouchId = 0;
 // The store identifier the desktop host reports as this app's own.
 constexpr const char* kDesktopAppId = "com.velmora.sudokuGame";
 
-engine::EventDispatcher& dispatcher()
-{
-    return *engine::Director::getInstance()->getEventDispatcher();
-}
+engine::EventDispatcher& dispatcher() { return *engine::Director::getInstance()->getEventDispatcher(); }
 
 }  // namespace
 
-std::string playerName(const std::string& given)
-{
+std::string playerName(const std::string& given) {
     if (!given.empty()) return given;
     if (const char* user = std::getenv("USER"); user != nullptr && *user != '\0') return user;
     return "player";
 }
 
-std::string lowerCaseNation(const std::string& country)
-{
+std::string lowerCaseNation(const std::string& country) {
     std::string nation;
     for (char c : country.substr(0, 2)) nation += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
     return nation;
 }
 
 Session::Session(RunnerOptions options, std::unique_ptr<PlatformLoop> loop)
-    : options_(std::move(options)), loop_(std::move(loop)), logs_(std::make_unique<Logs>())
-{
-}
+    : options_(std::move(options)), loop_(std::move(loop)), logs_(std::make_unique<Logs>()) {}
 
 Session::~Session() { shutdown(); }
 
-bool Session::launch(std::string& error)
-{
+bool Session::launch(std::string& error) {
     // Files: the writable directory and the asset search paths (the built-in
     // content last).
     // Without --data the player's files go where the engine keeps them on this
@@ -103,8 +95,7 @@ bool Session::launch(std::string& error)
 
     // Time: headless runs on virtual time, starting at --now (or now).
     if (options_.headless) {
-        engine::Clock::useVirtualTime(options_.now ? *options_.now
-                                                   : static_cast<std::int64_t>(std::time(nullptr)));
+        engine::Clock::useVirtualTime(options_.now ? *options_.now : static_cast<std::int64_t>(std::time(nullptr)));
     }
 
     // Logs, opened before anything can call out.
@@ -177,8 +168,7 @@ bool Session::launch(std::string& error)
     return true;
 }
 
-bool Session::openVersusRoom(std::string& error)
-{
+bool Session::openVersusRoom(std::string& error) {
     if (options_.versusHost.empty() && options_.versusJoin.empty()) return true;
     VersusRoomSettings settings;
     const bool hosting = !options_.versusHost.empty();
@@ -204,16 +194,14 @@ bool Session::openVersusRoom(std::string& error)
     return true;
 }
 
-bool Session::frames(long count)
-{
+bool Session::frames(long count) {
     for (long i = 0; i < count; ++i) {
         if (!loop_->frame()) return false;
     }
     return true;
 }
 
-bool Session::run(const std::vector<ScriptCommand>& commands, std::string& error)
-{
+bool Session::run(const std::vector<ScriptCommand>& commands, std::string& error) {
     for (const ScriptCommand& command : commands) {
         bool stop = false;
         if (!execute(command, error, stop)) {
@@ -227,34 +215,21 @@ bool Session::run(const std::vector<ScriptCommand>& commands, std::string& error
 
 void Session::runUntilEnd() { loop_->runUntilEnd(); }
 
-bool Session::execute(const ScriptCommand& c, std::string& error, bool& stop)
-{
+bool Session::execute(const ScriptCommand& c, std::string& error, bool& stop) {
     using Kind = ScriptCommand::Kind;
     engine::Application* app = engine::Application::getInstance();
     switch (c.kind) {
-    case Kind::Wait:
-        stop = !frames(std::lround(c.seconds * kFramesPerSecond));
-        return true;
-    case Kind::Frames:
-        stop = !frames(c.frames);
-        return true;
+    case Kind::Wait: stop = !frames(std::lround(c.seconds * kFramesPerSecond)); return true;
+    case Kind::Frames: stop = !frames(c.frames); return true;
     case Kind::Tap:
         dispatcher().dispatchTouchBegan(kTouchId, {c.x, c.y});
         stop = !frames(1);
         dispatcher().dispatchTouchEnded(kTouchId, {c.x, c.y});
         return true;
-    case Kind::Down:
-        dispatcher().dispatchTouchBegan(kTouchId, {c.x, c.y});
-        return true;
-    case Kind::Move:
-        dispatcher().dispatchTouchMoved(kTouchId, {c.x, c.y});
-        return true;
-    case Kind::Up:
-        dispatcher().dispatchTouchEnded(kTouchId, {c.x, c.y});
-        return true;
-    case Kind::Wheel:
-        dispatcher().dispatchMouseScroll(static_cast<float>(c.seconds), {c.x, c.y});
-        return true;
+    case Kind::Down: dispatcher().dispatchTouchBegan(kTouchId, {c.x, c.y}); return true;
+    case Kind::Move: dispatcher().dispatchTouchMoved(kTouchId, {c.x, c.y}); return true;
+    case Kind::Up: dispatcher().dispatchTouchEnded(kTouchId, {c.x, c.y}); return true;
+    case Kind::Wheel: dispatcher().dispatchMouseScroll(static_cast<float>(c.seconds), {c.x, c.y}); return true;
     case Kind::Key:
         dispatcher().dispatchKey(c.key, true, c.keyModifiers);
         dispatcher().dispatchKey(c.key, false, c.keyModifiers);
@@ -288,11 +263,8 @@ bool Session::execute(const ScriptCommand& c, std::string& error, bool& stop)
         }
         return true;
     }
-    case Kind::Shot:
-        return takeScreenshot(c.text, error);
-    case Kind::Quit:
-        stop = true;
-        return true;
+    case Kind::Shot: return takeScreenshot(c.text, error);
+    case Kind::Quit: stop = true; return true;
     case Kind::Downloads: {
         // The transfers run on their own threads; each round delivers what has
         // finished, on the main thread, and runs a frame.
@@ -324,8 +296,7 @@ bool Session::execute(const ScriptCommand& c, std::string& error, bool& stop)
     return true;
 }
 
-void Session::shutdown()
-{
+void Session::shutdown() {
     if (!launched_) return;
     launched_ = false;
     loop_->setFrameStart(nullptr);

@@ -9,14 +9,12 @@
 namespace desktop {
 namespace {
 
-double monotonicSeconds()
-{
+double monotonicSeconds() {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-void deliver(const room::Delivery& d)
-{
+void deliver(const room::Delivery& d) {
     using Kind = room::Delivery::Kind;
     switch (d.kind) {
     case Kind::Message: bridge::doneGooPlayMessage(d.bytes); break;
@@ -27,8 +25,7 @@ void deliver(const room::Delivery& d)
     }
 }
 
-std::function<int()> stagePicker(std::optional<int> fixed)
-{
+std::function<int()> stagePicker(std::optional<int> fixed) {
     if (fixed) return [stage = *fixed] { return stage; };
     auto random = std::make_shared<std::mt19937>(std::random_device{}());
     return [random] { return std::uniform_int_distribution<int>(1, room::kMaxStage)(*random); };
@@ -38,22 +35,17 @@ std::function<int()> stagePicker(std::optional<int> fixed)
 class RoomFront final : public engine::HostCallService {
 public:
     RoomFront(room::RoomHost& host, std::shared_ptr<engine::HostCallService> inner)
-        : host_(host), inner_(std::move(inner))
-    {
-    }
+        : host_(host), inner_(std::move(inner)) {}
 
-    void callStaticVoid(const engine::HostCall& call) override
-    {
+    void callStaticVoid(const engine::HostCall& call) override {
         if (call.classPath == "com/velmora/sudokuGame/sudokuNetwork" && call.method == "doJniMessage" &&
             call.signature == "(III)V" && call.args.size() == 3) {
-            host_.onGameMessage(std::get<int>(call.args[0]), std::get<int>(call.args[1]),
-                                std::get<int>(call.args[2]));
+            host_.onGameMessage(std::get<int>(call.args[0]), std::get<int>(call.args[1]), std::get<int>(call.args[2]));
         }
         if (inner_) inner_->callStaticVoid(call);
     }
 
-    std::optional<std::string> callStaticString(const engine::HostCall& call) override
-    {
+    std::optional<std::string> callStaticString(const engine::HostCall& call) override {
         return inner_ ? inner_->callStaticString(call) : std::nullopt;
     }
 
@@ -65,25 +57,20 @@ private:
 }  // namespace
 
 VersusRoom::VersusRoom(const VersusRoomSettings& settings, std::unique_ptr<room::RoomLink> link)
-    : host_(settings.role, settings.self, stagePicker(settings.fixedStage)), link_(std::move(link))
-{
-}
+    : host_(settings.role, settings.self, stagePicker(settings.fixedStage)), link_(std::move(link)) {}
 
-std::unique_ptr<VersusRoom> VersusRoom::open(const VersusRoomSettings& settings, std::string& error)
-{
+std::unique_ptr<VersusRoom> VersusRoom::open(const VersusRoomSettings& settings, std::string& error) {
     auto link = settings.role == room::Role::Owner ? room::RoomLink::listen(settings.endpoint, error)
                                                    : room::RoomLink::join(settings.endpoint, error);
     if (!link) return nullptr;
     return std::unique_ptr<VersusRoom>(new VersusRoom(settings, std::move(link)));
 }
 
-std::shared_ptr<engine::HostCallService> VersusRoom::inFrontOf(std::shared_ptr<engine::HostCallService> inner)
-{
+std::shared_ptr<engine::HostCallService> VersusRoom::inFrontOf(std::shared_ptr<engine::HostCallService> inner) {
     return std::make_shared<RoomFront>(host_, std::move(inner));
 }
 
-void VersusRoom::step()
-{
+void VersusRoom::step() {
     link_->poll(host_, monotonicSeconds());
     for (auto& d : host_.takeDeliveries()) {
         if (d.kind == room::Delivery::Kind::Message && !d.bytes.empty()) arrivals_.push_back(d.bytes[0]);
@@ -93,8 +80,7 @@ void VersusRoom::step()
     link_->poll(host_, monotonicSeconds());
 }
 
-void VersusRoom::pump()
-{
+void VersusRoom::pump() {
     step();
     while (!pending_.empty()) {
         const room::Delivery d = std::move(pending_.front());
@@ -106,8 +92,7 @@ void VersusRoom::pump()
 namespace {
 
 template <typename Done>
-bool waitFor(double seconds, Done done, const std::function<void()>& stepOnce)
-{
+bool waitFor(double seconds, Done done, const std::function<void()>& stepOnce) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     for (;;) {
         stepOnce();
@@ -119,8 +104,7 @@ bool waitFor(double seconds, Done done, const std::function<void()>& stepOnce)
 
 }  // namespace
 
-bool VersusRoom::awaitJoined(double seconds)
-{
+bool VersusRoom::awaitJoined(double seconds) {
     auto joined = [this] {
         if (host_.joins() <= joinsAwaited_) return false;
         joinsAwaited_ = host_.joins();
@@ -129,8 +113,7 @@ bool VersusRoom::awaitJoined(double seconds)
     return waitFor(seconds, joined, [this] { step(); });
 }
 
-bool VersusRoom::awaitMessage(std::uint8_t opcode, double seconds)
-{
+bool VersusRoom::awaitMessage(std::uint8_t opcode, double seconds) {
     auto found = [this, opcode] {
         while (!arrivals_.empty()) {
             const std::uint8_t next = arrivals_.front();

@@ -17,9 +17,9 @@ namespace desktop {
 
 struct VersusRoomSettings {
     room::Role role = room::Role::Owner;
-    room::Endpoint endpoint;          // where the owner listens, or the room a joiner joins
-    room::Profile self;               // the player's name and nation; the record comes from the game
-    std::optional<int> fixedStage;    // the owner plays this Multi stage in every match
+    room::Endpoint endpoint;        // where the owner listens, or the room a joiner joins
+    room::Profile self;             // the player's name and nation; the record comes from the game
+    std::optional<int> fixedStage;  // the owner plays this Multi stage in every match
 };
 
 class VersusRoom {
@@ -48,8 +48,8 @@ private:
 
     room::RoomHost host_;
     std::unique_ptr<room::RoomLink> link_;
-    std::deque<room::Delivery> pending_;   // arrived, not yet handed to the game
-    std::deque<std::uint8_t> arrivals_;    // opcodes of byte messages not yet awaited
+    std::deque<room::Delivery> pending_;  // arrived, not yet handed to the game
+    std::deque<std::uint8_t> arrivals_;   // opcodes of byte messages not yet awaited
     int joinsAwaited_ = 0;
 };
 

@@ -33,12 +33,9 @@ engine::EventDispatcher& dispatcher() { return *engine::Director::getInstance()-
 class WindowLoop : public PlatformLoop {
 public:
     explicit WindowLoop(const RunnerOptions& options)
-        : options_(options), foreground_(options.versusHost.empty() && options.versusJoin.empty())
-    {
-    }
+        : options_(options), foreground_(options.versusHost.empty() && options.versusJoin.empty()) {}
 
-    ~WindowLoop() override
-    {
+    ~WindowLoop() override {
         useSoftwareShots();
         if (host_) engine::setHostCallService(nullptr);
         drawer_.reset();
@@ -50,8 +47,7 @@ public:
     WindowLoop(const WindowLoop&) = delete;
     WindowLoop& operator=(const WindowLoop&) = delete;
 
-    bool open(std::string& error) override
-    {
+    bool open(std::string& error) override {
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             error = std::string("cannot open a window: ") + SDL_GetError();
@@ -59,7 +55,8 @@ public:
         }
         videoStarted_ = true;
         const int width = std::max(1, static_cast<int>(static_cast<float>(kDesignWidth) * options_.windowScale + 0.5f));
-        const int height = std::max(1, static_cast<int>(static_cast<float>(kDesignHeight) * options_.windowScale + 0.5f));
+        const int height =
+            std::max(1, static_cast<int>(static_cast<float>(kDesignHeight) * options_.windowScale + 0.5f));
         window_ = SDL_CreateWindow("Sudoku", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (window_ == nullptr) {
@@ -73,7 +70,7 @@ public:
             return false;
         }
         drawer_ = std::make_unique<engine::render::DrawListRenderer>(renderer_);
-        SDL_StopTextInput();   // keys only, no input method
+        SDL_StopTextInput();  // keys only, no input method
         const WindowSize smallest = minimumWindowSize(width, height, kDesignWidth, kDesignHeight);
         SDL_SetWindowMinimumSize(window_, smallest.width, smallest.height);
 
@@ -103,8 +100,7 @@ public:
         return true;
     }
 
-    bool frame() override
-    {
+    bool frame() override {
         // What the host answered during the last frame arrives first.
         if (host_) host_->deliverAnswers();
         runFrameStart();
@@ -117,7 +113,8 @@ public:
         }
 
         const Uint64 now = SDL_GetPerformanceCounter();
-        const double elapsed = static_cast<double>(now - lastFrame_) / static_cast<double>(SDL_GetPerformanceFrequency());
+        const double elapsed =
+            static_cast<double>(now - lastFrame_) / static_cast<double>(SDL_GetPerformanceFrequency());
         lastFrame_ = now;
         director->mainLoop(static_cast<float>(std::clamp(elapsed, 0.0, kLongestFrameSeconds)));
         draw();
@@ -125,15 +122,12 @@ public:
         return !director->hasEnded();
     }
 
-    void runUntilEnd() override
-    {
-        while (frame()) {
-        }
+    void runUntilEnd() override {
+        while (frame()) {}
     }
 
 private:
-    void handle(const SDL_Event& event)
-    {
+    void handle(const SDL_Event& event) {
         switch (event.type) {
         case SDL_QUIT: closed_ = true; break;
         case SDL_WINDOWEVENT: windowEvent(event.window); break;
@@ -185,8 +179,7 @@ private:
         }
     }
 
-    void windowEvent(const SDL_WindowEvent& window)
-    {
+    void windowEvent(const SDL_WindowEvent& window) {
         switch (window.event) {
         case SDL_WINDOWEVENT_CLOSE: closed_ = true; break;
         case SDL_WINDOWEVENT_SIZE_CHANGED: resized(window.data1, window.data2); break;
@@ -199,8 +192,7 @@ private:
         }
     }
 
-    void apply(ForegroundTracker::Change change)
-    {
+    void apply(ForegroundTracker::Change change) {
         engine::Application* app = engine::Application::getInstance();
         if (change == ForegroundTracker::Change::EnteredBackground) {
             // A press in progress is not finished by a window that went away.
@@ -216,8 +208,7 @@ private:
 
     // The game's screen is the design-shaped box of the window: the app sees
     // the box's size, the window keeps the rest as bars.
-    void resized(int width, int height)
-    {
+    void resized(int width, int height) {
         if (width <= 0 || height <= 0) return;
         windowWidth_ = width;
         windowHeight_ = height;
@@ -234,16 +225,15 @@ private:
         }
     }
 
-    engine::Vec2 toDesign(int x, int y)
-    {
+    engine::Vec2 toDesign(int x, int y) {
         const engine::Vec2 point = box_.toFrame({static_cast<float>(x), static_cast<float>(y)});
         engine::View* view = engine::Director::getInstance()->getOpenGLView();
-        lastTouch_ = view != nullptr ? view->convertFramePixelToDesign(point) : engine::Vec2(point.x, kDesignHeight - point.y);
+        lastTouch_ =
+            view != nullptr ? view->convertFramePixelToDesign(point) : engine::Vec2(point.x, kDesignHeight - point.y);
         return lastTouch_;
     }
 
-    engine::render::PixelMapping windowMapping() const
-    {
+    engine::render::PixelMapping windowMapping() const {
         int outputWidth = 0;
         int outputHeight = 0;
         SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
@@ -256,8 +246,7 @@ private:
         return letterboxMapping(*view, box_, windowWidth_, windowHeight_, outputWidth, outputHeight);
     }
 
-    void draw()
-    {
+    void draw() {
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
         engine::Director::getInstance()->drawScene(frameList_);
@@ -269,8 +258,7 @@ private:
     }
 
     // Sleeps to the next 1/60 s mark; a frame that ran late starts a new count.
-    void pace()
-    {
+    void pace() {
         const auto frequency = static_cast<double>(SDL_GetPerformanceFrequency());
         const auto period = static_cast<Uint64>(frequency * kFrameSeconds);
         deadline_ += period;
@@ -284,11 +272,10 @@ private:
     }
 
     // The current scene at 480 x 800, drawn by the window's own renderer.
-    bool shot(const std::string& path, std::string& error)
-    {
+    bool shot(const std::string& path, std::string& error) {
         if (SDL_RenderTargetSupported(renderer_) == SDL_FALSE) return saveSoftwareShot(path, error);
-        SDL_Texture* target = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
-                                                kShotWidth, kShotHeight);
+        SDL_Texture* target =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, kShotWidth, kShotHeight);
         if (target == nullptr) return saveSoftwareShot(path, error);
         SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, kShotWidth, kShotHeight, 32, SDL_PIXELFORMAT_RGBA32);
         bool done = false;
@@ -298,7 +285,8 @@ private:
             engine::DrawList list;
             const engine::Size design = collectRunningScene(list);
             drawer_->render(list, engine::render::PixelMapping::exactFit(design, kShotWidth, kShotHeight));
-            done = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, picture->pixels, picture->pitch) == 0;
+            done =
+                SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, picture->pixels, picture->pitch) == 0;
             SDL_SetRenderTarget(renderer_, nullptr);
             if (!done) error = std::string("cannot read the picture back: ") + SDL_GetError();
         } else {
@@ -317,13 +305,13 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<engine::render::DrawListRenderer> drawer_;
-    engine::DrawList frameList_;   // the frame being drawn
+    engine::DrawList frameList_;  // the frame being drawn
     std::unique_ptr<AnsweringHost> host_;
     ForegroundTracker foreground_;
     HeldKeys heldKeys_;
-    int windowWidth_ = 0;    // in points
+    int windowWidth_ = 0;  // in points
     int windowHeight_ = 0;
-    Letterbox box_;          // where the game's screen sits in the window
+    Letterbox box_;  // where the game's screen sits in the window
     engine::Vec2 lastTouch_;
     bool videoStarted_ = false;
     bool closed_ = false;
@@ -334,8 +322,7 @@ private:
 
 }  // namespace
 
-engine::KeyCode engineKeyFor(SDL_Keycode key)
-{
+engine::KeyCode engineKeyFor(SDL_Keycode key) {
     using engine::KeyCode;
     if (key >= SDLK_0 && key <= SDLK_9) return engine::digitKey(key - SDLK_0);
     if (key >= SDLK_KP_1 && key <= SDLK_KP_9) return engine::digitKey(key - SDLK_KP_1 + 1);
@@ -358,21 +345,18 @@ engine::KeyCode engineKeyFor(SDL_Keycode key)
     }
 }
 
-engine::KeyModifiers engineModifiersFor(Uint16 sdlModifiers)
-{
+engine::KeyModifiers engineModifiersFor(Uint16 sdlModifiers) {
     return {.control = (sdlModifiers & KMOD_CTRL) != 0,
             .shift = (sdlModifiers & KMOD_SHIFT) != 0,
             .alt = (sdlModifiers & KMOD_ALT) != 0};
 }
 
-engine::KeyModifiers HeldKeys::pressed(SDL_Keycode key, engine::KeyModifiers modifiers)
-{
+engine::KeyModifiers HeldKeys::pressed(SDL_Keycode key, engine::KeyModifiers modifiers) {
     held_[key] = modifiers;
     return modifiers;
 }
 
-engine::KeyModifiers HeldKeys::released(SDL_Keycode key, engine::KeyModifiers modifiers)
-{
+engine::KeyModifiers HeldKeys::released(SDL_Keycode key, engine::KeyModifiers modifiers) {
     const auto found = held_.find(key);
     if (found == held_.end()) return modifiers;
     const engine::KeyModifiers atPress = found->second;
@@ -380,30 +364,26 @@ engine::KeyModifiers HeldKeys::released(SDL_Keycode key, engine::KeyModifiers mo
     return atPress;
 }
 
-ForegroundTracker::Change ForegroundTracker::setMinimized(bool minimized)
-{
+ForegroundTracker::Change ForegroundTracker::setMinimized(bool minimized) {
     minimized_ = minimized;
     // Restored from the task bar: the window has the focus again.
     if (!minimized) focused_ = true;
     return update();
 }
 
-ForegroundTracker::Change ForegroundTracker::setFocused(bool focused)
-{
+ForegroundTracker::Change ForegroundTracker::setFocused(bool focused) {
     focused_ = focused;
     return update();
 }
 
-ForegroundTracker::Change ForegroundTracker::update()
-{
+ForegroundTracker::Change ForegroundTracker::update() {
     const bool background = minimized_ || (focusCounts_ && !focused_);
     if (background == background_) return Change::None;
     background_ = background;
     return background ? Change::EnteredBackground : Change::WillEnterForeground;
 }
 
-std::unique_ptr<PlatformLoop> makeSdlWindowLoop(const RunnerOptions& options)
-{
+std::unique_ptr<PlatformLoop> makeSdlWindowLoop(const RunnerOptions& options) {
     return std::make_unique<WindowLoop>(options);
 }
 

@@ -23,8 +23,7 @@ namespace {
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 
-std::optional<std::string> readScript(const std::string& name)
-{
+std::optional<std::string> readScript(const std::string& name) {
     if (name == "-") {
         return std::string(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
     }
@@ -33,8 +32,7 @@ std::optional<std::string> readScript(const std::string& name)
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     const desktop::OptionsResult parsed = desktop::parseOptions(args);
     if (!parsed.error.empty()) {

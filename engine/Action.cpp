@@ -65,9 +65,7 @@ DelayTime* DelayTime::clone() const { return create(duration_); }
 
 // --- MoveTo ------------------------------------------------------------------------
 
-MoveTo* MoveTo::create(float duration, const Vec2& position) {
-    return autoreleased(new MoveTo(duration, position));
-}
+MoveTo* MoveTo::create(float duration, const Vec2& position) { return autoreleased(new MoveTo(duration, position)); }
 MoveTo* MoveTo::clone() const { return create(duration_, end_); }
 
 void MoveTo::startWithTarget(Node* target) {

@@ -152,8 +152,7 @@ public:
     void update(float t) override;
 
 protected:
-    ScaleTo(float duration, float scaleX, float scaleY)
-        : ActionInterval(duration), endX_(scaleX), endY_(scaleY) {}
+    ScaleTo(float duration, float scaleX, float scaleY) : ActionInterval(duration), endX_(scaleX), endY_(scaleY) {}
     float endX_;
     float endY_;
     float startX_ = 1.0f;
@@ -230,8 +229,7 @@ protected:
 class Sequence : public ActionInterval {
 public:
     template <typename... Actions>
-        requires(std::is_convertible_v<Actions, FiniteTimeAction*> && ...)
-    static Sequence* create(Actions... actions) {
+    requires(std::is_convertible_v<Actions, FiniteTimeAction*>&&...) static Sequence* create(Actions... actions) {
         return create(std::vector<FiniteTimeAction*>{static_cast<FiniteTimeAction*>(actions)...});
     }
     static Sequence* create(const std::vector<FiniteTimeAction*>& actions);
@@ -254,8 +252,8 @@ protected:
         double endTime;
     };
     std::vector<Slot> actions_;
-    std::size_t current_ = 0;       // first slot not finished yet
-    bool currentStarted_ = false;   // the slot at current_ has been started
+    std::size_t current_ = 0;      // first slot not finished yet
+    bool currentStarted_ = false;  // the slot at current_ has been started
 };
 
 // Restarts its action whenever it is done; never done itself.

@@ -207,9 +207,7 @@ bool AudioEngine::isMusicPlaying() const {
     return true;
 }
 
-bool AudioEngine::isMusicPaused() const {
-    return isMusicPlaying() && impl()->musicPaused;
-}
+bool AudioEngine::isMusicPaused() const { return isMusicPlaying() && impl()->musicPaused; }
 
 void AudioEngine::setMusicVolume(float volume) {
     musicVolume_ = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);

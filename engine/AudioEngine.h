@@ -14,7 +14,7 @@ public:
 
     // Opens the audio device; false (and silence) when there is none.
     bool openDevice();
-    void closeDevice();   // stops everything, frees loaded sounds
+    void closeDevice();  // stops everything, frees loaded sounds
     bool isDeviceOpen() const;
     // Whether a sound of that path is loaded (preloads need an open device).
     bool isPreloaded(const std::string& path) const;
@@ -26,25 +26,25 @@ public:
     // first play; a file that is missing or does not decode is reported once on
     // stderr and plays nothing.
     void playMusic(const std::string& path, bool loop);
-    void stopMusic();                 // keeps the data loaded
+    void stopMusic();  // keeps the data loaded
     void pauseMusic();
     void resumeMusic();
     // True from playMusic until stopMusic (paused music counts as playing). With
     // a device the track must really be playing; without one the request counts.
     bool isMusicPlaying() const;
     bool isMusicPaused() const;
-    void setMusicVolume(float volume);   // 0.0 .. 1.0
+    void setMusicVolume(float volume);  // 0.0 .. 1.0
     float getMusicVolume() const;
 
     // Returns an effect id (0 when nothing could play, as always without a device).
     // SDL_mixer has no pitch control: pitch is accepted and ignored.
-    unsigned playEffect(const std::string& path, bool loop = false, float pitch = 1.0f,
-                        float pan = 0.0f, float gain = 1.0f);
+    unsigned playEffect(const std::string& path, bool loop = false, float pitch = 1.0f, float pan = 0.0f,
+                        float gain = 1.0f);
     void pauseAllEffects();
     void resumeAllEffects();
-    void stopAllEffects();            // not reported to the observer
+    void stopAllEffects();  // not reported to the observer
 
-    void pauseAll();    // music and effects
+    void pauseAll();  // music and effects
     void resumeAll();
 
     // Log lines: "effect PATH", "music PATH loop" (or without "loop"),

@@ -24,7 +24,7 @@ void Clock::useVirtualTime(std::int64_t epochSeconds) {
 bool Clock::isVirtual() { return g_virtual; }
 
 void Clock::advance(double seconds) {
-    if (!g_virtual || !(seconds > 0)) return;   // also NaN
+    if (!g_virtual || !(seconds > 0)) return;  // also NaN
     // The clock stops at the last microsecond it can hold instead of wrapping.
     const std::int64_t room = kMaxEpochSeconds * kMicrosPerSecond - g_virtualMicros;
     const double micros = seconds * static_cast<double>(kMicrosPerSecond) + g_pendingFraction;

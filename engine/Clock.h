@@ -28,9 +28,9 @@ public:
     // Moves virtual time on, up to kMaxEpochSeconds; ignored in real-time mode.
     static void advance(double seconds);
 
-    static TimeOfDay timeOfDay();     // like gettimeofday
-    static std::time_t now();         // like time(nullptr)
-    static std::tm localDate();       // local calendar date and time of now()
+    static TimeOfDay timeOfDay();  // like gettimeofday
+    static std::time_t now();      // like time(nullptr)
+    static std::tm localDate();    // local calendar date and time of now()
 };
 
 }  // namespace engine

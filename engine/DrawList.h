@@ -23,23 +23,23 @@ class Node;
 using Quad = std::array<Vec2, 4>;
 
 struct TexturedQuad {
-    std::shared_ptr<const Image> image;   // nullptr: a plain white rectangle
+    std::shared_ptr<const Image> image;  // nullptr: a plain white rectangle
     Quad corners;
     // The part of the image drawn, in image pixels, origin at the image's top left.
     Rect sourceRect;
-    Color3B tint = Color3B::WHITE;        // multiplies the image colour
-    float alpha = 1.0f;                   // 0..1, the node's own opacity
-    const Node* node = nullptr;           // who drew it (for tests and debugging)
+    Color3B tint = Color3B::WHITE;  // multiplies the image colour
+    float alpha = 1.0f;             // 0..1, the node's own opacity
+    const Node* node = nullptr;     // who drew it (for tests and debugging)
 };
 
 // One piece of a text line drawn with one font. The quad covers the run's
 // line box (advance width x line height); the baseline is `ascent` below its top.
 struct TextRun {
-    std::string text;                     // UTF-8
+    std::string text;  // UTF-8
     std::string fontPath;
-    int fontFaceIndex = 0;                // face inside a collection (.ttc)
-    float fontSize = 0.0f;                // pixel size in the label's own units
-    float ascent = 0.0f;                  // in the label's own units
+    int fontFaceIndex = 0;  // face inside a collection (.ttc)
+    float fontSize = 0.0f;  // pixel size in the label's own units
+    float ascent = 0.0f;    // in the label's own units
     Quad corners;
     // World units per label unit along the run's x and y axes: a scaled
     // label's quad is that much larger than its font size says.
@@ -59,7 +59,7 @@ struct ClipPop {};
 struct FadeOverlay {
     Rect rect;
     Color3B color = Color3B::BLACK;
-    float alpha = 0.0f;                   // 0..1
+    float alpha = 0.0f;  // 0..1
 };
 
 using DrawCommand = std::variant<TexturedQuad, TextRun, ClipPush, ClipPop, FadeOverlay>;

@@ -55,8 +55,7 @@ private:
 };
 
 // The modifiers of a key event; none for any other event (or none at all).
-inline KeyModifiers keyModifiersOf(const Event* event)
-{
+inline KeyModifiers keyModifiersOf(const Event* event) {
     if (event == nullptr || event->getType() != Event::Type::Keyboard) return {};
     return static_cast<const EventKeyboard*>(event)->getModifiers();
 }

@@ -175,8 +175,7 @@ std::vector<EventListener*> EventDispatcher::collect(EventListener::Type type) c
     return ordered;
 }
 
-void EventDispatcher::collectSceneGraph(const Node* node,
-                                        const std::multimap<const Node*, EventListener*>& byNode,
+void EventDispatcher::collectSceneGraph(const Node* node, const std::multimap<const Node*, EventListener*>& byNode,
                                         std::vector<EventListener*>& out) const {
     // Invisible or idle subtrees take no input.
     if (!node->isVisible() || !node->isRunning()) return;

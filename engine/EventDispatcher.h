@@ -69,8 +69,8 @@ public:
 
 private:
     struct ActiveTouch {
-        Touch* touch;                         // retained
-        std::vector<EventListener*> claimers; // retained
+        Touch* touch;                          // retained
+        std::vector<EventListener*> claimers;  // retained
     };
 
     void add(EventListener* listener, Node* node, int priority);

@@ -28,8 +28,8 @@ public:
     // Registration state, kept by the dispatcher.
     bool isRegistered() const { return registered_; }
     bool isPaused() const { return paused_; }
-    Node* getSceneGraphNode() const { return node_; }  // null for fixed priority
-    Node* getOwner() const { return owner_; }           // fixed priority: its owner, if any
+    Node* getSceneGraphNode() const { return node_; }        // null for fixed priority
+    Node* getOwner() const { return owner_; }                // fixed priority: its owner, if any
     int getFixedPriority() const { return fixedPriority_; }  // 0 for scene-graph priority
 
 protected:
@@ -42,7 +42,7 @@ private:
     bool enabled_ = true;
     bool registered_ = false;
     bool paused_ = false;
-    Node* node_ = nullptr;  // not retained: the node removes its listeners when it goes
+    Node* node_ = nullptr;   // not retained: the node removes its listeners when it goes
     Node* owner_ = nullptr;  // fixed priority: the node whose removal removes it
     int fixedPriority_ = 0;
 };

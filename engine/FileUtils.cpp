@@ -118,7 +118,7 @@ std::string FileUtils::fullPathForFilename(const std::string& filename) const {
 }
 
 std::optional<std::vector<std::uint8_t>> FileUtils::getDataFromFile(const std::string& fullPath,
-                                                                     std::size_t maxBytes) const {
+                                                                    std::size_t maxBytes) const {
     return readRegularFile<std::vector<std::uint8_t>>(fullPath, maxBytes);
 }
 
@@ -144,9 +144,7 @@ void FileUtils::setDataFolderName(const std::string& name) {
     dataFolderName_ = plain ? name : std::string{};
 }
 
-bool FileUtils::isFileExist(const std::string& path) const {
-    return isRegularFile(fullPathForFilename(path));
-}
+bool FileUtils::isFileExist(const std::string& path) const { return isRegularFile(fullPathForFilename(path)); }
 
 bool FileUtils::isDirectoryExist(const std::string& path) const {
     const std::string full = fullPathForFilename(path);

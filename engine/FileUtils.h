@@ -41,7 +41,7 @@ public:
     // with '/', "." or ".." is refused and counts as none).
     void setDataFolderName(const std::string& name);
 
-    bool isFileExist(const std::string& path) const;   // a regular file; relative paths are looked up
+    bool isFileExist(const std::string& path) const;  // a regular file; relative paths are looked up
     bool isDirectoryExist(const std::string& path) const;
 
 private:

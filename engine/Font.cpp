@@ -26,7 +26,8 @@ namespace engine {
 
 // --- faces -------------------------------------------------------------------
 
-FontFace::FontFace(FontFaceId id, int pixelSize, TTF_Font* font) : id_(std::move(id)), pixelSize_(pixelSize), font_(font) {}
+FontFace::FontFace(FontFaceId id, int pixelSize, TTF_Font* font)
+    : id_(std::move(id)), pixelSize_(pixelSize), font_(font) {}
 
 FontFace::~FontFace() {
     if (font_) TTF_CloseFont(font_);
@@ -139,7 +140,8 @@ std::optional<FontFaceId> FontLibrary::resolveFontFile(const std::string& filena
     }
     if (!result) {
         // "fonts/arial.ttf" missing: the installed font of that family.
-        std::string base = filename.substr(filename.find_last_of('/') == std::string::npos ? 0 : filename.find_last_of('/') + 1);
+        std::string base =
+            filename.substr(filename.find_last_of('/') == std::string::npos ? 0 : filename.find_last_of('/') + 1);
         if (const auto dot = base.find_last_of('.'); dot != std::string::npos) base.erase(dot);
         std::cerr << "engine: font file \"" << filename << "\" not usable, using the system font \"" << base << "\"\n";
         result = resolveSystemFont(base);
@@ -244,8 +246,8 @@ bool breaksAnywhere(char32_t c) {
 
 struct Glyph {
     char32_t cp;
-    std::size_t font;     // index into the layout's font list
-    TextScript script;    // as resolved for its place: runs never mix two
+    std::size_t font;   // index into the layout's font list
+    TextScript script;  // as resolved for its place: runs never mix two
 };
 
 bool isMark(char32_t c) { return isCombining(c) || scriptOf(c) == TextScript::Inherited; }
@@ -274,8 +276,7 @@ std::vector<TextScript> resolveScripts(std::u32string_view text) {
 class FontAssigner {
 public:
     FontAssigner(FontLibrary& library, FontFace& primary, int pixelSize,
-                 const std::function<std::size_t(const FontFaceId&)>& fontIndex,
-                 const std::vector<FontFaceId>& fonts)
+                 const std::function<std::size_t(const FontFaceId&)>& fontIndex, const std::vector<FontFaceId>& fonts)
         : library_(library), primary_(primary), pixelSize_(pixelSize), fontIndex_(fontIndex), fonts_(fonts) {}
 
     std::vector<Glyph> assign(std::u32string_view text) const {

@@ -38,7 +38,7 @@ public:
     int getPixelSize() const { return pixelSize_; }
     _TTF_Font* getHandle() const { return font_; }
     float getAscent() const;
-    float getDescent() const;      // positive, below the baseline
+    float getDescent() const;  // positive, below the baseline
     float getLineHeight() const;
     bool hasGlyph(char32_t codepoint) const;
     // Advance width of a UTF-8 string as shaped by SDL_ttf.
@@ -80,7 +80,7 @@ private:
 
     std::map<std::string, std::optional<FontFaceId>> systemFonts_;
     std::map<std::string, std::optional<FontFaceId>> fontFiles_;
-    std::map<std::u32string, std::optional<FontFaceId>> fallbacks_;   // by sorted characters
+    std::map<std::u32string, std::optional<FontFaceId>> fallbacks_;  // by sorted characters
     std::vector<FontFaceId> fallbackOrder_;
     std::map<std::pair<FontFaceId, int>, std::unique_ptr<FontFace>> faces_;
     bool ttfReady_ = false;

@@ -19,12 +19,12 @@ void appendQuoted(std::string& out, const std::string& text) {
     out.push_back('"');
     for (const char c : text) {
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            // A line break would split the one-line log entry.
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            default: out.push_back(c);
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        // A line break would split the one-line log entry.
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        default: out.push_back(c);
         }
     }
     out.push_back('"');
@@ -32,9 +32,9 @@ void appendQuoted(std::string& out, const std::string& text) {
 
 const char* kindName(const HostArg& arg) {
     switch (arg.index()) {
-        case 0: return "int";
-        case 1: return "bool";
-        default: return "string";
+    case 0: return "int";
+    case 1: return "bool";
+    default: return "string";
     }
 }
 
@@ -151,7 +151,9 @@ std::optional<std::string> hostCallMismatch(const HostCall& call, bool returnsSt
         const HostArg& arg = call.args[argIndex];
         if (static_cast<int>(arg.index()) != expected) {
             return "argument " + std::to_string(argIndex + 1) + " is " + kindName(arg) + ", signature wants " +
-                   (expected == 0 ? "int" : expected == 1 ? "bool" : "string");
+                   (expected == 0   ? "int"
+                    : expected == 1 ? "bool"
+                                    : "string");
         }
         ++argIndex;
     }

@@ -16,9 +16,9 @@ namespace engine {
 using HostArg = std::variant<int, bool, std::string>;
 
 struct HostCall {
-    std::string classPath;   // "com/velmora/sudokuGame/sudokuNetwork"
-    std::string method;      // "doJniMessage"
-    std::string signature;   // "(III)V"
+    std::string classPath;  // "com/velmora/sudokuGame/sudokuNetwork"
+    std::string method;     // "doJniMessage"
+    std::string signature;  // "(III)V"
     std::vector<HostArg> args;
 };
 
@@ -64,10 +64,10 @@ public:
     using VoidHandler = std::function<void(const std::vector<HostArg>&)>;
     using StringHandler = std::function<std::optional<std::string>(const std::vector<HostArg>&)>;
 
-    void onVoid(const std::string& classPath, const std::string& method,
-                const std::string& signature, VoidHandler handler);
-    void onString(const std::string& classPath, const std::string& method,
-                  const std::string& signature, StringHandler handler);
+    void onVoid(const std::string& classPath, const std::string& method, const std::string& signature,
+                VoidHandler handler);
+    void onString(const std::string& classPath, const std::string& method, const std::string& signature,
+                  StringHandler handler);
 
     void callStaticVoid(const HostCall& call) override;
     std::optional<std::string> callStaticString(const HostCall& call) override;

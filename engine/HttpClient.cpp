@@ -197,9 +197,8 @@ std::size_t HttpClient::pendingCount() const {
 
 void HttpClient::waitIdle() {
     std::unique_lock lock(impl_->mutex);
-    impl_->becameIdle.wait(lock, [this] {
-        return impl_->stopping.load() || (impl_->queue.empty() && impl_->running == 0);
-    });
+    impl_->becameIdle.wait(lock,
+                           [this] { return impl_->stopping.load() || (impl_->queue.empty() && impl_->running == 0); });
 }
 
 }  // namespace engine

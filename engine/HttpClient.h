@@ -14,11 +14,11 @@
 namespace engine {
 
 struct HttpResponse {
-    bool succeeded = false;           // transfer completed and status is 2xx
-    long status = 0;                  // HTTP status, 0 when no answer
+    bool succeeded = false;  // transfer completed and status is 2xx
+    long status = 0;         // HTTP status, 0 when no answer
     std::vector<std::uint8_t> body;
-    std::string error;                // curl's message when the transfer failed
-    std::string tag;                  // the request's tag, handed back
+    std::string error;  // curl's message when the transfer failed
+    std::string tag;    // the request's tag, handed back
 };
 
 class HttpClient {

@@ -53,15 +53,15 @@ std::optional<ImageHeader> readHeader(std::span<const std::uint8_t> b) {
         return ImageHeader{ImageFormat::Png, bigEndian32(b, 16), bigEndian32(b, 20)};
     }
     if (!startsWith(b, 0, "RIFF") || !startsWith(b, 8, "WEBP")) return std::nullopt;
-    if (startsWith(b, 12, "VP8X") && b.size() >= 30) {   // extended: 24-bit canvas size minus one
+    if (startsWith(b, 12, "VP8X") && b.size() >= 30) {  // extended: 24-bit canvas size minus one
         return ImageHeader{ImageFormat::WebP, std::int64_t{littleEndian(b, 24, 3)} + 1,
                            std::int64_t{littleEndian(b, 27, 3)} + 1};
     }
-    if (startsWith(b, 12, "VP8L") && b.size() >= 25 && b[20] == 0x2f) {   // lossless: 14-bit sizes minus one
+    if (startsWith(b, 12, "VP8L") && b.size() >= 25 && b[20] == 0x2f) {  // lossless: 14-bit sizes minus one
         const std::uint32_t bits = littleEndian(b, 21, 4);
         return ImageHeader{ImageFormat::WebP, std::int64_t{bits & 0x3fff} + 1, std::int64_t{(bits >> 14) & 0x3fff} + 1};
     }
-    if (startsWith(b, 12, "VP8 ") && b.size() >= 30 && b[23] == 0x9d && b[24] == 0x01 && b[25] == 0x2a) {   // lossy
+    if (startsWith(b, 12, "VP8 ") && b.size() >= 30 && b[23] == 0x9d && b[24] == 0x01 && b[25] == 0x2a) {  // lossy
         return ImageHeader{ImageFormat::WebP, std::int64_t{littleEndian(b, 26, 2) & 0x3fff},
                            std::int64_t{littleEndian(b, 28, 2) & 0x3fff}};
     }
@@ -87,7 +87,8 @@ std::optional<Image> Image::decode(std::span<const std::uint8_t> bytes, std::str
     const auto header = readHeader(bytes);
     if (!header || !acceptableSize(header->width, header->height)) return std::nullopt;
     initDecoders();
-    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(std::min<std::size_t>(bytes.size(), INT_MAX)));
+    SDL_RWops* stream =
+        SDL_RWFromConstMem(bytes.data(), static_cast<int>(std::min<std::size_t>(bytes.size(), INT_MAX)));
     if (!stream) return std::nullopt;
     SDL_Surface* decoded = header->format == ImageFormat::Png ? IMG_LoadPNG_RW(stream) : IMG_LoadWEBP_RW(stream);
     SDL_RWclose(stream);
@@ -137,7 +138,7 @@ std::shared_ptr<const Image> TextureCache::addImage(const std::string& filename)
 std::shared_ptr<const Image> TextureCache::tryAddImage(const std::string& filename) { return load(filename, false); }
 
 std::shared_ptr<const Image> TextureCache::load(const std::string& filename, bool report) {
-    if (filename.empty()) return nullptr;   // no picture asked for: nothing to report
+    if (filename.empty()) return nullptr;  // no picture asked for: nothing to report
     const std::string fullPath = FileUtils::getInstance().fullPathForFilename(filename);
     struct stat info {};
     const bool exists = !fullPath.empty() && ::stat(fullPath.c_str(), &info) == 0 && S_ISREG(info.st_mode);

@@ -99,8 +99,8 @@ jclass findClass(JNIEnv* env, const std::string& classPath) {
         env->ExceptionClear();
         return nullptr;
     }
-    const jmethodID loadClass = env->GetMethodID(static_cast<jclass>(loaderClass.get()), "loadClass",
-                                                 "(Ljava/lang/String;)Ljava/lang/Class;");
+    const jmethodID loadClass =
+        env->GetMethodID(static_cast<jclass>(loaderClass.get()), "loadClass", "(Ljava/lang/String;)Ljava/lang/Class;");
     if (loadClass == nullptr) {
         env->ExceptionClear();
         return nullptr;
@@ -159,8 +159,7 @@ std::string utf16ToUtf8(const std::u16string& text) {
     codes.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char16_t unit = text[i];
-        if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-            text[i + 1] <= 0xDFFF) {
+        if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
             codes.push_back(0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) +
                             (static_cast<char32_t>(text[i + 1]) - 0xDC00));
             ++i;

@@ -32,9 +32,9 @@ void setClassLoader(JNIEnv* env, jobject classLoader);
 // Java strings are UTF-16; these convert to and from real UTF-8 (also for
 // characters outside the BMP, which the VM's "modified UTF-8" gets wrong).
 // Unpaired surrogates and invalid UTF-8 become U+FFFD.
-std::string toStdString(JNIEnv* env, jstring text);   // null -> ""
-jstring toJString(JNIEnv* env, const std::string& text);   // a new local reference
-std::vector<std::uint8_t> toBytes(JNIEnv* env, jbyteArray bytes);   // null -> empty
+std::string toStdString(JNIEnv* env, jstring text);                // null -> ""
+jstring toJString(JNIEnv* env, const std::string& text);           // a new local reference
+std::vector<std::uint8_t> toBytes(JNIEnv* env, jbyteArray bytes);  // null -> empty
 
 // The pure conversions behind toStdString/toJString.
 std::string utf16ToUtf8(const std::u16string& text);

@@ -11,8 +11,8 @@ Label* Label::create() { return createAutoreleased<Label>(); }
 
 Label* Label::createWithSystemFont(const std::string& text, const std::string& fontName, float fontSize,
                                    const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment) {
-    return createAutoreleasedWith<Label>(&Label::initWithSystemFont, text, fontName, fontSize, dimensions,
-                                         hAlignment, vAlignment);
+    return createAutoreleasedWith<Label>(&Label::initWithSystemFont, text, fontName, fontSize, dimensions, hAlignment,
+                                         vAlignment);
 }
 
 Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,

@@ -40,8 +40,8 @@ public:
     void cleanup() override;
 
 private:
-    EventListenerKeyboard* keyboardListener_ = nullptr;   // retained
-    EventListenerTouchOneByOne* touchListener_ = nullptr; // retained
+    EventListenerKeyboard* keyboardListener_ = nullptr;    // retained
+    EventListenerTouchOneByOne* touchListener_ = nullptr;  // retained
     bool swallowTouches_ = true;
 };
 

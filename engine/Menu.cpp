@@ -83,8 +83,10 @@ void MenuItemSprite::setDisabledImage(Node* image) {
 
 void MenuItemSprite::updateImagesVisibility() {
     Node* shown = normal_;
-    if (!isEnabled() && disabled_) shown = disabled_;
-    else if (isEnabled() && isSelected() && selectedImage_) shown = selectedImage_;
+    if (!isEnabled() && disabled_)
+        shown = disabled_;
+    else if (isEnabled() && isSelected() && selectedImage_)
+        shown = selectedImage_;
     for (Node* image : {normal_, selectedImage_, disabled_}) {
         if (image) image->setVisible(image == shown);
     }
@@ -114,8 +116,8 @@ MenuItemImage* MenuItemImage::create(const std::string& normalFile, const std::s
 
 MenuItemImage* MenuItemImage::create(const std::string& normalFile, const std::string& selectedFile,
                                      const std::string& disabledFile, Callback callback) {
-    return createAutoreleasedWith<MenuItemImage>(&MenuItemImage::initWithFiles, normalFile, selectedFile,
-                                                 disabledFile, std::move(callback));
+    return createAutoreleasedWith<MenuItemImage>(&MenuItemImage::initWithFiles, normalFile, selectedFile, disabledFile,
+                                                 std::move(callback));
 }
 
 bool MenuItemImage::initWithFiles(const std::string& normalFile, const std::string& selectedFile,
@@ -165,7 +167,7 @@ void Menu::registerListener() {
     listener_->onTouchBegan = [this](Touch* touch, Event*) { return touchBegan(touch->getLocation()); };
     listener_->onTouchMoved = [this](Touch* touch, Event*) { touchMoved(touch->getLocation()); };
     listener_->onTouchEnded = [this](Touch* touch, Event*) {
-        touchMoved(touch->getLocation());   // the item under the finger at release
+        touchMoved(touch->getLocation());  // the item under the finger at release
         touchEnded();
     };
     listener_->onTouchCancelled = [this](Touch*, Event*) { touchCancelled(); };
@@ -183,7 +185,7 @@ void Menu::onExit() {
 }
 
 void Menu::cleanup() {
-    Layer::cleanup();   // the dispatcher drops the listener
+    Layer::cleanup();  // the dispatcher drops the listener
     if (listener_) {
         listener_->release();
         listener_ = nullptr;

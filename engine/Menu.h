@@ -64,7 +64,7 @@ private:
     void replaceImage(Node*& slot, Node* image, int z);
     void updateImagesVisibility();
 
-    Node* normal_ = nullptr;          // children of the item
+    Node* normal_ = nullptr;  // children of the item
     Node* selectedImage_ = nullptr;
     Node* disabled_ = nullptr;
 };
@@ -75,8 +75,8 @@ public:
     static MenuItemImage* create(const std::string& normalFile, const std::string& selectedFile,
                                  const std::string& disabledFile, Callback callback);
     // Fails when the normal image is missing.
-    bool initWithFiles(const std::string& normalFile, const std::string& selectedFile,
-                       const std::string& disabledFile, Callback callback);
+    bool initWithFiles(const std::string& normalFile, const std::string& selectedFile, const std::string& disabledFile,
+                       Callback callback);
     const char* kindName() const override { return "MenuItemImage"; }
 
     const std::string& getNormalFile() const { return normalFile_; }

@@ -23,7 +23,8 @@ Rect NineSliceSprite::getCapInsets() const {
     if (!image) return Rect::ZERO;
     const auto w = static_cast<float>(image->getWidth());
     const auto h = static_cast<float>(image->getHeight());
-    if (capInsets_.size.width <= 0.0f || capInsets_.size.height <= 0.0f) return {w / 3.0f, h / 3.0f, w / 3.0f, h / 3.0f};
+    if (capInsets_.size.width <= 0.0f || capInsets_.size.height <= 0.0f)
+        return {w / 3.0f, h / 3.0f, w / 3.0f, h / 3.0f};
     // Keep the centre inside the picture.
     const float x = std::clamp(capInsets_.origin.x, 0.0f, w);
     const float y = std::clamp(capInsets_.origin.y, 0.0f, h);

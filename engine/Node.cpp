@@ -42,9 +42,7 @@ void Node::releaseChildren() {
 
 void Node::setPosition(const Vec2& position) { position_ = position; }
 void Node::setAnchorPoint(const Vec2& anchor) { anchor_ = anchor; }
-Vec2 Node::getAnchorPointInPoints() const {
-    return {anchor_.x * contentSize_.width, anchor_.y * contentSize_.height};
-}
+Vec2 Node::getAnchorPointInPoints() const { return {anchor_.x * contentSize_.width, anchor_.y * contentSize_.height}; }
 void Node::setContentSize(const Size& size) { contentSize_ = size; }
 void Node::setScale(float scale) {
     setScaleX(scale);
@@ -76,9 +74,7 @@ Transform Node::getNodeToWorldTransform() const {
 
 Transform Node::getWorldToNodeTransform() const { return getNodeToWorldTransform().inverse(); }
 
-Rect Node::getBoundingBox() const {
-    return getNodeToParentTransform().applyToRect(Rect(Vec2::ZERO, contentSize_));
-}
+Rect Node::getBoundingBox() const { return getNodeToParentTransform().applyToRect(Rect(Vec2::ZERO, contentSize_)); }
 
 Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const { return getWorldToNodeTransform().apply(worldPoint); }
 Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const { return getNodeToWorldTransform().apply(nodePoint); }
@@ -157,7 +153,7 @@ void Node::detachChild(Node* child, bool cleanup) {
     if (it != children_.end()) {
         children_.erase(it);
         child->parent_ = nullptr;
-        child->release();   // the parent's reference
+        child->release();  // the parent's reference
     }
     child->release();
 }
@@ -311,7 +307,8 @@ void Node::update(float) {}
 void Node::scheduleUpdate() { scheduleUpdateWithPriority(0); }
 
 void Node::scheduleUpdateWithPriority(int priority) {
-    getScheduler()->scheduleUpdate(this, [this](float dt) { update(dt); }, priority);
+    getScheduler()->scheduleUpdate(
+        this, [this](float dt) { update(dt); }, priority);
     if (!running_) getScheduler()->pauseTarget(this);
 }
 
@@ -332,9 +329,7 @@ void Node::scheduleOnce(std::function<void(float)> callback, float delay, const 
 
 void Node::unschedule(const std::string& key) { getScheduler()->unschedule(this, key); }
 
-bool Node::isScheduled(const std::string& key) const {
-    return getScheduler()->isScheduled(this, key);
-}
+bool Node::isScheduled(const std::string& key) const { return getScheduler()->isScheduled(this, key); }
 
 void Node::unscheduleAllCallbacks() {
     getScheduler()->unscheduleAllForTarget(this);

@@ -48,7 +48,7 @@ public:
     void setScale(float scaleX, float scaleY);
     virtual void setScaleX(float scaleX);
     virtual void setScaleY(float scaleY);
-    float getScale() const { return scaleX_; }   // the x scale
+    float getScale() const { return scaleX_; }  // the x scale
     float getScaleX() const { return scaleX_; }
     float getScaleY() const { return scaleY_; }
 

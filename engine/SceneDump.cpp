@@ -14,7 +14,7 @@ namespace {
 std::string number(float value) {
     char buffer[64];
     double rounded = std::round(static_cast<double>(value) * 10.0) / 10.0;
-    if (rounded == 0.0) rounded = 0.0;   // no "-0.0"
+    if (rounded == 0.0) rounded = 0.0;  // no "-0.0"
     std::snprintf(buffer, sizeof buffer, "%.1f", rounded);
     return buffer;
 }
@@ -25,12 +25,12 @@ std::string quoted(const std::string& text) {
     std::string out = "\"";
     for (char c : text) {
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            default: out += c;
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default: out += c;
         }
     }
     return out + "\"";
@@ -50,7 +50,8 @@ std::string describeNode(const Node& node) {
     } else if (const auto* sprite = dynamic_cast<const Sprite*>(&node); sprite && !sprite->getFileName().empty()) {
         line += " image=" + sprite->getFileName();
     }
-    const Vec2 world = node.getParent() ? node.getParent()->convertToWorldSpace(node.getPosition()) : node.getPosition();
+    const Vec2 world =
+        node.getParent() ? node.getParent()->convertToWorldSpace(node.getPosition()) : node.getPosition();
     line += " pos=" + pair(node.getPositionX(), node.getPositionY());
     line += " world=" + pair(world.x, world.y);
     line += " size=" + pair(node.getContentSize().width, node.getContentSize().height);

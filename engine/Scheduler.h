@@ -37,8 +37,8 @@ public:
     // time since its last call: the real time for every-frame timers, the nominal period
     // (delay, then interval) for interval timers. Scheduling an existing key replaces it
     // and starts it afresh. `paused` true pauses the target as pauseTarget does.
-    void schedule(Ref* target, const std::string& key, std::function<void(float)> fn, float interval,
-                  unsigned repeat, float delay, bool paused);
+    void schedule(Ref* target, const std::string& key, std::function<void(float)> fn, float interval, unsigned repeat,
+                  float delay, bool paused);
     void unschedule(Ref* target, const std::string& key);
     // Timers and the per-frame update of the target; also forgets that it was paused.
     void unscheduleAllForTarget(Ref* target);

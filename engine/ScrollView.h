@@ -50,7 +50,7 @@ private:
     void registerListener();
 
     Size viewSize_;
-    Node* container_ = nullptr;   // a child
+    Node* container_ = nullptr;                       // a child
     EventListenerTouchOneByOne* listener_ = nullptr;  // retained
     bool touchScrollEnabled_ = true;
     bool dragging_ = false;

@@ -13,12 +13,12 @@ std::string escape(const std::string& text) {
     out.reserve(text.size());
     for (const char c : text) {
         switch (c) {
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '=': out += "\\="; break;
-            case '#': out += "\\#"; break;
-            default: out.push_back(c);
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '=': out += "\\="; break;
+        case '#': out += "\\#"; break;
+        default: out.push_back(c);
         }
     }
     return out;
@@ -36,12 +36,12 @@ std::optional<std::pair<std::string, std::string>> parseLine(std::string_view li
         if (c == '\\') {
             if (++i == line.size()) return std::nullopt;
             switch (line[i]) {
-                case '\\': target->push_back('\\'); break;
-                case 'n': target->push_back('\n'); break;
-                case 'r': target->push_back('\r'); break;
-                case '=': target->push_back('='); break;
-                case '#': target->push_back('#'); break;
-                default: return std::nullopt;
+            case '\\': target->push_back('\\'); break;
+            case 'n': target->push_back('\n'); break;
+            case 'r': target->push_back('\r'); break;
+            case '=': target->push_back('='); break;
+            case '#': target->push_back('#'); break;
+            default: return std::nullopt;
             }
         } else if (c == '=' && !inValue) {
             inValue = true;

@@ -80,9 +80,7 @@ void SettingsStore::setBoolForKey(const std::string& key, bool value) {
     setStringForKey(key, value ? "true" : "false");
 }
 
-void SettingsStore::setIntegerForKey(const std::string& key, int value) {
-    setStringForKey(key, std::to_string(value));
-}
+void SettingsStore::setIntegerForKey(const std::string& key, int value) { setStringForKey(key, std::to_string(value)); }
 
 bool SettingsStore::flush() {
     // Load first: flushing before any read must not replace the stored values with nothing.

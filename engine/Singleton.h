@@ -25,13 +25,12 @@ template <class T>
 class Singleton {
 public:
     template <class Create>
-    static T* get(Create&& create)
-    {
+    static T* get(Create&& create) {
         Holder& holder = slot();
         if (!holder) {
             T* made = std::forward<Create>(create)();
             if constexpr (kCounted) {
-                holder = made;                    // the holder's own reference...
+                holder = made;                         // the holder's own reference...
                 if (made != nullptr) made->release();  // ...in place of the creation's
             } else {
                 holder.reset(made);
@@ -50,8 +49,7 @@ private:
     static constexpr bool kCounted = std::is_base_of_v<Ref, T>;
     using Holder = std::conditional_t<kCounted, RefPtr<T>, std::unique_ptr<T>>;
 
-    static Holder& slot()
-    {
+    static Holder& slot() {
         static Holder* const holder = new Holder();  // never destroyed
         return *holder;
     }

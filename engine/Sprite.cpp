@@ -18,9 +18,7 @@ Sprite* Sprite::create(const std::string& filename, const Rect& rect) {
         static_cast<bool (Sprite::*)(const std::string&, const Rect&)>(&Sprite::initWithFile), filename, rect);
 }
 
-Sprite* Sprite::createLike(const Sprite& model) {
-    return createAutoreleasedWith<Sprite>(&Sprite::initLike, model);
-}
+Sprite* Sprite::createLike(const Sprite& model) { return createAutoreleasedWith<Sprite>(&Sprite::initLike, model); }
 
 bool Sprite::init() { return Node::init(); }
 
@@ -65,9 +63,9 @@ void Sprite::setTexture(std::shared_ptr<const Image> image, const std::string& f
     fileName_ = filename;
     image_ = std::move(image);
     blank_ = false;
-    textureRect_ = image_ ? Rect(0.0f, 0.0f, static_cast<float>(image_->getWidth()),
-                                 static_cast<float>(image_->getHeight()))
-                          : Rect::ZERO;
+    textureRect_ =
+        image_ ? Rect(0.0f, 0.0f, static_cast<float>(image_->getWidth()), static_cast<float>(image_->getHeight()))
+               : Rect::ZERO;
     setContentSize(textureRect_.size);
 }
 

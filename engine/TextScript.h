@@ -9,8 +9,8 @@
 namespace engine {
 
 enum class TextScript {
-    Common,      // spaces, digits, punctuation, symbols: take the script around them
-    Inherited,   // combining marks and joiners: belong to the character before them
+    Common,     // spaces, digits, punctuation, symbols: take the script around them
+    Inherited,  // combining marks and joiners: belong to the character before them
     Latin,
     Greek,
     Cyrillic,
@@ -23,7 +23,7 @@ enum class TextScript {
     Thai,
     Lao,
     Hangul,
-    Han,         // Han, Hiragana, Katakana and Bopomofo: shaped alike
+    Han,  // Han, Hiragana, Katakana and Bopomofo: shaped alike
 };
 
 TextScript scriptOf(char32_t codepoint);

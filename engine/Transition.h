@@ -26,8 +26,8 @@ public:
     void update(float dt) override;
 
 protected:
-    Scene* inScene_ = nullptr;    // retained
-    Scene* outScene_ = nullptr;   // retained; nullptr when nothing ran before
+    Scene* inScene_ = nullptr;   // retained
+    Scene* outScene_ = nullptr;  // retained; nullptr when nothing ran before
     float duration_ = 0.0f;
     double elapsed_ = 0.0;
     bool finished_ = false;

@@ -45,18 +45,18 @@ void View::refit() {
     float sx = frameSize_.width / designSize_.width;
     float sy = frameSize_.height / designSize_.height;
     switch (policy_) {
-        case ResolutionPolicy::NO_BORDER: sx = sy = std::max(sx, sy); break;
-        case ResolutionPolicy::SHOW_ALL: sx = sy = std::min(sx, sy); break;
-        case ResolutionPolicy::FIXED_WIDTH:
-            sy = sx;
-            designSize_.height = frameSize_.height / sx;
-            break;
-        case ResolutionPolicy::FIXED_HEIGHT:
-            sx = sy;
-            designSize_.width = frameSize_.width / sy;
-            break;
-        case ResolutionPolicy::EXACT_FIT:
-        case ResolutionPolicy::UNKNOWN: break;
+    case ResolutionPolicy::NO_BORDER: sx = sy = std::max(sx, sy); break;
+    case ResolutionPolicy::SHOW_ALL: sx = sy = std::min(sx, sy); break;
+    case ResolutionPolicy::FIXED_WIDTH:
+        sy = sx;
+        designSize_.height = frameSize_.height / sx;
+        break;
+    case ResolutionPolicy::FIXED_HEIGHT:
+        sx = sy;
+        designSize_.width = frameSize_.width / sy;
+        break;
+    case ResolutionPolicy::EXACT_FIT:
+    case ResolutionPolicy::UNKNOWN: break;
     }
     scaleX_ = sx;
     scaleY_ = sy;

@@ -30,8 +30,7 @@ namespace {
 std::atomic<long> g_allocations{0};
 }
 
-void* operator new(std::size_t size)
-{
+void* operator new(std::size_t size) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
     throw std::bad_alloc();
@@ -43,16 +42,13 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-
-void frames(int n)
-{
+void frames(int n) {
     for (int i = 0; i < n; ++i) engine::Director::getInstance()->mainLoop(kFrame);
 }
 
 // A new Challenge puzzle scene from the built content, running. Challenge
 // keeps no game on disk, so a move costs no file writes.
-SudokuGame* startPuzzle()
-{
+SudokuGame* startPuzzle() {
     static const BenchFolder data{fs::temp_directory_path() / ("sudoku_bench_puzzle_" + std::to_string(::getpid()))};
     static bool once = false;
     engine::Director* director = engine::Director::getInstance();
@@ -78,8 +74,7 @@ SudokuGame* startPuzzle()
 
 // Every cell but the last one filled with its solution, then `conflicts`
 // pairs made by wrong digits; the drawing settled.
-bool fillBoard(SudokuGame* game, int conflicts)
-{
+bool fillBoard(SudokuGame* game, int conflicts) {
     SudokuData* last = nullptr;
     for (auto& row : game->m_cell) {
         for (SudokuData& cell : row) {
@@ -114,8 +109,7 @@ bool fillBoard(SudokuGame* game, int conflicts)
     return found.count == conflicts;
 }
 
-void settle(SudokuGame* game)
-{
+void settle(SudokuGame* game) {
     for (auto& row : game->m_cell) {
         for (SudokuData& cell : row) game->refreshCell(&cell);
     }
@@ -123,8 +117,7 @@ void settle(SudokuGame* game)
     frames(30);
 }
 
-void frameOnFullBoard(benchmark::State& state)
-{
+void frameOnFullBoard(benchmark::State& state) {
     SudokuGame* game = startPuzzle();
     const int conflicts = static_cast<int>(state.range(0));
     if (game == nullptr || !fillBoard(game, conflicts)) {
@@ -158,8 +151,7 @@ static void BM_PuzzleFrameFullBoard(benchmark::State& state) { frameOnFullBoard(
 BENCHMARK(BM_PuzzleFrameFullBoard)->Arg(0)->Arg(4)->Unit(benchmark::kMicrosecond);
 
 // One frame of a fresh puzzle: the empty frame a digit entry is compared to.
-static void BM_PuzzleFrameFresh(benchmark::State& state)
-{
+static void BM_PuzzleFrameFresh(benchmark::State& state) {
     startPuzzle();
     engine::DrawList list;
     engine::Director* director = engine::Director::getInstance();
@@ -174,8 +166,7 @@ BENCHMARK(BM_PuzzleFrameFresh)->Unit(benchmark::kMicrosecond);
 // One digit entry by its key: the rules, the redraw and the history entry
 // (Challenge keeps no files). Two blank cells take turns, so each entry
 // replaces a digit like a player correcting a cell.
-static void BM_DigitEntry(benchmark::State& state)
-{
+static void BM_DigitEntry(benchmark::State& state) {
     SudokuGame* game = startPuzzle();
     if (game == nullptr) {
         state.SkipWithError("no puzzle");

@@ -25,10 +25,8 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-
 // The puzzle scene of Easy stage 1 from the built content, running.
-void startPuzzle()
-{
+void startPuzzle() {
     static bool started = false;
     if (started) return;
     started = true;
@@ -50,8 +48,7 @@ void startPuzzle()
 
 // Visit of the scene into a draw list plus the software drawing of it into a
 // 480 x 800 picture (textures already made: a steady frame).
-static void BM_PuzzleFrameSoftware(benchmark::State& state)
-{
+static void BM_PuzzleFrameSoftware(benchmark::State& state) {
     startPuzzle();
     engine::render::OffscreenCanvas canvas(480, 800);
     if (!canvas.ok()) {
@@ -69,8 +66,7 @@ static void BM_PuzzleFrameSoftware(benchmark::State& state)
 BENCHMARK(BM_PuzzleFrameSoftware)->Unit(benchmark::kMillisecond);
 
 // The first frame after the textures were dropped: every picture uploaded again.
-static void BM_PuzzleFrameSoftwareColdTextures(benchmark::State& state)
-{
+static void BM_PuzzleFrameSoftwareColdTextures(benchmark::State& state) {
     startPuzzle();
     engine::render::OffscreenCanvas canvas(480, 800);
     engine::DrawList list;
@@ -84,8 +80,7 @@ static void BM_PuzzleFrameSoftwareColdTextures(benchmark::State& state)
 BENCHMARK(BM_PuzzleFrameSoftwareColdTextures)->Unit(benchmark::kMillisecond);
 
 // Clear, draw and present in a 480 x 800 window with the renderer SDL picks.
-static void BM_PuzzleFrameWindow(benchmark::State& state)
-{
+static void BM_PuzzleFrameWindow(benchmark::State& state) {
     static testsupport::XServer server;
     static std::string why;
     if (std::getenv("DISPLAY") == nullptr && why.empty() && server.display().empty() && !server.start(why)) {

@@ -27,8 +27,10 @@ struct SaveBytes {
 
 SaveBytes gameInProgress() {
     game::SavedBoard board{};
-    for (int i = 0; i < 30; ++i) board[static_cast<std::size_t>(i)] = {CELL_ENTERED, static_cast<std::int8_t>(1 + i % 9), 0};
-    for (int i = 30; i < 50; ++i) board[static_cast<std::size_t>(i)] = {CELL_MEMO, 0, 0x1ffu & static_cast<std::uint32_t>(i * 11)};
+    for (int i = 0; i < 30; ++i)
+        board[static_cast<std::size_t>(i)] = {CELL_ENTERED, static_cast<std::int8_t>(1 + i % 9), 0};
+    for (int i = 30; i < 50; ++i)
+        board[static_cast<std::size_t>(i)] = {CELL_MEMO, 0, 0x1ffu & static_cast<std::uint32_t>(i * 11)};
     game::History history;
     game::HistoryEntry entry;
     for (int e = 0; e < game::kHistoryCapacity; ++e) {

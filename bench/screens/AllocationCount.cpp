@@ -10,8 +10,7 @@ std::atomic<long> gAllocations{0};
 
 long allocationCount() { return gAllocations.load(std::memory_order_relaxed); }
 
-void* operator new(std::size_t size)
-{
+void* operator new(std::size_t size) {
     gAllocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
     throw std::bad_alloc();

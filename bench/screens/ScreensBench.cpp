@@ -29,22 +29,19 @@ namespace fs = std::filesystem;
 
 // The bench's writable folder, removed at exit.
 struct TempFolder {
-    TempFolder()
-    {
+    TempFolder() {
         std::string pattern = (fs::temp_directory_path() / "screens_bench_XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) std::abort();
         path = pattern + "/";
     }
-    ~TempFolder()
-    {
+    ~TempFolder() {
         std::error_code ignored;
         fs::remove_all(path, ignored);
     }
     std::string path;
 };
 
-void startEngine()
-{
+void startEngine() {
     static TempFolder folder;
     auto& files = engine::FileUtils::getInstance();
     files.setWritablePath(folder.path);
@@ -63,15 +60,13 @@ void startEngine()
 
 void frame() { engine::Director::getInstance()->mainLoop(1.0f / 60.0f); }
 
-StageSelectLayer* runningStageSelect()
-{
+StageSelectLayer* runningStageSelect() {
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
     if (scene == nullptr || scene->getChildren().empty()) return nullptr;
     return dynamic_cast<StageSelectLayer*>(scene->getChildren().front());
 }
 
-void BM_StageSelectBuild(benchmark::State& state)
-{
+void BM_StageSelectBuild(benchmark::State& state) {
     startEngine();
     hDataManager::SharedInstance()->m_iGameLevel = 10;
     engine::Director::getInstance()->runWithScene(StageSelectLayer::scene());  // pictures cached
@@ -89,8 +84,7 @@ BENCHMARK(BM_StageSelectBuild)->Unit(benchmark::kMicrosecond);
 
 // One frame whose glide carries the list past a window shift: the container
 // moves, the window moves on two rows and every button is relabelled.
-void BM_StageSelectGlideFrameWithRelabel(benchmark::State& state)
-{
+void BM_StageSelectGlideFrameWithRelabel(benchmark::State& state) {
     startEngine();
     hDataManager::SharedInstance()->m_iGameLevel = 10;
     hDataManager::SharedInstance()->Save_EasyIndex(100);
@@ -125,8 +119,7 @@ BENCHMARK(BM_StageSelectGlideFrameWithRelabel)->Unit(benchmark::kMicrosecond);
 // Heap allocations of one relabel of the 48 buttons, per button, alternating
 // between two windows of four-digit stage numbers (the common case) and
 // between windows whose numbers change length.
-void BM_StageSelectRelabelAllocations(benchmark::State& state)
-{
+void BM_StageSelectRelabelAllocations(benchmark::State& state) {
     startEngine();
     hDataManager::SharedInstance()->m_iGameLevel = 10;
     hDataManager::SharedInstance()->Save_EasyIndex(static_cast<int>(state.range(0)));
@@ -158,8 +151,7 @@ BENCHMARK(BM_StageSelectRelabelAllocations)->Arg(300)->Arg(22)->Unit(benchmark::
 // The main menu's Easy button to the first frame of the stage select: the
 // button's handler (the new screen is built there) and the frame that switches
 // to it and runs it once.
-void BM_MainMenuToStageSelectFirstFrame(benchmark::State& state)
-{
+void BM_MainMenuToStageSelectFirstFrame(benchmark::State& state) {
     startEngine();
     engine::Director* director = engine::Director::getInstance();
     director->runWithScene(MainMenu::scene());

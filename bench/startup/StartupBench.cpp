@@ -19,8 +19,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path scratchDir(const char* name)
-{
+fs::path scratchDir(const char* name) {
     const fs::path dir = fs::temp_directory_path() / (std::string(name) + std::to_string(::getpid()));
     fs::create_directories(dir);
     return dir;
@@ -30,8 +29,7 @@ fs::path scratchDir(const char* name)
 
 // Launch steps (view, first-scene decision, splash) and the first frame, with
 // the save store created from an empty writable directory each time.
-static void BM_LaunchToFirstFrame(benchmark::State& state)
-{
+static void BM_LaunchToFirstFrame(benchmark::State& state) {
     const fs::path dir = scratchDir("sudoku_bench_launch_");
     engine::FileUtils::getInstance().setSearchPaths({});
     engine::AudioEngine::getInstance().setObserver(nullptr);
@@ -60,13 +58,11 @@ static void BM_LaunchToFirstFrame(benchmark::State& state)
 BENCHMARK(BM_LaunchToFirstFrame)->Unit(benchmark::kMillisecond);
 
 // The runner binary from exec to exit after its first frame (empty script).
-static void BM_RunnerProcessToFirstFrame(benchmark::State& state)
-{
+static void BM_RunnerProcessToFirstFrame(benchmark::State& state) {
     const fs::path dir = scratchDir("sudoku_bench_runner_");
     std::ofstream(dir / "empty.txt") << "";
-    const std::string command = std::string(SUDOKU_RUNNER) + " --headless --data " +
-                                (dir / "data").string() + " --script " +
-                                (dir / "empty.txt").string() + " >/dev/null 2>&1";
+    const std::string command = std::string(SUDOKU_RUNNER) + " --headless --data " + (dir / "data").string() +
+                                " --script " + (dir / "empty.txt").string() + " >/dev/null 2>&1";
     for (auto _ : state) {
         const int status = std::system(command.c_str());
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {

@@ -6,16 +6,14 @@
 namespace room {
 namespace {
 
-Delivery bytesDelivery(Delivery::Kind kind, const std::string& text)
-{
+Delivery bytesDelivery(Delivery::Kind kind, const std::string& text) {
     Delivery d;
     d.kind = kind;
     d.bytes.assign(text.begin(), text.end());
     return d;
 }
 
-Delivery winLose(int wins, int losses)
-{
+Delivery winLose(int wins, int losses) {
     Delivery d;
     d.kind = Delivery::Kind::EnemyWinLose;
     d.first = wins;
@@ -26,12 +24,9 @@ Delivery winLose(int wins, int losses)
 }  // namespace
 
 RoomHost::RoomHost(Role role, Profile self, std::function<int()> pickStage)
-    : role_(role), self_(std::move(self)), pickStage_(std::move(pickStage))
-{
-}
+    : role_(role), self_(std::move(self)), pickStage_(std::move(pickStage)) {}
 
-void RoomHost::connected()
-{
+void RoomHost::connected() {
     peerPresent_ = false;
     peerWants_ = false;
     peerReady_ = false;
@@ -40,8 +35,7 @@ void RoomHost::connected()
     if (localWants_) send(encodeFrame(FrameType::Want));
 }
 
-void RoomHost::disconnected()
-{
+void RoomHost::disconnected() {
     const bool wasPresent = peerPresent_;
     peerPresent_ = false;
     peerWants_ = false;
@@ -54,8 +48,7 @@ void RoomHost::disconnected()
     deliverMessage({'k'});
 }
 
-bool RoomHost::onFrame(const Frame& frame)
-{
+bool RoomHost::onFrame(const Frame& frame) {
     if (!peerPresent_) {
         if (frame.type == FrameType::Ping) return true;
         if (frame.type != FrameType::Hello) return false;
@@ -69,10 +62,8 @@ bool RoomHost::onFrame(const Frame& frame)
         return true;
     }
     switch (frame.type) {
-    case FrameType::Hello:
-        return false;   // said once per connection
-    case FrameType::Ping:
-        return frame.body.empty();
+    case FrameType::Hello: return false;  // said once per connection
+    case FrameType::Ping: return frame.body.empty();
     case FrameType::Want:
         if (!frame.body.empty()) return false;
         peerWants_ = true;
@@ -121,8 +112,7 @@ bool RoomHost::onFrame(const Frame& frame)
     return true;
 }
 
-void RoomHost::onGameMessage(int messageCode, int value, int extra)
-{
+void RoomHost::onGameMessage(int messageCode, int value, int extra) {
     switch (messageCode) {
     case code::kVersusMenu:
     case code::kVersusFriends:
@@ -158,13 +148,11 @@ void RoomHost::onGameMessage(int messageCode, int value, int extra)
         self_.losses = extra;
         if (peerPresent_) send(encodeRecord(value, extra));
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
-void RoomHost::maybeStartMatch()
-{
+void RoomHost::maybeStartMatch() {
     if (!(peerPresent_ && localWants_ && peerWants_)) return;
     localWants_ = false;
     peerWants_ = false;
@@ -179,8 +167,7 @@ void RoomHost::maybeStartMatch()
     deliverMessage({'b'});
 }
 
-void RoomHost::maybeSendStage()
-{
+void RoomHost::maybeSendStage() {
     if (role_ != Role::Owner || !(peerPresent_ && localReady_ && peerReady_)) return;
     localReady_ = false;
     peerReady_ = false;
@@ -191,8 +178,7 @@ void RoomHost::maybeSendStage()
 
 void RoomHost::send(std::vector<std::uint8_t> frame) { outgoing_.push_back(std::move(frame)); }
 
-void RoomHost::deliverMessage(std::initializer_list<std::uint8_t> bytes)
-{
+void RoomHost::deliverMessage(std::initializer_list<std::uint8_t> bytes) {
     Delivery d;
     d.kind = Delivery::Kind::Message;
     d.bytes.assign(bytes.begin(), bytes.end());

@@ -17,20 +17,17 @@
 namespace room {
 namespace {
 
-bool setNonBlocking(int fd)
-{
+bool setNonBlocking(int fd) {
     const int flags = fcntl(fd, F_GETFL, 0);
     return flags >= 0 && fcntl(fd, F_SETFL, flags | O_NONBLOCK) == 0;
 }
 
-void closeFd(int& fd)
-{
+void closeFd(int& fd) {
     if (fd >= 0) ::close(fd);
     fd = -1;
 }
 
-bool resolve(const Endpoint& at, bool passive, std::string& address, std::string& error)
-{
+bool resolve(const Endpoint& at, bool passive, std::string& address, std::string& error) {
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
@@ -51,8 +48,7 @@ const sockaddr* asSockaddr(const std::string& address) { return reinterpret_cast
 
 }  // namespace
 
-Endpoint parseEndpoint(const std::string& text, bool portMayBeZero, std::string& error)
-{
+Endpoint parseEndpoint(const std::string& text, bool portMayBeZero, std::string& error) {
     error.clear();
     Endpoint endpoint;
     std::string portText = text;
@@ -76,18 +72,14 @@ Endpoint parseEndpoint(const std::string& text, bool portMayBeZero, std::string&
 }
 
 RoomLink::RoomLink(int listener, std::uint16_t port, LinkLimits limits)
-    : listener_(listener), port_(port), limits_(limits)
-{
-}
+    : listener_(listener), port_(port), limits_(limits) {}
 
-RoomLink::~RoomLink()
-{
+RoomLink::~RoomLink() {
     closeFd(peer_);
     closeFd(listener_);
 }
 
-std::unique_ptr<RoomLink> RoomLink::listen(const Endpoint& at, std::string& error, LinkLimits limits)
-{
+std::unique_ptr<RoomLink> RoomLink::listen(const Endpoint& at, std::string& error, LinkLimits limits) {
     std::string address;
     if (!resolve(at, true, address, error)) return nullptr;
     int fd = ::socket(asSockaddr(address)->sa_family, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -112,8 +104,7 @@ std::unique_ptr<RoomLink> RoomLink::listen(const Endpoint& at, std::string& erro
     return std::unique_ptr<RoomLink>(new RoomLink(fd, port, limits));
 }
 
-std::unique_ptr<RoomLink> RoomLink::join(const Endpoint& to, std::string& error, LinkLimits limits)
-{
+std::unique_ptr<RoomLink> RoomLink::join(const Endpoint& to, std::string& error, LinkLimits limits) {
     std::string address;
     if (!resolve(to, false, address, error)) return nullptr;
     auto link = std::unique_ptr<RoomLink>(new RoomLink(-1, to.port, limits));
@@ -121,8 +112,7 @@ std::unique_ptr<RoomLink> RoomLink::join(const Endpoint& to, std::string& error,
     return link;
 }
 
-void RoomLink::poll(RoomHost& host, double now)
-{
+void RoomLink::poll(RoomHost& host, double now) {
     if (peer_ < 0) {
         if (listener_ >= 0) {
             acceptPeer(host, now);
@@ -146,8 +136,7 @@ void RoomLink::poll(RoomHost& host, double now)
     if (!writePending(host, now)) return drop(host, now);
 }
 
-void RoomLink::startConnect(double now)
-{
+void RoomLink::startConnect(double now) {
     const sockaddr* address = asSockaddr(joinAddress_);
     peer_ = ::socket(address->sa_family, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (peer_ < 0) {
@@ -162,8 +151,7 @@ void RoomLink::startConnect(double now)
     connecting_ = true;
 }
 
-void RoomLink::finishConnect(RoomHost& host, double now)
-{
+void RoomLink::finishConnect(RoomHost& host, double now) {
     pollfd p{peer_, POLLOUT, 0};
     if (::poll(&p, 1, 0) <= 0) return;
     int err = 0;
@@ -178,16 +166,14 @@ void RoomLink::finishConnect(RoomHost& host, double now)
     becomeConnected(host, now);
 }
 
-void RoomLink::acceptPeer(RoomHost& host, double now)
-{
+void RoomLink::acceptPeer(RoomHost& host, double now) {
     const int fd = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
     if (fd < 0) return;
     peer_ = fd;
     becomeConnected(host, now);
 }
 
-void RoomLink::becomeConnected(RoomHost& host, double now)
-{
+void RoomLink::becomeConnected(RoomHost& host, double now) {
     const int yes = 1;
     setsockopt(peer_, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
     reader_ = FrameReader{};
@@ -198,19 +184,17 @@ void RoomLink::becomeConnected(RoomHost& host, double now)
     writePending(host, now);
 }
 
-void RoomLink::drop(RoomHost& host, double now)
-{
+void RoomLink::drop(RoomHost& host, double now) {
     closeFd(peer_);
     connecting_ = false;
     pendingOutput_.clear();
     reader_ = FrameReader{};
     retryAt_ = now + limits_.retrySeconds;
     host.disconnected();
-    host.takeOutgoing();   // nothing more reaches a peer that is gone
+    host.takeOutgoing();  // nothing more reaches a peer that is gone
 }
 
-bool RoomLink::readFrames(RoomHost& host, double now)
-{
+bool RoomLink::readFrames(RoomHost& host, double now) {
     std::uint8_t buffer[4096];
     const std::size_t want = std::min(limits_.readPerPoll, sizeof buffer);
     const ssize_t got = ::recv(peer_, buffer, want, MSG_DONTWAIT);
@@ -228,8 +212,7 @@ bool RoomLink::readFrames(RoomHost& host, double now)
     return true;
 }
 
-bool RoomLink::writePending(RoomHost& host, double now)
-{
+bool RoomLink::writePending(RoomHost& host, double now) {
     for (const auto& frame : host.takeOutgoing()) pendingOutput_.append(frame.begin(), frame.end());
     if (pendingOutput_.size() > limits_.maxPendingOutput) return false;
     while (!pendingOutput_.empty()) {

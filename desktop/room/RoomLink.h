@@ -23,12 +23,12 @@ struct Endpoint {
 Endpoint parseEndpoint(const std::string& text, bool portMayBeZero, std::string& error);
 
 struct LinkLimits {
-    std::size_t maxPendingOutput = 64 * 1024;   // a peer that reads nothing is cut off past this
-    std::size_t readPerPoll = 4096;             // bytes taken from the socket per poll
-    int framesPerPoll = 64;                     // frames handed to the host per poll
-    double pingSeconds = 1.0;                   // a quiet link sends a ping this often
-    double silentSeconds = 5.0;                 // a peer heard nothing from this long is gone
-    double retrySeconds = 0.5;                  // a joiner tries again this long after a failure
+    std::size_t maxPendingOutput = 64 * 1024;  // a peer that reads nothing is cut off past this
+    std::size_t readPerPoll = 4096;            // bytes taken from the socket per poll
+    int framesPerPoll = 64;                    // frames handed to the host per poll
+    double pingSeconds = 1.0;                  // a quiet link sends a ping this often
+    double silentSeconds = 5.0;                // a peer heard nothing from this long is gone
+    double retrySeconds = 0.5;                 // a joiner tries again this long after a failure
 };
 
 class RoomLink {
@@ -64,7 +64,7 @@ private:
     bool connecting_ = false;
     std::uint16_t port_ = 0;
     LinkLimits limits_;
-    std::string joinAddress_;   // the resolved sockaddr of the room, for a joiner
+    std::string joinAddress_;  // the resolved sockaddr of the room, for a joiner
     double retryAt_ = 0.0;
     double lastHeard_ = 0.0;
     double lastSent_ = 0.0;

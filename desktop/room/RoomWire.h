@@ -20,16 +20,16 @@ inline constexpr std::size_t kMaxNationBytes = 3;
 inline constexpr std::uint8_t kHelloMagic[4] = {'S', 'D', 'K', '1'};
 
 enum class FrameType : std::uint8_t {
-    Hello = 'H',    // name, nation and versus record of the sender; first frame each way
-    Want = 'W',     // the sender's player asks for a match (or a rematch)
-    Cancel = 'C',   // the sender's player stopped waiting
-    Ready = 'R',    // the sender's match intro is ready for the stage
-    Stage = 'S',    // the room's Multi stage for this match (room owner to joiner): 1 byte
-    Count = 'N',    // the sender's count of correct cells: 1 byte, 0-127
-    Finish = 'F',   // the sender completed the board
-    Leave = 'L',    // the sender left the match
-    Record = 'V',   // the sender's versus record changed: wins, losses (int32 each)
-    Ping = 'P',     // keeps a quiet connection alive
+    Hello = 'H',   // name, nation and versus record of the sender; first frame each way
+    Want = 'W',    // the sender's player asks for a match (or a rematch)
+    Cancel = 'C',  // the sender's player stopped waiting
+    Ready = 'R',   // the sender's match intro is ready for the stage
+    Stage = 'S',   // the room's Multi stage for this match (room owner to joiner): 1 byte
+    Count = 'N',   // the sender's count of correct cells: 1 byte, 0-127
+    Finish = 'F',  // the sender completed the board
+    Leave = 'L',   // the sender left the match
+    Record = 'V',  // the sender's versus record changed: wins, losses (int32 each)
+    Ping = 'P',    // keeps a quiet connection alive
 };
 
 struct Frame {
@@ -38,8 +38,8 @@ struct Frame {
 };
 
 struct Hello {
-    std::string name;     // at most kMaxNameBytes, any bytes
-    std::string nation;   // at most kMaxNationBytes
+    std::string name;    // at most kMaxNameBytes, any bytes
+    std::string nation;  // at most kMaxNationBytes
     std::int32_t wins = 0;
     std::int32_t losses = 0;
 };

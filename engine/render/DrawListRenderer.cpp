@@ -16,8 +16,7 @@ constexpr unsigned long kSweepInterval = 60;
 // A text texture not drawn for this many frames is freed.
 constexpr unsigned long kTextKeepFrames = 120;
 
-std::uint8_t alphaByte(float alpha)
-{
+std::uint8_t alphaByte(float alpha) {
     return static_cast<std::uint8_t>(std::lround(std::clamp(alpha, 0.0f, 1.0f) * 255.0f));
 }
 
@@ -27,8 +26,7 @@ DrawListRenderer::DrawListRenderer(SDL_Renderer* renderer) : renderer_(renderer)
 
 DrawListRenderer::~DrawListRenderer() { dropTextures(); }
 
-void DrawListRenderer::dropTextures()
-{
+void DrawListRenderer::dropTextures() {
     for (auto& [key, entry] : images_) {
         if (entry.texture != nullptr) SDL_DestroyTexture(entry.texture);
     }
@@ -39,15 +37,13 @@ void DrawListRenderer::dropTextures()
     texts_.clear();
 }
 
-void DrawListRenderer::setRenderer(SDL_Renderer* renderer)
-{
+void DrawListRenderer::setRenderer(SDL_Renderer* renderer) {
     if (renderer == renderer_) return;
     dropTextures();
     renderer_ = renderer;
 }
 
-SDL_Texture* DrawListRenderer::imageTexture(const std::shared_ptr<const Image>& image)
-{
+SDL_Texture* DrawListRenderer::imageTexture(const std::shared_ptr<const Image>& image) {
     auto found = images_.find(image.get());
     if (found != images_.end()) {
         // The same address may belong to a newer image once the old one is gone.
@@ -58,8 +54,8 @@ SDL_Texture* DrawListRenderer::imageTexture(const std::shared_ptr<const Image>& 
     SDL_Texture* texture = nullptr;
     if (image->getWidth() > 0 && image->getHeight() > 0 &&
         image->getPixels().size() >= static_cast<std::size_t>(image->getWidth()) * image->getHeight() * 4) {
-        texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                    image->getWidth(), image->getHeight());
+        texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image->getWidth(),
+                                    image->getHeight());
         if (texture != nullptr) {
             SDL_UpdateTexture(texture, nullptr, image->getPixels().data(), image->getWidth() * 4);
             SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
@@ -71,14 +67,13 @@ SDL_Texture* DrawListRenderer::imageTexture(const std::shared_ptr<const Image>& 
     return texture;
 }
 
-SDL_Texture* DrawListRenderer::textTexture(const TextRun& run, const PixelMapping& mapping)
-{
+SDL_Texture* DrawListRenderer::textTexture(const TextRun& run, const PixelMapping& mapping) {
     // Glyphs as sharp as the screen shows them.
     const float pixelsPerUnit = std::max(mapping.scaleX, mapping.scaleY);
     const std::optional<TextRunPixels> measures = textRunPixels(run, pixelsPerUnit);
     if (!measures) return nullptr;
 
-    const TextKeyView key{run.text, run.fontPath, run.fontFaceIndex, measures->fontPixelSize,
+    const TextKeyView key{run.text,        run.fontPath,     run.fontFaceIndex, measures->fontPixelSize,
                           measures->width, measures->height, measures->baseline};
     auto found = texts_.find(key);
     if (found != texts_.end()) {
@@ -87,7 +82,7 @@ SDL_Texture* DrawListRenderer::textTexture(const TextRun& run, const PixelMappin
     }
 
     TextRun white = run;
-    white.color = Color3B::WHITE;   // the colour is applied per vertex
+    white.color = Color3B::WHITE;  // the colour is applied per vertex
     white.alpha = 1.0f;
     SDL_Texture* texture = nullptr;
     if (const std::optional<Image> pixels = rasterizeTextRun(white, pixelsPerUnit)) {
@@ -104,8 +99,7 @@ SDL_Texture* DrawListRenderer::textTexture(const TextRun& run, const PixelMappin
 }
 
 void DrawListRenderer::drawQuad(SDL_Texture* texture, const Quad& corners, const float (&u)[4], const float (&v)[4],
-                                const Color3B& color, float alpha, const PixelMapping& mapping)
-{
+                                const Color3B& color, float alpha, const PixelMapping& mapping) {
     const SDL_Color vertexColor{color.r, color.g, color.b, alphaByte(alpha)};
     SDL_Vertex vertices[4];
     for (int i = 0; i < 4; ++i) {
@@ -119,7 +113,8 @@ void DrawListRenderer::drawQuad(SDL_Texture* texture, const Quad& corners, const
     const SDL_FPoint& topRight = vertices[2].position;
     const SDL_FPoint& topLeft = vertices[3].position;
     constexpr float kLevel = 0.01f;
-    const bool upright = std::abs(bottomLeft.y - bottomRight.y) < kLevel && std::abs(bottomRight.x - topRight.x) < kLevel;
+    const bool upright =
+        std::abs(bottomLeft.y - bottomRight.y) < kLevel && std::abs(bottomRight.x - topRight.x) < kLevel;
     if (upright) {
         // Not turned: a plain (possibly mirrored) copy, the fast path of every renderer.
         const SDL_FRect target{std::min(bottomLeft.x, bottomRight.x), std::min(topLeft.y, bottomLeft.y),
@@ -158,8 +153,7 @@ void DrawListRenderer::drawQuad(SDL_Texture* texture, const Quad& corners, const
     SDL_RenderGeometry(renderer_, texture, fan, 5, kFan, 12);
 }
 
-void DrawListRenderer::drawTexturedQuad(const TexturedQuad& quad, const PixelMapping& mapping)
-{
+void DrawListRenderer::drawTexturedQuad(const TexturedQuad& quad, const PixelMapping& mapping) {
     if (quad.alpha <= 0.0f) {
         ++stats_.skipped;
         return;
@@ -180,7 +174,7 @@ void DrawListRenderer::drawTexturedQuad(const TexturedQuad& quad, const PixelMap
     const auto h = static_cast<float>(quad.image->getHeight());
     const float left = quad.sourceRect.getMinX() / w;
     const float right = quad.sourceRect.getMaxX() / w;
-    const float top = quad.sourceRect.getMinY() / h;      // rows count from the image's top
+    const float top = quad.sourceRect.getMinY() / h;  // rows count from the image's top
     const float bottom = quad.sourceRect.getMaxY() / h;
     // Corners: bottom-left, bottom-right, top-right, top-left.
     const float u[4] = {left, right, right, left};
@@ -189,8 +183,7 @@ void DrawListRenderer::drawTexturedQuad(const TexturedQuad& quad, const PixelMap
     ++stats_.quads;
 }
 
-void DrawListRenderer::drawTextRun(const TextRun& run, const PixelMapping& mapping)
-{
+void DrawListRenderer::drawTextRun(const TextRun& run, const PixelMapping& mapping) {
     if (run.alpha <= 0.0f || run.text.empty()) {
         ++stats_.skipped;
         return;
@@ -206,20 +199,18 @@ void DrawListRenderer::drawTextRun(const TextRun& run, const PixelMapping& mappi
     ++stats_.textRuns;
 }
 
-void DrawListRenderer::applyClip()
-{
+void DrawListRenderer::applyClip() {
     const std::optional<PixelRect> box = clips_.current();
     if (!box) {
         SDL_RenderSetClipRect(renderer_, nullptr);
         return;
     }
-    if (box->empty()) return;   // nothing is drawn while it is active
+    if (box->empty()) return;  // nothing is drawn while it is active
     const SDL_Rect rect{box->x, box->y, box->w, box->h};
     SDL_RenderSetClipRect(renderer_, &rect);
 }
 
-void DrawListRenderer::sweep()
-{
+void DrawListRenderer::sweep() {
     for (auto it = images_.begin(); it != images_.end();) {
         if (it->second.image.expired()) {
             if (it->second.texture != nullptr) SDL_DestroyTexture(it->second.texture);
@@ -238,8 +229,7 @@ void DrawListRenderer::sweep()
     }
 }
 
-void DrawListRenderer::render(const DrawList& list, const PixelMapping& mapping)
-{
+void DrawListRenderer::render(const DrawList& list, const PixelMapping& mapping) {
     if (renderer_ == nullptr) return;
     ++frame_;
     stats_ = FrameStats{};

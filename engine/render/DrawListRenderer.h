@@ -25,7 +25,7 @@ namespace engine::render {
 struct FrameStats {
     std::size_t quads = 0;
     std::size_t textRuns = 0;
-    std::size_t skipped = 0;         // clipped away or not drawable
+    std::size_t skipped = 0;  // clipped away or not drawable
     std::size_t texturesCreated = 0;
 };
 
@@ -68,7 +68,9 @@ private:
         static TextKeyView asView(const TextKeyView& key) { return key; }
         static TextKeyView asView(const TextKey& key) { return TextKeyView(key); }
         template <typename A, typename B>
-        bool operator()(const A& a, const B& b) const { return asView(a) < asView(b); }
+        bool operator()(const A& a, const B& b) const {
+            return asView(a) < asView(b);
+        }
     };
     struct TextTexture {
         SDL_Texture* texture = nullptr;

@@ -7,8 +7,7 @@
 
 namespace engine::render {
 
-OffscreenCanvas::OffscreenCanvas(int width, int height) : width_(width), height_(height)
-{
+OffscreenCanvas::OffscreenCanvas(int width, int height) : width_(width), height_(height) {
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
     if (surface_ == nullptr) {
         error_ = std::string("cannot make a picture: ") + SDL_GetError();
@@ -22,15 +21,13 @@ OffscreenCanvas::OffscreenCanvas(int width, int height) : width_(width), height_
     drawer_ = std::make_unique<DrawListRenderer>(renderer_);
 }
 
-OffscreenCanvas::~OffscreenCanvas()
-{
-    drawer_.reset();   // its textures belong to the renderer
+OffscreenCanvas::~OffscreenCanvas() {
+    drawer_.reset();  // its textures belong to the renderer
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     if (surface_ != nullptr) SDL_FreeSurface(surface_);
 }
 
-void OffscreenCanvas::drawFrame(const DrawList& list, const Size& designSize, const Color3B& background)
-{
+void OffscreenCanvas::drawFrame(const DrawList& list, const Size& designSize, const Color3B& background) {
     if (!ok()) return;
     SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, 255);
     SDL_RenderClear(renderer_);
@@ -38,16 +35,15 @@ void OffscreenCanvas::drawFrame(const DrawList& list, const Size& designSize, co
     SDL_RenderFlush(renderer_);
 }
 
-Color4B OffscreenCanvas::pixel(int x, int y) const
-{
+Color4B OffscreenCanvas::pixel(int x, int y) const {
     if (surface_ == nullptr || x < 0 || y < 0 || x >= width_ || y >= height_) return Color4B(0, 0, 0, 0);
-    const auto* row = static_cast<const std::uint8_t*>(surface_->pixels) + static_cast<std::ptrdiff_t>(y) * surface_->pitch;
-    const std::uint8_t* p = row + static_cast<std::ptrdiff_t>(x) * 4;   // RGBA32: bytes R, G, B, A
+    const auto* row =
+        static_cast<const std::uint8_t*>(surface_->pixels) + static_cast<std::ptrdiff_t>(y) * surface_->pitch;
+    const std::uint8_t* p = row + static_cast<std::ptrdiff_t>(x) * 4;  // RGBA32: bytes R, G, B, A
     return Color4B(p[0], p[1], p[2], p[3]);
 }
 
-bool OffscreenCanvas::savePng(const std::string& path, std::string& error) const
-{
+bool OffscreenCanvas::savePng(const std::string& path, std::string& error) const {
     if (surface_ == nullptr) {
         error = error_;
         return false;

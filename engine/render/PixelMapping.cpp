@@ -7,8 +7,7 @@
 
 namespace engine::render {
 
-PixelRect intersect(const PixelRect& a, const PixelRect& b)
-{
+PixelRect intersect(const PixelRect& a, const PixelRect& b) {
     const int left = std::max(a.x, b.x);
     const int top = std::max(a.y, b.y);
     const int right = std::min(a.x + a.w, b.x + b.w);
@@ -17,8 +16,7 @@ PixelRect intersect(const PixelRect& a, const PixelRect& b)
     return {left, top, right - left, bottom - top};
 }
 
-PixelMapping PixelMapping::exactFit(const Size& design, int outputWidth, int outputHeight)
-{
+PixelMapping PixelMapping::exactFit(const Size& design, int outputWidth, int outputHeight) {
     PixelMapping mapping;
     if (design.width <= 0.0f || design.height <= 0.0f) return mapping;
     mapping.designHeight = design.height;
@@ -27,8 +25,7 @@ PixelMapping PixelMapping::exactFit(const Size& design, int outputWidth, int out
     return mapping;
 }
 
-PixelMapping PixelMapping::forView(const View& view, float pixelsPerFrameUnitX, float pixelsPerFrameUnitY)
-{
+PixelMapping PixelMapping::forView(const View& view, float pixelsPerFrameUnitX, float pixelsPerFrameUnitY) {
     PixelMapping mapping;
     mapping.designHeight = view.getDesignResolutionSize().height;
     mapping.scaleX = view.getScaleX() * pixelsPerFrameUnitX;
@@ -38,8 +35,7 @@ PixelMapping PixelMapping::forView(const View& view, float pixelsPerFrameUnitX, 
     return mapping;
 }
 
-PixelRect PixelMapping::toPixelRect(const Rect& design) const
-{
+PixelRect PixelMapping::toPixelRect(const Rect& design) const {
     const Vec2 topLeft = toPixel({design.getMinX(), design.getMaxY()});
     const Vec2 bottomRight = toPixel({design.getMaxX(), design.getMinY()});
     const int left = static_cast<int>(std::lround(std::min(topLeft.x, bottomRight.x)));
@@ -49,18 +45,13 @@ PixelRect PixelMapping::toPixelRect(const Rect& design) const
     return {left, top, right - left, bottom - top};
 }
 
-void ClipStack::push(const PixelRect& box)
-{
-    boxes_.push_back(boxes_.empty() ? box : intersect(boxes_.back(), box));
-}
+void ClipStack::push(const PixelRect& box) { boxes_.push_back(boxes_.empty() ? box : intersect(boxes_.back(), box)); }
 
-void ClipStack::pop()
-{
+void ClipStack::pop() {
     if (!boxes_.empty()) boxes_.pop_back();
 }
 
-std::optional<PixelRect> ClipStack::current() const
-{
+std::optional<PixelRect> ClipStack::current() const {
     if (boxes_.empty()) return std::nullopt;
     return boxes_.back();
 }

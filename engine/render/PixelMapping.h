@@ -30,9 +30,9 @@ PixelRect intersect(const PixelRect& a, const PixelRect& b);
 
 struct PixelMapping {
     float designHeight = 800.0f;
-    float scaleX = 1.0f;     // output pixels per design point
+    float scaleX = 1.0f;  // output pixels per design point
     float scaleY = 1.0f;
-    float offsetX = 0.0f;    // where the design area's top-left corner lands
+    float offsetX = 0.0f;  // where the design area's top-left corner lands
     float offsetY = 0.0f;
 
     // The whole design area stretched over the output, each axis on its own.
@@ -41,8 +41,7 @@ struct PixelMapping {
     // have more pixels than the frame has points (pixelsPerFrameUnit).
     static PixelMapping forView(const View& view, float pixelsPerFrameUnitX, float pixelsPerFrameUnitY);
 
-    Vec2 toPixel(const Vec2& design) const
-    {
+    Vec2 toPixel(const Vec2& design) const {
         return {offsetX + design.x * scaleX, offsetY + (designHeight - design.y) * scaleY};
     }
     // The box of pixels a design rectangle covers, edges rounded to the nearest pixel.

@@ -6,8 +6,7 @@
 #include "engine/AudioEngine.h"
 
 namespace {
-std::unique_ptr<GameApplication>& owner()
-{
+std::unique_ptr<GameApplication>& owner() {
     // The application shuts the audio engine down when it goes, so the audio
     // engine and its device state are made first (any query brings the state
     // up) and therefore outlive the owner at process exit, also when the
@@ -18,8 +17,7 @@ std::unique_ptr<GameApplication>& owner()
 }
 }  // namespace
 
-void createApplication()
-{
+void createApplication() {
     // The previous object goes first, so that only one application lives at a time.
     owner().reset();
     owner() = std::make_unique<GameApplication>();

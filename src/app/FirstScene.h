@@ -8,8 +8,7 @@ enum class FirstScene { Agreement, Consent, Splash };
 // The device language index the host reports for Korean.
 constexpr int kLanguageKorean = 1;
 
-constexpr FirstScene chooseFirstScene(bool termsAgreed, int languageIndex, bool gdprOn)
-{
+constexpr FirstScene chooseFirstScene(bool termsAgreed, int languageIndex, bool gdprOn) {
     if (!termsAgreed && languageIndex == kLanguageKorean) return FirstScene::Agreement;
     if (gdprOn) return FirstScene::Consent;
     return FirstScene::Splash;

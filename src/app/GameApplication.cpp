@@ -22,8 +22,7 @@ bool GameApplication::opensAudioDevice() { return opensAudioDeviceAtLaunch; }
 
 GameApplication::~GameApplication() { engine::AudioEngine::getInstance().closeDevice(); }
 
-void GameApplication::initGLContextAttrs()
-{
+void GameApplication::initGLContextAttrs() {
     engine::GLContextAttrs attrs;
     attrs.redBits = 8;
     attrs.greenBits = 8;
@@ -35,8 +34,7 @@ void GameApplication::initGLContextAttrs()
     setGLContextAttrs(attrs);
 }
 
-bool GameApplication::applicationDidFinishLaunching()
-{
+bool GameApplication::applicationDidFinishLaunching() {
     // Every scene switch from here on goes through the flow, to the real screens.
     wireScreens();
     engine::Director* director = engine::Director::getInstance();
@@ -55,8 +53,7 @@ bool GameApplication::applicationDidFinishLaunching()
     return true;
 }
 
-engine::Scene* GameApplication::createFirstScene()
-{
+engine::Scene* GameApplication::createFirstScene() {
     // The save store is created here at the latest, which also fixes the
     // notice language: a language reported after this changes nothing.
     const bool termsAgreed =
@@ -71,8 +68,7 @@ engine::Scene* GameApplication::createFirstScene()
     return flow::buildScene(flow::Screen::Splash);
 }
 
-void GameApplication::applicationDidEnterBackground()
-{
+void GameApplication::applicationDidEnterBackground() {
     engine::Director::getInstance()->stopAnimation();
     hDataManager::SharedInstance()->SaveAdmobTime();
     auto& audio = engine::AudioEngine::getInstance();
@@ -80,19 +76,16 @@ void GameApplication::applicationDidEnterBackground()
     audio.pauseAllEffects();
 }
 
-void GameApplication::applicationWillEnterForeground()
-{
+void GameApplication::applicationWillEnterForeground() {
     engine::Director::getInstance()->startAnimation();
     auto& audio = engine::AudioEngine::getInstance();
     audio.resumeMusic();
     audio.resumeAllEffects();
 }
 
-void GameApplication::applicationScreenSizeChanged(int width, int height)
-{
+void GameApplication::applicationScreenSizeChanged(int width, int height) {
     engine::View* view = engine::Director::getInstance()->getOpenGLView();
-    const FrameSize frame = view ? FrameSize{view->getFrameSize().width, view->getFrameSize().height}
-                                 : FrameSize{};
+    const FrameSize frame = view ? FrameSize{view->getFrameSize().width, view->getFrameSize().height} : FrameSize{};
     if (!screenSizeChangeApplies(width, height, view != nullptr, frame)) return;
     view->setFrameSize(static_cast<float>(width), static_cast<float>(height));
     engine::ResolutionPolicy policy = view->getResolutionPolicy();

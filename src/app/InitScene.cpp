@@ -17,8 +17,7 @@
 
 engine::Scene* InitScene::scene() { return shell::makeScene<InitScene>(); }
 
-bool InitScene::init()
-{
+bool InitScene::init() {
     if (!Layer::init()) return false;
     const engine::Size win = engine::Director::getInstance()->getWinSize();
     const engine::Vec2 centre(win.width / 2.0f, win.height / 2.0f);
@@ -33,9 +32,9 @@ bool InitScene::init()
     engine::Sprite* logo = engine::Sprite::create("etc/CI_velmora.png");
     logo->setPosition(centre);
     addChild(logo);
-    logo->runAction(engine::Sequence::create(
-        engine::DelayTime::create(kSplashSeconds),
-        engine::CallFuncN::create([this](engine::Node* node) { endSplash(node); })));
+    logo->runAction(
+        engine::Sequence::create(engine::DelayTime::create(kSplashSeconds),
+                                 engine::CallFuncN::create([this](engine::Node* node) { endSplash(node); })));
 
     hDataManager* store = hDataManager::SharedInstance();
     engine::AudioEngine::getInstance().setMusicVolume(store->Load_Sound() ? 1.0f : 0.0f);
@@ -45,8 +44,7 @@ bool InitScene::init()
     return true;
 }
 
-void InitScene::endSplash(engine::Node* /*logo*/)
-{
+void InitScene::endSplash(engine::Node* /*logo*/) {
     SudokuNetwork::JniMessage(hostmsg::kMsgSplashEnd, 0);
     flow::goTo(MoreManager::getInstance()->isMoreViewOk() ? flow::Screen::MoreGames : flow::Screen::MainMenu,
                flow::Switch::Fade);

@@ -11,8 +11,7 @@
 #include "engine/HostCalls.h"
 #include "engine/Jni.h"
 
-void app_native_start()
-{
+void app_native_start() {
     // The platform's debug log: on the desktop a logcat-style line on stderr.
     std::fputs("D/main: app_native_start: creating the application\n", stderr);
     std::fflush(stderr);
@@ -23,8 +22,7 @@ void app_native_start()
 extern "C" {
 
 // The phone loads the library: the host calls go through the real JavaVM.
-JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/)
-{
+JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
     engine::jni::setJavaVM(vm);
     engine::setHostCallService(std::make_shared<engine::jni::JniHostCallService>());
     // On the phone nobody else opens the audio device: the launch does.

@@ -7,9 +7,7 @@ struct FrameSize {
     float height = 0.0f;
 };
 
-constexpr bool screenSizeChangeApplies(int width, int height, bool hasView, FrameSize current)
-{
+constexpr bool screenSizeChangeApplies(int width, int height, bool hasView, FrameSize current) {
     if (width <= 0 || height <= 0 || !hasView) return false;
-    return !(current.width == static_cast<float>(width) &&
-             current.height == static_cast<float>(height));
+    return !(current.width == static_cast<float>(width) && current.height == static_cast<float>(height));
 }

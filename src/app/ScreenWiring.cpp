@@ -23,8 +23,7 @@
 namespace {
 
 // A new popup layer that shows one of its popups.
-flow::PopupBuilder popupWith(void (PopupLayer::*build)())
-{
+flow::PopupBuilder popupWith(void (PopupLayer::*build)()) {
     return [build](int) -> engine::Node* {
         PopupLayer* popup = PopupLayer::create();
         if (popup != nullptr) (popup->*build)();
@@ -33,8 +32,7 @@ flow::PopupBuilder popupWith(void (PopupLayer::*build)())
 }
 
 // A new notice that shows one of its notices.
-flow::PopupBuilder noticeWith(void (NoticePopup::*build)())
-{
+flow::PopupBuilder noticeWith(void (NoticePopup::*build)()) {
     return [build](int) -> engine::Node* {
         NoticePopup* notice = NoticePopup::create();
         if (notice != nullptr) (notice->*build)();
@@ -44,8 +42,7 @@ flow::PopupBuilder noticeWith(void (NoticePopup::*build)())
 
 // The versus waiting notice: with its spinning wheel, or (value 1, from the
 // slide menu) without pictures.
-engine::Node* versusWaiting(int plain)
-{
+engine::Node* versusWaiting(int plain) {
     NoticePopup* notice = NoticePopup::create();
     if (notice == nullptr) return nullptr;
     if (plain == 1) {
@@ -56,14 +53,12 @@ engine::Node* versusWaiting(int plain)
     return notice;
 }
 
-engine::Scene* puzzleScene(int stage)
-{
+engine::Scene* puzzleScene(int stage) {
     SudokuGame::m_iStage = stage;
     return SudokuGame::scene();
 }
 
-void moreGames()
-{
+void moreGames() {
     if (MoreManager::getInstance()->isMoreViewOk()) {
         flow::goTo(flow::Screen::MoreGames, flow::Switch::Fade);
     } else {
@@ -74,8 +69,7 @@ void moreGames()
 }  // namespace
 
 // One line a seam. A screen that comes replaces its stand-in line with its builder.
-void wireScreens()
-{
+void wireScreens() {
     using flow::Popup;
     using flow::Screen;
 

@@ -13,18 +13,15 @@
 
 namespace {
 
-void callHost(const char* method, const char* signature, std::vector<engine::HostArg> args)
-{
-    engine::hostCalls().callStaticVoid(
-        engine::HostCall{SudokuNetwork::kHostClass, method, signature, std::move(args)});
+void callHost(const char* method, const char* signature, std::vector<engine::HostArg> args) {
+    engine::hostCalls().callStaticVoid(engine::HostCall{SudokuNetwork::kHostClass, method, signature, std::move(args)});
 }
 
 std::string textOrEmpty(const char* text) { return text != nullptr ? std::string(text) : std::string(); }
 
 }  // namespace
 
-SudokuNetwork* SudokuNetwork::ShardeInstance()
-{
+SudokuNetwork* SudokuNetwork::ShardeInstance() {
     return engine::Singleton<SudokuNetwork>::get([] {
         auto* network = new SudokuNetwork();
         network->init();
@@ -34,8 +31,7 @@ SudokuNetwork* SudokuNetwork::ShardeInstance()
 
 void SudokuNetwork::ResetForTests() { engine::Singleton<SudokuNetwork>::reset(); }
 
-bool SudokuNetwork::init()
-{
+bool SudokuNetwork::init() {
     m_arrReceive.clear();
     m_arrSent.clear();
     hDataManager::setLanguageSource([] { return ShardeInstance()->m_iLanguage; });
@@ -46,40 +42,29 @@ void SudokuNetwork::JniMessage(int code, int value) { JniMessage(code, value, 0)
 
 void SudokuNetwork::JniMessage(int code, int value, int extra) { hostmsg::send(code, value, extra); }
 
-void SudokuNetwork::JniMessage(int code, const char* text)
-{
-    JniMessage(code, textOrEmpty(text));
-}
+void SudokuNetwork::JniMessage(int code, const char* text) { JniMessage(code, textOrEmpty(text)); }
 
-void SudokuNetwork::JniMessage(int code, const std::string& text)
-{
+void SudokuNetwork::JniMessage(int code, const std::string& text) {
     callHost("doJniMessage", "(ILjava/lang/String;)V", {code, text});
 }
 
-void SudokuNetwork::moreGames(int code, int value)
-{
+void SudokuNetwork::moreGames(int code, int value) {
     callHost("doMoreGamesUrl", "(IILjava/lang/String;)V", {code, value, std::string()});
 }
 
-void SudokuNetwork::analyticFile(const char* text)
-{
+void SudokuNetwork::analyticFile(const char* text) {
     callHost("doAnalyticFile", "(Ljava/lang/String;)V", {textOrEmpty(text)});
 }
 
-void SudokuNetwork::toastNotice(int kind, const char* text)
-{
+void SudokuNetwork::toastNotice(int kind, const char* text) {
     callHost("doToastNotice", "(ILjava/lang/String;)V", {kind, textOrEmpty(text)});
 }
 
-void SudokuNetwork::plusBtn_visible(bool first, bool second)
-{
-    callHost("plusBtn_visible", "(ZZ)V", {first, second});
-}
+void SudokuNetwork::plusBtn_visible(bool first, bool second) { callHost("plusBtn_visible", "(ZZ)V", {first, second}); }
 
 void SudokuNetwork::checkGoogleLogin(bool, bool) {}
 
-void SudokuNetwork::MultiDataInit()
-{
+void SudokuNetwork::MultiDataInit() {
     SudokuNetwork& network = *ShardeInstance();
     network.m_bStageReceived = false;
     network.m_bMatchStart = false;
@@ -90,61 +75,46 @@ void SudokuNetwork::MultiDataInit()
     network.m_arrSent.clear();
 }
 
-std::string SudokuNetwork::getInappPrice(int index)
-{
+std::string SudokuNetwork::getInappPrice(int index) {
     if (index < 0 || index >= static_cast<int>(std::size(ShardeInstance()->m_strInappPrice))) {
         return kDefaultPrice;
     }
     return ShardeInstance()->m_strInappPrice[static_cast<std::size_t>(index)];
 }
 
-void SudokuNetwork::receiveInappPurchase(int index)
-{
+void SudokuNetwork::receiveInappPurchase(int index) {
     // An unknown pack adds nothing and leaves the store untouched.
     const int hints = hint::purchasedHints(index);
     if (hints > 0) hDataManager::SharedInstance()->SaveAddHintCount(hints);
 }
 
-void SudokuNetwork::receiveInappPrice(const std::string& text)
-{
+void SudokuNetwork::receiveInappPrice(const std::string& text) {
     const auto prices = bridge::splitInappPrice(text);
     for (std::size_t i = 0; i < prices.size(); ++i) {
         if (prices[i]) m_strInappPrice[i] = *prices[i];
     }
 }
 
-void SudokuNetwork::receiveReward(const std::string& text)
-{
-    hDataManager::SharedInstance()->setReward(text);
-}
+void SudokuNetwork::receiveReward(const std::string& text) { hDataManager::SharedInstance()->setReward(text); }
 
 void SudokuNetwork::loadNation(const std::string& code) { m_strNation = bridge::ownNationFromCode(code); }
 
-void SudokuNetwork::loadEnemyNation(const std::string& code)
-{
-    m_strEnemyNation = bridge::enemyNationFromCode(code);
-}
+void SudokuNetwork::loadEnemyNation(const std::string& code) { m_strEnemyNation = bridge::enemyNationFromCode(code); }
 
 void SudokuNetwork::loadVersionCode(const std::string& code) { m_strVersionCode = code; }
 
 void SudokuNetwork::loadVersionName(const std::string& name) { m_strVersionName = name; }
 
-void SudokuNetwork::ReceiveGooglePlayMsg(std::span<const std::uint8_t> bytes)
-{
+void SudokuNetwork::ReceiveGooglePlayMsg(std::span<const std::uint8_t> bytes) {
     using Kind = bridge::VersusUpdate::Kind;
     const bridge::VersusUpdate update = bridge::decodeVersusMessage(bytes);
     switch (update.kind) {
-    case Kind::Ignored:
-        return;
-    case Kind::SetLogin:
-        m_bLogin = update.login;
-        return;
+    case Kind::Ignored: return;
+    case Kind::SetLogin: m_bLogin = update.login; return;
     case Kind::PauseRequest:
         if (!hDataManager::SharedInstance()->m_bPopupCheck) m_bPauseRequest = true;
         return;
-    case Kind::ClearAndAppend:
-        m_arrReceive.clear();
-        [[fallthrough]];
+    case Kind::ClearAndAppend: m_arrReceive.clear(); [[fallthrough]];
     case Kind::Append:
         m_arrReceive.pushBack(MessageStack::createWithStack(update.type, update.value1, update.value2));
         break;
@@ -154,8 +124,7 @@ void SudokuNetwork::ReceiveGooglePlayMsg(std::span<const std::uint8_t> bytes)
 
 void SudokuNetwork::ReceiveEnemyName(const std::string& name) { m_strEnemyName = name; }
 
-void SudokuNetwork::ReceiveEnemyScore(int win, int lose)
-{
+void SudokuNetwork::ReceiveEnemyScore(int win, int lose) {
     m_iEnemyWin = win;
     m_iEnemyLose = lose;
 }

@@ -6,8 +6,7 @@ namespace {
 // Bytes travel as signed 8-bit values.
 int signedByte(std::uint8_t byte) { return static_cast<std::int8_t>(byte); }
 
-VersusUpdate append(int type, int value1 = 0, int value2 = 0)
-{
+VersusUpdate append(int type, int value1 = 0, int value2 = 0) {
     VersusUpdate update;
     update.kind = VersusUpdate::Kind::Append;
     update.type = type;
@@ -16,8 +15,7 @@ VersusUpdate append(int type, int value1 = 0, int value2 = 0)
     return update;
 }
 
-VersusUpdate clearAndAppend(int type)
-{
+VersusUpdate clearAndAppend(int type) {
     VersusUpdate update;
     update.kind = VersusUpdate::Kind::ClearAndAppend;
     update.type = type;
@@ -26,22 +24,26 @@ VersusUpdate clearAndAppend(int type)
 
 }  // namespace
 
-std::size_t versusMessageLength(std::uint8_t opcode)
-{
+std::size_t versusMessageLength(std::uint8_t opcode) {
     switch (opcode) {
-    case 'b': case 'c': case 'e': case 'j': case 'k': case 'l': case 'm': case 'p':
-        return 1;
-    case 'a': case 'f': case 'g':
-        return 2;
-    case 'h': case 'i':
-        return 3;
-    default:
-        return 0;  // 'd', 'n', 'o' and every other byte
+    case 'b':
+    case 'c':
+    case 'e':
+    case 'j':
+    case 'k':
+    case 'l':
+    case 'm':
+    case 'p': return 1;
+    case 'a':
+    case 'f':
+    case 'g': return 2;
+    case 'h':
+    case 'i': return 3;
+    default: return 0;  // 'd', 'n', 'o' and every other byte
     }
 }
 
-VersusUpdate decodeVersusMessage(std::span<const std::uint8_t> bytes)
-{
+VersusUpdate decodeVersusMessage(std::span<const std::uint8_t> bytes) {
     if (bytes.empty()) return {};
     const std::uint8_t opcode = bytes[0];
     const std::size_t needed = versusMessageLength(opcode);
@@ -82,8 +84,7 @@ VersusUpdate decodeVersusMessage(std::span<const std::uint8_t> bytes)
         update.kind = VersusUpdate::Kind::PauseRequest;
         return update;
     }
-    default:
-        return {};
+    default: return {};
     }
 }
 

@@ -11,17 +11,17 @@ namespace bridge {
 
 // Record codes appended to the receive queue.
 enum VersusRecord : int {
-    kRecordReady = 200,         // b
-    kRecordAcknowledge = 201,   // c
-    kRecordUnused = 203,        // e
-    kRecordStage = 204,         // f: value1 = stage number
-    kRecordEnemyCount = 205,    // g: value1 = opponent's correct cells
-    kRecordEnemyShow = 206,     // h: value1 = column, value2 = row
-    kRecordEnemyRemove = 207,   // i: value1 = column, value2 = row
-    kRecordEnemyLeft = 208,     // j
-    kRecordEnemyGone = 209,     // k
-    kRecordRoomClosed = 210,    // l
-    kRecordRoomError = 211,     // m
+    kRecordReady = 200,        // b
+    kRecordAcknowledge = 201,  // c
+    kRecordUnused = 203,       // e
+    kRecordStage = 204,        // f: value1 = stage number
+    kRecordEnemyCount = 205,   // g: value1 = opponent's correct cells
+    kRecordEnemyShow = 206,    // h: value1 = column, value2 = row
+    kRecordEnemyRemove = 207,  // i: value1 = column, value2 = row
+    kRecordEnemyLeft = 208,    // j
+    kRecordEnemyGone = 209,    // k
+    kRecordRoomClosed = 210,   // l
+    kRecordRoomError = 211,    // m
 };
 
 // What one message asks of the bridge.

@@ -33,13 +33,11 @@ constexpr int kBoxZ = 10;
 
 engine::Scene* AgreeScene::createScene() { return shell::makeScene<AgreeScene>(); }
 
-AgreeScene::~AgreeScene()
-{
+AgreeScene::~AgreeScene() {
     if (m_pListener != nullptr) m_pListener->release();
 }
 
-bool AgreeScene::init()
-{
+bool AgreeScene::init() {
     if (!Layer::init()) return false;
     setName("AgreeScene");
     auto& files = engine::FileUtils::getInstance();
@@ -63,8 +61,7 @@ bool AgreeScene::init()
     return true;
 }
 
-engine::Label* AgreeScene::addTextPanel(const engine::Vec2& position, const char* keyFormat, int count)
-{
+engine::Label* AgreeScene::addTextPanel(const engine::Vec2& position, const char* keyFormat, int count) {
     engine::NineSliceSprite* panel = engine::NineSliceSprite::create(kPanelImage);
     panel->setContentSize(kPanelSize);
     panel->setPosition(position);
@@ -95,8 +92,7 @@ engine::Label* AgreeScene::addTextPanel(const engine::Vec2& position, const char
     return last;
 }
 
-engine::Sprite* AgreeScene::addCheckBox(const engine::Vec2& position, engine::Sprite*& frame, int id)
-{
+engine::Sprite* AgreeScene::addCheckBox(const engine::Vec2& position, engine::Sprite*& frame, int id) {
     frame = engine::Sprite::create(kBoxImage);
     frame->setPosition(position);
     addChild(frame, kBoxZ);
@@ -108,8 +104,7 @@ engine::Sprite* AgreeScene::addCheckBox(const engine::Vec2& position, engine::Sp
     return tick;
 }
 
-void AgreeScene::onEnter()
-{
+void AgreeScene::onEnter() {
     Layer::onEnter();
     setKeyboardEnabled(true);
     if (m_pListener == nullptr) {
@@ -124,25 +119,21 @@ void AgreeScene::onEnter()
     if (!m_pListener->isRegistered()) getEventDispatcher()->addEventListenerWithSceneGraphPriority(m_pListener, this);
 }
 
-void AgreeScene::onExit()
-{
+void AgreeScene::onExit() {
     if (m_pListener != nullptr && m_pListener->isRegistered()) getEventDispatcher()->removeEventListener(m_pListener);
     setKeyboardEnabled(false);
     Layer::onExit();
 }
 
-void AgreeScene::onKeyReleased(engine::KeyCode key, engine::Event* /*event*/)
-{
+void AgreeScene::onKeyReleased(engine::KeyCode key, engine::Event* /*event*/) {
     if (key == engine::KeyCode::BACK) engine::Director::getInstance()->end();
 }
 
-bool AgreeScene::contains(const engine::Node* node, const engine::Vec2& point) const
-{
+bool AgreeScene::contains(const engine::Node* node, const engine::Vec2& point) const {
     return node->getBoundingBox().containsPoint(convertToNodeSpace(point));
 }
 
-engine::Node* AgreeScene::objectAt(const engine::Vec2& point) const
-{
+engine::Node* AgreeScene::objectAt(const engine::Vec2& point) const {
     engine::Node* chosen = nullptr;
     for (const auto& [node, id] : m_mapTouch) {
         if (!contains(node, point)) continue;
@@ -151,29 +142,25 @@ engine::Node* AgreeScene::objectAt(const engine::Vec2& point) const
     return chosen;
 }
 
-void AgreeScene::setTouchObjectOpacity(engine::Node* node, std::uint8_t opacity)
-{
+void AgreeScene::setTouchObjectOpacity(engine::Node* node, std::uint8_t opacity) {
     if (node == nullptr || m_iTouchId < kTermsBoxId) return;
     node->setOpacity(opacity);
     for (engine::Node* child : node->getChildren()) child->setOpacity(opacity);
 }
 
-bool AgreeScene::touchBegan(engine::Touch* touch, engine::Event* /*event*/)
-{
+bool AgreeScene::touchBegan(engine::Touch* touch, engine::Event* /*event*/) {
     m_pTouched = objectAt(touch->getLocation());
     m_iTouchId = m_pTouched != nullptr ? m_mapTouch[m_pTouched] : kNoTouchId;
     setTouchObjectOpacity(m_pTouched, kPressedOpacity);
     return true;
 }
 
-void AgreeScene::touchMoved(engine::Touch* touch, engine::Event* /*event*/)
-{
+void AgreeScene::touchMoved(engine::Touch* touch, engine::Event* /*event*/) {
     if (m_pTouched == nullptr) return;
     setTouchObjectOpacity(m_pTouched, contains(m_pTouched, touch->getLocation()) ? kPressedOpacity : 255);
 }
 
-void AgreeScene::touchEnded(engine::Touch* touch, engine::Event* /*event*/)
-{
+void AgreeScene::touchEnded(engine::Touch* touch, engine::Event* /*event*/) {
     if (m_pTouched == nullptr) return;
     engine::Node* pressed = m_pTouched;
     const int id = m_iTouchId;
@@ -183,8 +170,7 @@ void AgreeScene::touchEnded(engine::Touch* touch, engine::Event* /*event*/)
     if (contains(pressed, touch->getLocation())) callback_btn(id);
 }
 
-void AgreeScene::callback_btn(int id)
-{
+void AgreeScene::callback_btn(int id) {
     if (id == kTermsBoxId) {
         m_bCheckAgree = !m_bCheckAgree;
         m_sprMarkAgree->setVisible(m_bCheckAgree);
@@ -195,8 +181,7 @@ void AgreeScene::callback_btn(int id)
     checkAgree();
 }
 
-void AgreeScene::checkAgree()
-{
+void AgreeScene::checkAgree() {
     if (!m_bCheckAgree || !m_bCheckUser) return;
     hDataManager::SharedInstance()->Save_PersonalInfo(true);
     flow::goTo(GdprManager::getInstance()->m_bGdprOn ? flow::Screen::Consent : flow::Screen::Splash);

@@ -24,8 +24,8 @@ public:
     static constexpr const char* kPanelImage = "agree/popup.png";
     static constexpr const char* kBoxImage = "agree/notice_check_00.png";
     static constexpr const char* kTickImage = "agree/notice_check_01.png";
-    static constexpr int kTermsCount = 61;   // "agree_content_0" .. 60
-    static constexpr int kUserCount = 20;    // "user_content_0" .. 19
+    static constexpr int kTermsCount = 61;  // "agree_content_0" .. 60
+    static constexpr int kUserCount = 20;   // "user_content_0" .. 19
     static constexpr int kTermsBoxId = 2;
     static constexpr int kUserBoxId = 3;
     static constexpr int kNoTouchId = 1;
@@ -57,7 +57,7 @@ public:
     bool m_bCheckUser = false;
     engine::Label* m_labelUser = nullptr;
     engine::Label* m_labelAgree = nullptr;
-    engine::Sprite* m_sprCheckAgree = nullptr;   // children of the layer
+    engine::Sprite* m_sprCheckAgree = nullptr;  // children of the layer
     engine::Sprite* m_sprMarkAgree = nullptr;
     engine::Sprite* m_sprCheckUser = nullptr;
     engine::Sprite* m_sprMarkUser = nullptr;
@@ -74,5 +74,5 @@ private:
     engine::Node* objectAt(const engine::Vec2& point) const;
     bool contains(const engine::Node* node, const engine::Vec2& point) const;
 
-    engine::EventListenerTouchOneByOne* m_pListener = nullptr;   // retained while on stage
+    engine::EventListenerTouchOneByOne* m_pListener = nullptr;  // retained while on stage
 };

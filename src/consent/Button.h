@@ -14,10 +14,10 @@ class Action;
 
 // The buttons of the consent screens, and the back key.
 enum TAG_BTN {
-    BTN_DETAIL = 0,      // the learn-more button (details page)
-    BTN_BACK = 1,        // the device back key (no button object)
-    BTN_AGREE = 23,      // agree, or yes in the withdrawal notice
-    BTN_DISAGREE = 24,   // disagree, or no in the withdrawal notice
+    BTN_DETAIL = 0,     // the learn-more button (details page)
+    BTN_BACK = 1,       // the device back key (no button object)
+    BTN_AGREE = 23,     // agree, or yes in the withdrawal notice
+    BTN_DISAGREE = 24,  // disagree, or no in the withdrawal notice
 };
 
 class Button : public engine::Node {
@@ -53,6 +53,6 @@ public:
 
 private:
     Callback fn_;
-    engine::Node* normal_ = nullptr;   // children of the button
+    engine::Node* normal_ = nullptr;  // children of the button
     engine::Node* click_ = nullptr;
 };

@@ -11,35 +11,30 @@ namespace {
 constexpr long kParentDepthStep = 10000;
 }
 
-bool SBButtonLayer::init()
-{
+bool SBButtonLayer::init() {
     if (!Layer::init()) return false;
     m_pContainer = engine::Node::create();
     addChild(m_pContainer, kContainerZ);
     return true;
 }
 
-void SBButtonLayer::addButton(Button* button)
-{
+void SBButtonLayer::addButton(Button* button) {
     if (button != nullptr) m_vecButton.emplace_back(button);
 }
 
-void SBButtonLayer::removeButton(Button* button)
-{
+void SBButtonLayer::removeButton(Button* button) {
     if (button == nullptr) return;
     if (m_pTouched == button) cancelTouch();
     std::erase_if(m_vecButton, [button](const engine::RefPtr<Button>& held) { return held.get() == button; });
 }
 
-void SBButtonLayer::cancelTouch()
-{
+void SBButtonLayer::cancelTouch() {
     if (m_pTouched != nullptr) m_pTouched->setClick(false);
     m_pTouched = nullptr;
     m_bTouchProcessing = false;
 }
 
-long SBButtonLayer::depthOf(const Button* button) const
-{
+long SBButtonLayer::depthOf(const Button* button) const {
     long depth = button->getLocalZOrder();
     if (const engine::Node* parent = button->getParent(); parent != nullptr) {
         const bool flat = containerIsFlat_ && parent->getLocalZOrder() == kContainerZ;
@@ -48,8 +43,7 @@ long SBButtonLayer::depthOf(const Button* button) const
     return depth;
 }
 
-Button* SBButtonLayer::buttonAt(const engine::Vec2& point) const
-{
+Button* SBButtonLayer::buttonAt(const engine::Vec2& point) const {
     Button* chosen = nullptr;
     for (const engine::RefPtr<Button>& held : m_vecButton) {
         Button* button = held.get();
@@ -65,8 +59,7 @@ Button* SBButtonLayer::buttonAt(const engine::Vec2& point) const
     return chosen;
 }
 
-bool SBButtonLayer::onTouchBegan(engine::Touch* touch, engine::Event* /*event*/)
-{
+bool SBButtonLayer::onTouchBegan(engine::Touch* touch, engine::Event* /*event*/) {
     if (m_pTouched != nullptr) m_pTouched->setClick(false);
     m_pTouched = buttonAt(touch->getLocation());
     m_bTouchProcessing = m_pTouched != nullptr;
@@ -74,13 +67,11 @@ bool SBButtonLayer::onTouchBegan(engine::Touch* touch, engine::Event* /*event*/)
     return m_bTouchProcessing;
 }
 
-void SBButtonLayer::onTouchMoved(engine::Touch* touch, engine::Event* /*event*/)
-{
+void SBButtonLayer::onTouchMoved(engine::Touch* touch, engine::Event* /*event*/) {
     if (m_pTouched != nullptr) m_pTouched->setClick(m_pTouched->getRect().containsPoint(touch->getLocation()));
 }
 
-void SBButtonLayer::onTouchEnded(engine::Touch* touch, engine::Event* /*event*/)
-{
+void SBButtonLayer::onTouchEnded(engine::Touch* touch, engine::Event* /*event*/) {
     if (m_pTouched == nullptr) return;
     // The button's call may close this layer: both stay alive until it returns.
     const engine::RefPtr<engine::Node> self(this);
@@ -95,8 +86,7 @@ void SBButtonLayer::onTouchCancelled(engine::Touch* touch, engine::Event* event)
 
 void SBButtonLayer::onKeyPressed(engine::KeyCode /*key*/, engine::Event* /*event*/) {}
 
-void SBButtonLayer::onKeyReleased(engine::KeyCode key, engine::Event* event)
-{
+void SBButtonLayer::onKeyReleased(engine::KeyCode key, engine::Event* event) {
     if (key != engine::KeyCode::BACK) return;
     if (event != nullptr) event->stopPropagation();
     const engine::RefPtr<engine::Node> self(this);
@@ -105,8 +95,7 @@ void SBButtonLayer::onKeyReleased(engine::KeyCode key, engine::Event* event)
 
 void SBButtonLayer::callback_btn(Button* /*button*/, TAG_BTN /*tag*/) {}
 
-void SBButtonLayer::makeListeners(bool swallowTouches)
-{
+void SBButtonLayer::makeListeners(bool swallowTouches) {
     auto* touch = engine::EventListenerTouchOneByOne::create();
     touch->setSwallowTouches(swallowTouches);
     touch->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
@@ -120,8 +109,7 @@ void SBButtonLayer::makeListeners(bool swallowTouches)
     m_pKeyListener = keys;
 }
 
-void SBButtonLayer::removeListeners()
-{
+void SBButtonLayer::removeListeners() {
     engine::EventDispatcher* dispatcher = getEventDispatcher();
     if (m_pTouchListener) dispatcher->removeEventListener(m_pTouchListener.get());
     if (m_pKeyListener) dispatcher->removeEventListener(m_pKeyListener.get());
@@ -130,8 +118,7 @@ void SBButtonLayer::removeListeners()
     cancelTouch();
 }
 
-void SBLayer::onEnterTransitionDidFinish()
-{
+void SBLayer::onEnterTransitionDidFinish() {
     Layer::onEnterTransitionDidFinish();
     removeListeners();
     makeListeners(false);
@@ -139,20 +126,17 @@ void SBLayer::onEnterTransitionDidFinish()
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(m_pKeyListener.get(), this);
 }
 
-void SBLayer::onExitTransitionDidStart()
-{
+void SBLayer::onExitTransitionDidStart() {
     removeListeners();
     Layer::onExitTransitionDidStart();
 }
 
-bool SBPopup::onTouchBegan(engine::Touch* touch, engine::Event* event)
-{
+bool SBPopup::onTouchBegan(engine::Touch* touch, engine::Event* event) {
     SBButtonLayer::onTouchBegan(touch, event);
     return true;
 }
 
-void SBPopup::onEnter()
-{
+void SBPopup::onEnter() {
     Layer::onEnter();
     removeListeners();
     makeListeners(true);
@@ -161,8 +145,7 @@ void SBPopup::onEnter()
     --_popupGravity;
 }
 
-void SBPopup::onExit()
-{
+void SBPopup::onExit() {
     if (m_pKeyListener) ++_popupGravity;
     removeListeners();
     Layer::onExit();

@@ -50,9 +50,9 @@ protected:
 
     engine::RefPtr<engine::EventListenerTouchOneByOne> m_pTouchListener;
     engine::RefPtr<engine::EventListenerKeyboard> m_pKeyListener;
-    engine::Node* m_pContainer = nullptr;   // a child
+    engine::Node* m_pContainer = nullptr;  // a child
     bool m_bTouchProcessing = false;
-    Button* m_pTouched = nullptr;           // one of m_vecButton
+    Button* m_pTouched = nullptr;  // one of m_vecButton
     std::vector<engine::RefPtr<Button>> m_vecButton;
 
 private:

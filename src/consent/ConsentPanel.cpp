@@ -7,8 +7,7 @@
 
 namespace consent {
 
-PanelParts addConsentPanel(engine::Layer& layer, unsigned char backdropOpacity)
-{
+PanelParts addConsentPanel(engine::Layer& layer, unsigned char backdropOpacity) {
     const engine::Size win = engine::Director::getInstance()->getWinSize();
     engine::Sprite* backdrop = engine::Sprite::create();
     backdrop->setTextureRect({0.0f, 0.0f, win.width, win.height});
@@ -31,8 +30,7 @@ PanelParts addConsentPanel(engine::Layer& layer, unsigned char backdropOpacity)
     return parts;
 }
 
-void placeButton(engine::Layer& layer, Button* button, float xFraction, float yFraction)
-{
+void placeButton(engine::Layer& layer, Button* button, float xFraction, float yFraction) {
     if (button == nullptr) return;
     const engine::Size win = engine::Director::getInstance()->getWinSize();
     button->setPosition(xFraction * win.width, yFraction * win.height);

@@ -5,8 +5,7 @@
 #include "engine/Director.h"
 #include "engine/Sprite.h"
 
-bool GDPRPopup::init()
-{
+bool GDPRPopup::init() {
     if (!SBPopup::init()) return false;
     setName("GDPRPopup");
     const consent::PanelParts parts = consent::addConsentPanel(*this, kBackdropOpacity);
@@ -24,12 +23,9 @@ bool GDPRPopup::init()
     return true;
 }
 
-void GDPRPopup::callback_btn(Button* /*button*/, TAG_BTN tag)
-{
+void GDPRPopup::callback_btn(Button* /*button*/, TAG_BTN tag) {
     switch (tag) {
-    case BTN_DETAIL:
-        GdprManager::getInstance()->goDetailView();
-        break;
+    case BTN_DETAIL: GdprManager::getInstance()->goDetailView(); break;
     case BTN_AGREE:
         if (!m_bNotice) {
             close();
@@ -45,14 +41,11 @@ void GDPRPopup::callback_btn(Button* /*button*/, TAG_BTN tag)
             showNotice();
         }
         break;
-    case BTN_BACK:
-        close();
-        break;
+    case BTN_BACK: close(); break;
     }
 }
 
-void GDPRPopup::showNotice()
-{
+void GDPRPopup::showNotice() {
     if (m_sprTitle != nullptr) m_sprTitle->setTexture(kNoticeTitleImage);
     if (m_sprContent != nullptr) m_sprContent->setTexture(kNoticeTextImage);
     if (m_btnAgree != nullptr) m_btnAgree->setSprite(kYesImage, "");

@@ -28,13 +28,13 @@ public:
     void callback_btn(Button* button, TAG_BTN tag) override;
     void quitApp(float dt);
 
-    bool m_bNotice = false;   // the withdrawal notice is showing
+    bool m_bNotice = false;  // the withdrawal notice is showing
 
 private:
     void showNotice();
     void close();
 
-    engine::Sprite* m_sprTitle = nullptr;   // children, changed in place
+    engine::Sprite* m_sprTitle = nullptr;  // children, changed in place
     engine::Sprite* m_sprContent = nullptr;
     Button* m_btnAgree = nullptr;
     Button* m_btnDisagree = nullptr;

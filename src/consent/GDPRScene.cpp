@@ -11,8 +11,7 @@
 
 engine::Scene* GDPRScene::createScene() { return shell::makeScene<GDPRScene>(); }
 
-bool GDPRScene::init()
-{
+bool GDPRScene::init() {
     if (!SBLayer::init()) return false;
     setName("GDPRScene");
     SudokuNetwork::JniMessage(hostmsg::kMsgBackToScreen, 0);
@@ -27,19 +26,14 @@ bool GDPRScene::init()
     return true;
 }
 
-void GDPRScene::callback_btn(Button* /*button*/, TAG_BTN tag)
-{
+void GDPRScene::callback_btn(Button* /*button*/, TAG_BTN tag) {
     switch (tag) {
-    case BTN_DETAIL:
-        GdprManager::getInstance()->goDetailView();
-        break;
+    case BTN_DETAIL: GdprManager::getInstance()->goDetailView(); break;
     case BTN_AGREE:
         GdprManager::getInstance()->setAgree();
         flow::goTo(flow::Screen::Splash);
         break;
     case BTN_BACK:
-    case BTN_DISAGREE:
-        engine::Director::getInstance()->end();
-        break;
+    case BTN_DISAGREE: engine::Director::getInstance()->end(); break;
     }
 }

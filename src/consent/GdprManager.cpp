@@ -10,16 +10,15 @@
 namespace consent {
 namespace {
 
-constexpr std::array<std::string_view, 31> kCountries{
-    "AT", "BE", "BG", "CY", "CZ", "DE", "DK", "EE", "ES", "FI", "FR", "GB", "GR", "HR", "HU", "IE",
-    "IT", "LT", "LU", "LV", "MT", "NL", "PL", "PT", "RO", "SE", "SI", "SK", "IS", "LI", "NO"};
+constexpr std::array<std::string_view, 31> kCountries{"AT", "BE", "BG", "CY", "CZ", "DE", "DK", "EE", "ES", "FI", "FR",
+                                                      "GB", "GR", "HR", "HU", "IE", "IT", "LT", "LU", "LV", "MT", "NL",
+                                                      "PL", "PT", "RO", "SE", "SI", "SK", "IS", "LI", "NO"};
 
 char upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
 
 }  // namespace
 
-bool isListedCountry(std::string_view code)
-{
+bool isListedCountry(std::string_view code) {
     if (code.size() < 2) return false;
     for (std::string_view entry : kCountries) {
         if (upper(code[0]) == entry[0] && upper(code[1]) == entry[1]) return true;
@@ -27,26 +26,22 @@ bool isListedCountry(std::string_view code)
     return false;
 }
 
-bool isNoCountry(std::string_view code)
-{
+bool isNoCountry(std::string_view code) {
     if (code.empty()) return true;
     if (code.size() != 4) return false;
-    return upper(code[0]) == 'N' && upper(code[1]) == 'U' && upper(code[2]) == 'L' &&
-           upper(code[3]) == 'L';
+    return upper(code[0]) == 'N' && upper(code[1]) == 'U' && upper(code[2]) == 'L' && upper(code[3]) == 'L';
 }
 
 }  // namespace consent
 
 namespace {
-std::string& detailServer()
-{
+std::string& detailServer() {
     static std::string server = "gdpr.velmora.com";
     return server;
 }
 }  // namespace
 
-GdprManager* GdprManager::getInstance()
-{
+GdprManager* GdprManager::getInstance() {
     return engine::Singleton<GdprManager>::get([] {
         auto* manager = new GdprManager();
         manager->init();
@@ -56,12 +51,9 @@ GdprManager* GdprManager::getInstance()
 
 void GdprManager::ResetForTests() { engine::Singleton<GdprManager>::reset(); }
 
-bool GdprManager::init()
-{
+bool GdprManager::init() {
     const std::string country =
-        engine::hostCalls()
-            .callStaticString({kHostClass, "gdpr_getCountry", "()Ljava/lang/String;", {}})
-            .value_or("");
+        engine::hostCalls().callStaticString({kHostClass, "gdpr_getCountry", "()Ljava/lang/String;", {}}).value_or("");
     auto& store = engine::SettingsStore::getInstance();
     store.setStringForKey(kKeyCountry, country);
     store.flush();
@@ -72,14 +64,11 @@ bool GdprManager::init()
     return true;
 }
 
-bool GdprManager::isEuCountry() const
-{
-    return consent::isListedCountry(
-        engine::SettingsStore::getInstance().getStringForKey(kKeyCountry, ""));
+bool GdprManager::isEuCountry() const {
+    return consent::isListedCountry(engine::SettingsStore::getInstance().getStringForKey(kKeyCountry, ""));
 }
 
-bool GdprManager::checkGdprOn()
-{
+bool GdprManager::checkGdprOn() {
     auto& store = engine::SettingsStore::getInstance();
     if (!store.getBoolForKey(kKeyCheckOn, true)) return false;
     if (!m_bNoCountry && m_bEu) {
@@ -94,8 +83,7 @@ bool GdprManager::checkGdprOn()
     return false;
 }
 
-void GdprManager::setAgree()
-{
+void GdprManager::setAgree() {
     auto& store = engine::SettingsStore::getInstance();
     store.setBoolForKey(kKeyAgree, true);
     store.setBoolForKey(kKeyCheckOn, false);
@@ -103,8 +91,7 @@ void GdprManager::setAgree()
     m_bAgree = true;
 }
 
-void GdprManager::setDisAgree()
-{
+void GdprManager::setDisAgree() {
     auto& store = engine::SettingsStore::getInstance();
     store.setBoolForKey(kKeyAgree, false);
     store.setBoolForKey(kKeyCheckOn, true);
@@ -112,10 +99,8 @@ void GdprManager::setDisAgree()
     m_bAgree = false;
 }
 
-void GdprManager::goDetailView()
-{
-    engine::hostCalls().callStaticVoid(
-        {kHostClass, "gdpr_openUrl", "(Ljava/lang/String;)V", {detailUrl()}});
+void GdprManager::goDetailView() {
+    engine::hostCalls().callStaticVoid({kHostClass, "gdpr_openUrl", "(Ljava/lang/String;)V", {detailUrl()}});
 }
 
 void GdprManager::setDetailServer(std::string server) { detailServer() = std::move(server); }

@@ -6,8 +6,7 @@
 namespace consent {
 namespace {
 
-void appendUtf8(std::string& out, std::uint32_t cp)
-{
+void appendUtf8(std::string& out, std::uint32_t cp) {
     if (cp == 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
     if (cp < 0x80) {
         out += static_cast<char>(cp);
@@ -27,8 +26,7 @@ void appendUtf8(std::string& out, std::uint32_t cp)
 }
 
 // "#123" or "#x7B"; nullopt when it is not a number.
-std::optional<std::uint32_t> characterReference(std::string_view name)
-{
+std::optional<std::uint32_t> characterReference(std::string_view name) {
     if (name.size() < 2 || name[0] != '#') return std::nullopt;
     const bool hex = name[1] == 'x' || name[1] == 'X';
     const std::string_view digits = name.substr(hex ? 2 : 1);
@@ -45,8 +43,7 @@ std::optional<std::uint32_t> characterReference(std::string_view name)
     return value;
 }
 
-std::string decodeText(std::string_view raw)
-{
+std::string decodeText(std::string_view raw) {
     std::string out;
     out.reserve(raw.size());
     for (std::size_t i = 0; i < raw.size(); ++i) {
@@ -60,12 +57,18 @@ std::string decodeText(std::string_view raw)
             continue;
         }
         const std::string_view name = raw.substr(i + 1, end - i - 1);
-        if (name == "amp") out += '&';
-        else if (name == "lt") out += '<';
-        else if (name == "gt") out += '>';
-        else if (name == "quot") out += '"';
-        else if (name == "apos") out += '\'';
-        else if (const auto cp = characterReference(name)) appendUtf8(out, *cp);
+        if (name == "amp")
+            out += '&';
+        else if (name == "lt")
+            out += '<';
+        else if (name == "gt")
+            out += '>';
+        else if (name == "quot")
+            out += '"';
+        else if (name == "apos")
+            out += '\'';
+        else if (const auto cp = characterReference(name))
+            appendUtf8(out, *cp);
         else {
             out += '&';
             continue;
@@ -81,8 +84,7 @@ public:
 
     // Moves past the next tag; its name (without '<', '>' or attributes), or
     // nullopt at the end of the text.
-    std::optional<std::string_view> nextTag()
-    {
+    std::optional<std::string_view> nextTag() {
         for (;;) {
             const std::size_t open = text_.find('<', at_);
             if (open == std::string_view::npos) return std::nullopt;
@@ -90,7 +92,7 @@ public:
             if (close == std::string_view::npos) return std::nullopt;
             at_ = close + 1;
             std::string_view tag = text_.substr(open + 1, close - open - 1);
-            if (tag.empty() || tag[0] == '?' || tag[0] == '!') continue;   // declarations and comments
+            if (tag.empty() || tag[0] == '?' || tag[0] == '!') continue;  // declarations and comments
             const std::size_t space = tag.find_first_of(" \t\r\n");
             if (space != std::string_view::npos) tag = tag.substr(0, space);
             return tag;
@@ -98,8 +100,7 @@ public:
     }
 
     // The text up to the closing tag, moving past it; nullopt when it is missing.
-    std::optional<std::string_view> textUntil(std::string_view closing)
-    {
+    std::optional<std::string_view> textUntil(std::string_view closing) {
         const std::size_t end = text_.find(closing, at_);
         if (end == std::string_view::npos) return std::nullopt;
         const std::string_view inner = text_.substr(at_, end - at_);
@@ -114,8 +115,7 @@ private:
 
 }  // namespace
 
-std::map<std::string, std::string> readTextDictionary(std::string_view xml)
-{
+std::map<std::string, std::string> readTextDictionary(std::string_view xml) {
     std::map<std::string, std::string> texts;
     Cursor cursor(xml);
     for (;;) {
@@ -140,7 +140,7 @@ std::map<std::string, std::string> readTextDictionary(std::string_view xml)
             if (key) texts[*key] = "";
             key.reset();
         } else {
-            key.reset();   // a value of another kind
+            key.reset();  // a value of another kind
         }
     }
 }

@@ -23,8 +23,8 @@ unsigned bitsOf(std::uint64_t value, unsigned shift, unsigned width) {
 
 std::uint64_t get_system_time() {
     const auto now = engine::Clock::timeOfDay();
-    return static_cast<std::uint64_t>(now.seconds) * 10000000ULL + static_cast<std::uint64_t>(now.microseconds) * 10ULL +
-           kGregorianOffset;
+    return static_cast<std::uint64_t>(now.seconds) * 10000000ULL +
+           static_cast<std::uint64_t>(now.microseconds) * 10ULL + kGregorianOffset;
 }
 
 std::uint64_t get_random() {
@@ -48,9 +48,9 @@ int M_Create_UUID(char* buffer) {
     std::array<char, 40> text{};
     std::snprintf(text.data(), text.size(), "%8.8X-%4.4X-%4.4X-%2.2X%2.2X-%2.2X%2.2X%2.2X%2.2X%2.2X%2.2X",
                   bitsOf(timestamp, 0, 32), bitsOf(timestamp, 32, 16),
-                  bitsOf(timestamp, 48, 16) | 0x1000U,       // version 1
+                  bitsOf(timestamp, 48, 16) | 0x1000U,         // version 1
                   0x80U | bitsOf(y, 24, 6), bitsOf(y, 16, 8),  // variant bits 10
-                  bitsOf(x1, 16, 8) | 0x01U,                 // multicast bit: random node
+                  bitsOf(x1, 16, 8) | 0x01U,                   // multicast bit: random node
                   bitsOf(x1, 24, 7), bitsOf(x2, 16, 8), bitsOf(x2, 24, 7), bitsOf(x3, 16, 8), bitsOf(x3, 24, 7));
     std::memcpy(buffer, text.data(), uuid::kFullLength + 1);
     return 1;

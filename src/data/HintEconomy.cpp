@@ -42,9 +42,9 @@ void acceptFreeOffer(hDataManager& store) { store.SaveAddHintCount(kFreeOfferHin
 
 int purchasedHints(int packIndex) {
     switch (packIndex) {
-        case 0: return 5;
-        case 1: return 70;
-        default: return 0;
+    case 0: return 5;
+    case 1: return 70;
+    default: return 0;
     }
 }
 

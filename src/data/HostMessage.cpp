@@ -4,8 +4,7 @@
 
 namespace hostmsg {
 
-void send(int code, int value, int extra)
-{
+void send(int code, int value, int extra) {
     engine::hostCalls().callStaticVoid(engine::HostCall{kHostClass, "doJniMessage", "(III)V", {code, value, extra}});
 }
 

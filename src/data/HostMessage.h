@@ -24,12 +24,12 @@ enum Code : int {
     kMsgPromoAppTapped = 99,      // cross-promotion: an app icon was tapped, with its identifier
     kMsgShare = 101,
     kMsgSocialPage = 102,
-    kMsgReview = 103,             // sent through moreGames: open the store page for a review
-    kMsgMoreGames = 104,          // the maker's more-games page
+    kMsgReview = 103,     // sent through moreGames: open the store page for a review
+    kMsgMoreGames = 104,  // the maker's more-games page
     kMsgSignIn = 105,
     kMsgSignOut = 106,
-    kMsgVersus = 107,             // the versus button
-    kMsgControl = 108,            // the control button, before the slide menu opens
+    kMsgVersus = 107,   // the versus button
+    kMsgControl = 108,  // the control button, before the slide menu opens
     kMsgFriends = 109,
     kMsgInvitations = 110,
     kMsgInvitationNoticed = 111,  // an accepted invitation opened the versus waiting popup
@@ -44,14 +44,14 @@ enum Code : int {
     kMsgMainMenuBuilt = 123,
     kMsgFullScreenEntered = 124,  // a full-screen consent or cross-promotion scene (after 126)
     kMsgExitConfirmShown = 125,
-    kMsgBackToScreen = 126,       // a popup closed back to its screen, a versus puzzle or a
-                                  // full-screen consent or cross-promotion scene starts
-    kMsgAdPoint = 127,            // leaving a game, or retry/next once the ad timer is due
+    kMsgBackToScreen = 126,  // a popup closed back to its screen, a versus puzzle or a
+                             // full-screen consent or cross-promotion scene starts
+    kMsgAdPoint = 127,       // leaving a game, or retry/next once the ad timer is due
 };
 
 // Where a request comes from, as its value.
 enum Source : int {
-    kFromMenu = 30,        // the main menu or a full-screen screen
+    kFromMenu = 30,  // the main menu or a full-screen screen
     kFromSlideMenu = 31,
     kFromVersusIntro = 33,
     kNoValue = -1,

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-
 namespace progress {
 namespace {
 
@@ -18,12 +17,12 @@ bool isDifficulty(int gameLevel) { return gameLevel >= kEasy && gameLevel <= kMa
 
 int firstClearStars(int gameLevel) {
     switch (gameLevel) {
-        case kEasy: return 1;
-        case kNormal: return 5;
-        case kHard: return 10;
-        case kMaster: return 20;
-        case kChallenge: return kChallengeClearStars;
-        default: return 0;
+    case kEasy: return 1;
+    case kNormal: return 5;
+    case kHard: return 10;
+    case kMaster: return 20;
+    case kChallenge: return kChallengeClearStars;
+    default: return 0;
     }
 }
 

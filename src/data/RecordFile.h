@@ -25,7 +25,7 @@ std::string textBeforeZero(std::string bytes);
 // left alone. False when any step failed; the old content is then still in place.
 bool writeFileAtomically(const std::string& path, std::string_view text);
 
-bool fileExists(const std::string& path);   // a regular file that can be read
-bool removeFile(const std::string& path);   // false when there was no file (a directory is left alone)
+bool fileExists(const std::string& path);  // a regular file that can be read
+bool removeFile(const std::string& path);  // false when there was no file (a directory is left alone)
 
 }  // namespace record

@@ -8,9 +8,7 @@
 namespace record {
 namespace {
 
-bool isBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 // Accumulates the magnitude in the negative range, which is the wider one, and
 // stops growing at the limit instead of wrapping.
@@ -97,22 +95,22 @@ std::int32_t saturatingAdd(std::int32_t a, std::int32_t b) {
 
 std::optional<std::string> defaultText(int kind) {
     switch (kind) {
-        case SAVE_INIT: return "0,0,0,0,";
-        case SAVE_INFO: return "0,4,0,";  // a new player owns 4 hints
-        case SAVE_HINT_TIME: return "0,0,";
-        case SAVE_RANK_TIME: return "0,0,0,";
-        case SAVE_SOUND: return "1,";
-        case SAVE_HINT_ZERO: return "0,";
-        case SAVE_CHALLENGE_CLEAR: return "0,";
-        case SAVE_MULTI_SCORE: return "0,0,";
-        case SAVE_SELECT_EASY:
-        case SAVE_SELECT_NORMAL:
-        case SAVE_SELECT_HARD:
-        case SAVE_SELECT_MASTER: return std::string(clear::kStageCount, '0');
-        case SAVE_STAGE_INDEX: return "0,0,0,0,";
-        case SAVE_UUID: return "0";
-        case SAVE_REWARD: return "0";
-        default: return std::nullopt;
+    case SAVE_INIT: return "0,0,0,0,";
+    case SAVE_INFO: return "0,4,0,";  // a new player owns 4 hints
+    case SAVE_HINT_TIME: return "0,0,";
+    case SAVE_RANK_TIME: return "0,0,0,";
+    case SAVE_SOUND: return "1,";
+    case SAVE_HINT_ZERO: return "0,";
+    case SAVE_CHALLENGE_CLEAR: return "0,";
+    case SAVE_MULTI_SCORE: return "0,0,";
+    case SAVE_SELECT_EASY:
+    case SAVE_SELECT_NORMAL:
+    case SAVE_SELECT_HARD:
+    case SAVE_SELECT_MASTER: return std::string(clear::kStageCount, '0');
+    case SAVE_STAGE_INDEX: return "0,0,0,0,";
+    case SAVE_UUID: return "0";
+    case SAVE_REWARD: return "0";
+    default: return std::nullopt;
     }
 }
 

@@ -39,11 +39,11 @@ UnlockBanner announceUnlocks(hDataManager& store, int gameLevel) {
 void rememberStageRow(hDataManager& store, int gameLevel, int stage) {
     const int row = stageSelectRow(stage);
     switch (stageIndexSlot(gameLevel)) {
-        case 0: store.Save_EasyIndex(row); break;
-        case 1: store.Save_NormalIndex(row); break;
-        case 2: store.Save_HardIndex(row); break;
-        case 3: store.Save_MaterIndex(row); break;
-        default: break;
+    case 0: store.Save_EasyIndex(row); break;
+    case 1: store.Save_NormalIndex(row); break;
+    case 2: store.Save_HardIndex(row); break;
+    case 3: store.Save_MaterIndex(row); break;
+    default: break;
     }
 }
 

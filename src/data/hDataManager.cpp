@@ -52,8 +52,7 @@ std::string hDataManager::LoadString(int kind) {
     const std::string path = getFilePath(kind);
     // Only a missing or zero-length file gets the default; a file that starts
     // with a zero byte holds an empty text and is left as it is.
-    if (auto bytes = record::readFile(path); bytes && !bytes->empty())
-        return record::textBeforeZero(std::move(*bytes));
+    if (auto bytes = record::readFile(path); bytes && !bytes->empty()) return record::textBeforeZero(std::move(*bytes));
 
     const auto fallback = record::defaultText(kind);
     if (!fallback) return {};  // in-progress kinds get no file of their own here
@@ -238,15 +237,15 @@ bool hDataManager::stageFileCheck() const {
     // A record naming no stage of the four difficulties is no saved game: a
     // damaged one must not send the player into a stage that does not exist.
     const auto pending = m_pendingWrites.find(SAVE_STAGE);
-    const auto bytes = pending != m_pendingWrites.end() ? std::optional(pending->second)
-                                                        : record::readFile(getFilePath(SAVE_STAGE));
+    const auto bytes =
+        pending != m_pendingWrites.end() ? std::optional(pending->second) : record::readFile(getFilePath(SAVE_STAGE));
     if (!bytes) return false;
     const auto values = record::readInt32s(record::textBeforeZero(*bytes), 2);
     return progress::isDifficulty(values[1]) && values[0] >= 1 && values[0] <= clear::kStageCount;
 }
 
 void hDataManager::stageInfoRemove() {
-    m_pendingWrites.erase(SAVE_STAGE);   // a write still waiting must not bring the record back
+    m_pendingWrites.erase(SAVE_STAGE);  // a write still waiting must not bring the record back
     record::removeFile(getFilePath(SAVE_STAGE));
 }
 

@@ -92,8 +92,8 @@ public:
     InfoData Load_InfoData() const;
     void SaveAddStarCount(int n);
     void SaveAddHintCount(int n);
-    void SumAdmobTime();      // +1 second, in memory only
-    void SaveAdmobTime();     // stores the counter
+    void SumAdmobTime();   // +1 second, in memory only
+    void SaveAdmobTime();  // stores the counter
     void SaveAdmobTime(int seconds);
 
     // --- Record 2: daily hint stamp ---

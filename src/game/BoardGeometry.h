@@ -13,7 +13,7 @@ struct BoardPoint {
 };
 
 struct BoardGeometry {
-    BoardPoint origin;        // top-left corner of the grid
+    BoardPoint origin;  // top-left corner of the grid
     float cellWidth = 0.0f;
     float cellHeight = 0.0f;
 
@@ -30,9 +30,6 @@ struct CellIndex {
 };
 
 // Cell pos (0..8, row-major in the box) of 3x3 box `box` (0..8, row-major).
-constexpr CellIndex boxCell(int box, int pos)
-{
-    return {box / 3 * 3 + pos / 3, box % 3 * 3 + pos % 3};
-}
+constexpr CellIndex boxCell(int box, int pos) { return {box / 3 * 3 + pos / 3, box % 3 * 3 + pos % 3}; }
 
 }  // namespace game

@@ -11,8 +11,7 @@ bool hasMemo(const SudokuData& cell, int k) { return cell.memo && cell.memo[k] !
 // Calls visit(column, row) for each peer of (x, y) in row, column, box order;
 // a box cell in the same row or column is visited again.
 template <typename Visit>
-void forEachPeerVisit(int x, int y, Visit visit)
-{
+void forEachPeerVisit(int x, int y, Visit visit) {
     for (int i = 0; i < 9; ++i) {
         if (i != x) visit(i, y);
         if (i != y) visit(x, i);
@@ -24,8 +23,7 @@ void forEachPeerVisit(int x, int y, Visit visit)
 
 // Scans like the checker; report(first, second) returns false to stop.
 template <typename Report>
-void scanConflicts(const Grid& grid, Report report)
-{
+void scanConflicts(const Grid& grid, Report report) {
     for (int j = 0; j < 9; ++j) {
         for (int k = 0; k < 9; ++k) {
             const SudokuData& cell = grid[j][k];
@@ -46,14 +44,12 @@ CellRef ref(int x, int y) { return {static_cast<std::int8_t>(x), static_cast<std
 
 }  // namespace
 
-bool ConflictList::sameAs(const ConflictList& other) const
-{
+bool ConflictList::sameAs(const ConflictList& other) const {
     if (count != other.count) return false;
     return std::equal(pairs.begin(), pairs.begin() + count, other.pairs.begin());
 }
 
-void findConflicts(const Grid& grid, ConflictList& out)
-{
+void findConflicts(const Grid& grid, ConflictList& out) {
     out.count = 0;
     scanConflicts(grid, [&out](int x1, int y1, int x2, int y2) {
         if (out.count >= ConflictList::kCapacity) return false;
@@ -62,8 +58,7 @@ void findConflicts(const Grid& grid, ConflictList& out)
     });
 }
 
-bool hasConflict(const Grid& grid)
-{
+bool hasConflict(const Grid& grid) {
     bool found = false;
     scanConflicts(grid, [&found](int, int, int, int) {
         found = true;
@@ -72,8 +67,7 @@ bool hasConflict(const Grid& grid)
     return found;
 }
 
-int blankCount(const Grid& grid)
-{
+int blankCount(const Grid& grid) {
     int count = 0;
     for (const auto& row : grid) {
         for (const SudokuData& cell : row) count += (cell.state == CELL_BLANK || cell.state == CELL_MEMO) ? 1 : 0;
@@ -81,8 +75,7 @@ int blankCount(const Grid& grid)
     return count;
 }
 
-int touchedCount(const Grid& grid)
-{
+int touchedCount(const Grid& grid) {
     int count = 0;
     for (const auto& row : grid) {
         for (const SudokuData& cell : row) count += (cell.state == CELL_ENTERED || cell.state == CELL_MEMO) ? 1 : 0;
@@ -90,8 +83,7 @@ int touchedCount(const Grid& grid)
     return count;
 }
 
-FullChange fullNumChange(const Grid& grid, const SudokuData& cell)
-{
+FullChange fullNumChange(const Grid& grid, const SudokuData& cell) {
     const int n = cell.num;
     if (n < 1 || n > 9) return FullChange::None;
     int placed = 0;
@@ -105,8 +97,7 @@ FullChange fullNumChange(const Grid& grid, const SudokuData& cell)
     return FullChange::None;
 }
 
-bool loadedComplete(const Grid& grid, int d)
-{
+bool loadedComplete(const Grid& grid, int d) {
     int count = 0;
     for (const auto& row : grid) {
         for (const SudokuData& c : row) count += (c.state != CELL_BLANK && c.num == d) ? 1 : 0;
@@ -114,8 +105,7 @@ bool loadedComplete(const Grid& grid, int d)
     return count == 9;
 }
 
-CellList memoPeers(const Grid& grid, const SudokuData& cell)
-{
+CellList memoPeers(const Grid& grid, const SudokuData& cell) {
     CellList peers;
     const int n = cell.num;
     if (n < 1 || n > 9 || cell.x < 0 || cell.x > 8 || cell.y < 0 || cell.y > 8) return peers;
@@ -129,8 +119,7 @@ CellList memoPeers(const Grid& grid, const SudokuData& cell)
     return peers;
 }
 
-CellList areaCells(int selX, int selY)
-{
+CellList areaCells(int selX, int selY) {
     CellList cells;
     for (int i = 0; i < 9; ++i) {
         if (i != selX) cells.push(i, selY);
@@ -140,8 +129,7 @@ CellList areaCells(int selX, int selY)
     return cells;
 }
 
-CellList sameNumCells(const Grid& grid, int num)
-{
+CellList sameNumCells(const Grid& grid, int num) {
     CellList cells;
     for (int r = 0; r < 9; ++r) {
         for (int c = 0; c < 9; ++c) {
@@ -151,8 +139,7 @@ CellList sameNumCells(const Grid& grid, int num)
     return cells;
 }
 
-CellRef cellAtTouch(const BoardGeometry& geometry, float tx, float ty)
-{
+CellRef cellAtTouch(const BoardGeometry& geometry, float tx, float ty) {
     const auto index = [](float offset, float size) {
         if (!(size > 0.0f) || !(offset > 0.0f)) return 0;
         return std::min(static_cast<int>(std::min(offset / size, 9.0f)), 8);
@@ -160,21 +147,18 @@ CellRef cellAtTouch(const BoardGeometry& geometry, float tx, float ty)
     return ref(index(tx - geometry.origin.x, geometry.cellWidth), index(geometry.origin.y - ty, geometry.cellHeight));
 }
 
-CellRef moveSelection(CellRef from, int dx, int dy)
-{
+CellRef moveSelection(CellRef from, int dx, int dy) {
     const auto wrap = [](int v) { return v < 0 ? 8 : (v > 8 ? 0 : v); };
     return ref(wrap(from.x + dx), wrap(from.y + dy));
 }
 
-bool memoKeyTypes(const SudokuData& cell, _numKeyType (&types)[9])
-{
+bool memoKeyTypes(const SudokuData& cell, _numKeyType (&types)[9]) {
     if (cell.state != CELL_BLANK && cell.state != CELL_MEMO) return false;
     for (int k = 0; k < 9; ++k) types[k] = hasMemo(cell, k) ? NUMKEY_PRESS : NUMKEY_MEMO;
     return true;
 }
 
-std::uint32_t memoBits(const SudokuData& cell)
-{
+std::uint32_t memoBits(const SudokuData& cell) {
     std::uint32_t bits = 0;
     for (int k = 0; k < 9; ++k) {
         if (hasMemo(cell, k)) bits |= 1u << k;
@@ -182,9 +166,8 @@ std::uint32_t memoBits(const SudokuData& cell)
     return bits;
 }
 
-HistoryEntry snapshot(const Grid& grid, int selX, int selY, const int (&full)[9],
-                      const _numKeyType (&keys)[9], bool memoMode)
-{
+HistoryEntry snapshot(const Grid& grid, int selX, int selY, const int (&full)[9], const _numKeyType (&keys)[9],
+                      bool memoMode) {
     HistoryEntry e;
     e.selX = static_cast<std::int8_t>(selX);
     e.selY = static_cast<std::int8_t>(selY);
@@ -206,8 +189,7 @@ HistoryEntry snapshot(const Grid& grid, int selX, int selY, const int (&full)[9]
     return e;
 }
 
-bool restoreCell(SudokuData& cell, const CellSnapshot& from)
-{
+bool restoreCell(SudokuData& cell, const CellSnapshot& from) {
     bool changed = cell.num != from.num || cell.answer != from.answer || cell.state != from.state;
     cell.num = from.num;
     cell.answer = from.answer;

@@ -15,11 +15,11 @@
 
 namespace game {
 
-using Grid = SudokuData[9][9];   // [row][column]
+using Grid = SudokuData[9][9];  // [row][column]
 
 struct CellRef {
-    std::int8_t x = 0;   // column
-    std::int8_t y = 0;   // row
+    std::int8_t x = 0;  // column
+    std::int8_t y = 0;  // row
     bool operator==(const CellRef&) const = default;
 };
 
@@ -27,7 +27,9 @@ struct CellRef {
 struct CellList {
     int count = 0;
     std::array<CellRef, 81> cells{};
-    void push(int x, int y) { cells[static_cast<std::size_t>(count++)] = {static_cast<std::int8_t>(x), static_cast<std::int8_t>(y)}; }
+    void push(int x, int y) {
+        cells[static_cast<std::size_t>(count++)] = {static_cast<std::int8_t>(x), static_cast<std::int8_t>(y)};
+    }
     const CellRef* begin() const { return cells.data(); }
     const CellRef* end() const { return cells.data() + count; }
 };
@@ -94,8 +96,8 @@ constexpr bool hintFills(std::int32_t state) { return state == CELL_BLANK || sta
 constexpr bool hintAllowedOn(std::int32_t state) { return state != CELL_GIVEN && state != CELL_ENTERED; }
 
 // The history entry of the board as it stands.
-HistoryEntry snapshot(const Grid& grid, int selX, int selY, const int (&full)[9],
-                      const _numKeyType (&keys)[9], bool memoMode);
+HistoryEntry snapshot(const Grid& grid, int selX, int selY, const int (&full)[9], const _numKeyType (&keys)[9],
+                      bool memoMode);
 // Copies num, answer and state of an entry's cell into `cell` and sets its
 // memo flags from the entry; true when anything the cell shows changed.
 bool restoreCell(SudokuData& cell, const CellSnapshot& from);

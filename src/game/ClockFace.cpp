@@ -6,8 +6,7 @@ namespace {
 constexpr int kLargestShown = 99 * 3600 + 59 * 60 + 59;
 }
 
-ClockDigits clockDigits(int seconds)
-{
+ClockDigits clockDigits(int seconds) {
     ClockDigits digits{};
     if (seconds <= 0) return digits;
     int t = seconds > kLargestShown ? kLargestShown : seconds;

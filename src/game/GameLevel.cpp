@@ -19,8 +19,7 @@ constexpr LevelInfo kLevels[] = {
     {LEVEL_MULTI, "Multi", "", 25},
 };
 
-const LevelInfo* find(int level)
-{
+const LevelInfo* find(int level) {
     for (const LevelInfo& info : kLevels) {
         if (info.level == level) return &info;
     }
@@ -31,26 +30,22 @@ const LevelInfo* find(int level)
 
 bool isKnownLevel(int level) { return find(level) != nullptr; }
 
-const char* levelFolder(int level)
-{
+const char* levelFolder(int level) {
     const LevelInfo* info = find(level);
     return info ? info->folder : "";
 }
 
-const char* levelBannerImage(int level)
-{
+const char* levelBannerImage(int level) {
     const LevelInfo* info = find(level);
     return info ? info->banner : "";
 }
 
-int levelCreatedSubcode(int level)
-{
+int levelCreatedSubcode(int level) {
     const LevelInfo* info = find(level);
     return info ? info->subcode : -1;
 }
 
-std::string levelFilePath(int level, int stage)
-{
+std::string levelFilePath(int level, int stage) {
     const LevelInfo* info = find(level);
     if (info == nullptr) return {};
     const std::string folder = info->folder;

@@ -4,8 +4,7 @@
 
 namespace game {
 
-std::int32_t packFullFlags(const int (&full)[9])
-{
+std::int32_t packFullFlags(const int (&full)[9]) {
     std::int32_t packed = 0;
     for (int k = 0; k < 9; ++k) {
         if (full[k] != 0) packed |= std::int32_t{1} << k;
@@ -15,8 +14,7 @@ std::int32_t packFullFlags(const int (&full)[9])
 
 bool fullFlag(std::int32_t packed, int k) { return ((packed >> k) & 1) != 0; }
 
-std::int32_t packKeyTypes(const _numKeyType (&types)[9])
-{
+std::int32_t packKeyTypes(const _numKeyType (&types)[9]) {
     std::int32_t packed = 0;
     for (int k = 0; k < 9; ++k) packed |= (static_cast<std::int32_t>(types[k]) & 3) << k;
     return packed;
@@ -24,8 +22,7 @@ std::int32_t packKeyTypes(const _numKeyType (&types)[9])
 
 int keyTypeOf(std::int32_t packed, int k) { return (packed >> k) & 1; }
 
-void History::append(const HistoryEntry& entry)
-{
+void History::append(const HistoryEntry& entry) {
     if (position + 1 < count) count = position + 1;
     if (count >= kHistoryCapacity) {
         std::move(entries.begin() + 1, entries.end(), entries.begin());
@@ -37,22 +34,19 @@ void History::append(const HistoryEntry& entry)
     if (count < kHistoryCapacity) ++count;
 }
 
-bool History::undo()
-{
+bool History::undo() {
     if (position < 1) return false;
     --position;
     return true;
 }
 
-bool History::redo()
-{
+bool History::redo() {
     if (position >= count - 1) return false;
     ++position;
     return true;
 }
 
-bool History::consistent() const
-{
+bool History::consistent() const {
     if (count < 0 || count > kHistoryCapacity) return false;
     if (count == 0) return position == 0;
     return position >= 0 && position < count;

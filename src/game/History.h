@@ -21,17 +21,17 @@ struct CellSnapshot {
     std::int8_t num = 0;
     std::int8_t answer = 0;
     std::int32_t state = 0;
-    std::uint32_t memoBits = 0;   // bit k = memo flag k; 0 for a cell without flags
+    std::uint32_t memoBits = 0;  // bit k = memo flag k; 0 for a cell without flags
 };
 static_assert(sizeof(CellSnapshot) == 12, "a cell snapshot is 12 bytes in the history file");
 
 struct HistoryEntry {
-    std::int8_t selX = 0;          // selected column
-    std::int8_t selY = 0;          // selected row
-    std::int32_t fullFlags = 0;    // bit k set when digit k+1 is complete
-    std::int32_t keyTypes = 0;     // OR over k of (key type k << k)
-    std::int8_t memoMode = 0;      // 1 while memo mode is on
-    std::array<CellSnapshot, kHistoryCells> board{};   // row-major
+    std::int8_t selX = 0;                             // selected column
+    std::int8_t selY = 0;                             // selected row
+    std::int32_t fullFlags = 0;                       // bit k set when digit k+1 is complete
+    std::int32_t keyTypes = 0;                        // OR over k of (key type k << k)
+    std::int8_t memoMode = 0;                         // 1 while memo mode is on
+    std::array<CellSnapshot, kHistoryCells> board{};  // row-major
 };
 
 // Packs nine flags as bit k = flag k.
@@ -45,8 +45,8 @@ std::int32_t packKeyTypes(const _numKeyType (&types)[9]);
 int keyTypeOf(std::int32_t packed, int k);
 
 struct History {
-    int count = 0;      // valid entries, 0..100
-    int position = 0;   // the entry the board shows, 0..count-1
+    int count = 0;     // valid entries, 0..100
+    int position = 0;  // the entry the board shows, 0..count-1
     std::array<HistoryEntry, kHistoryCapacity> entries{};
 
     // Drops the entries after the position, drops the oldest when full, and
@@ -67,7 +67,10 @@ struct History {
     // (an empty history has position 0). A history read from a file must be.
     bool consistent() const;
     // Back to the empty history (entries past the count are left as they are).
-    void clear() { count = 0; position = 0; }
+    void clear() {
+        count = 0;
+        position = 0;
+    }
 };
 
 }  // namespace game

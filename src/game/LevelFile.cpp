@@ -2,8 +2,7 @@
 
 namespace game {
 
-std::optional<LevelBoard> parseLevel(std::span<const std::uint8_t> bytes)
-{
+std::optional<LevelBoard> parseLevel(std::span<const std::uint8_t> bytes) {
     if (bytes.size() < kLevelCellCount) return std::nullopt;
     LevelBoard board{};
     for (std::size_t i = 0; i < kLevelCellCount; ++i) {

@@ -13,11 +13,11 @@ constexpr std::size_t kLevelCellCount = 81;
 
 struct LevelCell {
     bool given = false;
-    std::int8_t num = 0;      // the given digit; 0 for a cell to solve
-    std::int8_t answer = 0;   // the solution of a cell to solve; 0 for a given
+    std::int8_t num = 0;     // the given digit; 0 for a cell to solve
+    std::int8_t answer = 0;  // the solution of a cell to solve; 0 for a given
 };
 
-using LevelBoard = std::array<LevelCell, kLevelCellCount>;   // index 9 * row + column
+using LevelBoard = std::array<LevelCell, kLevelCellCount>;  // index 9 * row + column
 
 // Nullopt when the data holds fewer than 81 bytes or any of the first 81 is
 // neither '1'..'9' nor 'A'..'I': such a stage cannot be played, since every

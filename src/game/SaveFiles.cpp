@@ -33,7 +33,9 @@ std::uint32_t getU32(std::string_view bytes, std::size_t offset) {
     return value;
 }
 
-std::int32_t getI32(std::string_view bytes, std::size_t offset) { return static_cast<std::int32_t>(getU32(bytes, offset)); }
+std::int32_t getI32(std::string_view bytes, std::size_t offset) {
+    return static_cast<std::int32_t>(getU32(bytes, offset));
+}
 
 std::int8_t getI8(std::string_view bytes, std::size_t offset) { return static_cast<std::int8_t>(bytes[offset]); }
 

@@ -24,9 +24,9 @@ inline constexpr int kBoardCells = 81;
 // What the board file says of one cell: nothing (a blank or given cell), an
 // entered digit or a memo cell with its pencilled digits.
 struct SavedCell {
-    std::int32_t state = 0;       // CELL_BLANK, CELL_ENTERED or CELL_MEMO
-    std::int8_t num = 0;          // the entered digit 1-9
-    std::uint32_t memoBits = 0;   // bit k: digit k + 1 pencilled in
+    std::int32_t state = 0;      // CELL_BLANK, CELL_ENTERED or CELL_MEMO
+    std::int8_t num = 0;         // the entered digit 1-9
+    std::uint32_t memoBits = 0;  // bit k: digit k + 1 pencilled in
     bool operator==(const SavedCell&) const = default;
 };
 // Cells in row-major order: index 9 * row + column.

@@ -14,32 +14,27 @@ std::string nonNegativeText(int num) { return std::to_string(std::max(num, 0)); 
 }  // namespace
 
 SpriteNumber* SpriteNumber::create(const std::string& num, int zOrder, const std::string& prefix,
-                                   const std::string& ext, engine::Node* parent, bool frame)
-{
+                                   const std::string& ext, engine::Node* parent, bool frame) {
     return engine::createAutoreleased<SpriteNumber>(num, zOrder, prefix, ext, parent, frame);
 }
 
 SpriteNumber* SpriteNumber::create(int num, int zOrder, const std::string& prefix, const std::string& ext,
-                                   engine::Node* parent, bool frame)
-{
+                                   engine::Node* parent, bool frame) {
     return create(nonNegativeText(num), zOrder, prefix, ext, parent, frame);
 }
 
-SpriteNumber* SpriteNumber::create(int num, const std::string& prefix, const std::string& ext)
-{
+SpriteNumber* SpriteNumber::create(int num, const std::string& prefix, const std::string& ext) {
     return create(nonNegativeText(num), 0, prefix, ext, nullptr, false);
 }
 
-SpriteNumber* SpriteNumber::create(const std::string& num, const std::string& prefix, const std::string& ext)
-{
+SpriteNumber* SpriteNumber::create(const std::string& num, const std::string& prefix, const std::string& ext) {
     return create(num, 0, prefix, ext, nullptr, false);
 }
 
 SpriteNumber::~SpriteNumber() = default;
 
 bool SpriteNumber::init(const std::string& num, int zOrder, const std::string& prefix, const std::string& ext,
-                        engine::Node* parent, bool frame)
-{
+                        engine::Node* parent, bool frame) {
     if (!engine::Node::init()) return false;
     m_strNum = num;
     m_iZOrder = zOrder;
@@ -53,56 +48,47 @@ bool SpriteNumber::init(const std::string& num, int zOrder, const std::string& p
 
 void SpriteNumber::setNum(int num) { setNum(nonNegativeText(num)); }
 
-void SpriteNumber::setNum(const std::string& num)
-{
+void SpriteNumber::setNum(const std::string& num) {
     m_strNum = num;
     makeNumSprite();
 }
 
-void SpriteNumber::setNum(int num, int zOrder)
-{
+void SpriteNumber::setNum(int num, int zOrder) {
     m_iZOrder = zOrder;
     setNum(num);
 }
 
-void SpriteNumber::setNum(const std::string& num, int zOrder)
-{
+void SpriteNumber::setNum(const std::string& num, int zOrder) {
     setNum(num);
     m_iZOrder = zOrder;
 }
 
-int SpriteNumber::getNum() const
-{
+int SpriteNumber::getNum() const {
     // As atoi reads it, but a number beyond int saturates instead of being undefined.
     return record::toInt32(m_strNum);
 }
 
-void SpriteNumber::setAlign(int align)
-{
+void SpriteNumber::setAlign(int align) {
     m_iAlign = align;
     makeNumSprite();
 }
 
-void SpriteNumber::runActionNum(engine::Action* action)
-{
+void SpriteNumber::runActionNum(engine::Action* action) {
     if (action == nullptr) return;
     for (const auto& sprite : m_numSprites) sprite->runAction(action->clone());
 }
 
-void SpriteNumber::setColorNum(const engine::Color3B& color)
-{
+void SpriteNumber::setColorNum(const engine::Color3B& color) {
     for (const auto& sprite : m_numSprites) sprite->setColor(color);
 }
 
-void SpriteNumber::setVisibleNum(bool visible)
-{
+void SpriteNumber::setVisibleNum(bool visible) {
     for (const auto& sprite : m_numSprites) sprite->setVisible(visible);
 }
 
 int SpriteNumber::getNumWidth() const { return static_cast<int>(static_cast<float>(m_iWidth) * getScale()); }
 
-engine::Rect SpriteNumber::getBoundingBox() const
-{
+engine::Rect SpriteNumber::getBoundingBox() const {
     if (m_numSprites.empty()) return engine::Rect::ZERO;
     engine::Rect box = m_numSprites.front()->getBoundingBox();
     for (std::size_t i = 1; i < m_numSprites.size(); ++i) {
@@ -116,8 +102,7 @@ engine::Rect SpriteNumber::getBoundingBox() const
     return box;
 }
 
-engine::Sprite* SpriteNumber::createCharSprite(const std::string& name) const
-{
+engine::Sprite* SpriteNumber::createCharSprite(const std::string& name) const {
     // The engine keeps every picture in one cache by name, so a frame name is
     // probed there quietly; a file name is loaded (a missing one is reported).
     if (m_bFrame && engine::TextureCache::getInstance().tryAddImage(name) == nullptr) return nullptr;
@@ -126,8 +111,7 @@ engine::Sprite* SpriteNumber::createCharSprite(const std::string& name) const
     return sprite;
 }
 
-void SpriteNumber::makeNumSprite()
-{
+void SpriteNumber::makeNumSprite() {
     for (const auto& sprite : m_numSprites) {
         // Taken from wherever it sits now, kept alive by the list until it is cleared.
         if (engine::Node* holder = sprite->getParent()) holder->removeChild(sprite.get(), false);

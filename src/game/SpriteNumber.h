@@ -23,8 +23,8 @@ public:
     // The tag of every character picture in its parent.
     static constexpr int kCharTag = 88;
 
-    static SpriteNumber* create(const std::string& num, int zOrder, const std::string& prefix,
-                                const std::string& ext, engine::Node* parent, bool frame);
+    static SpriteNumber* create(const std::string& num, int zOrder, const std::string& prefix, const std::string& ext,
+                                engine::Node* parent, bool frame);
     // num is drawn as max(num, 0).
     static SpriteNumber* create(int num, int zOrder, const std::string& prefix, const std::string& ext,
                                 engine::Node* parent, bool frame);

@@ -4,8 +4,7 @@
 
 namespace game {
 
-std::vector<int> stageNumberDigits(int stage)
-{
+std::vector<int> stageNumberDigits(int stage) {
     std::vector<int> digits;
     if (stage <= 0) return digits;
     // Thousands to units; a number above 9999 keeps its four lowest digits.
@@ -19,14 +18,12 @@ std::vector<int> stageNumberDigits(int stage)
     return digits;
 }
 
-unsigned challengeSeed(std::int64_t seconds, std::int64_t microseconds)
-{
+unsigned challengeSeed(std::int64_t seconds, std::int64_t microseconds) {
     const std::int64_t millis = seconds * 1000 + microseconds / 1000;
     return static_cast<unsigned>(static_cast<std::uint64_t>(millis) & 0xffffffffu);
 }
 
-int pickChallengeStage(unsigned seed)
-{
+int pickChallengeStage(unsigned seed) {
     std::srand(seed);
     return std::rand() % 200 + 1;
 }

@@ -4,8 +4,7 @@
 
 void SudokuData::createMemo() { memo = std::make_unique<std::int32_t[]>(9); }
 
-void SudokuData::initMemo()
-{
+void SudokuData::initMemo() {
     if (memo) std::fill(memo.get(), memo.get() + 9, 0);
 }
 

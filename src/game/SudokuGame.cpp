@@ -33,16 +33,14 @@ bool& SudokuGame::m_bTimer = playclock::running;
 namespace {
 
 // An empty container node at a depth of the scene layer.
-engine::Node* addContainer(engine::Node* parent, int depth)
-{
+engine::Node* addContainer(engine::Node* parent, int depth) {
     engine::Node* node = engine::Node::create();
     parent->addChild(node, depth);
     return node;
 }
 
 // The level file's bytes through the asset search paths; nothing when missing.
-std::optional<game::LevelBoard> readLevel(int level, int stage)
-{
+std::optional<game::LevelBoard> readLevel(int level, int stage) {
     const std::string path = game::levelFilePath(level, stage);
     if (path.empty()) return std::nullopt;
     auto& files = engine::FileUtils::getInstance();
@@ -53,15 +51,12 @@ std::optional<game::LevelBoard> readLevel(int level, int stage)
     return game::parseLevel(*bytes);
 }
 
-engine::Sprite* addSprite(engine::Node* parent, const std::string& image, float x, float y, int depth)
-{
+engine::Sprite* addSprite(engine::Node* parent, const std::string& image, float x, float y, int depth) {
     engine::Sprite* sprite = engine::Sprite::create(image);
     sprite->setPosition(x, y);
     parent->addChild(sprite, depth);
     return sprite;
 }
-
-
 
 const engine::Color4B kVersusLabelColour{226, 226, 172, 255};
 constexpr float kVersusRowY = 708.0f;
@@ -70,15 +65,13 @@ constexpr float kFlagScale = 0.4f;
 
 }  // namespace
 
-engine::Scene* SudokuGame::scene()
-{
+engine::Scene* SudokuGame::scene() {
     engine::Scene* scene = shell::makeScene<SudokuGame>();
     if (scene->getChildren().empty()) scene->addChild(refusedStageLayer());
     return scene;
 }
 
-bool SudokuGame::holdsPuzzle(const engine::Scene* scene)
-{
+bool SudokuGame::holdsPuzzle(const engine::Scene* scene) {
     if (scene == nullptr) return false;
     for (engine::Node* child : scene->getChildren()) {
         if (dynamic_cast<SudokuGame*>(child) != nullptr) return true;
@@ -86,8 +79,7 @@ bool SudokuGame::holdsPuzzle(const engine::Scene* scene)
     return false;
 }
 
-SudokuGame::~SudokuGame()
-{
+SudokuGame::~SudokuGame() {
     for (auto& row : m_cell) {
         for (SudokuData& cell : row) cell = SudokuData{};
     }
@@ -95,8 +87,7 @@ SudokuGame::~SudokuGame()
     unscheduleAllCallbacks();
 }
 
-bool SudokuGame::init()
-{
+bool SudokuGame::init() {
     if (!CsLayer::init()) return false;
     m_sameLayer = addContainer(this, DEPTH_SAME);
     m_areaLayer = addContainer(this, DEPTH_AREA);
@@ -156,8 +147,7 @@ bool SudokuGame::init()
     return true;
 }
 
-void SudokuGame::resourceLoad()
-{
+void SudokuGame::resourceLoad() {
     const engine::Size win = engine::Director::getInstance()->getWinSize();
     const engine::Vec2 centre(win.width / 2.0f, win.height / 2.0f);
 
@@ -186,8 +176,7 @@ void SudokuGame::resourceLoad()
 
     const game::BoardGeometry g =
         game::BoardGeometry::fromFrame(m_boardFrame->getPositionX(), m_boardFrame->getPositionY(),
-                                       m_boardFrame->getContentSize().width,
-                                       m_boardFrame->getContentSize().height);
+                                       m_boardFrame->getContentSize().width, m_boardFrame->getContentSize().height);
     m_boardOrigin = engine::Vec2(g.origin.x, g.origin.y);
     m_cellSize = engine::Size(g.cellWidth, g.cellHeight);
 
@@ -200,8 +189,7 @@ void SudokuGame::resourceLoad()
     }
 }
 
-void SudokuGame::buildClock()
-{
+void SudokuGame::buildClock() {
     addSprite(this, "ingame/time.png", 200.0f, 693.0f, DEPTH_DIGIT);
 
     hDataManager* store = hDataManager::SharedInstance();
@@ -225,14 +213,13 @@ void SudokuGame::buildClock()
             addSprite(this, "ingame/time_num10.png", x, game::kClockY, DEPTH_DIGIT);
             continue;
         }
-        engine::Sprite* digit =
-            addSprite(this, game::clockDigitImage(m_iTimeDigit[game::clockDigitOfSlot(slot)]), x, game::kClockY, DEPTH_DIGIT);
+        engine::Sprite* digit = addSprite(this, game::clockDigitImage(m_iTimeDigit[game::clockDigitOfSlot(slot)]), x,
+                                          game::kClockY, DEPTH_DIGIT);
         digit->setTag(game::clockTagOfSlot(slot));
     }
 }
 
-void SudokuGame::buildVersusPlayers()
-{
+void SudokuGame::buildVersusPlayers() {
     const float width = engine::Director::getInstance()->getWinSize().width;
     SudokuNetwork* bridge = SudokuNetwork::ShardeInstance();
 
@@ -249,7 +236,8 @@ void SudokuGame::buildVersusPlayers()
     me->setTextColor(kVersusLabelColour);
     me->setPosition(60.0f, kVersusRowY);
     addChild(me);
-    engine::Label* enemy = engine::Label::createWithSystemFont(versus::shownName(bridge->m_strEnemyName), "Courier", 15.0f);
+    engine::Label* enemy =
+        engine::Label::createWithSystemFont(versus::shownName(bridge->m_strEnemyName), "Courier", 15.0f);
     enemy->setTextColor(kVersusLabelColour);
     enemy->setPosition(width - 105.0f, kVersusRowY);
     addChild(enemy);
@@ -273,8 +261,7 @@ void SudokuGame::buildVersusPlayers()
     addChild(enemyFill, DEPTH_MULTI_GAUGE, TAG_ENEMY_GAUGE);
 }
 
-void SudokuGame::buildButtons()
-{
+void SudokuGame::buildButtons() {
     if (m_iLevel != LEVEL_MULTI) {
         m_undoBtn = addSprite(this, "ingame/undo.png", 355.0f, 695.0f, DEPTH_FRAME);
         m_undoBtn->setOpacity(kDisabledOpacity);
@@ -305,17 +292,15 @@ void SudokuGame::buildButtons()
     addTouchObject(addSprite(this, "ingame/button_eraser.png", 431.0f, 89.0f, DEPTH_FRAME), BTN_ERASER);
 }
 
-void SudokuGame::buildKeypad()
-{
+void SudokuGame::buildKeypad() {
     for (int k = 0; k < 9; ++k) {
         m_numKey[k] = addSprite(this, "ingame/button_num" + std::to_string(k + 1) + ".png",
-                                146.0f + 95.0f * static_cast<float>(k % 3),
-                                147.0f - 58.0f * static_cast<float>(k / 3), DEPTH_FRAME);
+                                146.0f + 95.0f * static_cast<float>(k % 3), 147.0f - 58.0f * static_cast<float>(k / 3),
+                                DEPTH_FRAME);
     }
 }
 
-bool SudokuGame::stageCreat()
-{
+bool SudokuGame::stageCreat() {
     const int shownStage = m_iStage;
     if (m_iLevel == LEVEL_CHALLENGE) {
         const engine::TimeOfDay now = engine::Clock::timeOfDay();
@@ -357,8 +342,7 @@ bool SudokuGame::stageCreat()
     return true;
 }
 
-void SudokuGame::drawBannerAndStageNumber(int shownStage)
-{
+void SudokuGame::drawBannerAndStageNumber(int shownStage) {
     if (m_iLevel == LEVEL_MULTI || !game::isKnownLevel(m_iLevel)) return;
     engine::Sprite* banner = engine::Sprite::create(game::levelBannerImage(m_iLevel));
     if (m_iLevel == LEVEL_CHALLENGE) {
@@ -370,15 +354,13 @@ void SudokuGame::drawBannerAndStageNumber(int shownStage)
     addChild(banner, DEPTH_BACKGROUND);
     const std::vector<int> digits = game::stageNumberDigits(shownStage);
     for (std::size_t k = 0; k < digits.size(); ++k) {
-        engine::Sprite* digit =
-            engine::Sprite::create("ingame/mode_num" + std::to_string(digits[k]) + ".png");
+        engine::Sprite* digit = engine::Sprite::create("ingame/mode_num" + std::to_string(digits[k]) + ".png");
         digit->setPosition(game::stageDigitX(static_cast<int>(k)), game::kStageDigitY);
         addChild(digit, DEPTH_BACKGROUND);
     }
 }
 
-game::BoardGeometry SudokuGame::geometry() const
-{
+game::BoardGeometry SudokuGame::geometry() const {
     game::BoardGeometry g;
     g.origin = {m_boardOrigin.x, m_boardOrigin.y};
     g.cellWidth = m_cellSize.width;
@@ -386,21 +368,18 @@ game::BoardGeometry SudokuGame::geometry() const
     return g;
 }
 
-engine::Vec2 SudokuGame::dataZoneCoord(int x, int y) const
-{
+engine::Vec2 SudokuGame::dataZoneCoord(int x, int y) const {
     const game::BoardPoint p = geometry().cellCentre(x, y);
     return {p.x, p.y};
 }
 
-SudokuData* SudokuGame::getCelldata(int box, int pos)
-{
+SudokuData* SudokuGame::getCelldata(int box, int pos) {
     const game::CellIndex index = game::boxCell(box, pos);
     if (index.row < 0 || index.row > 8 || index.column < 0 || index.column > 8) return nullptr;
     return &m_cell[index.row][index.column];
 }
 
-void SudokuGame::createCell(SudokuData* cell)
-{
+void SudokuGame::createCell(SudokuData* cell) {
     if (cell == nullptr || cell->num == 0 || cell->num == 10) return;
     if (cell->x < 0 || cell->x > 8 || cell->y < 0 || cell->y > 8) return;
     if (m_areaLayer != nullptr && m_areaLayer->getChildrenCount() > 0) {
@@ -424,8 +403,7 @@ void SudokuGame::createCell(SudokuData* cell)
     addChild(digit, DEPTH_DIGIT);
 }
 
-void SudokuGame::refreshCell(SudokuData* cell)
-{
+void SudokuGame::refreshCell(SudokuData* cell) {
     if (cell == nullptr || cell->x < 0 || cell->x > 8 || cell->y < 0 || cell->y > 8) return;
     engine::Node*& slot = m_numSprite[cell->y][cell->x];
     if (slot != nullptr) {
@@ -449,28 +427,24 @@ void SudokuGame::refreshCell(SudokuData* cell)
     // Blank and versus cells show nothing.
 }
 
-void SudokuGame::setTouchObjectOpacity(engine::Sprite* sprite, float opacity)
-{
+void SudokuGame::setTouchObjectOpacity(engine::Sprite* sprite, float opacity) {
     if (m_pressedId == kBoardId) return;
     CsLayer::setTouchObjectOpacity(sprite, opacity);
 }
 
-void SudokuGame::enableButton(engine::Sprite* button, int id)
-{
+void SudokuGame::enableButton(engine::Sprite* button, int id) {
     if (button == nullptr) return;
     button->setOpacity(kEnabledOpacity);
     if (!hasTouchObject(button)) addTouchObject(button, id);
 }
 
-void SudokuGame::disableButton(engine::Sprite* button)
-{
+void SudokuGame::disableButton(engine::Sprite* button) {
     if (button == nullptr) return;
     button->setOpacity(kDisabledOpacity);
     removeTouchObject(button);
 }
 
-engine::Sprite* SudokuGame::hintButton() const
-{
+engine::Sprite* SudokuGame::hintButton() const {
     if (m_iLevel == LEVEL_MULTI || m_iLevel == LEVEL_CHALLENGE) return nullptr;
     return dynamic_cast<engine::Sprite*>(getChildByTag(TAG_HINT_BUTTON));
 }

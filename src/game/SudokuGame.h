@@ -31,17 +31,17 @@ class SudokuGame : public CsLayer {
 public:
     // Depths of the scene layer, bottom to top.
     enum Depth {
-        DEPTH_BACKGROUND = 0,   // background, board picture, banner, stage digits, versus flags and names
-        DEPTH_FRAME = 1,        // board frame and the HUD buttons
-        DEPTH_AREA = 2,         // row, column and box highlights
-        DEPTH_SAME = 3,         // same-digit highlights
+        DEPTH_BACKGROUND = 0,  // background, board picture, banner, stage digits, versus flags and names
+        DEPTH_FRAME = 1,       // board frame and the HUD buttons
+        DEPTH_AREA = 2,        // row, column and box highlights
+        DEPTH_SAME = 3,        // same-digit highlights
         DEPTH_WARNING = 4,
         DEPTH_MULTI_MARK = 5,
         DEPTH_CURSOR = 6,
-        DEPTH_DIGIT = 7,        // digits, memo containers, clock
+        DEPTH_DIGIT = 7,  // digits, memo containers, clock
         DEPTH_MULTI_RESULT = 8,
         DEPTH_MULTI_GAUGE = 9,
-        DEPTH_TOP = 12,         // popups, notices, result screen, top container
+        DEPTH_TOP = 12,  // popups, notices, result screen, top container
     };
     // Button ids in the touch map; the digit keys 1..9 are ids 0..8.
     enum ButtonId {
@@ -56,15 +56,15 @@ public:
     enum HudTag {
         TAG_HINT_BUTTON = 0,
         TAG_MEMO_BUTTON = 2,
-        TAG_CLOCK_FIRST_DIGIT = 4,   // hours tens; 4 + k for clock digit k, 9 = seconds units
+        TAG_CLOCK_FIRST_DIGIT = 4,  // hours tens; 4 + k for clock digit k, 9 = seconds units
         TAG_MY_GAUGE = 21,
         TAG_MY_COUNT_TENS = 22,
         TAG_MY_COUNT_ONES = 23,
         TAG_ENEMY_GAUGE = 24,
         TAG_ENEMY_COUNT_TENS = 25,
         TAG_ENEMY_COUNT_ONES = 26,
-        TAG_MY_MARK = 27,            // the player's own versus judgement mark
-        TAG_NOTICE = 28,             // the in-game notice
+        TAG_MY_MARK = 27,  // the player's own versus judgement mark
+        TAG_NOTICE = 28,   // the in-game notice
     };
     // The result screen's views.
     enum class ResultView { Normal, Challenge };
@@ -182,8 +182,8 @@ public:
     void renewHint();
 
     bool m_bResultShown = false;
-    int m_iTime = 0;   // elapsed play seconds; in versus the seconds left
-    int m_iTimeDigit[6] = {};   // hours tens, hours units, minutes tens/units, seconds tens/units
+    int m_iTime = 0;           // elapsed play seconds; in versus the seconds left
+    int m_iTimeDigit[6] = {};  // hours tens, hours units, minutes tens/units, seconds tens/units
     int m_iBlankCount = -1;
     int m_iHintCount = 0;
     PopupLayer* m_popup = nullptr;

@@ -14,8 +14,7 @@
 #include "game/GameLevel.h"
 #include "game/SudokuGame.h"
 
-bool SudokuGame::correctCheck()
-{
+bool SudokuGame::correctCheck() {
     game::findConflicts(m_cell, m_foundConflicts);
     // A board without blanks keeps its warnings until the completion check.
     if (m_iBlankCount == 0) return m_foundConflicts.count == 0;
@@ -37,8 +36,7 @@ bool SudokuGame::correctCheck()
     return m_foundConflicts.count == 0;
 }
 
-void SudokuGame::createErrorSpr(int x, int y)
-{
+void SudokuGame::createErrorSpr(int x, int y) {
     if (x < 0 || x > 8 || y < 0 || y > 8) return;
     engine::Sprite* warning = m_pictures.make("ingame/cursor_warning.png");
     warning->setPosition(dataZoneCoord(x, y));
@@ -52,8 +50,7 @@ void SudokuGame::blankNum() { m_iBlankCount = game::blankCount(m_cell); }
 
 int SudokuGame::actualUseBlank() const { return game::touchedCount(m_cell); }
 
-void SudokuGame::fullNumCheck(SudokuData* cell)
-{
+void SudokuGame::fullNumCheck(SudokuData* cell) {
     if (cell == nullptr) return;
     const int k = cell->num - 1;
     const game::FullChange change = game::fullNumChange(m_cell, *cell);
@@ -66,8 +63,7 @@ void SudokuGame::fullNumCheck(SudokuData* cell)
     m_bFullNum[k] = complete ? 1 : 0;
 }
 
-void SudokuGame::initFullNumCheck()
-{
+void SudokuGame::initFullNumCheck() {
     for (int d = 1; d <= 9; ++d) {
         if (!game::loadedComplete(m_cell, d)) continue;
         m_keyType[d - 1] = NUMKEY_FULL;
@@ -76,8 +72,7 @@ void SudokuGame::initFullNumCheck()
     }
 }
 
-void SudokuGame::completionCheck()
-{
+void SudokuGame::completionCheck() {
     m_iBlankCount = -1;
     if (!correctCheck()) {
         if (m_iLevel != LEVEL_MULTI) showWrongBoard();
@@ -86,8 +81,7 @@ void SudokuGame::completionCheck()
     stageCleared();
 }
 
-void SudokuGame::showWrongBoard()
-{
+void SudokuGame::showWrongBoard() {
     hSound::SharedInstance()->Sound_Etc("sound/error.ogg");
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
     const engine::Vec2 at(visible.width / 2.0f, visible.height / 2.0f + 25.0f);
@@ -101,8 +95,7 @@ void SudokuGame::showWrongBoard()
                                                engine::CallFunc::create([this] { removeErrorSpr(); })));
 }
 
-void SudokuGame::stageCleared()
-{
+void SudokuGame::stageCleared() {
     hDataManager* store = hDataManager::SharedInstance();
     if (store->m_bNoticeOpen) removeChildByTag(TAG_NOTICE);
     if (m_iLevel != LEVEL_CHALLENGE && m_iLevel != LEVEL_MULTI) store->stageInfoRemove();

@@ -29,9 +29,8 @@ game::SavedBoard savedBoardOf(const game::Grid& grid) {
 
 }  // namespace
 
-void SudokuGame::gameFileSave()
-{
-    if (!progress::isDifficulty(m_iLevel)) return;   // Challenge and versus are never saved
+void SudokuGame::gameFileSave() {
+    if (!progress::isDifficulty(m_iLevel)) return;  // Challenge and versus are never saved
     hDataManager* store = hDataManager::SharedInstance();
     const int touched = game::touchedCount(m_cell);
     if (touched == 0) {
@@ -49,8 +48,7 @@ void SudokuGame::gameFileSave()
     if (touched == 1 || !recordIsOurs) store->saveCurrentStage(m_iStage, m_iLevel);
 }
 
-void SudokuGame::gameFileRead()
-{
+void SudokuGame::gameFileRead() {
     if (!progress::isDifficulty(m_iLevel)) return;
     const game::HistoryEntry fresh = game::snapshot(m_cell, m_iSelX, m_iSelY, m_bFullNum, m_keyType, m_bMemo);
     const game::ResumedGame resumed = game::readInProgress(writableDirectory(), fresh.board);

@@ -3,37 +3,32 @@
 #include "game/BoardRules.h"
 #include "game/SudokuGame.h"
 
-void SudokuGame::saveUndo()
-{
+void SudokuGame::saveUndo() {
     m_history.append(game::snapshot(m_cell, m_iSelX, m_iSelY, m_bFullNum, m_keyType, m_bMemo));
     if (m_redoBtn != nullptr) disableButton(m_redoBtn);
     if (m_history.count >= 2) enableButton(m_undoBtn, BTN_UNDO);
 }
 
-void SudokuGame::undo()
-{
+void SudokuGame::undo() {
     if (!m_history.undo()) return;
     if (m_history.position == 0) disableButton(m_undoBtn);
     enableButton(m_redoBtn, BTN_REDO);
     loadHistory();
 }
 
-void SudokuGame::redo()
-{
+void SudokuGame::redo() {
     if (!m_history.redo()) return;
     if (m_history.position == m_history.count - 1) disableButton(m_redoBtn);
     enableButton(m_undoBtn, BTN_UNDO);
     loadHistory();
 }
 
-void SudokuGame::refreshHistoryButtons()
-{
+void SudokuGame::refreshHistoryButtons() {
     if (m_history.undoEnabled()) enableButton(m_undoBtn, BTN_UNDO);
     if (m_history.redoEnabled()) enableButton(m_redoBtn, BTN_REDO);
 }
 
-void SudokuGame::loadHistory()
-{
+void SudokuGame::loadHistory() {
     if (m_history.count <= 0 || !m_history.consistent()) return;
     const game::HistoryEntry& entry = m_history.current();
     m_areaLayer->removeAllChildren();

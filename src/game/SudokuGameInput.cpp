@@ -21,8 +21,7 @@ constexpr const char* kClick = "sound/button_common.ogg";
 
 bool SudokuGame::playing() const { return m_bTimer && !m_bResultShown; }
 
-void SudokuGame::callback_btn(int id)
-{
+void SudokuGame::callback_btn(int id) {
     m_pressedId = -1;
     // Before the versus board exists, its cells and the keypad have nothing to act on.
     if (versusBoardLocked() && ((id >= 0 && id <= 8) || id == BTN_ERASER || id == BTN_MEMO || id == kBoardId)) return;
@@ -51,15 +50,13 @@ void SudokuGame::callback_btn(int id)
     }
 }
 
-void SudokuGame::onEnter()
-{
+void SudokuGame::onEnter() {
     CsLayer::onEnter();
     // Keys come through the fixed-priority listener only, after the popups over the scene.
     setKeyboardEnabled(false);
 }
 
-void SudokuGame::onKeyReleased(engine::KeyCode key, engine::Event* event)
-{
+void SudokuGame::onKeyReleased(engine::KeyCode key, engine::Event* event) {
     const engine::KeyModifiers modifiers = engine::keyModifiersOf(event);
     if (modifiers.control) {
         // Ctrl+Z undoes, Ctrl+Shift+Z and Ctrl+Y redo: what a tap on the button does,
@@ -96,8 +93,8 @@ void SudokuGame::onKeyReleased(engine::KeyCode key, engine::Event* event)
         if (playing()) {
             const int dx = key == engine::KeyCode::LEFT_ARROW ? -1 : (key == engine::KeyCode::RIGHT_ARROW ? 1 : 0);
             const int dy = key == engine::KeyCode::UP_ARROW ? -1 : (key == engine::KeyCode::DOWN_ARROW ? 1 : 0);
-            const game::CellRef to = game::moveSelection(
-                {static_cast<std::int8_t>(m_iSelX), static_cast<std::int8_t>(m_iSelY)}, dx, dy);
+            const game::CellRef to =
+                game::moveSelection({static_cast<std::int8_t>(m_iSelX), static_cast<std::int8_t>(m_iSelY)}, dx, dy);
             m_iSelX = to.x;
             m_iSelY = to.y;
             SudokuZoneTouch(false);
@@ -114,8 +111,7 @@ void SudokuGame::onKeyReleased(engine::KeyCode key, engine::Event* event)
     if (handled && event != nullptr) event->stopPropagation();
 }
 
-void SudokuGame::SudokuZoneTouch(bool byTouch)
-{
+void SudokuGame::SudokuZoneTouch(bool byTouch) {
     if (m_sameLayer->getChildrenCount() > 0) m_sameLayer->removeAllChildren();
     if (m_areaLayer->getChildrenCount() > 0) m_areaLayer->removeAllChildren();
     if (byTouch) {
@@ -141,8 +137,7 @@ void SudokuGame::SudokuZoneTouch(bool byTouch)
     refreshHintButton();
 }
 
-void SudokuGame::selectArea()
-{
+void SudokuGame::selectArea() {
     for (const game::CellRef cell : game::areaCells(m_iSelX, m_iSelY)) {
         engine::Sprite* mark = m_pictures.make("ingame/cursor2.png");
         mark->setPosition(dataZoneCoord(cell.x, cell.y));
@@ -150,8 +145,7 @@ void SudokuGame::selectArea()
     }
 }
 
-void SudokuGame::sameNumCheck()
-{
+void SudokuGame::sameNumCheck() {
     m_sameLayer->removeAllChildren();
     for (const game::CellRef cell : game::sameNumCells(m_cell, selectedCell().num)) {
         engine::Sprite* mark = m_pictures.make("ingame/cursor_same.png");
@@ -160,8 +154,7 @@ void SudokuGame::sameNumCheck()
     }
 }
 
-void SudokuGame::refreshHintButton()
-{
+void SudokuGame::refreshHintButton() {
     if (hDataManager::SharedInstance()->Load_InfoData().hint < 1) return;
     engine::Sprite* hint = hintButton();
     if (hint == nullptr) return;
@@ -172,8 +165,7 @@ void SudokuGame::refreshHintButton()
     }
 }
 
-void SudokuGame::numberEntry(int d)
-{
+void SudokuGame::numberEntry(int d) {
     SudokuData* cell = &selectedCell();
     if (cell->state == CELL_ENTERED || cell->state == CELL_MULTI_RIGHT || cell->state == CELL_MULTI_WRONG) {
         cell->state = CELL_BLANK;
@@ -196,8 +188,7 @@ void SudokuGame::numberEntry(int d)
     refreshHintButton();
 }
 
-void SudokuGame::memoEntry(int d)
-{
+void SudokuGame::memoEntry(int d) {
     SudokuData* cell = &selectedCell();
     if (cell->state == CELL_ENTERED || cell->state == CELL_MULTI_RIGHT || cell->state == CELL_MULTI_WRONG ||
         !cell->memo) {
@@ -225,8 +216,7 @@ void SudokuGame::memoEntry(int d)
     refreshHintButton();
 }
 
-void SudokuGame::eraseSelected()
-{
+void SudokuGame::eraseSelected() {
     SudokuData* cell = &selectedCell();
     if (cell->state < CELL_ENTERED) {
         playSound(kClick);
@@ -262,8 +252,7 @@ void SudokuGame::eraseSelected()
     refreshHintButton();
 }
 
-void SudokuGame::hintPressed()
-{
+void SudokuGame::hintPressed() {
     hDataManager* store = hDataManager::SharedInstance();
     if (store->Load_InfoData().hint < 1) {
         playSound(kClick);
@@ -284,8 +273,7 @@ void SudokuGame::hintPressed()
     }
 }
 
-void SudokuGame::memoToggle()
-{
+void SudokuGame::memoToggle() {
     playSound(kClick);
     m_bMemo = !m_bMemo;
     const bool onMemoCell = selectedCell().state == CELL_MEMO;
@@ -299,29 +287,25 @@ void SudokuGame::memoToggle()
     renewAllKey();
 }
 
-void SudokuGame::setMemoButtonLook()
-{
+void SudokuGame::setMemoButtonLook() {
     if (auto* memo = dynamic_cast<engine::Sprite*>(getChildByTag(TAG_MEMO_BUTTON))) {
         memo->setTexture(m_bMemo ? "ingame/button_memo_press.png" : "ingame/button_memo.png");
     }
 }
 
-void SudokuGame::pausePressed()
-{
+void SudokuGame::pausePressed() {
     playSound(kClick);
     m_bTimer = !m_bTimer;
     openPausePopup();
 }
 
-void SudokuGame::undoByButton()
-{
+void SudokuGame::undoByButton() {
     playSound(kClick);
     undo();
     gameFileSave();
 }
 
-void SudokuGame::redoByButton()
-{
+void SudokuGame::redoByButton() {
     playSound(kClick);
     redo();
     gameFileSave();

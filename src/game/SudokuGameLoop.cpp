@@ -12,11 +12,10 @@
 #include "game/SpriteNumber.h"
 #include "game/SudokuGame.h"
 
-void SudokuGame::timer(float /*dt*/)
-{
+void SudokuGame::timer(float /*dt*/) {
     if (!m_bTimer || m_bResultShown) return;
     if (m_iLevel == LEVEL_MULTI) {
-        versusClockTick();   // counts down, and decides the match at 0
+        versusClockTick();  // counts down, and decides the match at 0
     } else {
         ++m_iTime;
     }
@@ -32,15 +31,13 @@ void SudokuGame::timer(float /*dt*/)
     }
 }
 
-void SudokuGame::createTime(int* digits)
-{
+void SudokuGame::createTime(int* digits) {
     if (digits == nullptr) return;
     const game::ClockDigits shown = game::clockDigits(m_iTime);
     std::copy(shown.begin(), shown.end(), digits);
 }
 
-void SudokuGame::createHint()
-{
+void SudokuGame::createHint() {
     hSound::SharedInstance()->Sound_Etc("sound/hint.ogg");
     SudokuData* cell = &selectedCell();
     if (!game::hintFills(cell->state)) return;
@@ -58,8 +55,7 @@ void SudokuGame::createHint()
     }
 }
 
-void SudokuGame::renewHint()
-{
+void SudokuGame::renewHint() {
     engine::Sprite* hint = hintButton();
     if (hint == nullptr || m_hintNum == nullptr) return;
     const int count = hDataManager::SharedInstance()->Load_InfoData().hint;
@@ -79,8 +75,7 @@ void SudokuGame::renewHint()
     }
 }
 
-void SudokuGame::updateGame(float dt)
-{
+void SudokuGame::updateGame(float dt) {
     SudokuNetwork* bridge = SudokuNetwork::ShardeInstance();
     hDataManager* store = hDataManager::SharedInstance();
     if (bridge->m_bPauseRequest) {

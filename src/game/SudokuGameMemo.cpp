@@ -7,8 +7,7 @@
 
 namespace {
 
-std::string keyImage(_numKeyType type, int digit)
-{
+std::string keyImage(_numKeyType type, int digit) {
     const std::string d = std::to_string(digit);
     switch (type) {
     case NUMKEY_FULL: return "ingame/button_full" + d + ".png";
@@ -23,8 +22,7 @@ bool validDigit(int d) { return d >= 1 && d <= 9; }
 
 }  // namespace
 
-void SudokuGame::createMemo(SudokuData* cell, int d)
-{
+void SudokuGame::createMemo(SudokuData* cell, int d) {
     if (cell == nullptr || !validDigit(d)) return;
     engine::Node*& slot = m_numSprite[cell->y][cell->x];
     if (slot == nullptr) {
@@ -40,8 +38,7 @@ void SudokuGame::createMemo(SudokuData* cell, int d)
     if (m_bMemo) m_pictures.show(m_numKey[d - 1], keyImage(NUMKEY_PRESS, d));
 }
 
-void SudokuGame::eraseMemo(SudokuData* cell, int d)
-{
+void SudokuGame::eraseMemo(SudokuData* cell, int d) {
     if (cell == nullptr || !validDigit(d)) return;
     engine::Node*& slot = m_numSprite[cell->y][cell->x];
     if (slot != nullptr) {
@@ -55,8 +52,7 @@ void SudokuGame::eraseMemo(SudokuData* cell, int d)
     if (m_bMemo) m_pictures.show(m_numKey[d - 1], keyImage(NUMKEY_MEMO, d));
 }
 
-void SudokuGame::eraseMemoCand(SudokuData* cell)
-{
+void SudokuGame::eraseMemoCand(SudokuData* cell) {
     if (cell == nullptr) return;
     const int n = cell->num;
     for (const game::CellRef at : game::memoPeers(m_cell, *cell)) {
@@ -68,24 +64,20 @@ void SudokuGame::eraseMemoCand(SudokuData* cell)
 
 void SudokuGame::memoPressCheck() { game::memoKeyTypes(selectedCell(), m_keyType); }
 
-void SudokuGame::setKeyType(int k, _numKeyType t)
-{
+void SudokuGame::setKeyType(int k, _numKeyType t) {
     if (k >= 0 && k < 9) m_keyType[k] = t;
 }
 
-void SudokuGame::setAllKeyType(_numKeyType t)
-{
+void SudokuGame::setAllKeyType(_numKeyType t) {
     for (_numKeyType& type : m_keyType) type = t;
 }
 
-void SudokuGame::renewKey(int k)
-{
+void SudokuGame::renewKey(int k) {
     if (k < 0 || k >= 9 || m_numKey[k] == nullptr) return;
     m_pictures.show(m_numKey[k], keyImage(m_keyType[k], k + 1));
 }
 
-void SudokuGame::renewAllKey()
-{
+void SudokuGame::renewAllKey() {
     if (!m_bMemo) {
         for (int k = 0; k < 9; ++k) {
             if (m_bFullNum[k] == 1) m_keyType[k] = NUMKEY_FULL;

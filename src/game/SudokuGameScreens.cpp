@@ -17,18 +17,15 @@ class RefusedStage : public engine::Layer {
 public:
     static RefusedStage* create() { return engine::createAutoreleased<RefusedStage>(); }
     const char* kindName() const override { return "RefusedStage"; }
-    void onEnter() override
-    {
+    void onEnter() override {
         engine::Layer::onEnter();
         setKeyboardEnabled(true);
     }
-    void onExit() override
-    {
+    void onExit() override {
         setKeyboardEnabled(false);
         engine::Layer::onExit();
     }
-    void onKeyReleased(engine::KeyCode key, engine::Event* /*event*/) override
-    {
+    void onKeyReleased(engine::KeyCode key, engine::Event* /*event*/) override {
         if ((key != engine::KeyCode::BACK && key != engine::KeyCode::ESCAPE) || m_bLeaving) return;
         m_bLeaving = true;
         flow::goTo(flow::Screen::MainMenu);
@@ -46,19 +43,16 @@ engine::Node* SudokuGame::refusedStageLayer() { return RefusedStage::create(); }
 
 void SudokuGame::openPausePopup() { flow::openPopup(flow::Popup::Pause, this, DEPTH_TOP); }
 
-void SudokuGame::openHintZeroPopup(bool seenBefore)
-{
+void SudokuGame::openHintZeroPopup(bool seenBefore) {
     flow::openPopup(seenBefore ? flow::Popup::OutOfHintsShop : flow::Popup::OutOfHintsFirst, this, DEPTH_TOP);
 }
 
-void SudokuGame::showResult(ResultView view, int stars)
-{
+void SudokuGame::showResult(ResultView view, int stars) {
     // The Challenge view shows the clear time (its stars are always 30).
     flow::openPopup(flow::Popup::Result, this, DEPTH_TOP, view == ResultView::Challenge ? m_iTime : stars);
 }
 
-bool SudokuGame::resultOnTop() const
-{
+bool SudokuGame::resultOnTop() const {
     if (flow::findPopup(flow::Popup::Result, this) != nullptr) return true;
     // Also a result screen added without the flow's tag, known by its kind.
     const std::string_view result = flow::nameOf(flow::Popup::Result);

@@ -25,8 +25,7 @@ constexpr float kEnemyCountX[5] = {362.0f, 375.0f, 388.0f, 401.0f, 414.0f};
 constexpr std::uint8_t kEnemyMarkOpacity = 100;
 const engine::Vec2 kMarkParked{-500.0f, -500.0f};
 
-const std::string& countDigitImage(int digit)
-{
+const std::string& countDigitImage(int digit) {
     static const auto images = [] {
         std::array<std::string, 10> names;
         for (int d = 0; d < 10; ++d) names[static_cast<std::size_t>(d)] = "multi/num_s0" + std::to_string(d) + ".png";
@@ -35,25 +34,22 @@ const std::string& countDigitImage(int digit)
     return images[static_cast<std::size_t>(std::clamp(digit, 0, 9))];
 }
 
-void setDigit(engine::Node* parent, int tag, int digit)
-{
-    if (auto* sprite = dynamic_cast<engine::Sprite*>(parent->getChildByTag(tag))) sprite->setTexture(countDigitImage(digit));
+void setDigit(engine::Node* parent, int tag, int digit) {
+    if (auto* sprite = dynamic_cast<engine::Sprite*>(parent->getChildByTag(tag)))
+        sprite->setTexture(countDigitImage(digit));
 }
 
 }  // namespace
 
-void SudokuGame::openVersusIntro()
-{
+void SudokuGame::openVersusIntro() {
     if (MultiLayer* intro = MultiLayer::create()) addChild(intro, DEPTH_TOP);
 }
 
-bool SudokuGame::versusBoardLocked() const
-{
+bool SudokuGame::versusBoardLocked() const {
     return m_iLevel == LEVEL_MULTI && !SudokuNetwork::ShardeInstance()->m_bMatchRunning;
 }
 
-void SudokuGame::startVersusBoard()
-{
+void SudokuGame::startVersusBoard() {
     SudokuNetwork* bridge = SudokuNetwork::ShardeInstance();
     m_bTimer = true;
     if (!stageCreat()) {
@@ -76,12 +72,11 @@ void SudokuGame::startVersusBoard()
     bridge->m_bMatchRunning = true;
 }
 
-void SudokuGame::multiGageScore()
-{
+void SudokuGame::multiGageScore() {
     blankNum();
     m_multi.m_iMultiTotal = m_iBlankCount;
     const versus::CountDigits total = versus::countDigits(m_multi.m_iMultiTotal);
-    auto row = [this, total](const float (&x)[5], int tensTag, int onesTag) {
+    auto row = [this, total](const float(&x)[5], int tensTag, int onesTag) {
         const std::string pictures[5] = {countDigitImage(0), countDigitImage(0), "multi/num_s10.png",
                                          countDigitImage(total.tens), countDigitImage(total.ones)};
         const int tags[5] = {tensTag, onesTag, -1, -1, -1};
@@ -96,8 +91,7 @@ void SudokuGame::multiGageScore()
     row(kEnemyCountX, TAG_ENEMY_COUNT_TENS, TAG_ENEMY_COUNT_ONES);
 }
 
-void SudokuGame::multiCorrectCheck(SudokuData* cell)
-{
+void SudokuGame::multiCorrectCheck(SudokuData* cell) {
     if (cell == nullptr) return;
     const bool right = cell->num == cell->answer;
     cell->state = right ? CELL_MULTI_RIGHT : CELL_MULTI_WRONG;
@@ -112,8 +106,7 @@ void SudokuGame::multiCorrectCheck(SudokuData* cell)
     }
 }
 
-void SudokuGame::multiRightCount()
-{
+void SudokuGame::multiRightCount() {
     int right = 0;
     for (const auto& row : m_cell) {
         for (const SudokuData& cell : row) right += cell.state == CELL_MULTI_RIGHT ? 1 : 0;
@@ -123,13 +116,13 @@ void SudokuGame::multiRightCount()
     const versus::CountDigits digits = versus::countDigits(versus::shownCount(right, m_multi.m_iMultiTotal));
     setDigit(this, TAG_MY_COUNT_TENS, digits.tens);
     setDigit(this, TAG_MY_COUNT_ONES, digits.ones);
-    if (engine::Node* fill = getChildByTag(TAG_MY_GAUGE)) fill->setScaleX(versus::gaugeFill(right, m_multi.m_iMultiTotal));
+    if (engine::Node* fill = getChildByTag(TAG_MY_GAUGE))
+        fill->setScaleX(versus::gaugeFill(right, m_multi.m_iMultiTotal));
     SudokuNetwork::JniMessage(hostmsg::kMsgVersusCorrectCount, right);
     m_multi.m_iMultiRightShown = right;
 }
 
-void SudokuGame::showVersusResult(int result)
-{
+void SudokuGame::showVersusResult(int result) {
     hDataManager* store = hDataManager::SharedInstance();
     SudokuNetwork::ShardeInstance()->m_iMultiResult = result;
     if (store->m_bNoticeOpen) removeChildByTag(TAG_NOTICE);
@@ -137,8 +130,7 @@ void SudokuGame::showVersusResult(int result)
     m_bResultShown = true;
 }
 
-bool SudokuGame::versusFrameStep(float dt)
-{
+bool SudokuGame::versusFrameStep(float dt) {
     SudokuNetwork* bridge = SudokuNetwork::ShardeInstance();
     if (bridge->m_bMatchStart) {
         bridge->m_bMatchStart = false;
@@ -192,8 +184,7 @@ bool SudokuGame::versusFrameStep(float dt)
     return true;
 }
 
-void SudokuGame::versusClockTick()
-{
+void SudokuGame::versusClockTick() {
     SudokuNetwork* bridge = SudokuNetwork::ShardeInstance();
     const versus::ClockTick tick =
         versus::tickMatchClock(m_iTime, bridge->m_iMultiResult, m_multi.m_iMultiRight, m_multi.m_iEnemyRight);
@@ -201,8 +192,7 @@ void SudokuGame::versusClockTick()
     if (tick.warn) hSound::SharedInstance()->Sound_Etc("sound/Multi_timer.ogg");
 }
 
-void SudokuGame::ReceiveDataCheck()
-{
+void SudokuGame::ReceiveDataCheck() {
     SudokuNetwork* bridge = SudokuNetwork::ShardeInstance();
     const MessageStack* head = bridge->m_arrReceive.front();
     if (head == nullptr) return;
@@ -215,8 +205,7 @@ void SudokuGame::ReceiveDataCheck()
     if (effect.consumed) bridge->m_arrReceive.popFront();
 }
 
-void SudokuGame::SendReceiveDataCheck()
-{
+void SudokuGame::SendReceiveDataCheck() {
     SudokuNetwork* bridge = SudokuNetwork::ShardeInstance();
     const MessageStack* received = bridge->m_arrReceive.front();
     const MessageStack* sent = bridge->m_arrSent.front();

@@ -13,26 +13,23 @@ namespace {
 char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
 
 // The member of an object, or null when it is missing.
-const Json::Value* member(const Json::Value& object, std::string_view key)
-{
+const Json::Value* member(const Json::Value& object, std::string_view key) {
     return object.find(key.data(), key.data() + key.size());
 }
 
 // The text under the key, or the default when it is missing or not a text.
-std::string textOf(const Json::Value& object, std::string_view key)
-{
+std::string textOf(const Json::Value& object, std::string_view key) {
     const Json::Value* value = member(object, key);
     if (value == nullptr || !value->isString()) return std::string(kEmptyWord);
     return value->asString();
 }
 
-std::int16_t rateOf(const Json::Value& object)
-{
+std::int16_t rateOf(const Json::Value& object) {
     const Json::Value* value = member(object, "RATE");
     if (value == nullptr || !value->isInt()) return kDefaultRate;
     const int rate = value->asInt();
-    return static_cast<std::int16_t>(std::clamp<int>(rate, std::numeric_limits<std::int16_t>::min(),
-                                                     std::numeric_limits<std::int16_t>::max()));
+    return static_cast<std::int16_t>(
+        std::clamp<int>(rate, std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max()));
 }
 
 struct ItemKeys {
@@ -41,14 +38,12 @@ struct ItemKeys {
     const char* appId;
 };
 
-ItemKeys itemKeys(VELM_OS os)
-{
+ItemKeys itemKeys(VELM_OS os) {
     if (os == OS_IOS) return {"IOS_ALLOW_CONTRY_CODE", "IOS_DENY_CONTRY_CODE", "iOS_APPID"};
     return {"AOS_ALLOW_CONTRY_CODE", "AOS_DENY_CONTRY_CODE", "AOS_PACKAGE"};
 }
 
-bool anyPiece(const std::string& list, char separator, auto&& predicate)
-{
+bool anyPiece(const std::string& list, char separator, auto&& predicate) {
     std::vector<std::string> pieces;
     splitPieces(pieces, list, separator);
     return std::any_of(pieces.begin(), pieces.end(), predicate);
@@ -56,8 +51,7 @@ bool anyPiece(const std::string& list, char separator, auto&& predicate)
 
 }  // namespace
 
-std::array<std::string_view, kEtcCount> etcKeys(VELM_SCREEN screen)
-{
+std::array<std::string_view, kEtcCount> etcKeys(VELM_SCREEN screen) {
     return {screen == SCREEN_ROW ? "BG_IMG_URL_ROW" : "BG_IMG_URL_COL",
             "GOTIT_IMG_URL",
             "ICONBACK_IMG_URL",
@@ -66,17 +60,16 @@ std::array<std::string_view, kEtcCount> etcKeys(VELM_SCREEN screen)
             "X_IMG_URL"};
 }
 
-std::optional<Catalogue> readCatalogue(std::string_view text, VELM_OS os, VELM_SCREEN screen)
-{
+std::optional<Catalogue> readCatalogue(std::string_view text, VELM_OS os, VELM_SCREEN screen) {
     Json::CharReaderBuilder builder;
-    builder["failIfExtra"] = true;   // one document, nothing after it
+    builder["failIfExtra"] = true;  // one document, nothing after it
     const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value root;
     std::string errors;
     try {
         if (!reader->parse(text.data(), text.data() + text.size(), &root, &errors)) return std::nullopt;
     } catch (const Json::Exception&) {
-        return std::nullopt;   // nesting deeper than the reader allows
+        return std::nullopt;  // nesting deeper than the reader allows
     }
     if (!root.isObject()) return std::nullopt;
 
@@ -98,8 +91,7 @@ std::optional<Catalogue> readCatalogue(std::string_view text, VELM_OS os, VELM_S
     return catalogue;
 }
 
-void splitPieces(std::vector<std::string>& out, const std::string& text, char separator)
-{
+void splitPieces(std::vector<std::string>& out, const std::string& text, char separator) {
     std::size_t start = 0;
     while (start < text.size()) {
         const std::size_t end = text.find(separator, start);
@@ -112,8 +104,7 @@ void splitPieces(std::vector<std::string>& out, const std::string& text, char se
     }
 }
 
-bool equalsIgnoreCase(std::string_view a, std::string_view b)
-{
+bool equalsIgnoreCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() &&
            std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lower(x) == lower(y); });
 }
@@ -122,19 +113,16 @@ bool isEmptyWord(std::string_view text) { return text.empty() || equalsIgnoreCas
 
 bool isOpenList(std::string_view list) { return isEmptyWord(list) || equalsIgnoreCase(list, "all"); }
 
-bool countryMatches(std::string_view piece, std::string_view country)
-{
+bool countryMatches(std::string_view piece, std::string_view country) {
     return equalsIgnoreCase(piece.substr(0, 2), country.substr(0, 2));
 }
 
-bool deniesApp(const std::string& denyAppIds, std::string_view ownAppId)
-{
+bool deniesApp(const std::string& denyAppIds, std::string_view ownAppId) {
     if (isEmptyWord(denyAppIds)) return false;
     return anyPiece(denyAppIds, '|', [&](const std::string& id) { return equalsIgnoreCase(id, ownAppId); });
 }
 
-bool keepItem(const CatalogueItem& item, std::string_view ownAppId, std::string_view country)
-{
+bool keepItem(const CatalogueItem& item, std::string_view ownAppId, std::string_view country) {
     if (isEmptyWord(item.appId) || isEmptyWord(item.imgUrl)) return false;
     const bool allowOpen = isOpenList(item.allow);
     const bool denyOpen = isOpenList(item.deny);

@@ -26,19 +26,18 @@ std::array<std::string_view, kEtcCount> etcKeys(VELM_SCREEN screen);
 
 // One "PACKAGE" item, with the keys of one platform.
 struct CatalogueItem {
-    std::string allow{kEmptyWord};    // countries the app may be shown in
-    std::string deny{kEmptyWord};     // countries it must not be shown in
-    std::string appId{kEmptyWord};    // its store identifier
-    std::string imgUrl{kEmptyWord};   // icon address without extension
+    std::string allow{kEmptyWord};   // countries the app may be shown in
+    std::string deny{kEmptyWord};    // countries it must not be shown in
+    std::string appId{kEmptyWord};   // its store identifier
+    std::string imgUrl{kEmptyWord};  // icon address without extension
 };
 
 struct Catalogue {
     std::string denyAppIds{kEmptyWord};
     std::int16_t rate = kDefaultRate;
-    std::array<std::string, kEtcCount> etc{std::string(kEmptyWord), std::string(kEmptyWord),
-                                           std::string(kEmptyWord), std::string(kEmptyWord),
-                                           std::string(kEmptyWord), std::string(kEmptyWord)};
-    std::vector<CatalogueItem> items;   // every item that is an object, in order
+    std::array<std::string, kEtcCount> etc{std::string(kEmptyWord), std::string(kEmptyWord), std::string(kEmptyWord),
+                                           std::string(kEmptyWord), std::string(kEmptyWord), std::string(kEmptyWord)};
+    std::vector<CatalogueItem> items;  // every item that is an object, in order
 };
 
 // Nullopt when the text is not one JSON object. A text value of another type,

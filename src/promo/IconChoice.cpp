@@ -4,13 +4,9 @@
 
 namespace promo {
 
-bool autoShowAnswer(bool noAuto, bool ready, int rate, int draw)
-{
-    return !noAuto && ready && draw % 100 < rate;
-}
+bool autoShowAnswer(bool noAuto, bool ready, int rate, int draw) { return !noAuto && ready && draw % 100 < rate; }
 
-std::vector<std::size_t> randomOrder(std::size_t count, const std::function<int()>& draw)
-{
+std::vector<std::size_t> randomOrder(std::size_t count, const std::function<int()>& draw) {
     std::vector<std::size_t> left(count);
     std::iota(left.begin(), left.end(), std::size_t{0});
     std::vector<std::size_t> order;

@@ -21,17 +21,14 @@ extern "C" {
 // built into a command.
 JNIEXPORT jint JNICALL Java_com_velmora_util_MoreManager_NativeMoreSet(JNIEnv* env, jclass, jstring kind,
                                                                        jstring imageType, jstring country,
-                                                                       jstring appId, jstring address,
-                                                                       jint screenKind, jint noAuto)
-{
+                                                                       jstring appId, jstring address, jint screenKind,
+                                                                       jint noAuto) {
     promo::nativeMoreSet(textOf(env, kind), textOf(env, imageType), textOf(env, country), textOf(env, appId),
                          textOf(env, address), screenKind, noAuto);
     return 0;
 }
 
-JNIEXPORT jint JNICALL Java_com_velmora_util_MoreManager_NativeInstallPackage(JNIEnv* env, jclass,
-                                                                              jstring appId)
-{
+JNIEXPORT jint JNICALL Java_com_velmora_util_MoreManager_NativeInstallPackage(JNIEnv* env, jclass, jstring appId) {
     promo::nativeInstallPackage(textOf(env, appId));
     return 0;
 }

@@ -23,10 +23,7 @@ MoreManager* MoreManager::m_Instance = nullptr;
 
 namespace {
 
-bool succeededWith200(const engine::HttpResponse& response)
-{
-    return response.succeeded && response.status == 200;
-}
+bool succeededWith200(const engine::HttpResponse& response) { return response.succeeded && response.status == 200; }
 
 int drawNumber() { return std::rand(); }
 
@@ -36,8 +33,7 @@ std::string writableDir() { return engine::FileUtils::getInstance().getWritableP
 
 // The cache folder, created when missing; empty when it is not a real folder
 // (a file or a link in its place is never written through).
-std::string usableCacheFolder()
-{
+std::string usableCacheFolder() {
     const std::string folder = promo::pictureCacheFolder(writableDir());
     const fs::path path(folder);
     std::error_code ec;
@@ -48,22 +44,19 @@ std::string usableCacheFolder()
 
 }  // namespace
 
-MoreManager* MoreManager::getInstance()
-{
+MoreManager* MoreManager::getInstance() {
     m_Instance = engine::Singleton<MoreManager>::get([] { return new MoreManager(); });
     return m_Instance;
 }
 
-void MoreManager::ResetForTests()
-{
+void MoreManager::ResetForTests() {
     engine::Singleton<MoreManager>::reset();
     m_Instance = nullptr;
     g_etcInfo.fill({});
 }
 
 void MoreManager::connect_cdn(VELM_OS os, VELM_IMGTYPE imageType, VELM_SCREEN screen, const char* appId,
-                              const char* country, const char* address, bool noAuto)
-{
+                              const char* country, const char* address, bool noAuto) {
     m_bNoAuto = noAuto;
     m_iRate = promo::kDefaultRate;
     m_bReady = false;
@@ -88,20 +81,17 @@ void MoreManager::connect_cdn(VELM_OS os, VELM_IMGTYPE imageType, VELM_SCREEN sc
         "more-catalogue");
 }
 
-void MoreManager::onCatalogue(const engine::HttpResponse& response, unsigned configuration)
-{
+void MoreManager::onCatalogue(const engine::HttpResponse& response, unsigned configuration) {
     if (configuration != m_uConfiguration || !succeededWith200(response)) return;
     const auto zero = std::find(response.body.begin(), response.body.end(), std::uint8_t{0});
     setMoreJson(std::string(response.body.begin(), zero));
 }
 
-void MoreManager::parse(std::vector<std::string>& out, const std::string& text, char separator)
-{
+void MoreManager::parse(std::vector<std::string>& out, const std::string& text, char separator) {
     promo::splitPieces(out, text, separator);
 }
 
-void MoreManager::setMoreJson(const std::string& text)
-{
+void MoreManager::setMoreJson(const std::string& text) {
     const auto catalogue = promo::readCatalogue(text, m_eOs, m_eScreen);
     if (!catalogue) return;
     if (promo::deniesApp(catalogue->denyAppIds, m_strAppId)) return;
@@ -137,16 +127,15 @@ void MoreManager::setMoreJson(const std::string& text)
             address, kPictureMaxBytes,
             [self = engine::RefPtr<MoreManager>(this), address](const engine::HttpResponse& response) {
                 self->onIcon(response, address);
-            }, "more-icon");
+            },
+            "more-icon");
     }
-    if (m_iIconLoaded >= static_cast<int>(kIconCount) &&
-        m_iIconLoaded == static_cast<int>(m_vecIcon.size())) {
+    if (m_iIconLoaded >= static_cast<int>(kIconCount) && m_iIconLoaded == static_cast<int>(m_vecIcon.size())) {
         package_install_check();
     }
 }
 
-void MoreManager::setEtcProc(char index)
-{
+void MoreManager::setEtcProc(char index) {
     const auto at = static_cast<std::size_t>(static_cast<unsigned char>(index));
     if (at >= promo::kEtcCount) return;
     _EtcInfo& entry = g_etcInfo[at];
@@ -161,11 +150,11 @@ void MoreManager::setEtcProc(char index)
         address, kPictureMaxBytes,
         [self = engine::RefPtr<MoreManager>(this), address](const engine::HttpResponse& response) {
             self->onEtc(response, address);
-        }, "more-picture");
+        },
+        "more-picture");
 }
 
-void MoreManager::onIcon(const engine::HttpResponse& response, const std::string& address)
-{
+void MoreManager::onIcon(const engine::HttpResponse& response, const std::string& address) {
     if (!succeededWith200(response)) return;
     const std::string path = storePicture(address, response);
     if (path.empty()) return;
@@ -178,8 +167,7 @@ void MoreManager::onIcon(const engine::HttpResponse& response, const std::string
     if (m_iIconLoaded == static_cast<int>(m_vecIcon.size()) && m_iIconLoaded > 11) package_install_check();
 }
 
-void MoreManager::onEtc(const engine::HttpResponse& response, const std::string& address)
-{
+void MoreManager::onEtc(const engine::HttpResponse& response, const std::string& address) {
     if (!succeededWith200(response)) return;
     const std::string path = storePicture(address, response);
     if (path.empty()) return;
@@ -191,8 +179,7 @@ void MoreManager::onEtc(const engine::HttpResponse& response, const std::string&
     if (m_iEtcLoaded == static_cast<int>(promo::kEtcCount)) package_install_check();
 }
 
-std::string MoreManager::cachedPicture(const std::string& address) const
-{
+std::string MoreManager::cachedPicture(const std::string& address) const {
     const std::string path = promo::pictureCachePath(writableDir(), address);
     std::error_code ec;
     if (!fs::is_regular_file(fs::symlink_status(path, ec))) return {};
@@ -200,8 +187,7 @@ std::string MoreManager::cachedPicture(const std::string& address) const
     return in ? path : std::string{};
 }
 
-std::string MoreManager::storePicture(const std::string& address, const engine::HttpResponse& response) const
-{
+std::string MoreManager::storePicture(const std::string& address, const engine::HttpResponse& response) const {
     const std::string folder = usableCacheFolder();
     if (folder.empty()) return {};
     const std::string path = folder + promo::pictureCacheName(address);
@@ -228,8 +214,7 @@ std::string MoreManager::storePicture(const std::string& address, const engine::
     return path;
 }
 
-bool MoreManager::keepIfDecodes(const std::string& path) const
-{
+bool MoreManager::keepIfDecodes(const std::string& path) const {
     if (engine::TextureCache::getInstance().tryAddImage(path)) return true;
     // Only files of the cache folder are ever deleted.
     const std::string folder = promo::pictureCacheFolder(writableDir());
@@ -241,8 +226,7 @@ bool MoreManager::keepIfDecodes(const std::string& path) const
     return false;
 }
 
-void MoreManager::package_install_check()
-{
+void MoreManager::package_install_check() {
     if (m_iEtcLoaded != static_cast<int>(promo::kEtcCount) || m_iIconLoaded < static_cast<int>(kIconCount) ||
         m_iIconLoaded != static_cast<int>(m_vecIcon.size())) {
         return;
@@ -265,8 +249,8 @@ void MoreManager::package_install_check()
         }
     }
     if (onDisk != m_vecIcon.size()) return;
-    const auto etcOnDisk = std::count_if(g_etcInfo.begin(), g_etcInfo.end(),
-                                         [](const _EtcInfo& entry) { return entry.m_iState == 1; });
+    const auto etcOnDisk =
+        std::count_if(g_etcInfo.begin(), g_etcInfo.end(), [](const _EtcInfo& entry) { return entry.m_iState == 1; });
     if (etcOnDisk < static_cast<long>(promo::kEtcCount)) return;
     for (const std::string& installed : m_vecInstalled) {
         for (_IconInfo& icon : m_vecIcon) {
@@ -278,8 +262,7 @@ void MoreManager::package_install_check()
 
 void MoreManager::addInstalledPackage(const std::string& appId) { m_vecInstalled.push_back(appId); }
 
-bool MoreManager::isMoreViewOk()
-{
+bool MoreManager::isMoreViewOk() {
     if (m_bFirstCheck) {
         m_bFirstCheck = false;
         if (m_bNoAuto || !m_bReady) return false;
@@ -289,8 +272,7 @@ bool MoreManager::isMoreViewOk()
     return m_bReady;
 }
 
-void MoreManager::getIconlist(_IconInfo (&icons)[kIconCount], _MoreEtcImgInfo& etc)
-{
+void MoreManager::getIconlist(_IconInfo (&icons)[kIconCount], _MoreEtcImgInfo& etc) {
     if (!m_bReady) return;
     etc.m_strBg = g_etcInfo[promo::ETC_BG].m_strImage;
     etc.m_strGotIt = g_etcInfo[promo::ETC_GOTIT].m_strImage;

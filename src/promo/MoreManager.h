@@ -37,8 +37,8 @@ public:
     ~MoreManager() override = default;
 
     // Starts from scratch with a new configuration and sends for the catalogue.
-    void connect_cdn(VELM_OS os, VELM_IMGTYPE imageType, VELM_SCREEN screen, const char* appId,
-                     const char* country, const char* address, bool noAuto);
+    void connect_cdn(VELM_OS os, VELM_IMGTYPE imageType, VELM_SCREEN screen, const char* appId, const char* country,
+                     const char* address, bool noAuto);
     // Whether a caller should open the screen now: the first question after a
     // configuration by chance, later ones whenever the catalogue is ready.
     bool isMoreViewOk();

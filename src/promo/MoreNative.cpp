@@ -5,8 +5,7 @@
 namespace promo {
 
 bool nativeMoreSet(const std::string& kind, const std::string& imageType, const std::string& country,
-                   const std::string& appId, const std::string& address, int screenKind, int noAuto)
-{
+                   const std::string& appId, const std::string& address, int screenKind, int noAuto) {
     VELM_OS os;
     if (kind == kKindAndroid) {
         os = OS_AOS;
@@ -29,8 +28,7 @@ bool nativeMoreSet(const std::string& kind, const std::string& imageType, const 
     return true;
 }
 
-void nativeInstallPackage(const std::string& appId)
-{
+void nativeInstallPackage(const std::string& appId) {
     if (appId.empty()) return;
     MoreManager::getInstance()->addInstalledPackage(appId);
 }

@@ -26,16 +26,14 @@ constexpr float kPulseSeconds = 0.35f;
 constexpr float kPulsePause = 0.01f;
 
 // An item showing the picture, tinted while pressed, in a menu of its own at the origin.
-engine::MenuItemSprite* pictureItem(const std::string& file, engine::MenuItem::Callback callback)
-{
+engine::MenuItemSprite* pictureItem(const std::string& file, engine::MenuItem::Callback callback) {
     engine::Sprite* normal = engine::Sprite::create(file);
     engine::Sprite* pressed = engine::Sprite::create(file);
     pressed->setColor(kPressedTint);
     return engine::MenuItemSprite::create(normal, pressed, std::move(callback));
 }
 
-void addInOwnMenu(engine::Node& parent, engine::MenuItem* item)
-{
+void addInOwnMenu(engine::Node& parent, engine::MenuItem* item) {
     engine::Menu* menu = engine::Menu::create(item);
     menu->setPosition(0.0f, 0.0f);
     parent.addChild(menu);
@@ -43,8 +41,7 @@ void addInOwnMenu(engine::Node& parent, engine::MenuItem* item)
 
 }  // namespace
 
-const MoreLayout& moreLayout(VELM_SCREEN screen)
-{
+const MoreLayout& moreLayout(VELM_SCREEN screen) {
     static constexpr MoreLayout kRow{0.03f, 0.25f, 0.027f, 0.159f, 0.285f, 2, 6};
     static constexpr MoreLayout kColumn{0.047f, 0.164f, 0.02f, 0.328f, 0.179f, 4, 3};
     return screen == SCREEN_ROW ? kRow : kColumn;
@@ -52,8 +49,7 @@ const MoreLayout& moreLayout(VELM_SCREEN screen)
 
 engine::Scene* MoreScene::scene() { return shell::makeScene<MoreScene>(); }
 
-MoreScene::MoreScene()
-{
+MoreScene::MoreScene() {
     auto* keys = engine::EventListenerKeyboard::create();
     keys->onKeyPressed = [this](engine::KeyCode k, engine::Event* e) { keyPressed(k, e); };
     keys->onKeyReleased = [this](engine::KeyCode k, engine::Event* e) { keyReleased(k, e); };
@@ -62,8 +58,7 @@ MoreScene::MoreScene()
 
 MoreScene::~MoreScene() = default;
 
-bool MoreScene::init()
-{
+bool MoreScene::init() {
     if (!Layer::init()) return false;
     setName("MoreScene");
     MoreManager* manager = MoreManager::getInstance();
@@ -86,8 +81,7 @@ bool MoreScene::init()
     return true;
 }
 
-void MoreScene::addGrid(const MoreLayout& layout, const _MoreEtcImgInfo& etc, float k)
-{
+void MoreScene::addGrid(const MoreLayout& layout, const _MoreEtcImgInfo& etc, float k) {
     for (int r = 0; r < layout.rows; ++r) {
         for (int c = 0; c < layout.columns; ++c) {
             const auto index = static_cast<std::size_t>(r * layout.columns + c);
@@ -97,9 +91,9 @@ void MoreScene::addGrid(const MoreLayout& layout, const _MoreEtcImgInfo& etc, fl
             engine::Sprite* frame = engine::Sprite::create(etc.m_strIconBack);
             frame->setScale(k);
             const engine::Size f = frame->getContentSize();
-            frame->setPosition(layout.left * kDesignWidth + c * layout.columnStep * kDesignWidth + k * f.width / 2.0f,
-                               layout.bottom * kDesignHeight + r * layout.rowStep * kDesignHeight +
-                                   k * f.height / 2.0f);
+            frame->setPosition(
+                layout.left * kDesignWidth + c * layout.columnStep * kDesignWidth + k * f.width / 2.0f,
+                layout.bottom * kDesignHeight + r * layout.rowStep * kDesignHeight + k * f.height / 2.0f);
             addChild(frame);
 
             engine::MenuItemSprite* item =
@@ -119,8 +113,7 @@ void MoreScene::addGrid(const MoreLayout& layout, const _MoreEtcImgInfo& etc, fl
     }
 }
 
-void MoreScene::addButtons(const MoreLayout& layout, const _MoreEtcImgInfo& etc, float k)
-{
+void MoreScene::addButtons(const MoreLayout& layout, const _MoreEtcImgInfo& etc, float k) {
     engine::MenuItemSprite* close =
         pictureItem(etc.m_strX, [this](engine::MenuItem* tapped) { menuStartCallback(tapped); });
     close->setAnchorPoint({1.0f, 1.0f});
@@ -141,14 +134,13 @@ void MoreScene::addButtons(const MoreLayout& layout, const _MoreEtcImgInfo& etc,
     start->setPosition(kDesignWidth - layout.left * kDesignWidth - k * s.width / 2.0f,
                        layout.baseline * kDesignHeight + k * s.height / 2.0f);
     start->setScale(k);
-    start->runAction(engine::RepeatForever::create(engine::Sequence::create(
-        engine::ScaleTo::create(kPulseSeconds, kPulseScale * k), engine::DelayTime::create(kPulsePause),
-        engine::ScaleTo::create(kPulseSeconds, k))));
+    start->runAction(engine::RepeatForever::create(
+        engine::Sequence::create(engine::ScaleTo::create(kPulseSeconds, kPulseScale * k),
+                                 engine::DelayTime::create(kPulsePause), engine::ScaleTo::create(kPulseSeconds, k))));
     addInOwnMenu(*this, start);
 }
 
-void MoreScene::onEnter()
-{
+void MoreScene::onEnter() {
     Layer::onEnter();
     if (!m_pKeyListener->isRegistered()) {
         getEventDispatcher()->addEventListenerWithSceneGraphPriority(m_pKeyListener.get(), this);
@@ -157,41 +149,33 @@ void MoreScene::onEnter()
     SudokuNetwork::JniMessage(hostmsg::kMsgFullScreenEntered, 0);
 }
 
-void MoreScene::onExit()
-{
+void MoreScene::onExit() {
     if (m_pKeyListener->isRegistered()) getEventDispatcher()->removeEventListener(m_pKeyListener.get());
     Layer::onExit();
 }
 
-void MoreScene::menuItemsCallback(engine::MenuItem* item)
-{
+void MoreScene::menuItemsCallback(engine::MenuItem* item) {
     const auto* record = static_cast<const _IconInfo*>(item->getUserData());
     if (record == nullptr) return;
     // The identifier goes to the host as a value of its own.
     SudokuNetwork::JniMessage(hostmsg::kMsgPromoAppTapped, record->m_strAppId);
 }
 
-void MoreScene::leaveToMenu()
-{
-    flow::goTo(flow::Screen::MainMenu, flow::Switch::Fade);
-}
+void MoreScene::leaveToMenu() { flow::goTo(flow::Screen::MainMenu, flow::Switch::Fade); }
 
-void MoreScene::menuStartCallback(engine::MenuItem* /*item*/)
-{
+void MoreScene::menuStartCallback(engine::MenuItem* /*item*/) {
     leaveToMenu();
     hSound::SharedInstance()->Sound_Etc(kClickSound);
 }
 
-void MoreScene::menuMoreCallback(engine::MenuItem* /*item*/)
-{
+void MoreScene::menuMoreCallback(engine::MenuItem* /*item*/) {
     SudokuNetwork::JniMessage(hostmsg::kMsgMoreGames, 0);
     hSound::SharedInstance()->Sound_Etc(kClickSound);
 }
 
 void MoreScene::keyPressed(engine::KeyCode /*key*/, engine::Event* /*event*/) {}
 
-void MoreScene::keyReleased(engine::KeyCode key, engine::Event* event)
-{
+void MoreScene::keyReleased(engine::KeyCode key, engine::Event* event) {
     if (key != engine::KeyCode::BACK) return;
     if (event != nullptr) event->stopPropagation();
     leaveToMenu();

@@ -16,11 +16,11 @@ class Scene;
 
 // The grid and button placement of one layout kind, in fractions of the design size.
 struct MoreLayout {
-    float left;         // L, of 480
-    float bottom;       // B, bottom of the first row, of 800
-    float baseline;     // F, of the more and start buttons, of 800
-    float columnStep;   // CS, of 480
-    float rowStep;      // RS, of 800
+    float left;        // L, of 480
+    float bottom;      // B, bottom of the first row, of 800
+    float baseline;    // F, of the more and start buttons, of 800
+    float columnStep;  // CS, of 480
+    float rowStep;     // RS, of 800
     int rows;
     int columns;
 };

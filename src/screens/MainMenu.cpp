@@ -48,8 +48,7 @@ constexpr MenuButton kButtons[] = {
 };
 
 // A lock badge on a button, in the button's own space.
-void addLock(engine::Sprite* button, const char* image)
-{
+void addLock(engine::Sprite* button, const char* image) {
     const engine::Size size = button->getContentSize();
     screens::addSprite(button, image, size.width / 2.0f + 10.0f, size.height / 2.0f + 7.0f, 2);
 }
@@ -58,15 +57,13 @@ void addLock(engine::Sprite* button, const char* image)
 
 engine::Scene* MainMenu::scene() { return shell::makeScene<MainMenu>(); }
 
-MainMenu::~MainMenu()
-{
+MainMenu::~MainMenu() {
     unscheduleUpdate();
     overlay::stopListening(m_keyListener);
     hSound::SharedInstance()->m_bTitleBgm = false;
 }
 
-bool MainMenu::init()
-{
+bool MainMenu::init() {
     if (!CsLayer::init()) return false;
     const engine::Size win = engine::Director::getInstance()->getWinSize();
     screens::addBackground(this, "title/bg.png", 0);
@@ -81,21 +78,20 @@ bool MainMenu::init()
     return true;
 }
 
-void MainMenu::onEnter()
-{
+void MainMenu::onEnter() {
     CsLayer::onEnter();
     // The fixed-priority listener answers the keys, once, after any popup over the menu.
     setKeyboardEnabled(false);
 }
 
-void MainMenu::createMenuBtn()
-{
+void MainMenu::createMenuBtn() {
     hDataManager* store = hDataManager::SharedInstance();
     const std::int32_t flags = store->Load_InitData();
     for (const MenuButton& button : kButtons) {
         engine::Sprite* sprite = screens::addSprite(this, button.image, button.x, button.y, kButtonDepth);
         addTouchObject(sprite, button.id);
-        if (button.id == BTN_HARD && (flags & hDataManager::kInitUnlockHardBit) == 0) addLock(sprite, "title/lock_10.png");
+        if (button.id == BTN_HARD && (flags & hDataManager::kInitUnlockHardBit) == 0)
+            addLock(sprite, "title/lock_10.png");
         if (button.id == BTN_MASTER && (flags & hDataManager::kInitUnlockMasterBit) == 0) {
             addLock(sprite, "title/lock_30.png");
         }
@@ -103,26 +99,24 @@ void MainMenu::createMenuBtn()
     // One of the two social links, taking turns from one main menu to the next.
     const menu::BottomLink link = menu::bottomLink(store->m_iMenuLink);
     store->m_iMenuLink = link.next;
-    engine::Sprite* social = link.video ? screens::addSprite(this, "etc/youtube_480x800.png", 315.0f, 30.0f, kButtonDepth)
-                                        : screens::addSprite(this, "title/bottom_face.png", 315.0f, 30.0f, kButtonDepth);
+    engine::Sprite* social = link.video
+                                 ? screens::addSprite(this, "etc/youtube_480x800.png", 315.0f, 30.0f, kButtonDepth)
+                                 : screens::addSprite(this, "title/bottom_face.png", 315.0f, 30.0f, kButtonDepth);
     addTouchObject(social, link.video ? BTN_VIDEO : BTN_SOCIAL);
 }
 
-void MainMenu::dailyHintCheck()
-{
+void MainMenu::dailyHintCheck() {
     if (hint::grantDailyHint(*hDataManager::SharedInstance())) {
         screens::openPopup(this, screens::Popup::DailyGift, kPopupDepth);
     }
 }
 
-void MainMenu::onExitTransitionDidStart()
-{
+void MainMenu::onExitTransitionDidStart() {
     SudokuNetwork::plusBtn_visible(false, false);
     CsLayer::onExitTransitionDidStart();
 }
 
-void MainMenu::update(float)
-{
+void MainMenu::update(float) {
     hSound* sound = hSound::SharedInstance();
     if (!sound->m_bTitleBgm) {
         sound->Sound_Bg(kTitleMusic);
@@ -131,8 +125,7 @@ void MainMenu::update(float)
     if (!m_bLeaving) screens::pollInvitation(this);
 }
 
-void MainMenu::onKeyReleased(engine::KeyCode key, engine::Event* event)
-{
+void MainMenu::onKeyReleased(engine::KeyCode key, engine::Event* event) {
     if (key != engine::KeyCode::BACK) return;
     if (event != nullptr) event->stopPropagation();
     if (m_bLeaving) return;
@@ -143,8 +136,7 @@ void MainMenu::onKeyReleased(engine::KeyCode key, engine::Event* event)
     screens::openNotice(this, screens::Notice::ExitGame, kPopupDepth);
 }
 
-void MainMenu::callback_btn(int id)
-{
+void MainMenu::callback_btn(int id) {
     m_pressedId = -1;
     if (m_bLeaving) return;
     hDataManager* store = hDataManager::SharedInstance();
@@ -230,8 +222,7 @@ void MainMenu::callback_btn(int id)
     }
 }
 
-void MainMenu::openDifficulty(int level)
-{
+void MainMenu::openDifficulty(int level) {
     hDataManager* store = hDataManager::SharedInstance();
     store->m_iGameLevel = level;
     if (store->stageFileCheck()) {
@@ -241,15 +232,13 @@ void MainMenu::openDifficulty(int level)
     toStageSelect();
 }
 
-void MainMenu::toStageSelect()
-{
+void MainMenu::toStageSelect() {
     hSound::SharedInstance()->Sound_StopBg();
     leave();
     screens::toStageSelect(hDataManager::SharedInstance()->m_iGameLevel);
 }
 
-void MainMenu::leave()
-{
+void MainMenu::leave() {
     m_bLeaving = true;
     setKeyboardEnabled(false);
 }

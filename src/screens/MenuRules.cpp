@@ -4,8 +4,7 @@
 
 namespace menu {
 
-const char* titleImage(int languageIndex)
-{
+const char* titleImage(int languageIndex) {
     switch (languageIndex) {
     case 1: return "title/title_k.png";
     case 2: return "title/title_j.png";
@@ -13,8 +12,7 @@ const char* titleImage(int languageIndex)
     }
 }
 
-BottomLink bottomLink(int toggle)
-{
+BottomLink bottomLink(int toggle) {
     constexpr int kVideo = 119;
     constexpr int kSocial = 102;
     if (toggle == kVideo) return {true, kSocial};
@@ -25,8 +23,7 @@ BottomLink bottomLink(int toggle)
 
 namespace result {
 
-StarLine starLine(int stars)
-{
+StarLine starLine(int stars) {
     const int shown = std::clamp(stars, 0, 99);
     if (shown < 10) return {{shown, 0}, 1};
     return {{shown / 10, shown % 10}, 2};

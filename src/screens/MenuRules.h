@@ -24,7 +24,7 @@ namespace result {
 // digits; more are shown as 99) and where its container sits.
 struct StarLine {
     std::array<int, 2> digits{};  // tens first when there are two
-    int count = 0;                 // 1 or 2
+    int count = 0;                // 1 or 2
 };
 StarLine starLine(int stars);
 

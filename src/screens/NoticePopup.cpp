@@ -92,9 +92,8 @@ void NoticePopup::writeReview() { build(notice::NoticeKind::WriteReview); }
 void NoticePopup::loadFilePopup() {
     hDataManager* store = hDataManager::SharedInstance();
     const std::int64_t saved = store->loadSaveStage();
-    build(notice::NoticeKind::LoadFile,
-          notice::resumeText(store->getNotice(5), hDataManager::savedLevelOf(saved), hDataManager::savedStageOf(saved),
-                             store->getNotice(6)));
+    build(notice::NoticeKind::LoadFile, notice::resumeText(store->getNotice(5), hDataManager::savedLevelOf(saved),
+                                                           hDataManager::savedStageOf(saved), store->getNotice(6)));
 }
 
 void NoticePopup::hardLockPopup() { build(notice::NoticeKind::HardLock); }
@@ -143,62 +142,62 @@ void NoticePopup::callback_btn(int id) {
     m_pressedId = -1;
     hDataManager* store = hDataManager::SharedInstance();
     switch (id) {
-        case 0:
-            click();
-            SudokuNetwork::moreGames(103, -1);
-            removeFromParent();
-            break;
-        case 1: {
-            hSound::SharedInstance()->Sound_StopBg();
-            click();
-            const std::int64_t saved = store->loadSaveStage();
-            flow::startStage(hDataManager::savedLevelOf(saved), hDataManager::savedStageOf(saved));
-            break;
+    case 0:
+        click();
+        SudokuNetwork::moreGames(103, -1);
+        removeFromParent();
+        break;
+    case 1: {
+        hSound::SharedInstance()->Sound_StopBg();
+        click();
+        const std::int64_t saved = store->loadSaveStage();
+        flow::startStage(hDataManager::savedLevelOf(saved), hDataManager::savedStageOf(saved));
+        break;
+    }
+    case 2: {
+        click();
+        store->stageInfoRemove();
+        const int mode = store->m_iGameLevel;
+        removeFromParent();
+        flow::showStageSelect(mode);
+        break;
+    }
+    case 3:
+        click();
+        engine::Director::getInstance()->end();
+        break;
+    case 4:
+        click();
+        hSound::SharedInstance()->Sound_StopBg();
+        SudokuNetwork::JniMessage(127, -1);
+        store->SaveAdmobTime(0);
+        if (store->m_iGameLevel == LEVEL_MULTI) {
+            SudokuNetwork::MultiDataInit();
+            SudokuNetwork::JniMessage(56, 0);
+            store->Save_MultiScore(false);
         }
-        case 2: {
-            click();
-            store->stageInfoRemove();
-            const int mode = store->m_iGameLevel;
-            removeFromParent();
-            flow::showStageSelect(mode);
-            break;
-        }
-        case 3:
-            click();
-            engine::Director::getInstance()->end();
-            break;
-        case 4:
-            click();
-            hSound::SharedInstance()->Sound_StopBg();
-            SudokuNetwork::JniMessage(127, -1);
-            store->SaveAdmobTime(0);
-            if (store->m_iGameLevel == LEVEL_MULTI) {
-                SudokuNetwork::MultiDataInit();
-                SudokuNetwork::JniMessage(56, 0);
-                store->Save_MultiScore(false);
-            }
-            flow::goTo(flow::Screen::MainMenu, flow::Switch::Fade);
-            break;
-        case 5:
-            click();
-            store->stageInfoRemove();
-            m_bKeysOff = true;
-            flow::startStage(store->m_iGameLevel, SudokuGame::m_iStage, flow::Switch::Fade);
-            break;
-        case 6:
-            click();
-            reportClose();
-            removeFromParent();
-            break;
-        case 103:
-            click();
-            flow::openMoreGames();
-            break;
-        case 131:
-            click();
-            removeFromParent();
-            break;
-        default: break;
+        flow::goTo(flow::Screen::MainMenu, flow::Switch::Fade);
+        break;
+    case 5:
+        click();
+        store->stageInfoRemove();
+        m_bKeysOff = true;
+        flow::startStage(store->m_iGameLevel, SudokuGame::m_iStage, flow::Switch::Fade);
+        break;
+    case 6:
+        click();
+        reportClose();
+        removeFromParent();
+        break;
+    case 103:
+        click();
+        flow::openMoreGames();
+        break;
+    case 131:
+        click();
+        removeFromParent();
+        break;
+    default: break;
     }
 }
 

@@ -46,8 +46,8 @@ public:
     void onKeyReleased(engine::KeyCode key, engine::Event* event) override;
 
     engine::Size m_winSize;
-    engine::Sprite* m_dimSprite = nullptr;     // child of this layer
-    engine::Sprite* m_contentNode = nullptr;   // child of this layer
+    engine::Sprite* m_dimSprite = nullptr;    // child of this layer
+    engine::Sprite* m_contentNode = nullptr;  // child of this layer
     int m_iNoticeType = -1;
     bool m_bMatchWait = false;
     float m_fMatchWaitTime = 0.0f;

@@ -25,8 +25,7 @@ inline constexpr int kScreenKeyListenerPriority = 2;
 engine::Sprite* addDimSprite(engine::Node* layer, engine::Size winSize);
 // A listener at a fixed priority (1 unless told) that hands key releases to
 // the layer; it goes with the layer.
-engine::RefPtr<engine::EventListenerKeyboard> listenForKeys(engine::Layer* layer,
-                                                            int priority = kKeyListenerPriority);
+engine::RefPtr<engine::EventListenerKeyboard> listenForKeys(engine::Layer* layer, int priority = kKeyListenerPriority);
 // The same for a touch layer: its one key route (CsLayer::addKeyListener).
 engine::RefPtr<engine::EventListenerKeyboard> listenForKeys(CsLayer* layer, int priority = kKeyListenerPriority);
 // Removes the listener from the dispatcher, when there still is one.

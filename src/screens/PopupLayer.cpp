@@ -104,7 +104,8 @@ void PopupLayer::optionPopup() {
     }
     addSoundSwitch(engine::Vec2(w / 2, 370));
     engine::Sprite* reward = addContent("popup/button_reward.png", engine::Vec2(w / 2, 280), 4, 141, kRewardButtonTag);
-    engine::Label* uuid = engine::Label::createWithTTF(hDataManager::SharedInstance()->getUuid(), "fonts/arial.ttf", 13);
+    engine::Label* uuid =
+        engine::Label::createWithTTF(hDataManager::SharedInstance()->getUuid(), "fonts/arial.ttf", 13);
     uuid->setPosition(reward->getContentSize().width / 2 + 20, 11);
     reward->addChild(uuid);
     addContent("popup/review.png", engine::Vec2(w / 2, 190), 4, 107);
@@ -142,7 +143,8 @@ void PopupLayer::gMenuPopup() {
     };
     for (const auto& entry : entries) {
         const float y = entry.rows * g;
-        engine::Sprite* sprite = addContent(entry.image, engine::Vec2(panel->getPositionX(), y), 4, entry.id, entry.tag);
+        engine::Sprite* sprite =
+            addContent(entry.image, engine::Vec2(panel->getPositionX(), y), 4, entry.id, entry.tag);
         sprite->runAction(engine::MoveTo::create(kSlideSeconds, engine::Vec2(inX, y)));
     }
     panel->runAction(engine::MoveTo::create(kSlideSeconds, engine::Vec2(inX, h / 2 - 40)));
@@ -155,7 +157,7 @@ void PopupLayer::gMenuPopup() {
 
 void PopupLayer::MultiErrorPopup() {
     m_iPopupMode = popup::kModeVersusError;
-    SudokuGame::m_bTimer = true;   // the versus clock runs on under this notice
+    SudokuGame::m_bTimer = true;  // the versus clock runs on under this notice
     m_dimSprite->setScaleY(18.2f);
     m_dimSprite->setPosition(m_winSize.width / 2, 91);
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
@@ -166,8 +168,9 @@ void PopupLayer::MultiErrorPopup() {
     engine::Sprite* error = engine::Sprite::create("error/error.png");
     error->setPosition(centre);
     addChild(error, 12);
-    error->runAction(engine::Sequence::create(engine::FadeIn::create(0.7f), engine::FadeOut::create(0.7f),
-                                              engine::CallFuncN::create([this](engine::Node* n) { removeErrorPopup(n); })));
+    error->runAction(
+        engine::Sequence::create(engine::FadeIn::create(0.7f), engine::FadeOut::create(0.7f),
+                                 engine::CallFuncN::create([this](engine::Node* n) { removeErrorPopup(n); })));
 }
 
 void PopupLayer::removeSlide() {
@@ -180,8 +183,9 @@ void PopupLayer::removeSlide() {
         child->runAction(engine::MoveTo::create(kSlideSeconds, engine::Vec2(outX, child->getPositionY())));
     }
     if (panel) {
-        panel->runAction(engine::Sequence::create(engine::MoveTo::create(kSlideSeconds, engine::Vec2(outX, h / 2 - 40)),
-                                                  engine::CallFuncN::create([this](engine::Node* n) { removePopup(n); })));
+        panel->runAction(
+            engine::Sequence::create(engine::MoveTo::create(kSlideSeconds, engine::Vec2(outX, h / 2 - 40)),
+                                     engine::CallFuncN::create([this](engine::Node* n) { removePopup(n); })));
     } else {
         removePopup(nullptr);
     }
@@ -194,12 +198,10 @@ void PopupLayer::removePopup(engine::Node* /*node*/) {
 
 void PopupLayer::removeErrorPopup(engine::Node* /*node*/) { removeFromParent(); }
 
-void PopupLayer::closeLater() {
-    overlay::removeLater(this, popup::kBackKeyCloseDelay);
-}
+void PopupLayer::closeLater() { overlay::removeLater(this, popup::kBackKeyCloseDelay); }
 
 void PopupLayer::setTouchObjectOpacity(engine::Sprite* sprite, float opacity) {
-    if (m_pressedId == 109) return;   // the dim area never brightens
+    if (m_pressedId == 109) return;  // the dim area never brightens
     CsLayer::setTouchObjectOpacity(sprite, opacity);
 }
 
@@ -210,63 +212,78 @@ void PopupLayer::toggleSound() {
     if (sound) sound->setTexture(on ? kSoundOn : kSoundOff);
     store->Save_Sound(on);
     engine::AudioEngine::getInstance().setMusicVolume(on ? 1.0f : 0.0f);
-    click();   // heard only when sound is now on
+    click();  // heard only when sound is now on
 }
 
 void PopupLayer::callback_btn(int id) {
     m_pressedId = -1;
     SudokuNetwork* network = SudokuNetwork::ShardeInstance();
     switch (id) {
-        case 102: toggleSound(); break;
-        case 105: click(); SudokuNetwork::JniMessage(102, -1); break;
-        case 107: click(); SudokuNetwork::moreGames(103, -1); break;
-        case 109: click(); removeSlide(); break;
-        case 120:
-            click();
-            SudokuNetwork::JniMessage(107, 31);
-            flow::openPopup(flow::Popup::VersusWaiting, this, kNoticeZ, kPlainWaiting);
-            break;
-        case 121: click(); SudokuNetwork::JniMessage(120, 31); break;
-        case 122: click(); SudokuNetwork::JniMessage(121, 31); break;
-        case 123:
-        case 124:
-            click();
-            SudokuNetwork::JniMessage(id == 123 ? 109 : 110, 31);
-            if (network->m_bLogin) flow::openPopup(flow::Popup::VersusWaiting, this, kNoticeZ, kPlainWaiting);
-            break;
-        case 125:
-            click();
-            SudokuNetwork::JniMessage(network->m_bLogin ? 106 : 105, -1);
-            break;
-        case 127:
-        case 128: {
-            click();
-            NoticePopup* notice = NoticePopup::create();
-            if (id == 127) {
-                notice->menuIngamePopup();
-            } else {
-                notice->retryIngamePopup();
-            }
-            addChild(notice, 10);
-            break;
+    case 102: toggleSound(); break;
+    case 105:
+        click();
+        SudokuNetwork::JniMessage(102, -1);
+        break;
+    case 107:
+        click();
+        SudokuNetwork::moreGames(103, -1);
+        break;
+    case 109:
+        click();
+        removeSlide();
+        break;
+    case 120:
+        click();
+        SudokuNetwork::JniMessage(107, 31);
+        flow::openPopup(flow::Popup::VersusWaiting, this, kNoticeZ, kPlainWaiting);
+        break;
+    case 121:
+        click();
+        SudokuNetwork::JniMessage(120, 31);
+        break;
+    case 122:
+        click();
+        SudokuNetwork::JniMessage(121, 31);
+        break;
+    case 123:
+    case 124:
+        click();
+        SudokuNetwork::JniMessage(id == 123 ? 109 : 110, 31);
+        if (network->m_bLogin) flow::openPopup(flow::Popup::VersusWaiting, this, kNoticeZ, kPlainWaiting);
+        break;
+    case 125:
+        click();
+        SudokuNetwork::JniMessage(network->m_bLogin ? 106 : 105, -1);
+        break;
+    case 127:
+    case 128: {
+        click();
+        NoticePopup* notice = NoticePopup::create();
+        if (id == 127) {
+            notice->menuIngamePopup();
+        } else {
+            notice->retryIngamePopup();
         }
-        case 129:
-        case 131:
-            click();
-            if (m_iPopupMode == popup::kModeOption) SudokuNetwork::JniMessage(126, -1);
-            removeFromParent();
-            break;
-        case 132:
-            click();
-            SudokuNetwork::JniMessage(102, -1);
-            removeFromParent();
-            hint::acceptFreeOffer(*hDataManager::SharedInstance());
-            break;
-        case 139: SudokuNetwork::JniMessage(40, 0); break;
-        case 140: SudokuNetwork::JniMessage(41, 0); break;
-        case 141: SudokuNetwork::JniMessage(42, hDataManager::SharedInstance()->getUuid()); break;
-        case 142: flow::openPopup(flow::Popup::ConsentPopup, this, kConsentZ); break;
-        default: break;
+        addChild(notice, 10);
+        break;
+    }
+    case 129:
+    case 131:
+        click();
+        if (m_iPopupMode == popup::kModeOption) SudokuNetwork::JniMessage(126, -1);
+        removeFromParent();
+        break;
+    case 132:
+        click();
+        SudokuNetwork::JniMessage(102, -1);
+        removeFromParent();
+        hint::acceptFreeOffer(*hDataManager::SharedInstance());
+        break;
+    case 139: SudokuNetwork::JniMessage(40, 0); break;
+    case 140: SudokuNetwork::JniMessage(41, 0); break;
+    case 141: SudokuNetwork::JniMessage(42, hDataManager::SharedInstance()->getUuid()); break;
+    case 142: flow::openPopup(flow::Popup::ConsentPopup, this, kConsentZ); break;
+    default: break;
     }
 }
 
@@ -275,16 +292,16 @@ void PopupLayer::onKeyReleased(engine::KeyCode key, engine::Event* /*event*/) {
     // Not consumed: the screen below sees the same key and this popup still open.
     click();
     switch (popup::backKeyAction(m_iPopupMode)) {
-        case popup::BackKeyAction::CloseLater: closeLater(); break;
-        case popup::BackKeyAction::CloseLaterUnlessNoticeOpen:
-            if (!hDataManager::SharedInstance()->m_bNoticeOpen) closeLater();
-            break;
-        case popup::BackKeyAction::CloseLaterAndReportClosed:
-            SudokuNetwork::JniMessage(126, -1);
-            closeLater();
-            break;
-        case popup::BackKeyAction::SlideOut: removeSlide(); break;
-        case popup::BackKeyAction::Ignore: break;
+    case popup::BackKeyAction::CloseLater: closeLater(); break;
+    case popup::BackKeyAction::CloseLaterUnlessNoticeOpen:
+        if (!hDataManager::SharedInstance()->m_bNoticeOpen) closeLater();
+        break;
+    case popup::BackKeyAction::CloseLaterAndReportClosed:
+        SudokuNetwork::JniMessage(126, -1);
+        closeLater();
+        break;
+    case popup::BackKeyAction::SlideOut: removeSlide(); break;
+    case popup::BackKeyAction::Ignore: break;
     }
 }
 

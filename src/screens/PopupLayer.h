@@ -49,8 +49,8 @@ public:
     void update(float dt) override;
 
     engine::Size m_winSize;
-    engine::Sprite* m_dimSprite = nullptr;      // child of this layer
-    engine::Sprite* m_contentNode = nullptr;    // child of this layer
+    engine::Sprite* m_dimSprite = nullptr;    // child of this layer
+    engine::Sprite* m_contentNode = nullptr;  // child of this layer
     int m_iPopupMode = -1;
     bool m_bLoginShown = false;
 

@@ -8,7 +8,7 @@
 namespace popup {
 
 // m_iPopupMode of a PopupLayer.
-inline constexpr int kModePause = -1;     // also the two out-of-hints popups
+inline constexpr int kModePause = -1;  // also the two out-of-hints popups
 inline constexpr int kModeSlideMenu = 1;
 inline constexpr int kModeVersusError = 3;
 inline constexpr int kModeDailyHint = 4;
@@ -16,11 +16,11 @@ inline constexpr int kModeOption = 5;
 
 // The back key on a popup layer, by its mode.
 enum class BackKeyAction {
-    CloseLater,                   // daily hint
-    CloseLaterUnlessNoticeOpen,   // pause and out-of-hints popups: a notice on top answers it instead
-    CloseLaterAndReportClosed,    // option popup: host message 126 first
-    SlideOut,                     // slide menu
-    Ignore,                       // versus error notice: it closes by itself
+    CloseLater,                  // daily hint
+    CloseLaterUnlessNoticeOpen,  // pause and out-of-hints popups: a notice on top answers it instead
+    CloseLaterAndReportClosed,   // option popup: host message 126 first
+    SlideOut,                    // slide menu
+    Ignore,                      // versus error notice: it closes by itself
 };
 BackKeyAction backKeyAction(int popupMode);
 
@@ -42,7 +42,7 @@ enum class NoticeKind { WriteReview, LoadFile, HardLock, MasterLock, CloseMain, 
 
 struct NoticeButton {
     const char* image;
-    float x;   // from the left edge, or from the window's centre line when `centred`
+    float x;  // from the left edge, or from the window's centre line when `centred`
     float y;
     int id;
     bool centred = false;
@@ -54,7 +54,7 @@ struct NoticeLayout {
     float windowHeight;
     float textX;
     float textY;
-    int fontSizeExtra;   // added to the language's notice font size
+    int fontSizeExtra;  // added to the language's notice font size
     std::vector<NoticeButton> buttons;
 };
 

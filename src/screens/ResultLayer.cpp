@@ -29,28 +29,25 @@ constexpr std::uint8_t kLockedRetryOpacity = 100;
 constexpr float kRecordScale = 0.5f;
 constexpr int kTimeGlyphs = 8;
 
-const screens::DigitImages& starDigits()
-{
+const screens::DigitImages& starDigits() {
     static const screens::DigitImages images = screens::digitImages("result/star_num");
     return images;
 }
 
-const screens::DigitImages& timeDigits()
-{
+const screens::DigitImages& timeDigits() {
     static const screens::DigitImages images = screens::digitImages("result/time_num");
     return images;
 }
 
 // Draws a time as eight glyphs hh:mm:ss from x, step apart, at the scale.
-void drawTime(engine::Node* parent, int seconds, float x, float step, float y, float scale)
-{
+void drawTime(engine::Node* parent, int seconds, float x, float step, float y, float scale) {
     int digits[6] = {};
     ResultLayer::createTime(digits, seconds);
     int next = 0;
     for (int i = 0; i < kTimeGlyphs; ++i) {
         const bool colon = i == 2 || i == 5;
-        const std::string& image = colon ? std::string("result/time_colon.png")
-                                         : timeDigits()[static_cast<std::size_t>(digits[next++])];
+        const std::string& image =
+            colon ? std::string("result/time_colon.png") : timeDigits()[static_cast<std::size_t>(digits[next++])];
         engine::Sprite* glyph = screens::addSprite(parent, image, x + step * static_cast<float>(i), y, 1);
         glyph->setScale(scale);
     }
@@ -60,8 +57,7 @@ void drawTime(engine::Node* parent, int seconds, float x, float step, float y, f
 
 ResultLayer::~ResultLayer() { unscheduleAllCallbacks(); }
 
-bool ResultLayer::init()
-{
+bool ResultLayer::init() {
     if (!CsLayer::init()) return false;
     const engine::Size win = engine::Director::getInstance()->getWinSize();
     m_winSize = win;
@@ -70,14 +66,12 @@ bool ResultLayer::init()
     return true;
 }
 
-void ResultLayer::createTime(int digits[6], int seconds)
-{
+void ResultLayer::createTime(int digits[6], int seconds) {
     const game::ClockDigits shown = game::clockDigits(seconds);
     for (std::size_t i = 0; i < shown.size(); ++i) digits[i] = shown[i];
 }
 
-engine::Node* ResultLayer::createStarLine(int stars, int& digitCount)
-{
+engine::Node* ResultLayer::createStarLine(int stars, int& digitCount) {
     const result::StarLine line = result::starLine(stars);
     digitCount = line.count;
     engine::Node* container = engine::Node::create();
@@ -91,18 +85,18 @@ engine::Node* ResultLayer::createStarLine(int stars, int& digitCount)
     return container;
 }
 
-engine::Sprite* ResultLayer::addButton(const char* image, float x, float y, int id)
-{
+engine::Sprite* ResultLayer::addButton(const char* image, float x, float y, int id) {
     engine::Sprite* button = screens::addSprite(this, image, x, y, 0);
     addTouchObject(button, id);
     return button;
 }
 
-void ResultLayer::showUnlockBanner(float y)
-{
+void ResultLayer::showUnlockBanner(float y) {
     hDataManager* store = hDataManager::SharedInstance();
     switch (progress::announceUnlocks(*store, store->m_iGameLevel)) {
-    case progress::UnlockBanner::Hard: screens::addSprite(this, "result/unlock_hard.png", m_winSize.width / 2.0f, y, 0); break;
+    case progress::UnlockBanner::Hard:
+        screens::addSprite(this, "result/unlock_hard.png", m_winSize.width / 2.0f, y, 0);
+        break;
     case progress::UnlockBanner::Master:
         screens::addSprite(this, "result/unlock_master.png", m_winSize.width / 2.0f, y, 0);
         break;
@@ -110,8 +104,7 @@ void ResultLayer::showUnlockBanner(float y)
     }
 }
 
-void ResultLayer::clearNormal(int stars)
-{
+void ResultLayer::clearNormal(int stars) {
     const float w = m_winSize.width;
     const float h = m_winSize.height;
     hSound::SharedInstance()->Sound_Etc("sound/clear.ogg");
@@ -138,8 +131,7 @@ void ResultLayer::clearNormal(int stars)
     showUnlockBanner(205.0f);
 }
 
-void ResultLayer::clearChallenge(int seconds, int stars)
-{
+void ResultLayer::clearChallenge(int seconds, int stars) {
     const float w = m_winSize.width;
     const float h = m_winSize.height;
     hDataManager* store = hDataManager::SharedInstance();
@@ -163,15 +155,15 @@ void ResultLayer::clearChallenge(int seconds, int stars)
     store->timeComparisonSave(seconds);
     drawTime(this, seconds, 128.0f, 32.0f, 390.0f, 1.0f);
     const auto records = store->Load_RankTime();
-    for (std::size_t i = 0; i < records.size(); ++i) drawTime(this, records[i], 190.0f, 17.0f, recordY[i], kRecordScale);
+    for (std::size_t i = 0; i < records.size(); ++i)
+        drawTime(this, records[i], 190.0f, 17.0f, recordY[i], kRecordScale);
 
     addButton("result/button_menu.png", w / 4.0f, 90.0f, BTN_MENU);
     addButton("result/button_retry.png", 3.0f * w / 4.0f, 90.0f, BTN_RETRY);
     showUnlockBanner(188.0f);
 }
 
-void ResultLayer::clearMulti(int outcome)
-{
+void ResultLayer::clearMulti(int outcome) {
     const float w = m_winSize.width;
     hDataManager* store = hDataManager::SharedInstance();
     const char* title = "result/draw.png";
@@ -193,7 +185,7 @@ void ResultLayer::clearMulti(int outcome)
         store->SaveAddHintCount(1);
         break;
     }
-    default:   // a draw counts for nobody
+    default:  // a draw counts for nobody
         hSound::SharedInstance()->Sound_Etc("sound/Multi_draw.ogg");
         break;
     }
@@ -206,8 +198,7 @@ void ResultLayer::clearMulti(int outcome)
     updateGame(0.0f);
 }
 
-void ResultLayer::updateGame(float)
-{
+void ResultLayer::updateGame(float) {
     const bool versus = hDataManager::SharedInstance()->m_iGameLevel == LEVEL_MULTI;
     if (versus && !SudokuNetwork::ShardeInstance()->m_bEnemyInRoom && m_retrySprite != nullptr) {
         m_retrySprite->setOpacity(kLockedRetryOpacity);
@@ -215,8 +206,7 @@ void ResultLayer::updateGame(float)
     }
 }
 
-void ResultLayer::callback_btn(int id)
-{
+void ResultLayer::callback_btn(int id) {
     m_pressedId = -1;
     if (m_bLeaving) return;
     hDataManager* store = hDataManager::SharedInstance();
@@ -253,8 +243,7 @@ void ResultLayer::callback_btn(int id)
     }
 }
 
-bool ResultLayer::playStage(int stage)
-{
+bool ResultLayer::playStage(int stage) {
     hDataManager* store = hDataManager::SharedInstance();
     // A stage whose level cannot be loaded leaves the result and its buttons in place.
     if (!screens::startStage(store->m_iGameLevel, stage, kFadeSeconds)) return false;
@@ -263,14 +252,12 @@ bool ResultLayer::playStage(int stage)
     return true;
 }
 
-void ResultLayer::toMainMenu()
-{
+void ResultLayer::toMainMenu() {
     m_bLeaving = true;
     screens::toMainMenu(kFadeSeconds);
 }
 
-void ResultLayer::onKeyReleased(engine::KeyCode key, engine::Event*)
-{
+void ResultLayer::onKeyReleased(engine::KeyCode key, engine::Event*) {
     if (key != engine::KeyCode::BACK || m_bLeaving) return;
     hDataManager* store = hDataManager::SharedInstance();
     if (store->m_bNoticeOpen) return;

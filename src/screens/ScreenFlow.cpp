@@ -12,8 +12,7 @@ namespace {
 
 flow::Switch switchFor(float fadeSeconds) { return fadeSeconds > 0.0f ? flow::Switch::Fade : flow::Switch::Cut; }
 
-flow::Popup seamOf(Notice notice)
-{
+flow::Popup seamOf(Notice notice) {
     switch (notice) {
     case Notice::Resume: return flow::Popup::NoticeResume;
     case Notice::HardLock: return flow::Popup::NoticeHardLock;
@@ -24,8 +23,7 @@ flow::Popup seamOf(Notice notice)
     return flow::Popup::VersusWaiting;
 }
 
-flow::Popup seamOf(Popup popup)
-{
+flow::Popup seamOf(Popup popup) {
     switch (popup) {
     case Popup::Option: return flow::Popup::Option;
     case Popup::SlideMenu: return flow::Popup::SlideMenu;
@@ -36,8 +34,7 @@ flow::Popup seamOf(Popup popup)
 
 }  // namespace
 
-bool startStage(int gameLevel, int stage, float fadeSeconds)
-{
+bool startStage(int gameLevel, int stage, float fadeSeconds) {
     hDataManager* store = hDataManager::SharedInstance();
     const int previousLevel = store->m_iGameLevel;
     const int previousStage = SudokuGame::m_iStage;
@@ -63,8 +60,7 @@ void openPopup(engine::Node* parent, Popup popup, int depth) { flow::openPopup(s
 
 void openMoreGames() { flow::openMoreGames(); }
 
-void pollInvitation(engine::Node* layer)
-{
+void pollInvitation(engine::Node* layer) {
     SudokuNetwork* network = SudokuNetwork::ShardeInstance();
     if (!network->m_bInviteAccepted || !network->m_bLogin) return;
     flow::openPopup(flow::Popup::Invitation, layer, 10);

@@ -7,16 +7,14 @@
 
 namespace screens {
 
-engine::Sprite* addSprite(engine::Node* parent, const std::string& image, float x, float y, int depth)
-{
+engine::Sprite* addSprite(engine::Node* parent, const std::string& image, float x, float y, int depth) {
     engine::Sprite* sprite = engine::Sprite::create(image);
     sprite->setPosition(x, y);
     parent->addChild(sprite, depth);
     return sprite;
 }
 
-engine::Sprite* addBackground(engine::Node* parent, const std::string& image, int depth)
-{
+engine::Sprite* addBackground(engine::Node* parent, const std::string& image, int depth) {
     engine::Sprite* sprite = engine::Sprite::create(image);
     const engine::Size win = engine::Director::getInstance()->getWinSize();
     const engine::Vec2 scale = SafeareaManager::getInstance()->getBgScale();
@@ -26,10 +24,10 @@ engine::Sprite* addBackground(engine::Node* parent, const std::string& image, in
     return sprite;
 }
 
-DigitImages digitImages(const std::string& prefix)
-{
+DigitImages digitImages(const std::string& prefix) {
     DigitImages images;
-    for (int digit = 0; digit < 10; ++digit) images[static_cast<std::size_t>(digit)] = prefix + std::to_string(digit) + ".png";
+    for (int digit = 0; digit < 10; ++digit)
+        images[static_cast<std::size_t>(digit)] = prefix + std::to_string(digit) + ".png";
     return images;
 }
 

@@ -43,8 +43,7 @@ constexpr float kTabMoveDistance = 600.0f;
 constexpr float kStartFadeSeconds = 0.5f;
 constexpr const char* kMusic = "sound/stage_select.ogg";
 
-const char* bannerImage(int level)
-{
+const char* bannerImage(int level) {
     switch (level) {
     case LEVEL_NORMAL: return "ingame/mode_normal.png";
     case LEVEL_HARD: return "ingame/mode_hard.png";
@@ -53,29 +52,23 @@ const char* bannerImage(int level)
     }
 }
 
-const screens::DigitImages& stageDigits()
-{
+const screens::DigitImages& stageDigits() {
     static const screens::DigitImages images = screens::digitImages("select/stage_num");
     return images;
 }
 
-const screens::DigitImages& starDigits()
-{
+const screens::DigitImages& starDigits() {
     static const screens::DigitImages images = screens::digitImages("select/star_num");
     return images;
 }
 
-bool containsPoint(const engine::Node* node, engine::Vec2 point)
-{
-    return node->getBoundingBox().containsPoint(point);
-}
+bool containsPoint(const engine::Node* node, engine::Vec2 point) { return node->getBoundingBox().containsPoint(point); }
 
 }  // namespace
 
 engine::Scene* StageSelectLayer::scene() { return shell::makeScene<StageSelectLayer>(); }
 
-StageSelectLayer::~StageSelectLayer()
-{
+StageSelectLayer::~StageSelectLayer() {
     unscheduleUpdate();
     overlay::stopListening(m_keyListener);
     if (m_mouseListener) {
@@ -85,8 +78,7 @@ StageSelectLayer::~StageSelectLayer()
     }
 }
 
-bool StageSelectLayer::init()
-{
+bool StageSelectLayer::init() {
     if (!Layer::init()) return false;
     screens::addBackground(this, "title/bg.png", 0);
     const engine::Size win = engine::Director::getInstance()->getWinSize();
@@ -111,8 +103,7 @@ bool StageSelectLayer::init()
     return true;
 }
 
-void StageSelectLayer::addHeader()
-{
+void StageSelectLayer::addHeader() {
     screens::addSprite(this, bannerImage(m_iLevel), 100.0f, 690.0f, kHeaderDepth);
     screens::addSprite(this, "select/star.png", 173.0f, 692.0f, kHeaderDepth);
 
@@ -136,8 +127,7 @@ void StageSelectLayer::addHeader()
     screens::addSprite(this, "select/tapbar.png", 240.0f, 621.0f, kHeaderDepth);
 }
 
-void StageSelectLayer::addMenu()
-{
+void StageSelectLayer::addMenu() {
     auto callback = [this](engine::MenuItem* item) { menuCallback(item); };
     engine::MenuItemImage* back = engine::MenuItemImage::create("title/back.png", "title/back.png", callback);
     if (back != nullptr) {
@@ -164,8 +154,7 @@ void StageSelectLayer::addMenu()
     addChild(menu, kMenuDepth);
 }
 
-void StageSelectLayer::createStageLayer()
-{
+void StageSelectLayer::createStageLayer() {
     engine::ClippingRectNode* clip = engine::ClippingRectNode::create(engine::Rect(0.0f, 0.0f, 480.0f, kListTop));
     m_stageLayer = engine::Sprite::create();
     m_stageLayer->setPosition(0.0f, 0.0f);
@@ -178,16 +167,15 @@ void StageSelectLayer::createStageLayer()
         for (int path = 0; path < kColumns; ++path) {
             const int column = columnOfPath(row, path);
             const Point centre = buttonCentre(row, column);
-            engine::Sprite* button = screens::addSprite(m_stageLayer, "select/stage.png", centre.x, centre.y,
-                                                        kButtonDepth);
+            engine::Sprite* button =
+                screens::addSprite(m_stageLayer, "select/stage.png", centre.x, centre.y, kButtonDepth);
             button->setTag(buttonTag(row, column));
             const engine::Size size = button->getContentSize();
             screens::addSprite(button, "select/stage_text.png", size.width / 2.0f, size.height / 2.0f + 22.0f, 0);
             engine::Node* number = engine::Node::create();
             button->addChild(number, kNumberDepth, kNumberTag);
-            engine::Sprite* clear =
-                screens::addSprite(button, "select/clear.png", size.width / 2.0f, size.height / 2.0f + 28.0f,
-                                   kClearDepth);
+            engine::Sprite* clear = screens::addSprite(button, "select/clear.png", size.width / 2.0f,
+                                                       size.height / 2.0f + 28.0f, kClearDepth);
             clear->setTag(kClearTag);
             clear->setVisible(false);
         }
@@ -204,8 +192,7 @@ void StageSelectLayer::createStageLayer()
     m_fScrollY = 0.0f;
 }
 
-void StageSelectLayer::labelButton(engine::Sprite* button, int stage)
-{
+void StageSelectLayer::labelButton(engine::Sprite* button, int stage) {
     // Buttons beyond the ends of the path show nothing and take no taps.
     button->setVisible(stage != 0);
     if (stage == 0) return;
@@ -221,8 +208,9 @@ void StageSelectLayer::labelButton(engine::Sprite* button, int stage)
     for (int i = 0; i < digits.count; ++i) {
         const auto value = static_cast<std::size_t>(digits.units_first[static_cast<std::size_t>(i)]);
         const std::string& image = stageDigits()[value];
-        auto* digit = i < static_cast<int>(children.size()) ? static_cast<engine::Sprite*>(children[static_cast<std::size_t>(i)])
-                                                           : nullptr;
+        auto* digit = i < static_cast<int>(children.size())
+                          ? static_cast<engine::Sprite*>(children[static_cast<std::size_t>(i)])
+                          : nullptr;
         if (digit == nullptr) {
             digit = screens::addSprite(number, image, 0.0f, 0.0f, 0);
         } else if (digit->getFileName() != image) {
@@ -234,8 +222,7 @@ void StageSelectLayer::labelButton(engine::Sprite* button, int stage)
     number->setPosition(size.width / 2.0f + 11.0f * static_cast<float>(digits.count - 1), size.height / 2.0f - 10.0f);
 }
 
-void StageSelectLayer::renewStageSprite(int delta)
-{
+void StageSelectLayer::renewStageSprite(int delta) {
     ScrollState state = scrollState();
     shiftWindow(state, delta);
     m_iIndex = state.window;
@@ -252,13 +239,9 @@ void StageSelectLayer::renewStageSprite(int delta)
     m_fScrollY = state.scrollY;
 }
 
-ScrollState StageSelectLayer::scrollState() const
-{
-    return {m_stageLayer->getPositionY(), m_fScrollY, m_iIndex};
-}
+ScrollState StageSelectLayer::scrollState() const { return {m_stageLayer->getPositionY(), m_fScrollY, m_iIndex}; }
 
-ScrollStep StageSelectLayer::scroll(float step)
-{
+ScrollStep StageSelectLayer::scroll(float step) {
     ScrollState state = scrollState();
     const ScrollStep result = scrollBy(state, step);
     if (result.shift != 0) {
@@ -271,8 +254,7 @@ ScrollStep StageSelectLayer::scroll(float step)
     return result;
 }
 
-void StageSelectLayer::setTouchObjectOpacity(engine::Sprite* sprite, float opacity)
-{
+void StageSelectLayer::setTouchObjectOpacity(engine::Sprite* sprite, float opacity) {
     if (sprite == nullptr) return;
     const auto value = static_cast<std::uint8_t>(std::clamp(static_cast<int>(opacity), 0, 255));
     for (engine::Node* child : sprite->getChildren()) {
@@ -282,8 +264,7 @@ void StageSelectLayer::setTouchObjectOpacity(engine::Sprite* sprite, float opaci
     sprite->setOpacity(value);
 }
 
-void StageSelectLayer::onEnter()
-{
+void StageSelectLayer::onEnter() {
     Layer::onEnter();
     setSwallowsTouches(true);
     setTouchEnabled(true);
@@ -297,14 +278,12 @@ void StageSelectLayer::onEnter()
     }
 }
 
-void StageSelectLayer::onExit()
-{
+void StageSelectLayer::onExit() {
     m_bKeysOff = true;
     Layer::onExit();
 }
 
-bool StageSelectLayer::onTouchBegan(engine::Touch* touch, engine::Event*)
-{
+bool StageSelectLayer::onTouchBegan(engine::Touch* touch, engine::Event*) {
     if (m_bLeaving) return true;
     const engine::Vec2 point = convertToNodeSpace(touch->getLocation());
     m_fTouchX = point.x;
@@ -314,7 +293,8 @@ bool StageSelectLayer::onTouchBegan(engine::Touch* touch, engine::Event*)
 
     const engine::Vec2 local(point.x, point.y - m_stageLayer->getPositionY());
     m_iTouchTag = tagAt(point.x, local.y);
-    auto* candidate = static_cast<engine::Sprite*>(m_iTouchTag >= 0 ? m_stageLayer->getChildByTag(m_iTouchTag) : nullptr);
+    auto* candidate =
+        static_cast<engine::Sprite*>(m_iTouchTag >= 0 ? m_stageLayer->getChildByTag(m_iTouchTag) : nullptr);
     if (candidate == nullptr || !candidate->isVisible() || !containsPoint(candidate, local)) return true;
 
     if (m_touchSprite == nullptr) {
@@ -328,8 +308,7 @@ bool StageSelectLayer::onTouchBegan(engine::Touch* touch, engine::Event*)
     return true;
 }
 
-void StageSelectLayer::onTouchMoved(engine::Touch* touch, engine::Event*)
-{
+void StageSelectLayer::onTouchMoved(engine::Touch* touch, engine::Event*) {
     if (m_bLeaving) return;
     const engine::Vec2 point = convertToNodeSpace(touch->getLocation());
     engine::Vec2 hit = point;
@@ -353,8 +332,7 @@ void StageSelectLayer::onTouchMoved(engine::Touch* touch, engine::Event*)
     }
 }
 
-void StageSelectLayer::onTouchEnded(engine::Touch* touch, engine::Event*)
-{
+void StageSelectLayer::onTouchEnded(engine::Touch* touch, engine::Event*) {
     if (m_bLeaving) return;
     const engine::Vec2 point = convertToNodeSpace(touch->getLocation());
     const bool inList = point.y <= kListTop;
@@ -371,8 +349,7 @@ void StageSelectLayer::onTouchEnded(engine::Touch* touch, engine::Event*)
     if (start) startStage(pressed->getTag());
 }
 
-void StageSelectLayer::startStage(int tag)
-{
+void StageSelectLayer::startStage(int tag) {
     const int stage = stageOfTag(tag, m_iIndex);
     if (stage == 0) return;
     screens::click();
@@ -386,8 +363,7 @@ void StageSelectLayer::startStage(int tag)
     progress::rememberStageRow(*hDataManager::SharedInstance(), m_iLevel, stage);
 }
 
-void StageSelectLayer::update(float)
-{
+void StageSelectLayer::update(float) {
     if (m_bLeaving) return;
     screens::pollInvitation(this);
     const InertiaStep glide = inertiaFrame(m_fSpeed);
@@ -399,8 +375,7 @@ void StageSelectLayer::update(float)
     scroll(glide.step);
 }
 
-void StageSelectLayer::onMouseScroll(float turn, engine::Vec2 location)
-{
+void StageSelectLayer::onMouseScroll(float turn, engine::Vec2 location) {
     if (m_bLeaving) return;
     const engine::Vec2 point = convertToNodeSpace(location);
     if (point.y > kListTop) return;
@@ -411,8 +386,7 @@ void StageSelectLayer::onMouseScroll(float turn, engine::Vec2 location)
     scroll(d);
 }
 
-void StageSelectLayer::menuCallback(engine::MenuItem* item)
-{
+void StageSelectLayer::menuCallback(engine::MenuItem* item) {
     if (item == nullptr || m_bLeaving) return;
     const int tag = item->getTag();
     if (tag == kBackTag) {
@@ -441,8 +415,7 @@ void StageSelectLayer::menuCallback(engine::MenuItem* item)
     renewStageSprite(target - m_iIndex);
 }
 
-void StageSelectLayer::onKeyReleased(engine::KeyCode key, engine::Event* event)
-{
+void StageSelectLayer::onKeyReleased(engine::KeyCode key, engine::Event* event) {
     if (key != engine::KeyCode::BACK || m_bKeysOff) return;
     if (event != nullptr) event->stopPropagation();
     if (m_bScroll || m_bLeaving) return;
@@ -450,8 +423,7 @@ void StageSelectLayer::onKeyReleased(engine::KeyCode key, engine::Event* event)
     backToMainMenu();
 }
 
-void StageSelectLayer::backToMainMenu()
-{
+void StageSelectLayer::backToMainMenu() {
     m_bLeaving = true;
     m_touchSprite = nullptr;
     // The list goes first, so nothing of it is drawn or touched on the way out.

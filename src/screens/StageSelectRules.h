@@ -14,7 +14,7 @@ namespace stageselect {
 inline constexpr int kStageCount = clear::kStageCount;
 inline constexpr int kColumns = 4;
 inline constexpr int kRowCount = kStageCount / kColumns;  // absolute rows 0-499
-inline constexpr int kFirstRow = -4;                     // relative rows of the buttons
+inline constexpr int kFirstRow = -4;                      // relative rows of the buttons
 inline constexpr int kLastRow = 7;
 inline constexpr int kButtonCount = (kLastRow - kFirstRow + 1) * kColumns;
 inline constexpr int kTagOffset = 16;  // tag of row 0, column 0

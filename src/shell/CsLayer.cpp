@@ -10,16 +10,14 @@
 #include "engine/Touch.h"
 
 namespace {
-std::uint8_t toOpacity(float opacity)
-{
+std::uint8_t toOpacity(float opacity) {
     return static_cast<std::uint8_t>(std::clamp(static_cast<int>(opacity), 0, 255));
 }
 }  // namespace
 
 CsLayer::~CsLayer() = default;
 
-void CsLayer::onEnter()
-{
+void CsLayer::onEnter() {
     // With a fixed-priority key listener of its own the layer hears keys there only.
     setKeyboardEnabled(!m_fixedKeyListener);
     engine::EventDispatcher* dispatcher = getEventDispatcher();
@@ -37,14 +35,12 @@ void CsLayer::onEnter()
     Layer::onEnter();
 }
 
-void CsLayer::onExit()
-{
+void CsLayer::onExit() {
     setKeyboardEnabled(false);
     Layer::onExit();
 }
 
-engine::EventListenerKeyboard* CsLayer::addKeyListener(int priority)
-{
+engine::EventListenerKeyboard* CsLayer::addKeyListener(int priority) {
     if (m_fixedKeyListener) return m_fixedKeyListener.get();
     auto* keys = engine::EventListenerKeyboard::create();
     keys->onKeyPressed = [this](engine::KeyCode key, engine::Event* event) { onKeyPressed(key, event); };
@@ -55,45 +51,39 @@ engine::EventListenerKeyboard* CsLayer::addKeyListener(int priority)
     return keys;
 }
 
-void CsLayer::addTouchObject(engine::Sprite* sprite, int id)
-{
+void CsLayer::addTouchObject(engine::Sprite* sprite, int id) {
     // A sprite made where a destroyed one lived must not inherit its entry.
     forgetTouchObjectsWhere(false);
     if (sprite == nullptr) return;
     if (m_touchObjects.emplace(sprite, id).second) m_touchLives[sprite] = engine::WeakRef<engine::Sprite>(sprite);
 }
 
-void CsLayer::removeTouchObject(engine::Sprite* sprite)
-{
+void CsLayer::removeTouchObject(engine::Sprite* sprite) {
     m_touchObjects.erase(sprite);
     m_touchLives.erase(sprite);
     if (m_pressedObject == sprite) m_pressedObject = nullptr;
     forgetTouchObjectsWhere(false);
 }
 
-bool CsLayer::isAlive(engine::Sprite* sprite) const
-{
+bool CsLayer::isAlive(engine::Sprite* sprite) const {
     const auto life = m_touchLives.find(sprite);
     return life != m_touchLives.end() && life->second.get() != nullptr;
 }
 
-bool CsLayer::isInTree(const engine::Sprite* sprite) const
-{
+bool CsLayer::isInTree(const engine::Sprite* sprite) const {
     for (const engine::Node* node = sprite; node != nullptr; node = node->getParent()) {
         if (node == this) return true;
     }
     return false;
 }
 
-bool CsLayer::hasTouchObject(engine::Sprite* sprite) const
-{
+bool CsLayer::hasTouchObject(engine::Sprite* sprite) const {
     return m_touchObjects.find(sprite) != m_touchObjects.end() && isAlive(sprite);
 }
 
 void CsLayer::forgetGoneTouchObjects() { forgetTouchObjectsWhere(true); }
 
-void CsLayer::forgetTouchObjectsWhere(bool alsoOutsideTheTree)
-{
+void CsLayer::forgetTouchObjectsWhere(bool alsoOutsideTheTree) {
     for (auto entry = m_touchObjects.begin(); entry != m_touchObjects.end();) {
         engine::Sprite* sprite = entry->first;
         if (isAlive(sprite) && (!alsoOutsideTheTree || isInTree(sprite))) {
@@ -106,16 +96,14 @@ void CsLayer::forgetTouchObjectsWhere(bool alsoOutsideTheTree)
     }
 }
 
-void CsLayer::setTouchObjectOpacity(engine::Sprite* sprite, float opacity)
-{
+void CsLayer::setTouchObjectOpacity(engine::Sprite* sprite, float opacity) {
     if (m_pressedId == -1 || sprite == nullptr) return;
     const std::uint8_t value = toOpacity(opacity);
     for (engine::Node* child : sprite->getChildren()) child->setOpacity(value);
     sprite->setOpacity(value);
 }
 
-bool CsLayer::onTouchBegan(engine::Touch* touch, engine::Event* /*event*/)
-{
+bool CsLayer::onTouchBegan(engine::Touch* touch, engine::Event* /*event*/) {
     forgetGoneTouchObjects();
     const engine::Vec2 p = convertToNodeSpace(touch->getLocation());
     // A copy: a callback may register or drop sprites while we walk.
@@ -144,18 +132,15 @@ bool CsLayer::onTouchBegan(engine::Touch* touch, engine::Event* /*event*/)
     return true;
 }
 
-void CsLayer::onTouchMoved(engine::Touch* touch, engine::Event* /*event*/)
-{
+void CsLayer::onTouchMoved(engine::Touch* touch, engine::Event* /*event*/) {
     forgetGoneTouchObjects();
     if (m_pressedObject == nullptr) return;
     const engine::Vec2 p = convertToNodeSpace(touch->getLocation());
-    setTouchObjectOpacity(m_pressedObject, m_pressedObject->getBoundingBox().containsPoint(p)
-                                               ? kPressedOpacity
-                                               : kReleasedOpacity);
+    setTouchObjectOpacity(m_pressedObject,
+                          m_pressedObject->getBoundingBox().containsPoint(p) ? kPressedOpacity : kReleasedOpacity);
 }
 
-void CsLayer::onTouchEnded(engine::Touch* touch, engine::Event* /*event*/)
-{
+void CsLayer::onTouchEnded(engine::Touch* touch, engine::Event* /*event*/) {
     forgetGoneTouchObjects();
     if (m_pressedObject == nullptr) return;
     const engine::Vec2 p = convertToNodeSpace(touch->getLocation());

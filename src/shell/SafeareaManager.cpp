@@ -2,8 +2,7 @@
 
 #include "engine/Singleton.h"
 
-SafeareaManager* SafeareaManager::getInstance()
-{
+SafeareaManager* SafeareaManager::getInstance() {
     return engine::Singleton<SafeareaManager>::get([] { return new SafeareaManager(); });
 }
 

@@ -4,8 +4,7 @@
 
 namespace shell {
 
-void addScreenLayer(engine::Scene* scene, engine::Node* layer)
-{
+void addScreenLayer(engine::Scene* scene, engine::Node* layer) {
     const engine::Vec2 scale = SafeareaManager::getInstance()->getScreenScale();
     layer->setScale(scale.x, scale.y);
     scene->addChild(layer);

@@ -14,8 +14,7 @@ namespace shell {
 void addScreenLayer(engine::Scene* scene, engine::Node* layer);
 
 template <class Layer, class... Args>
-engine::Scene* makeScene(Args&&... args)
-{
+engine::Scene* makeScene(Args&&... args) {
     engine::Scene* scene = engine::Scene::create();
     if (Layer* layer = Layer::create(std::forward<Args>(args)...)) addScreenLayer(scene, layer);
     return scene;

@@ -24,9 +24,9 @@ constexpr std::array<std::string_view, kScreens> kScreenNames = {
 };
 
 constexpr std::array<std::string_view, kPopups> kPopupNames = {
-    "PausePopup",       "OptionPopup",       "SlideMenu",       "OutOfHintsFirstPopup", "OutOfHintsShopPopup",
-    "DailyGiftPopup",   "VersusErrorPopup",  "RewardPopup",     "ResumeNotice",         "HardLockNotice",
-    "MasterLockNotice", "LeaveNotice",       "RestartNotice",   "ExitNotice",           "ReviewNotice",
+    "PausePopup",          "OptionPopup",      "SlideMenu",     "OutOfHintsFirstPopup", "OutOfHintsShopPopup",
+    "DailyGiftPopup",      "VersusErrorPopup", "RewardPopup",   "ResumeNotice",         "HardLockNotice",
+    "MasterLockNotice",    "LeaveNotice",      "RestartNotice", "ExitNotice",           "ReviewNotice",
     "VersusWaitingNotice", "InvitationNotice", "ResultLayer",   "VersusResult",         "GDPRPopup",
 };
 
@@ -38,8 +38,7 @@ struct Wiring {
     std::array<ActionHandler, kActions> actions;
 };
 
-Wiring& wiring()
-{
+Wiring& wiring() {
     static Wiring instance;
     return instance;
 }
@@ -53,15 +52,13 @@ bool valid(Popup popup) { return indexOf(popup) < kPopups; }
 
 }  // namespace
 
-void setScene(Screen screen, SceneBuilder builder)
-{
+void setScene(Screen screen, SceneBuilder builder) {
     if (valid(screen)) wiring().scenes[indexOf(screen)] = std::move(builder);
 }
 
 void setStage(StageBuilder builder) { wiring().stage = std::move(builder); }
 
-engine::Scene* buildScene(Screen screen)
-{
+engine::Scene* buildScene(Screen screen) {
     if (!valid(screen)) return nullptr;
     const SceneBuilder& builder = wiring().scenes[indexOf(screen)];
     if (builder) {
@@ -70,8 +67,7 @@ engine::Scene* buildScene(Screen screen)
     return shell::standInScene(std::string(nameOf(screen)));
 }
 
-void show(engine::Scene* scene, Switch how)
-{
+void show(engine::Scene* scene, Switch how) {
     if (scene == nullptr) return;
     engine::Director* director = engine::Director::getInstance();
     if (how == Switch::Fade) {
@@ -83,26 +79,22 @@ void show(engine::Scene* scene, Switch how)
 
 void goTo(Screen screen, Switch how) { show(buildScene(screen), how); }
 
-void showStageSelect(int mode, Switch how)
-{
+void showStageSelect(int mode, Switch how) {
     hDataManager::SharedInstance()->m_iGameLevel = mode;
     goTo(Screen::StageSelect, how);
 }
 
-void startStage(int mode, int stage, Switch how)
-{
+void startStage(int mode, int stage, Switch how) {
     hDataManager::SharedInstance()->m_iGameLevel = mode;
     engine::Scene* scene = wiring().stage ? wiring().stage(stage) : nullptr;
     show(scene != nullptr ? scene : shell::standInScene(std::string(kPuzzleName)), how);
 }
 
-void setPopup(Popup popup, PopupBuilder builder)
-{
+void setPopup(Popup popup, PopupBuilder builder) {
     if (valid(popup)) wiring().popups[indexOf(popup)] = std::move(builder);
 }
 
-engine::Node* openPopup(Popup popup, engine::Node* parent, int zOrder, int value)
-{
+engine::Node* openPopup(Popup popup, engine::Node* parent, int zOrder, int value) {
     if (parent == nullptr || !valid(popup)) return nullptr;
     const PopupBuilder& builder = wiring().popups[indexOf(popup)];
     engine::Node* layer = builder ? builder(value) : shell::standInLayer(std::string(nameOf(popup)));
@@ -111,19 +103,16 @@ engine::Node* openPopup(Popup popup, engine::Node* parent, int zOrder, int value
     return layer;
 }
 
-engine::Node* findPopup(Popup popup, const engine::Node* parent)
-{
+engine::Node* findPopup(Popup popup, const engine::Node* parent) {
     if (parent == nullptr || !valid(popup)) return nullptr;
     return parent->getChildByTag(popupTag(popup));
 }
 
-void setAction(Action action, ActionHandler handler)
-{
+void setAction(Action action, ActionHandler handler) {
     if (indexOf(action) < kActions) wiring().actions[indexOf(action)] = std::move(handler);
 }
 
-void run(Action action)
-{
+void run(Action action) {
     // An action nothing wired does nothing.
     if (indexOf(action) >= kActions) return;
     if (const ActionHandler& handler = wiring().actions[indexOf(action)]; handler) handler();

@@ -11,12 +11,10 @@ namespace {
 // A layer that names a screen still to come.
 class StandInLayer : public engine::Layer {
 public:
-    static StandInLayer* create(const std::string& screenName)
-    {
+    static StandInLayer* create(const std::string& screenName) {
         return engine::createAutoreleasedWith<StandInLayer>(&StandInLayer::initWithName, screenName);
     }
-    bool initWithName(const std::string& screenName)
-    {
+    bool initWithName(const std::string& screenName) {
         if (!Layer::init()) return false;
         setName(screenName);
         const engine::Size win = engine::Director::getInstance()->getWinSize();

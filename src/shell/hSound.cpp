@@ -9,20 +9,17 @@ namespace {
 constexpr const char* kMusic[] = {"sound/title.ogg", "sound/stage_select.ogg"};
 
 constexpr const char* kEffects[] = {
-    "sound/button_common.ogg", "sound/button_numpad.ogg", "sound/erase.ogg",
-    "sound/hint.ogg",          "sound/memo.ogg",          "sound/cursor.ogg",
-    "sound/d_check.ogg",       "sound/error.ogg",         "sound/clear.ogg",
-    "sound/nosound2.ogg",      "sound/Multi_connect.ogg", "sound/Multi_draw.ogg",
-    "sound/Multi_lose.ogg",    "sound/Multi_timer.ogg",   "sound/Multi_vs.ogg",
-    "sound/Multi_win_gethint.ogg",
+    "sound/button_common.ogg", "sound/button_numpad.ogg", "sound/erase.ogg",         "sound/hint.ogg",
+    "sound/memo.ogg",          "sound/cursor.ogg",        "sound/d_check.ogg",       "sound/error.ogg",
+    "sound/clear.ogg",         "sound/nosound2.ogg",      "sound/Multi_connect.ogg", "sound/Multi_draw.ogg",
+    "sound/Multi_lose.ogg",    "sound/Multi_timer.ogg",   "sound/Multi_vs.ogg",      "sound/Multi_win_gethint.ogg",
 };
 
 bool soundOn() { return hDataManager::SharedInstance()->Load_Sound(); }
 
 }  // namespace
 
-hSound* hSound::SharedInstance()
-{
+hSound* hSound::SharedInstance() {
     return engine::Singleton<hSound>::get([] {
         auto* sound = new hSound();
         sound->init();
@@ -34,8 +31,7 @@ void hSound::ResetForTests() { engine::Singleton<hSound>::reset(); }
 
 hSound::~hSound() { engine::AudioEngine::getInstance().stopMusic(); }
 
-bool hSound::init()
-{
+bool hSound::init() {
     auto& audio = engine::AudioEngine::getInstance();
     for (const char* music : kMusic) audio.preloadMusic(music);
     for (const char* effect : kEffects) audio.preloadEffect(effect);
@@ -43,14 +39,12 @@ bool hSound::init()
     return true;
 }
 
-void hSound::Sound_Etc(std::string path)
-{
+void hSound::Sound_Etc(std::string path) {
     if (!soundOn()) return;
     engine::AudioEngine::getInstance().playEffect(path, false, 1.0f, 0.0f, 1.0f);
 }
 
-void hSound::Sound_Bg(std::string path)
-{
+void hSound::Sound_Bg(std::string path) {
     auto& audio = engine::AudioEngine::getInstance();
     if (!soundOn()) {
         audio.setMusicVolume(0.0f);

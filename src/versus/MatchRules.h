@@ -39,11 +39,11 @@ inline constexpr int kMaxMultiStage = 127;
 
 // The versus fields of the puzzle scene, all reset when the scene is built.
 struct MultiState {
-    int m_iMultiRight = 0;        // own cells in the versus-correct state
-    int m_iMultiRightShown = 0;   // own count last shown and sent
-    int m_iEnemyRight = 0;        // the other player's count (kept within 0..kMaxCount)
-    int m_iEnemyRightShown = 0;   // the other player's count last shown
-    int m_iMultiTotal = 0;        // blank cells when the match began
+    int m_iMultiRight = 0;       // own cells in the versus-correct state
+    int m_iMultiRightShown = 0;  // own count last shown and sent
+    int m_iEnemyRight = 0;       // the other player's count (kept within 0..kMaxCount)
+    int m_iEnemyRightShown = 0;  // the other player's count last shown
+    int m_iMultiTotal = 0;       // blank cells when the match began
     int m_iEnemyCmd = kNoMarkCommand;
     int m_iEnemyCol = -1;
     int m_iEnemyRow = -1;
@@ -64,8 +64,8 @@ struct Record {
 
 // What consuming the receive queue's head did.
 struct RecordEffect {
-    bool consumed = false;        // the head is to be removed
-    std::optional<int> stage;     // a stage arrived (record 204): the next Multi stage
+    bool consumed = false;     // the head is to be removed
+    std::optional<int> stage;  // a stage arrived (record 204): the next Multi stage
 };
 
 // Applies the head record of the receive queue to the state. Records 204-210

@@ -10,8 +10,7 @@
 
 namespace versus {
 
-bool matchStartAtHeads()
-{
+bool matchStartAtHeads() {
     const SudokuNetwork* bridge = SudokuNetwork::ShardeInstance();
     const MessageStack* received = bridge->m_arrReceive.front();
     const MessageStack* sent = bridge->m_arrSent.front();
@@ -19,8 +18,7 @@ bool matchStartAtHeads()
            sent->m_iType == record::kMatchStart;
 }
 
-void startMatchScene(int stage)
-{
+void startMatchScene(int stage) {
     SudokuNetwork* bridge = SudokuNetwork::ShardeInstance();
     playclock::running = true;
     hSound::SharedInstance()->Sound_StopBg();

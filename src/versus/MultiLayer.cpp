@@ -22,8 +22,7 @@ constexpr std::uint8_t kShadeOpacity = 200;
 const engine::Color3B kLabelColour{226, 226, 172};
 constexpr float kLabelSize = 15.0f;
 
-engine::Label* panelLabel(const std::string& text, float x, float y)
-{
+engine::Label* panelLabel(const std::string& text, float x, float y) {
     engine::Label* label = engine::Label::createWithSystemFont(text, "Courier", kLabelSize);
     label->setColor(kLabelColour);
     label->setPosition(x, y);
@@ -34,8 +33,7 @@ engine::Label* panelLabel(const std::string& text, float x, float y)
 
 MultiLayer::~MultiLayer() { unschedule(kTickKey); }
 
-bool MultiLayer::init()
-{
+bool MultiLayer::init() {
     if (!Layer::init()) return false;
     m_winSize = engine::Director::getInstance()->getWinSize();
     const float w = m_winSize.width;
@@ -59,8 +57,7 @@ bool MultiLayer::init()
     return true;
 }
 
-engine::Node* MultiLayer::buildPanel(const std::string& nation, const std::string& name, int wins, int losses)
-{
+engine::Node* MultiLayer::buildPanel(const std::string& nation, const std::string& name, int wins, int losses) {
     engine::Sprite* panel = engine::Sprite::create("multi/info.png");
     if (panel == nullptr) return nullptr;
     const engine::Size size = panel->getContentSize();
@@ -71,13 +68,13 @@ engine::Node* MultiLayer::buildPanel(const std::string& nation, const std::strin
         panel->addChild(flag);
     }
     panel->addChild(panelLabel(name, centreX, halfHeight - 15.0f));
-    panel->addChild(panelLabel("W" + std::to_string(wins) + " L" + std::to_string(losses), centreX, halfHeight - 43.0f));
+    panel->addChild(
+        panelLabel("W" + std::to_string(wins) + " L" + std::to_string(losses), centreX, halfHeight - 43.0f));
     addChild(panel);
     return panel;
 }
 
-void MultiLayer::vsAnimation()
-{
+void MultiLayer::vsAnimation() {
     const float w = m_winSize.width;
     const float y = m_winSize.height / 2.0f - 30.0f;
     const SudokuNetwork* bridge = SudokuNetwork::ShardeInstance();
@@ -90,18 +87,17 @@ void MultiLayer::vsAnimation()
     const float panelWidth = mine->getContentSize().width;
 
     mine->setPosition(0.0f, y);
-    mine->runAction(engine::Sequence::create(
-        engine::MoveTo::create(kSlideSeconds, engine::Vec2(w / 2.0f - panelWidth / 2.0f, y)),
-        engine::MoveBy::create(kSlideSeconds, engine::Vec2(-kSlideOvershoot, 0.0f)),
-        engine::CallFuncN::create([this](engine::Node* node) { createVs(node); })));
+    mine->runAction(
+        engine::Sequence::create(engine::MoveTo::create(kSlideSeconds, engine::Vec2(w / 2.0f - panelWidth / 2.0f, y)),
+                                 engine::MoveBy::create(kSlideSeconds, engine::Vec2(-kSlideOvershoot, 0.0f)),
+                                 engine::CallFuncN::create([this](engine::Node* node) { createVs(node); })));
     theirs->setPosition(w, y);
-    theirs->runAction(engine::Sequence::create(
-        engine::MoveTo::create(kSlideSeconds, engine::Vec2(w / 2.0f + panelWidth / 2.0f, y)),
-        engine::MoveBy::create(kSlideSeconds, engine::Vec2(kSlideOvershoot, 0.0f))));
+    theirs->runAction(
+        engine::Sequence::create(engine::MoveTo::create(kSlideSeconds, engine::Vec2(w / 2.0f + panelWidth / 2.0f, y)),
+                                 engine::MoveBy::create(kSlideSeconds, engine::Vec2(kSlideOvershoot, 0.0f))));
 }
 
-void MultiLayer::createVs(engine::Ref* /*sender*/)
-{
+void MultiLayer::createVs(engine::Ref* /*sender*/) {
     hSound::SharedInstance()->Sound_Etc("sound/Multi_vs.ogg");
     if (engine::Sprite* vs = engine::Sprite::create("multi/vs.png")) {
         vs->setPosition(m_winSize.width / 2.0f, m_winSize.height / 2.0f - 50.0f);
@@ -109,8 +105,7 @@ void MultiLayer::createVs(engine::Ref* /*sender*/)
     }
 }
 
-void MultiLayer::updateGame(float /*dt*/)
-{
+void MultiLayer::updateGame(float /*dt*/) {
     SudokuNetwork* bridge = SudokuNetwork::ShardeInstance();
     playclock::running = false;
     const int before = m_iTick++;
@@ -121,7 +116,7 @@ void MultiLayer::updateGame(float /*dt*/)
     if (bridge->m_bStageReceived) {
         bridge->m_bStageReceived = false;
         bridge->m_bMatchStart = true;
-        removeFromParent();   // the last thing this tick does
+        removeFromParent();  // the last thing this tick does
         return;
     }
     if (m_iTick >= kGiveUpTicks) {

@@ -13,7 +13,7 @@ class Ref;
 class MultiLayer : public engine::Layer {
 public:
     static constexpr float kTickSeconds = 1.0f;
-    static constexpr int kReadyAfterTicks = 3;   // 50 goes out on the fourth tick
+    static constexpr int kReadyAfterTicks = 3;  // 50 goes out on the fourth tick
     static constexpr int kGiveUpTicks = 16;
     static constexpr float kSlideSeconds = 0.3f;
     static constexpr float kSlideOvershoot = 40.0f;

@@ -14,8 +14,7 @@
 
 namespace fs = std::filesystem;
 
-TEST(ConsentCountries, ExactlyTheThirtyOneCountriesAreListed)
-{
+TEST(ConsentCountries, ExactlyTheThirtyOneCountriesAreListed) {
     const std::vector<std::string> listed{"AT", "BE", "BG", "CY", "CZ", "DE", "DK", "EE", "ES", "FI", "FR",
                                           "GB", "GR", "HR", "HU", "IE", "IT", "LT", "LU", "LV", "MT", "NL",
                                           "PL", "PT", "RO", "SE", "SI", "SK", "IS", "LI", "NO"};
@@ -36,8 +35,7 @@ TEST(ConsentCountries, ExactlyTheThirtyOneCountriesAreListed)
     }
 }
 
-TEST(ConsentCountries, ListedCodesIgnoreCaseAndExtraCharacters)
-{
+TEST(ConsentCountries, ListedCodesIgnoreCaseAndExtraCharacters) {
     for (const char* code : {"DE", "de", "Gb", "NO", "li", "IS", "deu", "FR-x"}) {
         EXPECT_TRUE(consent::isListedCountry(code)) << code;
     }
@@ -56,11 +54,10 @@ TEST(ConsentCountries, ListedCodesIgnoreCaseAndExtraCharacters)
 // in a temporary writable directory, with the host answering a country.
 class GdprManagerTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         dir_ = fs::temp_directory_path() /
-               ("gdpr_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                "_" + testing::UnitTest::GetInstance()->current_test_info()->name());
+               ("gdpr_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+                testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         engine::FileUtils::getInstance().setWritablePath(dir_.string());
@@ -68,21 +65,18 @@ protected:
         registry_ = std::make_shared<engine::HostRegistry>();
         registry_->onString(GdprManager::kHostClass, "gdpr_getCountry", "()Ljava/lang/String;",
                             [this](const std::vector<engine::HostArg>&) { return country_; });
-        registry_->onVoid(GdprManager::kHostClass, "gdpr_openUrl", "(Ljava/lang/String;)V",
-                          [this](const std::vector<engine::HostArg>& args) {
-                              opened_ = std::get<std::string>(args.at(0));
-                          });
+        registry_->onVoid(
+            GdprManager::kHostClass, "gdpr_openUrl", "(Ljava/lang/String;)V",
+            [this](const std::vector<engine::HostArg>& args) { opened_ = std::get<std::string>(args.at(0)); });
         engine::setHostCallService(registry_);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         engine::setHostCallService(std::make_shared<engine::HostRegistry>());
         fs::remove_all(dir_);
     }
 
     // One start: the store is read again from its file and a new manager decides.
-    bool start(std::optional<std::string> country)
-    {
+    bool start(std::optional<std::string> country) {
         country_ = std::move(country);
         engine::SettingsStore::getInstance().reload();
         manager_ = std::make_unique<GdprManager>();
@@ -90,8 +84,7 @@ protected:
         return manager_->checkGdprOn();
     }
 
-    bool stored(const char* key, bool fallback)
-    {
+    bool stored(const char* key, bool fallback) {
         engine::SettingsStore::getInstance().reload();
         return engine::SettingsStore::getInstance().getBoolForKey(key, fallback);
     }
@@ -103,8 +96,7 @@ protected:
     std::unique_ptr<GdprManager> manager_;
 };
 
-TEST_F(GdprManagerTest, FirstStartInAListedCountryAsksForConsent)
-{
+TEST_F(GdprManagerTest, FirstStartInAListedCountryAsksForConsent) {
     EXPECT_TRUE(start("de"));
     EXPECT_TRUE(manager_->m_bGdprOn);
     EXPECT_TRUE(manager_->m_bAgree);
@@ -114,11 +106,9 @@ TEST_F(GdprManagerTest, FirstStartInAListedCountryAsksForConsent)
     EXPECT_EQ(engine::SettingsStore::getInstance().getStringForKey(GdprManager::kKeyCountry), "de");
 }
 
-TEST_F(GdprManagerTest, OutsideTheListOrNoCountrySwitchesTheCheckOffForGood)
-{
-    for (std::optional<std::string> country :
-         {std::optional<std::string>("US"), std::optional<std::string>("NULL"),
-          std::optional<std::string>(""), std::optional<std::string>()}) {
+TEST_F(GdprManagerTest, OutsideTheListOrNoCountrySwitchesTheCheckOffForGood) {
+    for (std::optional<std::string> country : {std::optional<std::string>("US"), std::optional<std::string>("NULL"),
+                                               std::optional<std::string>(""), std::optional<std::string>()}) {
         engine::SettingsStore::getInstance().setBoolForKey(GdprManager::kKeyCheckOn, true);
         engine::SettingsStore::getInstance().flush();
         EXPECT_FALSE(start(country));
@@ -131,8 +121,7 @@ TEST_F(GdprManagerTest, OutsideTheListOrNoCountrySwitchesTheCheckOffForGood)
     }
 }
 
-TEST_F(GdprManagerTest, AgreeingThenMovingAwayKeepsTheConsent)
-{
+TEST_F(GdprManagerTest, AgreeingThenMovingAwayKeepsTheConsent) {
     ASSERT_TRUE(start("IT"));
     EXPECT_TRUE(manager_->m_bEu);
     manager_->setAgree();
@@ -140,12 +129,11 @@ TEST_F(GdprManagerTest, AgreeingThenMovingAwayKeepsTheConsent)
     EXPECT_FALSE(stored(GdprManager::kKeyCheckOn, true));
     EXPECT_FALSE(start("US"));
     EXPECT_FALSE(manager_->m_bEu);
-    EXPECT_TRUE(manager_->m_bAgree);   // the check is no longer run
+    EXPECT_TRUE(manager_->m_bAgree);  // the check is no longer run
     EXPECT_FALSE(manager_->m_bGdprOn);
 }
 
-TEST_F(GdprManagerTest, WithdrawingAsksAgainOrSwitchesOffOutsideTheList)
-{
+TEST_F(GdprManagerTest, WithdrawingAsksAgainOrSwitchesOffOutsideTheList) {
     ASSERT_TRUE(start("IT"));
     manager_->setAgree();
     manager_->setDisAgree();
@@ -154,13 +142,12 @@ TEST_F(GdprManagerTest, WithdrawingAsksAgainOrSwitchesOffOutsideTheList)
     EXPECT_FALSE(stored(GdprManager::kKeyAgree, true));
     EXPECT_TRUE(stored(GdprManager::kKeyCheckOn, false));
     EXPECT_FALSE(start("KR"));
-    EXPECT_FALSE(manager_->m_bAgree);   // the option popup hides its consent button
+    EXPECT_FALSE(manager_->m_bAgree);  // the option popup hides its consent button
     EXPECT_FALSE(stored(GdprManager::kKeyCheckOn, true));
-    EXPECT_FALSE(start("IT"));          // switched off for good
+    EXPECT_FALSE(start("IT"));  // switched off for good
 }
 
-TEST_F(GdprManagerTest, DetailViewOpensTheDetailsPage)
-{
+TEST_F(GdprManagerTest, DetailViewOpensTheDetailsPage) {
     start("DE");
     manager_->goDetailView();
     EXPECT_EQ(opened_.rfind("http://", 0), 0u);

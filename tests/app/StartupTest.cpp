@@ -28,8 +28,7 @@ const std::string kMsg49 = "com/velmora/sudokuGame/sudokuNetwork doJniMessage (I
 
 // The name of the first layer of the running scene (the stand-in screens name
 // theirs after the screen), or its kind.
-std::string runningScreen()
-{
+std::string runningScreen() {
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
     if (scene == nullptr) return "none";
     if (std::string(scene->kindName()) == "TransitionFade") return "TransitionFade";
@@ -39,8 +38,7 @@ std::string runningScreen()
 }
 
 // The 480 x 800 design area stretched over the whole frame.
-void expectDesignAreaFitsExactly(const engine::View& view)
-{
+void expectDesignAreaFitsExactly(const engine::View& view) {
     EXPECT_EQ(view.getResolutionPolicy(), engine::ResolutionPolicy::EXACT_FIT);
     EXPECT_FLOAT_EQ(view.getDesignResolutionSize().width, 480.0f);
     EXPECT_FLOAT_EQ(view.getDesignResolutionSize().height, 800.0f);
@@ -50,15 +48,13 @@ void expectDesignAreaFitsExactly(const engine::View& view)
 
 class StartupTest : public EngineFixture {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         EngineFixture::SetUp();
         SudokuNetwork::ShardeInstance()->m_iLanguage = 0;
         GdprManager::getInstance()->m_bGdprOn = false;
-        host_.clear();   // the consent manager's country request, when it was made here
+        host_.clear();  // the consent manager's country request, when it was made here
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         SudokuNetwork::ShardeInstance()->m_iLanguage = 0;
         GdprManager::getInstance()->m_bGdprOn = false;
         EngineFixture::TearDown();
@@ -69,8 +65,7 @@ protected:
     GameApplication app_;
 };
 
-TEST_F(StartupTest, NativeStartWritesTheDebugLineAndCreatesTheApplication)
-{
+TEST_F(StartupTest, NativeStartWritesTheDebugLineAndCreatesTheApplication) {
     ASSERT_EQ(engine::Application::getInstance(), &app_);
     testing::internal::CaptureStderr();
     app_native_start();
@@ -83,10 +78,9 @@ TEST_F(StartupTest, NativeStartWritesTheDebugLineAndCreatesTheApplication)
     destroyApplication();
 }
 
-TEST_F(StartupTest, LaunchCreatesTheViewAndFitsTheDesignAreaExactly)
-{
+TEST_F(StartupTest, LaunchCreatesTheViewAndFitsTheDesignAreaExactly) {
     engine::Director* director = engine::Director::getInstance();
-    director->reset();   // no view yet
+    director->reset();  // no view yet
     director->setDisplayStats(true);
     ASSERT_TRUE(app_.applicationDidFinishLaunching());
     engine::View* view = director->getOpenGLView();
@@ -98,16 +92,14 @@ TEST_F(StartupTest, LaunchCreatesTheViewAndFitsTheDesignAreaExactly)
     EXPECT_EQ(runningScreen(), "InitScene");
 }
 
-TEST_F(StartupTest, LaunchKeepsTheViewThePlatformMade)
-{
+TEST_F(StartupTest, LaunchKeepsTheViewThePlatformMade) {
     engine::View* platformView = engine::Director::getInstance()->getOpenGLView();
     ASSERT_TRUE(app_.applicationDidFinishLaunching());
     EXPECT_EQ(engine::Director::getInstance()->getOpenGLView(), platformView);
     EXPECT_EQ(platformView->getViewName(), "test");
 }
 
-TEST_F(StartupTest, SurfaceAttributes)
-{
+TEST_F(StartupTest, SurfaceAttributes) {
     // Start from attributes unlike the game's, so that only the game's own
     // request can produce what is checked below.
     engine::GLContextAttrs other;
@@ -133,17 +125,15 @@ struct FirstSceneCase {
     int language;
     bool gdprOn;
     const char* screen;
-    friend void PrintTo(const FirstSceneCase& c, std::ostream* os)
-    {
-        *os << (c.agreed ? "agreed" : "not agreed") << ", language " << c.language
-            << (c.gdprOn ? ", consent due" : "") << ": " << c.screen;
+    friend void PrintTo(const FirstSceneCase& c, std::ostream* os) {
+        *os << (c.agreed ? "agreed" : "not agreed") << ", language " << c.language << (c.gdprOn ? ", consent due" : "")
+            << ": " << c.screen;
     }
 };
 
 class FirstSceneLaunch : public StartupTest, public testing::WithParamInterface<FirstSceneCase> {};
 
-TEST_P(FirstSceneLaunch, RunsTheChosenScene)
-{
+TEST_P(FirstSceneLaunch, RunsTheChosenScene) {
     const FirstSceneCase& c = GetParam();
     hDataManager::SharedInstance()->Save_PersonalInfo(c.agreed);
     SudokuNetwork::ShardeInstance()->m_iLanguage = c.language;
@@ -159,20 +149,18 @@ INSTANTIATE_TEST_SUITE_P(Table, FirstSceneLaunch,
                                          FirstSceneCase{false, 2, true, "GDPRScene"},
                                          FirstSceneCase{true, 1, false, "InitScene"}));
 
-TEST_F(StartupTest, SplashReportsTheRecordThenEndsAfterTwoSecondsWithAFade)
-{
+TEST_F(StartupTest, SplashReportsTheRecordThenEndsAfterTwoSecondsWithAFade) {
     hDataManager* store = hDataManager::SharedInstance();
     store->m_iMultiWin = 3;
     store->m_iMultiLose = 4;
     ASSERT_TRUE(app_.applicationDidFinishLaunching());
-    ASSERT_EQ(host_, (std::vector<std::string>{
-                         "com/velmora/sudokuGame/sudokuNetwork doJniMessage (III)V 117 3 4"}));
+    ASSERT_EQ(host_, (std::vector<std::string>{"com/velmora/sudokuGame/sudokuNetwork doJniMessage (III)V 117 3 4"}));
     EXPECT_EQ(audio_, (std::vector<std::string>{"music-volume 1.0", "effect sound/nosound2.ogg"}));
 
-    frames(118);   // just under 2 s
+    frames(118);  // just under 2 s
     EXPECT_EQ(count(kMsg49), 0);
     EXPECT_EQ(runningScreen(), "InitScene");
-    frames(4);     // just over 2 s
+    frames(4);  // just over 2 s
     EXPECT_EQ(count(kMsg49), 1);
     // Message 49 is the splash's last; the main menu, built for the fade, then says it is there.
     ASSERT_EQ(host_.size(), 3u);
@@ -183,26 +171,23 @@ TEST_F(StartupTest, SplashReportsTheRecordThenEndsAfterTwoSecondsWithAFade)
     auto* fade = dynamic_cast<engine::TransitionFade*>(engine::Director::getInstance()->getRunningScene());
     ASSERT_NE(fade, nullptr);
     EXPECT_FLOAT_EQ(fade->getDuration(), 0.5f);
-    frames(32);    // the 0.5 s fade is over
+    frames(32);  // the 0.5 s fade is over
     EXPECT_EQ(runningScreen(), "MainMenu");
     frames(120);
     EXPECT_EQ(count(kMsg49), 1);
 }
 
-TEST_F(StartupTest, SplashWithSoundOffSilencesMusicAndStillReportsTheRecord)
-{
+TEST_F(StartupTest, SplashWithSoundOffSilencesMusicAndStillReportsTheRecord) {
     hDataManager::SharedInstance()->Save_Sound(false);
     ASSERT_TRUE(app_.applicationDidFinishLaunching());
     EXPECT_EQ(audio_, (std::vector<std::string>{"music-volume 0.0"}));
-    EXPECT_EQ(host_, (std::vector<std::string>{
-                         "com/velmora/sudokuGame/sudokuNetwork doJniMessage (III)V 117 0 0"}));
+    EXPECT_EQ(host_, (std::vector<std::string>{"com/velmora/sudokuGame/sudokuNetwork doJniMessage (III)V 117 0 0"}));
 }
 
-TEST_F(StartupTest, BackgroundStopsFramesSavesAdTimeAndPausesAudio)
-{
+TEST_F(StartupTest, BackgroundStopsFramesSavesAdTimeAndPausesAudio) {
     ASSERT_TRUE(app_.applicationDidFinishLaunching());
     const auto infoFile = dataDir() / "save_1.plist";
-    for (int round = 0; round < 2; ++round) {   // every time, also with nothing changed
+    for (int round = 0; round < 2; ++round) {  // every time, also with nothing changed
         std::filesystem::remove(infoFile);
         audio_.clear();
         app_.applicationDidEnterBackground();
@@ -216,8 +201,7 @@ TEST_F(StartupTest, BackgroundStopsFramesSavesAdTimeAndPausesAudio)
     }
 }
 
-TEST_F(StartupTest, SplashWaitsWhileInTheBackground)
-{
+TEST_F(StartupTest, SplashWaitsWhileInTheBackground) {
     ASSERT_TRUE(app_.applicationDidFinishLaunching());
     app_.applicationDidEnterBackground();
     frames(300);
@@ -227,13 +211,12 @@ TEST_F(StartupTest, SplashWaitsWhileInTheBackground)
     EXPECT_EQ(count(kMsg49), 1);
 }
 
-TEST_F(StartupTest, ScreenSizeChangeRules)
-{
+TEST_F(StartupTest, ScreenSizeChangeRules) {
     ASSERT_TRUE(app_.applicationDidFinishLaunching());
     engine::View* view = engine::Director::getInstance()->getOpenGLView();
     view->setFrameSize(480.0f, 800.0f);
 
-    app_.applicationScreenSizeChanged(480, 800);   // the same size
+    app_.applicationScreenSizeChanged(480, 800);  // the same size
     app_.applicationScreenSizeChanged(0, 1280);
     app_.applicationScreenSizeChanged(720, 0);
     EXPECT_FLOAT_EQ(view->getFrameSize().width, 480.0f);
@@ -251,11 +234,10 @@ TEST_F(StartupTest, ScreenSizeChangeRules)
     EXPECT_FLOAT_EQ(view->getFrameSize().width, 600.0f);
 }
 
-TEST_F(StartupTest, ScreenSizeChangeWithAViewOfUnknownPolicyFitsExactly)
-{
+TEST_F(StartupTest, ScreenSizeChangeWithAViewOfUnknownPolicyFitsExactly) {
     engine::Director* director = engine::Director::getInstance();
     director->reset();
-    director->setOpenGLView(engine::View::create("platform"));   // no design resolution yet
+    director->setOpenGLView(engine::View::create("platform"));  // no design resolution yet
     engine::View* view = director->getOpenGLView();
     ASSERT_EQ(view->getResolutionPolicy(), engine::ResolutionPolicy::UNKNOWN);
 
@@ -265,8 +247,7 @@ TEST_F(StartupTest, ScreenSizeChangeWithAViewOfUnknownPolicyFitsExactly)
     expectDesignAreaFitsExactly(*view);
 }
 
-TEST_F(StartupTest, ScreenSizeChangeWithoutAViewChangesNothing)
-{
+TEST_F(StartupTest, ScreenSizeChangeWithoutAViewChangesNothing) {
     engine::Director::getInstance()->reset();
     app_.applicationScreenSizeChanged(720, 1280);
     EXPECT_EQ(engine::Director::getInstance()->getOpenGLView(), nullptr);
@@ -274,9 +255,8 @@ TEST_F(StartupTest, ScreenSizeChangeWithoutAViewChangesNothing)
 
 // The host reports the language before the engine starts; the store created by
 // the launch picks the notice texts from it, and a later report changes nothing.
-TEST_F(StartupTest, LanguageReportedBeforeLaunchChoosesTheNoticeTexts)
-{
-    bridge::doneLanguageCode(9);   // simplified Chinese
+TEST_F(StartupTest, LanguageReportedBeforeLaunchChoosesTheNoticeTexts) {
+    bridge::doneLanguageCode(9);  // simplified Chinese
     ASSERT_TRUE(app_.applicationDidFinishLaunching());
     hDataManager* store = hDataManager::SharedInstance();
     EXPECT_EQ(store->m_iNoticeFontSize, 20);
@@ -288,15 +268,13 @@ TEST_F(StartupTest, LanguageReportedBeforeLaunchChoosesTheNoticeTexts)
 }
 
 // The splash layer of the running scene.
-static engine::Node* splashLayer()
-{
+static engine::Node* splashLayer() {
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
     if (scene == nullptr || scene->getChildren().empty()) return nullptr;
     return scene->getChildren().front();
 }
 
-TEST_F(StartupTest, SplashShowsTheScaledWhitePageAndTheUnscaledLogoInTheMiddle)
-{
+TEST_F(StartupTest, SplashShowsTheScaledWhitePageAndTheUnscaledLogoInTheMiddle) {
     SafeareaManager* safearea = SafeareaManager::getInstance();
     safearea->setScreenScale({0.9f, 0.8f});
     safearea->setBgScale({1.25f, 1.5f});
@@ -309,15 +287,15 @@ TEST_F(StartupTest, SplashShowsTheScaledWhitePageAndTheUnscaledLogoInTheMiddle)
     EXPECT_STREQ(layer->kindName(), "InitScene");
     auto* splash = dynamic_cast<engine::Layer*>(layer);
     ASSERT_NE(splash, nullptr);
-    EXPECT_FALSE(splash->isTouchEnabled());      // takes no touches
-    EXPECT_FALSE(splash->isKeyboardEnabled());   // and no keys
+    EXPECT_FALSE(splash->isTouchEnabled());     // takes no touches
+    EXPECT_FALSE(splash->isKeyboardEnabled());  // and no keys
     EXPECT_FLOAT_EQ(layer->getScaleX(), 0.9f);
     EXPECT_FLOAT_EQ(layer->getScaleY(), 0.8f);
     ASSERT_EQ(layer->getChildren().size(), 2u);
 
     auto* page = dynamic_cast<engine::Sprite*>(layer->getChildren()[0]);
     ASSERT_NE(page, nullptr);
-    EXPECT_TRUE(page->getFileName().empty());   // a blank (white) page
+    EXPECT_TRUE(page->getFileName().empty());  // a blank (white) page
     EXPECT_FLOAT_EQ(page->getTextureRect().size.width, 480.0f);
     EXPECT_FLOAT_EQ(page->getTextureRect().size.height, 800.0f);
     EXPECT_FLOAT_EQ(page->getPosition().x, 240.0f);
@@ -332,7 +310,7 @@ TEST_F(StartupTest, SplashShowsTheScaledWhitePageAndTheUnscaledLogoInTheMiddle)
     EXPECT_FLOAT_EQ(logo->getPosition().y, 400.0f);
     EXPECT_FLOAT_EQ(logo->getScaleX(), 1.0f);
     EXPECT_FLOAT_EQ(logo->getScaleY(), 1.0f);
-    EXPECT_EQ(logo->getNumberOfRunningActions(), 1u);   // the 2-second timer
+    EXPECT_EQ(logo->getNumberOfRunningActions(), 1u);  // the 2-second timer
 }
 
 // Who opens the audio device. On the phone the library does, at launch and
@@ -342,8 +320,8 @@ TEST_F(StartupTest, SplashShowsTheScaledWhitePageAndTheUnscaledLogoInTheMiddle)
 // without one. The game's real sounds come from the generated asset pack.
 struct AudioLaunchCase {
     const char* name;
-    bool libraryOpens;   // the phone's load hook left the device to the library
-    bool openBefore;     // the platform opened it before the launch
+    bool libraryOpens;  // the phone's load hook left the device to the library
+    bool openBefore;    // the platform opened it before the launch
     const char* driver;
     bool openAfter;
     friend void PrintTo(const AudioLaunchCase& c, std::ostream* os) { *os << c.name; }
@@ -351,15 +329,13 @@ struct AudioLaunchCase {
 
 class AudioDeviceLaunch : public StartupTest, public testing::WithParamInterface<AudioLaunchCase> {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         StartupTest::SetUp();
         if (const char* driver = std::getenv("SDL_AUDIODRIVER")) savedDriver_ = driver;
         engine::AudioEngine::getInstance().closeDevice();
         engine::FileUtils::getInstance().setSearchPaths({assetDir().string(), APP_CONTENT_DIR});
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         GameApplication::setOpensAudioDevice(false);
         engine::AudioEngine::getInstance().closeDevice();
         if (savedDriver_) {
@@ -372,8 +348,7 @@ protected:
     std::optional<std::string> savedDriver_;
 };
 
-TEST_P(AudioDeviceLaunch, OpensTheDeviceOnlyWhenLeftToTheLibrary)
-{
+TEST_P(AudioDeviceLaunch, OpensTheDeviceOnlyWhenLeftToTheLibrary) {
     const AudioLaunchCase& c = GetParam();
     engine::AudioEngine& audio = engine::AudioEngine::getInstance();
     ::setenv("SDL_AUDIODRIVER", c.driver, 1);
@@ -391,19 +366,18 @@ TEST_P(AudioDeviceLaunch, OpensTheDeviceOnlyWhenLeftToTheLibrary)
     EXPECT_EQ(audio.isPreloaded("sound/nosound2.ogg"), c.openAfter);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Platforms, AudioDeviceLaunch,
-    testing::Values(AudioLaunchCase{"HeadlessRunner", false, false, "dummy", false},
-                    AudioLaunchCase{"DesktopRunner", false, true, "dummy", true},
-                    AudioLaunchCase{"Phone", true, false, "dummy", true},
-                    AudioLaunchCase{"PhoneDeviceAlreadyOpen", true, true, "dummy", true},
-                    AudioLaunchCase{"PhoneWithoutSoundDevice", true, false, "no-such-driver", false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Platforms, AudioDeviceLaunch,
+                         testing::Values(AudioLaunchCase{"HeadlessRunner", false, false, "dummy", false},
+                                         AudioLaunchCase{"DesktopRunner", false, true, "dummy", true},
+                                         AudioLaunchCase{"Phone", true, false, "dummy", true},
+                                         AudioLaunchCase{"PhoneDeviceAlreadyOpen", true, true, "dummy", true},
+                                         AudioLaunchCase{"PhoneWithoutSoundDevice", true, false, "no-such-driver",
+                                                         false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A new application replaces the previous one, which goes first (and takes
 // the audio device down with it).
-TEST_F(AudioDeviceLaunch, ANewApplicationReplacesThePreviousOne)
-{
+TEST_F(AudioDeviceLaunch, ANewApplicationReplacesThePreviousOne) {
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     createApplication();
     ASSERT_TRUE(engine::AudioEngine::getInstance().openDevice());
@@ -414,8 +388,7 @@ TEST_F(AudioDeviceLaunch, ANewApplicationReplacesThePreviousOne)
     EXPECT_EQ(engine::Application::getInstance(), nullptr);
 }
 
-TEST_F(AudioDeviceLaunch, TheApplicationClosesTheDeviceWhenItGoes)
-{
+TEST_F(AudioDeviceLaunch, TheApplicationClosesTheDeviceWhenItGoes) {
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     GameApplication::setOpensAudioDevice(true);
     {

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-
 #include "bridge/SudokuNetwork.h"
 #include "data/hDataManager.h"
 #include "engine/FileUtils.h"
@@ -19,8 +18,7 @@
 
 class BridgeFixture : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         directory_ = std::make_unique<testsupport::TempDir>("bridge-test");
         engine::FileUtils::getInstance().setWritablePath(directory_->path());
         hDataManager::ResetForTests();
@@ -37,8 +35,7 @@ protected:
         resetNetwork();
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         resetNetwork();
         engine::setHostCallService(nullptr);
         engine::AutoreleasePool::getInstance().clear();
@@ -53,8 +50,7 @@ protected:
     static void resetNetwork() { SudokuNetwork::ResetForTests(); }
 
     // "type:value1:value2" for each record, oldest first.
-    static std::vector<std::string> records(const MessageQueue& queue)
-    {
+    static std::vector<std::string> records(const MessageQueue& queue) {
         std::vector<std::string> out;
         for (std::size_t i = 0; i < queue.size(); ++i) {
             const MessageStack* record = queue.at(i);

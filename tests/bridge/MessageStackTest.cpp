@@ -12,8 +12,7 @@ protected:
     void TearDown() override { engine::AutoreleasePool::getInstance().clear(); }
 };
 
-TEST_F(MessageStackTest, FactoriesFillMissingValuesWithZero)
-{
+TEST_F(MessageStackTest, FactoriesFillMissingValuesWithZero) {
     const MessageStack* one = MessageStack::createWithStack(200);
     const MessageStack* two = MessageStack::createWithStack(205, 12);
     const MessageStack* three = MessageStack::createWithStack(206, -3, 8);
@@ -27,8 +26,7 @@ TEST_F(MessageStackTest, FactoriesFillMissingValuesWithZero)
     EXPECT_TRUE(engine::AutoreleasePool::getInstance().contains(three));
 }
 
-TEST_F(MessageStackTest, DefaultRecordIsZeroAndInitSetsAllThree)
-{
+TEST_F(MessageStackTest, DefaultRecordIsZeroAndInitSetsAllThree) {
     engine::RefPtr<MessageStack> record(MessageStack::createWithStack(1, 2, 3));
     MessageStack blank;
     EXPECT_EQ(blank.m_iType, 0);
@@ -40,8 +38,7 @@ TEST_F(MessageStackTest, DefaultRecordIsZeroAndInitSetsAllThree)
     EXPECT_EQ(record->m_iValue2, 5);
 }
 
-TEST_F(MessageStackTest, QueueOwnsItsRecordsUntilRemoved)
-{
+TEST_F(MessageStackTest, QueueOwnsItsRecordsUntilRemoved) {
     MessageQueue queue;
     engine::RefPtr<MessageStack> watched(MessageStack::createWithStack(200));
     queue.pushBack(watched.get());
@@ -66,8 +63,7 @@ TEST_F(MessageStackTest, QueueOwnsItsRecordsUntilRemoved)
     EXPECT_TRUE(queue.empty());
 }
 
-TEST_F(MessageStackTest, AFullQueueTakesNoMoreRecordsUntilOneIsRemoved)
-{
+TEST_F(MessageStackTest, AFullQueueTakesNoMoreRecordsUntilOneIsRemoved) {
     MessageQueue queue;
     for (std::size_t i = 0; i < MessageQueue::kMaxRecords + 10; ++i) {
         queue.pushBack(MessageStack::createWithStack(203, static_cast<int>(i)));

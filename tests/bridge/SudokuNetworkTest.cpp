@@ -24,8 +24,7 @@ const std::string kClass = "com/velmora/sudokuGame/sudokuNetwork";
 
 using OutgoingTest = BridgeFixture;
 
-TEST_F(OutgoingTest, EveryOperationReachesItsHostMethodWithItsSignature)
-{
+TEST_F(OutgoingTest, EveryOperationReachesItsHostMethodWithItsSignature) {
     SudokuNetwork::JniMessage(112, 25);
     SudokuNetwork::JniMessage(117, 3, 4);
     SudokuNetwork::ShardeInstance()->JniMessage(126, -1);
@@ -38,8 +37,7 @@ TEST_F(OutgoingTest, EveryOperationReachesItsHostMethodWithItsSignature)
     SudokuNetwork::plusBtn_visible(false, false);
     SudokuNetwork::checkGoogleLogin(true, true);  // does nothing
 
-    EXPECT_THAT(calls_, ElementsAre(kClass + " doJniMessage (III)V 112 25 0",
-                                    kClass + " doJniMessage (III)V 117 3 4",
+    EXPECT_THAT(calls_, ElementsAre(kClass + " doJniMessage (III)V 112 25 0", kClass + " doJniMessage (III)V 117 3 4",
                                     kClass + " doJniMessage (III)V 126 -1 0",
                                     kClass + " doJniMessage (ILjava/lang/String;)V 42 \"3f2a9c1b7d40\"",
                                     kClass + " doJniMessage (ILjava/lang/String;)V 99 \"com.velmora.\xED\x95\x9C\"",
@@ -50,8 +48,7 @@ TEST_F(OutgoingTest, EveryOperationReachesItsHostMethodWithItsSignature)
                                     kClass + " plusBtn_visible (ZZ)V false false"));
 }
 
-TEST(HostCallFormat, ThreeIntMessageFormatsAsOneLine)
-{
+TEST(HostCallFormat, ThreeIntMessageFormatsAsOneLine) {
     std::vector<engine::HostCall> seen;
     auto registry = std::make_shared<engine::HostRegistry>();
     registry->onVoid(SudokuNetwork::kHostClass, "doJniMessage", "(III)V",
@@ -68,8 +65,7 @@ TEST(HostCallFormat, ThreeIntMessageFormatsAsOneLine)
 
 using VersusQueueTest = BridgeFixture;
 
-TEST_F(VersusQueueTest, StageMessageQueuesTheStageAndMarksTheOpponentInTheRoom)
-{
+TEST_F(VersusQueueTest, StageMessageQueuesTheStageAndMarksTheOpponentInTheRoom) {
     network().ReceiveGooglePlayMsg(Bytes{'f', 7});
     EXPECT_THAT(records(network().m_arrReceive), ElementsAre("204:7:0"));
     EXPECT_TRUE(network().m_bEnemyInRoom);
@@ -80,10 +76,9 @@ TEST_F(VersusQueueTest, StageMessageQueuesTheStageAndMarksTheOpponentInTheRoom)
     EXPECT_FALSE(network().m_bEnemyInRoom);
 }
 
-TEST_F(VersusQueueTest, RecordsQueueOldestFirstAndResetsEmptyTheQueue)
-{
-    for (const Bytes& message : {Bytes{'b'}, Bytes{'c'}, Bytes{'e'}, Bytes{'g', 0xFB}, Bytes{'h', 2, 5},
-                                 Bytes{'i', 8, 0}, Bytes{'m'}}) {
+TEST_F(VersusQueueTest, RecordsQueueOldestFirstAndResetsEmptyTheQueue) {
+    for (const Bytes& message :
+         {Bytes{'b'}, Bytes{'c'}, Bytes{'e'}, Bytes{'g', 0xFB}, Bytes{'h', 2, 5}, Bytes{'i', 8, 0}, Bytes{'m'}}) {
         network().ReceiveGooglePlayMsg(message);
     }
     EXPECT_THAT(records(network().m_arrReceive),
@@ -99,8 +94,7 @@ TEST_F(VersusQueueTest, RecordsQueueOldestFirstAndResetsEmptyTheQueue)
     EXPECT_FALSE(network().m_bEnemyInRoom);
 }
 
-TEST_F(VersusQueueTest, SignInMessageQueuesNothing)
-{
+TEST_F(VersusQueueTest, SignInMessageQueuesNothing) {
     network().ReceiveGooglePlayMsg(Bytes{'a', 1});
     EXPECT_TRUE(network().m_bLogin);
     network().ReceiveGooglePlayMsg(Bytes{'a', 0});
@@ -108,8 +102,7 @@ TEST_F(VersusQueueTest, SignInMessageQueuesNothing)
     EXPECT_TRUE(network().m_arrReceive.empty());
 }
 
-TEST_F(VersusQueueTest, IgnoredMessagesChangeNothing)
-{
+TEST_F(VersusQueueTest, IgnoredMessagesChangeNothing) {
     network().m_bLogin = true;
     network().ReceiveGooglePlayMsg(Bytes{'b'});
     for (const Bytes& message : {Bytes{}, Bytes{'d', 1}, Bytes{'n'}, Bytes{'o'}, Bytes{'q'}, Bytes{'Z', 1, 2},
@@ -122,8 +115,7 @@ TEST_F(VersusQueueTest, IgnoredMessagesChangeNothing)
     EXPECT_FALSE(network().m_bPauseRequest);
 }
 
-TEST_F(VersusQueueTest, PauseRequestOnlyWhileNoPopupIsOpen)
-{
+TEST_F(VersusQueueTest, PauseRequestOnlyWhileNoPopupIsOpen) {
     hDataManager::SharedInstance()->m_bPopupCheck = true;
     network().ReceiveGooglePlayMsg(Bytes{'p'});
     EXPECT_FALSE(network().m_bPauseRequest);
@@ -134,8 +126,7 @@ TEST_F(VersusQueueTest, PauseRequestOnlyWhileNoPopupIsOpen)
     EXPECT_TRUE(network().m_arrReceive.empty());
 }
 
-TEST_F(VersusQueueTest, MultiDataInitResetsTheMatchButKeepsSignInPauseAndRoom)
-{
+TEST_F(VersusQueueTest, MultiDataInitResetsTheMatchButKeepsSignInPauseAndRoom) {
     SudokuNetwork& n = network();
     n.m_bLogin = n.m_bPauseRequest = n.m_bEnemyInRoom = true;
     n.m_bStageReceived = n.m_bMatchStart = n.m_bMatchRunning = n.m_bInviteAccepted = true;
@@ -157,8 +148,7 @@ TEST_F(VersusQueueTest, MultiDataInitResetsTheMatchButKeepsSignInPauseAndRoom)
     EXPECT_TRUE(n.m_arrSent.empty());
 }
 
-TEST_F(VersusQueueTest, SentReportsQueueRecordsOfTheirCode)
-{
+TEST_F(VersusQueueTest, SentReportsQueueRecordsOfTheirCode) {
     bridge::doneGooPlaySendMsg(200);
     bridge::doneGooPlaySendMsg(201);
     EXPECT_THAT(records(network().m_arrSent), ElementsAre("200:0:0", "201:0:0"));
@@ -167,8 +157,7 @@ TEST_F(VersusQueueTest, SentReportsQueueRecordsOfTheirCode)
 
 using PriceTest = BridgeFixture;
 
-TEST_F(PriceTest, PricesStartAsBuyAndFollowTheHost)
-{
+TEST_F(PriceTest, PricesStartAsBuyAndFollowTheHost) {
     EXPECT_EQ(SudokuNetwork::getInappPrice(0), "BUY");
     EXPECT_EQ(SudokuNetwork::getInappPrice(1), "BUY");
 
@@ -181,8 +170,7 @@ TEST_F(PriceTest, PricesStartAsBuyAndFollowTheHost)
     EXPECT_EQ(SudokuNetwork::getInappPrice(1), "12,000\xE2\x82\xA9");
 }
 
-TEST_F(PriceTest, IndexOutsideThePacksYieldsTheDefault)
-{
+TEST_F(PriceTest, IndexOutsideThePacksYieldsTheDefault) {
     network().receiveInappPrice("a|b");
     EXPECT_EQ(SudokuNetwork::getInappPrice(-1), "BUY");
     EXPECT_EQ(SudokuNetwork::getInappPrice(2), "BUY");
@@ -190,8 +178,7 @@ TEST_F(PriceTest, IndexOutsideThePacksYieldsTheDefault)
 
 using PurchaseTest = BridgeFixture;
 
-TEST_F(PurchaseTest, PackIndexesCreditFiveOrSeventyHints)
-{
+TEST_F(PurchaseTest, PackIndexesCreditFiveOrSeventyHints) {
     const int before = hDataManager::SharedInstance()->Load_InfoData().hint;
     bridge::doneInappPurchase(0);
     EXPECT_EQ(hDataManager::SharedInstance()->Load_InfoData().hint, before + 5);
@@ -205,8 +192,7 @@ TEST_F(PurchaseTest, PackIndexesCreditFiveOrSeventyHints)
     EXPECT_EQ(hDataManager::SharedInstance()->Load_InfoData().hint, before + 75);
 }
 
-TEST_F(PurchaseTest, RewardTextIsHandedToTheSaveStore)
-{
+TEST_F(PurchaseTest, RewardTextIsHandedToTheSaveStore) {
     bridge::doneInappReward("3");
     EXPECT_EQ(hDataManager::SharedInstance()->getReward(), 3);
     bridge::doneInappReward("-1");
@@ -215,8 +201,7 @@ TEST_F(PurchaseTest, RewardTextIsHandedToTheSaveStore)
 
 using EntryHandlerTest = BridgeFixture;
 
-TEST_F(EntryHandlerTest, OwnNationIsLoweredEnemyNationKept)
-{
+TEST_F(EntryHandlerTest, OwnNationIsLoweredEnemyNationKept) {
     bridge::doneCountryCode("KR");
     bridge::doneGooPlayEnemyNation(bytesOf("KR"));
     EXPECT_EQ(network().m_strNation, "kr");
@@ -228,8 +213,7 @@ TEST_F(EntryHandlerTest, OwnNationIsLoweredEnemyNationKept)
     EXPECT_EQ(network().m_strEnemyNation, "none");
 }
 
-TEST_F(EntryHandlerTest, LongNationsAreCutToTheirBuffers)
-{
+TEST_F(EntryHandlerTest, LongNationsAreCutToTheirBuffers) {
     bridge::doneCountryCode("DEU");
     bridge::doneGooPlayEnemyNation(bytesOf("KORE"));
     EXPECT_EQ(network().m_strNation, "de");
@@ -239,8 +223,7 @@ TEST_F(EntryHandlerTest, LongNationsAreCutToTheirBuffers)
     EXPECT_EQ(network().m_strEnemyNation, "XXX");
 }
 
-TEST_F(EntryHandlerTest, OpponentNameOf255BytesIsKeptLongerIsPlayer2)
-{
+TEST_F(EntryHandlerTest, OpponentNameOf255BytesIsKeptLongerIsPlayer2) {
     const std::string exact(255, 'n');
     bridge::doneGooPlayOtherName(bytesOf(exact));
     EXPECT_EQ(network().m_strEnemyName, exact);
@@ -250,8 +233,7 @@ TEST_F(EntryHandlerTest, OpponentNameOf255BytesIsKeptLongerIsPlayer2)
     EXPECT_EQ(network().m_strEnemyName, "\xEA\xB9\x80\xEC\xB2\xA0\xEC\x88\x98");
 }
 
-TEST_F(EntryHandlerTest, PlainValuesAreStored)
-{
+TEST_F(EntryHandlerTest, PlainValuesAreStored) {
     bridge::doneLanguageCode(2);
     bridge::doneLoginCode(true);
     bridge::doneAppVersion("10203", "1.2.3");
@@ -273,8 +255,7 @@ TEST_F(EntryHandlerTest, PlainValuesAreStored)
     EXPECT_THAT(calls_, IsEmpty());
 }
 
-TEST(SudokuNetworkSingleton, IsCreatedOnceWithEmptyQueues)
-{
+TEST(SudokuNetworkSingleton, IsCreatedOnceWithEmptyQueues) {
     SudokuNetwork* first = SudokuNetwork::ShardeInstance();
     EXPECT_EQ(first, SudokuNetwork::ShardeInstance());
     EXPECT_EQ(first->getReferenceCount(), 1u);

@@ -18,8 +18,7 @@
 namespace {
 
 // A blank sprite of the size, centred on its button.
-engine::Sprite* blank(float size = 100.0f)
-{
+engine::Sprite* blank(float size = 100.0f) {
     engine::Sprite* sprite = engine::Sprite::create();
     sprite->setTextureRect(engine::Rect(0.0f, 0.0f, size, size));
     return sprite;
@@ -32,8 +31,7 @@ public:
     void callback_btn(Button* button, TAG_BTN tag) override { calls.push_back({button, tag}); }
 
     // A button of a blank square at (x, y), in `parent` (the layer when null) at local z.
-    Button* add(float x, float y, TAG_BTN tag, int z = 0, engine::Node* parent = nullptr)
-    {
+    Button* add(float x, float y, TAG_BTN tag, int z = 0, engine::Node* parent = nullptr) {
         Button* button = Button::create(blank(), [this, tag](Button* b) { callback_btn(b, tag); });
         button->setPosition(x, y);
         (parent != nullptr ? parent : this)->addChild(button, z);
@@ -56,8 +54,7 @@ using RecordingPopup = Recording<SBPopup>;
 
 class ButtonLayerTest : public EngineFixture {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         EngineFixture::SetUp();
         scene_ = engine::Scene::create();
         layer_ = RecordingLayer::create();
@@ -69,13 +66,11 @@ protected:
     static void down(float x, float y) { input().dispatchTouchBegan(0, {x, y}); }
     static void move(float x, float y) { input().dispatchTouchMoved(0, {x, y}); }
     static void up(float x, float y) { input().dispatchTouchEnded(0, {x, y}); }
-    static void tap(float x, float y)
-    {
+    static void tap(float x, float y) {
         down(x, y);
         up(x, y);
     }
-    static void backKey()
-    {
+    static void backKey() {
         input().dispatchKey(engine::KeyCode::BACK, true);
         input().dispatchKey(engine::KeyCode::BACK, false);
     }
@@ -84,8 +79,7 @@ protected:
     RecordingLayer* layer_ = nullptr;
 };
 
-TEST_F(ButtonLayerTest, OfOverlappingButtonsTheDeepestWinsAndTiesKeepTheFirst)
-{
+TEST_F(ButtonLayerTest, OfOverlappingButtonsTheDeepestWinsAndTiesKeepTheFirst) {
     // Same parent: the greater local z.
     layer_->add(100, 100, BTN_DETAIL, 3);
     Button* higher = layer_->add(110, 110, BTN_AGREE, 4);
@@ -112,8 +106,7 @@ TEST_F(ButtonLayerTest, OfOverlappingButtonsTheDeepestWinsAndTiesKeepTheFirst)
     EXPECT_EQ(layer_->calls[2].button, first);
 }
 
-TEST_F(ButtonLayerTest, AnInvisibleButtonIsNeverChosen)
-{
+TEST_F(ButtonLayerTest, AnInvisibleButtonIsNeverChosen) {
     Button* shown = layer_->add(100, 100, BTN_DETAIL, 1);
     Button* hidden = layer_->add(100, 100, BTN_AGREE, 5);
     hidden->setVisible(false);
@@ -128,8 +121,7 @@ TEST_F(ButtonLayerTest, AnInvisibleButtonIsNeverChosen)
     EXPECT_EQ(layer_->calls.back().button, hidden);
 }
 
-TEST_F(ButtonLayerTest, ReleasingOutsideCallsNothingAndMovingBackInsideDoes)
-{
+TEST_F(ButtonLayerTest, ReleasingOutsideCallsNothingAndMovingBackInsideDoes) {
     Button* button = layer_->add(100, 100, BTN_AGREE);
     down(100, 100);
     EXPECT_EQ(button->getNormal()->getOpacity(), Button::kPressedOpacity);
@@ -143,14 +135,13 @@ TEST_F(ButtonLayerTest, ReleasingOutsideCallsNothingAndMovingBackInsideDoes)
     move(300, 300);
     move(120, 80);
     EXPECT_EQ(button->getNormal()->getOpacity(), Button::kPressedOpacity);
-    input().dispatchTouchCancelled(0, {120, 80});   // a cancelled touch ends like a lifted one
+    input().dispatchTouchCancelled(0, {120, 80});  // a cancelled touch ends like a lifted one
     ASSERT_EQ(layer_->calls.size(), 1u);
     EXPECT_EQ(layer_->calls[0].tag, BTN_AGREE);
     EXPECT_EQ(button->getNormal()->getOpacity(), 255);
 }
 
-TEST_F(ButtonLayerTest, ALayerLetsATouchOffItsButtonsPassAndAPopupHoldsEveryTouch)
-{
+TEST_F(ButtonLayerTest, ALayerLetsATouchOffItsButtonsPassAndAPopupHoldsEveryTouch) {
     int below = 0;
     auto* listener = engine::EventListenerTouchOneByOne::create();
     listener->onTouchBegan = [&below](engine::Touch*, engine::Event*) {
@@ -166,14 +157,13 @@ TEST_F(ButtonLayerTest, ALayerLetsATouchOffItsButtonsPassAndAPopupHoldsEveryTouc
     RecordingPopup* popup = RecordingPopup::create();
     layer_->addChild(popup, 100);
     tap(400, 700);
-    tap(100, 100);   // the layer's button lies under the popup
+    tap(100, 100);  // the layer's button lies under the popup
     EXPECT_EQ(below, 1);
     EXPECT_TRUE(layer_->calls.empty());
     input().removeEventListener(listener);
 }
 
-TEST_F(ButtonLayerTest, TheBackKeyReachesTheTopmostPopupOnly)
-{
+TEST_F(ButtonLayerTest, TheBackKeyReachesTheTopmostPopupOnly) {
     backKey();
     ASSERT_EQ(layer_->calls.size(), 1u);
     EXPECT_EQ(layer_->calls[0], (RecordingLayer::Call{nullptr, BTN_BACK}));
@@ -199,8 +189,7 @@ TEST_F(ButtonLayerTest, TheBackKeyReachesTheTopmostPopupOnly)
     EXPECT_EQ(layer_->calls.size(), 2u);
 }
 
-TEST_F(ButtonLayerTest, APopupsContainerAddsNothingToTheDepthOfItsButtons)
-{
+TEST_F(ButtonLayerTest, APopupsContainerAddsNothingToTheDepthOfItsButtons) {
     RecordingPopup* popup = RecordingPopup::create();
     layer_->addChild(popup, 100);
     engine::Node* container = popup->getChildren().front();
@@ -220,8 +209,7 @@ protected:
     void TearDown() override { engine::AutoreleasePool::getInstance().clear(); }
 };
 
-TEST_F(ButtonLook, WithoutAPressedImageTheNormalOneAndItsChildrenDimByTheirTags)
-{
+TEST_F(ButtonLook, WithoutAPressedImageTheNormalOneAndItsChildrenDimByTheirTags) {
     engine::Sprite* normal = blank();
     engine::Sprite* plain = blank(10);
     engine::Sprite* hiding = blank(10);
@@ -246,8 +234,7 @@ TEST_F(ButtonLook, WithoutAPressedImageTheNormalOneAndItsChildrenDimByTheirTags)
     EXPECT_EQ(kept->getOpacity(), 42);
 }
 
-TEST_F(ButtonLook, WithAPressedImageTheTwoSwapAndSwapButtonExchangesThem)
-{
+TEST_F(ButtonLook, WithAPressedImageTheTwoSwapAndSwapButtonExchangesThem) {
     engine::Sprite* normal = blank();
     engine::Sprite* click = blank();
     engine::RefPtr<Button> button(Button::create(normal, click, nullptr));
@@ -268,15 +255,13 @@ TEST_F(ButtonLook, WithAPressedImageTheTwoSwapAndSwapButtonExchangesThem)
     EXPECT_EQ(called, 1);
 }
 
-TEST_F(ButtonLook, AMissingNormalImageMakesNoButton)
-{
+TEST_F(ButtonLook, AMissingNormalImageMakesNoButton) {
     EXPECT_EQ(Button::create(static_cast<engine::Node*>(nullptr), nullptr), nullptr);
     EXPECT_EQ(Button::create("no/such/picture.png", nullptr), nullptr);
     EXPECT_EQ(Button::create("", "no/such/click.png", nullptr), nullptr);
 }
 
-TEST_F(ButtonLook, TheHitAreaIsTheNormalImageInWorldSpace)
-{
+TEST_F(ButtonLook, TheHitAreaIsTheNormalImageInWorldSpace) {
     engine::RefPtr<engine::Node> parent(engine::Node::create());
     parent->setPosition(100, 200);
     parent->setScale(2.0f);

@@ -18,21 +18,19 @@ namespace {
 const std::string kNet = "com/velmora/sudokuGame/sudokuNetwork doJniMessage (III)V ";
 
 // Design points of the consent scene's buttons and the two terms boxes.
-const char* kTapAgree = "tap 240 272\n";          // (0.5 W, 0.34 H)
-const char* kTapDetails = "tap 388.8 368\n";      // (0.81 W, 0.46 H)
+const char* kTapAgree = "tap 240 272\n";      // (0.5 W, 0.34 H)
+const char* kTapDetails = "tap 388.8 368\n";  // (0.81 W, 0.46 H)
 const char* kTapTermsBox = "tap 240 450\n";
 const char* kTapUserBox = "tap 240 50\n";
 
 // The dump line of a box's tick (the terms box at y 450, the other at 50).
-std::string tickLine(int boxY, bool visible)
-{
+std::string tickLine(int boxY, bool visible) {
     return "image=agree/notice_check_01.png pos=50.0,35.0 world=70.0," + std::to_string(boxY) +
            ".0 size=44.0,44.0 z=0 tag=-1 visible=" + (visible ? "1" : "0");
 }
 
 // The layer under the running scene, as the dump's second line names it.
-std::string runningScreen(const std::string& dump)
-{
+std::string runningScreen(const std::string& dump) {
     const std::size_t second = dump.find('\n');
     if (second == std::string::npos) return {};
     const std::size_t start = dump.find_first_not_of(' ', second + 1);
@@ -40,8 +38,7 @@ std::string runningScreen(const std::string& dump)
     return start == std::string::npos ? std::string() : dump.substr(start, end - start);
 }
 
-std::string settingValue(const std::string& settings, const std::string& key)
-{
+std::string settingValue(const std::string& settings, const std::string& key) {
     for (const std::string& line : [&] {
              std::vector<std::string> lines;
              std::size_t at = 0;
@@ -63,13 +60,12 @@ std::string settingValue(const std::string& settings, const std::string& key)
 class ConsentRun : public testing::Test {
 protected:
     // One start on the test's data folder; the script's last dump is returned.
-    std::string start(const std::string& script, const std::string& options, int expectedExit = 0)
-    {
+    std::string start(const std::string& script, const std::string& options, int expectedExit = 0) {
         ++runs_;
         const fs::path dump = scratch_.path("scene" + std::to_string(runs_) + ".txt");
-        const RunResult result = runHeadless(scratch_.root(), script + "dump " + dump.string() + "\n",
-                                             "--data " + scratch_.path("data").string() + " --host-log " +
-                                                 hostLog().string() + " " + options);
+        const RunResult result = runHeadless(
+            scratch_.root(), script + "dump " + dump.string() + "\n",
+            "--data " + scratch_.path("data").string() + " --host-log " + hostLog().string() + " " + options);
         EXPECT_EQ(result.exitCode, expectedExit) << result.err;
         return readFile(dump);
     }
@@ -80,8 +76,7 @@ protected:
     int runs_ = 0;
 };
 
-TEST_F(ConsentRun, AListedCountryShowsTheConsentSceneFirstAndAgreeingLeadsOnForGood)
-{
+TEST_F(ConsentRun, AListedCountryShowsTheConsentSceneFirstAndAgreeingLeadsOnForGood) {
     EXPECT_EQ(runningScreen(start("", "--country DE")), "GDPRScene");
     const std::vector<std::string> host = readLines(hostLog());
     const auto at126 = std::find(host.begin(), host.end(), kNet + "126 0 0");
@@ -93,8 +88,8 @@ TEST_F(ConsentRun, AListedCountryShowsTheConsentSceneFirstAndAgreeingLeadsOnForG
     EXPECT_EQ(settingValue(settings(), "GDPR_COUNTRY"), "DE");
 
     // Agreeing goes to the splash at once, and from there on to the menu.
-    const std::string agreed = std::string(kTapAgree) + "frames 1\n" + "dump " + scratch_.path("splash.txt").string() +
-                               "\nwait 2.7\n";
+    const std::string agreed =
+        std::string(kTapAgree) + "frames 1\n" + "dump " + scratch_.path("splash.txt").string() + "\nwait 2.7\n";
     EXPECT_EQ(runningScreen(start(agreed, "--country DE")), "MainMenu");
     EXPECT_EQ(runningScreen(readFile(scratch_.path("splash.txt"))), "InitScene");
     EXPECT_EQ(settingValue(settings(), "GDPR_AGREE"), "true");
@@ -105,8 +100,7 @@ TEST_F(ConsentRun, AListedCountryShowsTheConsentSceneFirstAndAgreeingLeadsOnForG
     EXPECT_EQ(settingValue(settings(), "GDPR_AGREE"), "true");
 }
 
-TEST_F(ConsentRun, ConsentWithdrawnInTheOptionPopupIsAskedForAgainAtTheNextStart)
-{
+TEST_F(ConsentRun, ConsentWithdrawnInTheOptionPopupIsAskedForAgainAtTheNextStart) {
     // Agree, reach the main menu (its first-day gift closed with OK), open the
     // options, their consent button, disagree, then yes: the app ends.
     const std::string script = std::string(kTapAgree) +
@@ -129,8 +123,7 @@ TEST_F(ConsentRun, ConsentWithdrawnInTheOptionPopupIsAskedForAgainAtTheNextStart
     EXPECT_EQ(runningScreen(start("", "--country DE")), "InitScene");
 }
 
-TEST_F(ConsentRun, TheBackKeyOnTheConsentSceneEndsTheAppAndStoresNothing)
-{
+TEST_F(ConsentRun, TheBackKeyOnTheConsentSceneEndsTheAppAndStoresNothing) {
     start("key back\nframes 5\n", "--country fr");
     // The run ended at the back key: the splash never started.
     const std::vector<std::string> host = readLines(hostLog());
@@ -140,8 +133,7 @@ TEST_F(ConsentRun, TheBackKeyOnTheConsentSceneEndsTheAppAndStoresNothing)
     EXPECT_EQ(runningScreen(start("", "--country fr")), "GDPRScene");
 }
 
-TEST_F(ConsentRun, TheDetailsButtonOpensTheDetailsPageAndTheSceneStays)
-{
+TEST_F(ConsentRun, TheDetailsButtonOpensTheDetailsPageAndTheSceneStays) {
     EXPECT_EQ(runningScreen(start(std::string(kTapDetails) + "frames 1\n", "--country NO")), "GDPRScene");
     const std::vector<std::string> host = readLines(hostLog());
     const auto opened = std::find_if(host.begin(), host.end(), [](const std::string& line) {
@@ -151,8 +143,7 @@ TEST_F(ConsentRun, TheDetailsButtonOpensTheDetailsPageAndTheSceneStays)
     EXPECT_NE(opened, host.end());
 }
 
-TEST_F(ConsentRun, ACountryOutsideTheListSwitchesTheCheckOffForGood)
-{
+TEST_F(ConsentRun, ACountryOutsideTheListSwitchesTheCheckOffForGood) {
     EXPECT_EQ(runningScreen(start("", "--country US")), "InitScene");
     EXPECT_EQ(settingValue(settings(), "GDPR_AGREE"), "false");
     EXPECT_EQ(settingValue(settings(), "GDPR_CHECK_ON"), "false");
@@ -160,16 +151,13 @@ TEST_F(ConsentRun, ACountryOutsideTheListSwitchesTheCheckOffForGood)
     EXPECT_EQ(runningScreen(start("", "--country DE")), "InitScene");
 }
 
-TEST_F(ConsentRun, KoreanShowsTheTermsFirstAndBothBoxesLeadToTheSplash)
-{
+TEST_F(ConsentRun, KoreanShowsTheTermsFirstAndBothBoxesLeadToTheSplash) {
     const std::string dump = start("", "--language 1 --country KR");
     EXPECT_EQ(runningScreen(dump), "AgreeScene");
     // One box ticked: the scene stays, its tick shows.
     const std::string one = start(std::string(kTapTermsBox) + "frames 1\n", "--language 1 --country KR");
     EXPECT_EQ(runningScreen(one), "AgreeScene");
-    EXPECT_NE(one.find(tickLine(450, true)),
-              std::string::npos)
-        << one;
+    EXPECT_NE(one.find(tickLine(450, true)), std::string::npos) << one;
     // Ticked, unticked, then both in the other order: on only once both are ticked.
     const std::string flow = std::string(kTapTermsBox) + kTapTermsBox + kTapUserBox + "dump " +
                              scratch_.path("between.txt").string() + "\n" + kTapTermsBox + "frames 1\n" + "dump " +
@@ -182,8 +170,7 @@ TEST_F(ConsentRun, KoreanShowsTheTermsFirstAndBothBoxesLeadToTheSplash)
     EXPECT_EQ(runningScreen(start("", "--language 1 --country KR")), "InitScene");
 }
 
-TEST_F(ConsentRun, TermsThenConsentInAListedCountry)
-{
+TEST_F(ConsentRun, TermsThenConsentInAListedCountry) {
     EXPECT_EQ(runningScreen(start("", "--language 1 --country DE")), "AgreeScene");
     const std::string both = std::string(kTapUserBox) + kTapTermsBox + "frames 1\n";
     EXPECT_EQ(runningScreen(start(both, "--language 1 --country DE")), "GDPRScene");
@@ -191,20 +178,16 @@ TEST_F(ConsentRun, TermsThenConsentInAListedCountry)
     EXPECT_EQ(settingValue(settings(), "GDPR_AGREE"), "true");
 }
 
-TEST_F(ConsentRun, ReleasingOutsideThePressedBoxTicksNothing)
-{
-    const std::string slip = "down 240 450\nframes 1\nmove 240 600\nup 240 600\n" + std::string(kTapUserBox) +
-                             "frames 1\n";
+TEST_F(ConsentRun, ReleasingOutsideThePressedBoxTicksNothing) {
+    const std::string slip =
+        "down 240 450\nframes 1\nmove 240 600\nup 240 600\n" + std::string(kTapUserBox) + "frames 1\n";
     const std::string dump = start(slip, "--language 1");
     EXPECT_EQ(runningScreen(dump), "AgreeScene");
-    EXPECT_NE(dump.find(tickLine(50, true)),
-              std::string::npos);
-    EXPECT_NE(dump.find(tickLine(450, false)),
-              std::string::npos);
+    EXPECT_NE(dump.find(tickLine(50, true)), std::string::npos);
+    EXPECT_NE(dump.find(tickLine(450, false)), std::string::npos);
 }
 
-TEST_F(ConsentRun, TheBackKeyOnTheTermsEndsTheApp)
-{
+TEST_F(ConsentRun, TheBackKeyOnTheTermsEndsTheApp) {
     start("key back\nframes 3\n", "--language 1");
     const std::vector<std::string> host = readLines(hostLog());
     EXPECT_EQ(std::count(host.begin(), host.end(), kNet + "117 0 0"), 0);

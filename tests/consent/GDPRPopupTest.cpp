@@ -15,8 +15,7 @@
 
 class GDPRPopupTest : public EngineFixture {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         EngineFixture::SetUp();
         engine::FileUtils::getInstance().setSearchPaths({CONSENT_CONTENT_DIR});
         auto& store = engine::SettingsStore::getInstance();
@@ -34,27 +33,23 @@ protected:
         options_->addChild(popup_, GDPRPopup::kPopupZ);
     }
 
-    static void tap(float x, float y)
-    {
+    static void tap(float x, float y) {
         auto& input = *engine::Director::getInstance()->getEventDispatcher();
         input.dispatchTouchBegan(0, {x, y});
         input.dispatchTouchEnded(0, {x, y});
     }
-    static void backKey()
-    {
+    static void backKey() {
         auto& input = *engine::Director::getInstance()->getEventDispatcher();
         input.dispatchKey(engine::KeyCode::BACK, true);
         input.dispatchKey(engine::KeyCode::BACK, false);
     }
     bool popupShown() const { return !options_->getChildren().empty(); }
-    std::string stored(const char* key) const
-    {
+    std::string stored(const char* key) const {
         auto& store = engine::SettingsStore::getInstance();
         store.reload();
         return store.getBoolForKey(key, false) ? "true" : "false";
     }
-    std::vector<std::string> imagesOnPopup() const
-    {
+    std::vector<std::string> imagesOnPopup() const {
         std::vector<std::string> images;
         for (engine::Node* child : popup_->getChildren()) {
             if (auto* sprite = dynamic_cast<engine::Sprite*>(child)) images.push_back(sprite->getFileName());
@@ -73,8 +68,7 @@ protected:
     GDPRPopup* popup_ = nullptr;
 };
 
-TEST_F(GDPRPopupTest, AgreeKeepsConsentAndClosesWithNothingStored)
-{
+TEST_F(GDPRPopupTest, AgreeKeepsConsentAndClosesWithNothingStored) {
     tap(kLeftX, kButtonY);
     EXPECT_FALSE(popupShown());
     EXPECT_EQ(stored(GdprManager::kKeyAgree), "true");
@@ -82,17 +76,16 @@ TEST_F(GDPRPopupTest, AgreeKeepsConsentAndClosesWithNothingStored)
     EXPECT_TRUE(GdprManager::getInstance()->m_bAgree);
 }
 
-TEST_F(GDPRPopupTest, DisagreeShowsTheNoticeAndNoThenBackLeaveConsentAlone)
-{
+TEST_F(GDPRPopupTest, DisagreeShowsTheNoticeAndNoThenBackLeaveConsentAlone) {
     tap(kRightX, kButtonY);
     ASSERT_TRUE(popupShown());
     EXPECT_TRUE(popup_->m_bNotice);
     const auto images = imagesOnPopup();
-    for (const char* image : {GDPRPopup::kNoticeTitleImage, GDPRPopup::kNoticeTextImage, GDPRPopup::kYesImage,
-                              GDPRPopup::kNoImage}) {
+    for (const char* image :
+         {GDPRPopup::kNoticeTitleImage, GDPRPopup::kNoticeTextImage, GDPRPopup::kYesImage, GDPRPopup::kNoImage}) {
         EXPECT_NE(std::find(images.begin(), images.end(), image), images.end()) << image;
     }
-    tap(kRightX, kButtonY);   // no
+    tap(kRightX, kButtonY);  // no
     EXPECT_FALSE(popupShown());
     EXPECT_EQ(stored(GdprManager::kKeyAgree), "true");
 
@@ -105,22 +98,20 @@ TEST_F(GDPRPopupTest, DisagreeShowsTheNoticeAndNoThenBackLeaveConsentAlone)
     EXPECT_FALSE(engine::Director::getInstance()->hasEnded());
 }
 
-TEST_F(GDPRPopupTest, YesInTheNoticeWithdrawsConsentAndEndsTheAppAfterThreeTenths)
-{
+TEST_F(GDPRPopupTest, YesInTheNoticeWithdrawsConsentAndEndsTheAppAfterThreeTenths) {
     tap(kRightX, kButtonY);
-    tap(kLeftX, kButtonY);   // yes
+    tap(kLeftX, kButtonY);  // yes
     EXPECT_EQ(stored(GdprManager::kKeyAgree), "false");
     EXPECT_EQ(stored(GdprManager::kKeyCheckOn), "true");
     EXPECT_FALSE(GdprManager::getInstance()->m_bAgree);
-    tap(kLeftX, kButtonY);   // a second yes schedules nothing more
-    frames(17);              // 0.283 s
+    tap(kLeftX, kButtonY);  // a second yes schedules nothing more
+    frames(17);             // 0.283 s
     EXPECT_FALSE(engine::Director::getInstance()->hasEnded());
     frames(2);
     EXPECT_TRUE(engine::Director::getInstance()->hasEnded());
 }
 
-TEST_F(GDPRPopupTest, ThePopupHoldsTouchesAndTheBackKeyFromTheLayerBeneath)
-{
+TEST_F(GDPRPopupTest, ThePopupHoldsTouchesAndTheBackKeyFromTheLayerBeneath) {
     int beneath = 0;
     auto* listener = engine::EventListenerTouchOneByOne::create();
     listener->onTouchBegan = [&beneath](engine::Touch*, engine::Event*) {

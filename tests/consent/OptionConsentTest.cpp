@@ -11,8 +11,7 @@
 
 class OptionConsentTest : public PopupFixture {
 protected:
-    PopupLayer* openOptions(bool agreed)
-    {
+    PopupLayer* openOptions(bool agreed) {
         GdprManager::getInstance()->m_bAgree = agreed;
         PopupLayer* popup = PopupLayer::create();
         screen()->addChild(popup, 10);
@@ -20,22 +19,19 @@ protected:
         frames(1);
         return popup;
     }
-    static std::string stored(const char* key)
-    {
+    static std::string stored(const char* key) {
         auto& store = engine::SettingsStore::getInstance();
         store.reload();
         return store.getStringForKey(key, "<absent>");
     }
 };
 
-TEST_F(OptionConsentTest, TheConsentButtonShowsOnlyWhileConsentIsHeld)
-{
+TEST_F(OptionConsentTest, TheConsentButtonShowsOnlyWhileConsentIsHeld) {
     EXPECT_FALSE(hasButton(*openOptions(false), PopupLayer::kConsentTag));
     EXPECT_TRUE(hasButton(*openOptions(true), PopupLayer::kConsentTag));
 }
 
-TEST_F(OptionConsentTest, WithdrawingFromTheOptionsIsStoredAndEndsTheApp)
-{
+TEST_F(OptionConsentTest, WithdrawingFromTheOptionsIsStoredAndEndsTheApp) {
     PopupLayer* options = openOptions(true);
     tapButton(*options, PopupLayer::kConsentTag);
     GDPRPopup* consent = find<GDPRPopup>(options);
@@ -43,9 +39,9 @@ TEST_F(OptionConsentTest, WithdrawingFromTheOptionsIsStoredAndEndsTheApp)
     EXPECT_EQ(consent->getParent(), options);
     EXPECT_EQ(consent->getLocalZOrder(), GDPRPopup::kPopupZ);
 
-    tap({355.2f, 272.0f});   // disagree
+    tap({355.2f, 272.0f});  // disagree
     EXPECT_TRUE(consent->m_bNotice);
-    tap({124.8f, 272.0f});   // yes
+    tap({124.8f, 272.0f});  // yes
     EXPECT_EQ(stored(GdprManager::kKeyAgree), "false");
     EXPECT_EQ(stored(GdprManager::kKeyCheckOn), "true");
     EXPECT_FALSE(GdprManager::getInstance()->m_bAgree);
@@ -53,12 +49,11 @@ TEST_F(OptionConsentTest, WithdrawingFromTheOptionsIsStoredAndEndsTheApp)
     EXPECT_TRUE(engine::Director::getInstance()->hasEnded());
 }
 
-TEST_F(OptionConsentTest, KeepingConsentClosesOnlyTheConsentPopup)
-{
+TEST_F(OptionConsentTest, KeepingConsentClosesOnlyTheConsentPopup) {
     PopupLayer* options = openOptions(true);
     tapButton(*options, PopupLayer::kConsentTag);
     ASSERT_NE(find<GDPRPopup>(options), nullptr);
-    tap({124.8f, 272.0f});   // agree: consent stays
+    tap({124.8f, 272.0f});  // agree: consent stays
     EXPECT_EQ(find<GDPRPopup>(options), nullptr);
     EXPECT_EQ(find<PopupLayer>(screen()), options);
     EXPECT_EQ(stored(GdprManager::kKeyAgree), "<absent>");

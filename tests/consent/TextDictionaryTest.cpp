@@ -10,8 +10,7 @@
 using consent::readTextDictionary;
 using Texts = std::map<std::string, std::string>;
 
-TEST(TextDictionary, ReadsTheKeyStringPairsOfTheFirstDict)
-{
+TEST(TextDictionary, ReadsTheKeyStringPairsOfTheFirstDict) {
     const char* xml =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"x\">\n"
@@ -28,8 +27,7 @@ TEST(TextDictionary, ReadsTheKeyStringPairsOfTheFirstDict)
                                               {"after", "still read"}}));
 }
 
-TEST(TextDictionary, BrokenInputEndsWithWhatWasRead)
-{
+TEST(TextDictionary, BrokenInputEndsWithWhatWasRead) {
     const std::vector<std::pair<std::string, Texts>> cases{
         {"", {}},
         {"no tags at all", {}},
@@ -42,7 +40,8 @@ TEST(TextDictionary, BrokenInputEndsWithWhatWasRead)
          {{"bad", "\xEF\xBF\xBD \xEF\xBF\xBD \xEF\xBF\xBD &#99999999999;"}}},
         {"<dict", {}},
         {"<dict><key>a</key><string>1</string", {}},
-        {std::string("<dict><key>a\0b</key><string>z\0</string>", 39), {{std::string("a\0b", 3), std::string("z\0", 2)}}},
+        {std::string("<dict><key>a\0b</key><string>z\0</string>", 39),
+         {{std::string("a\0b", 3), std::string("z\0", 2)}}},
     };
     for (const auto& [xml, expected] : cases) EXPECT_EQ(readTextDictionary(xml), expected) << xml;
 }

@@ -36,8 +36,8 @@ void writeState(hDataManager& store, const RecordState& state) {
 std::map<int, std::string> expectedTexts(const RecordState& state) {
     std::string rows;
     for (const auto row : state.rows) rows += std::to_string(row) + ',';
-    return {{SAVE_INFO, std::to_string(state.star) + ',' + std::to_string(state.hint) + ',' +
-                            std::to_string(state.admob) + ','},
+    return {{SAVE_INFO,
+             std::to_string(state.star) + ',' + std::to_string(state.hint) + ',' + std::to_string(state.admob) + ','},
             {SAVE_SOUND, state.sound ? "1," : "0,"},
             {SAVE_SELECT_EASY, std::string(2000, state.clearMark)},
             {SAVE_STAGE_INDEX, rows},

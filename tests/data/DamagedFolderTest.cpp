@@ -39,7 +39,7 @@ TEST_P(DamagedRecordTest, StartsWithTheDefaultsAndNoSavedGame) {
         ASSERT_TRUE(faults::makeSpecialFile(recordPath(kind), GetParam())) << kind;
     writeRecord(SAVE_MULTI_SCORE, "7,2,");
 
-    auto store = loadStore();   // neither throws nor waits
+    auto store = loadStore();  // neither throws nor waits
     EXPECT_EQ(store->Load_InfoData().hint, 4);
     EXPECT_EQ(store->Load_MultiScore().win, 7);
     EXPECT_FALSE(store->stageFileCheck());
@@ -52,7 +52,7 @@ TEST_P(DamagedRecordTest, StartsWithTheDefaultsAndNoSavedGame) {
 TEST_P(DamagedRecordTest, IsNeverWrittenThrough) {
     ASSERT_TRUE(faults::makeSpecialFile(recordPath(SAVE_SOUND), GetParam()));
     auto store = loadStore();
-    store->Save_Sound(false);   // a write through a FIFO would wait here for a reader
+    store->Save_Sound(false);  // a write through a FIFO would wait here for a reader
     // The record either stays what it was (a directory cannot be replaced) or
     // is a regular file of its own now; /dev/zero and the link's target are untouched.
     if (GetParam() == SpecialFile::Directory) {
@@ -70,7 +70,7 @@ TEST_P(DamagedRecordTest, AThingLeftUnderTheTemporaryNameDoesNotStopAWrite) {
     auto store = loadStore();
     store->SaveAddHintCount(3);
     if (GetParam() == SpecialFile::Directory) {
-        EXPECT_TRUE(store->hasPendingWrites());   // kept in memory; the next chance writes it
+        EXPECT_TRUE(store->hasPendingWrites());  // kept in memory; the next chance writes it
     } else {
         EXPECT_EQ(readRecord(SAVE_INFO), "0,7,0,");
     }

@@ -33,7 +33,7 @@ TEST_F(FailedWriteTest, PaidHintsStayInMemoryAndReachTheFileWhenItCanBeWritten) 
     EXPECT_EQ(said.find("save_1.plist"), said.rfind("save_1.plist")) << said;
 
     unblock(SAVE_INFO);
-    store->Save_Sound(false);   // the next change of any record
+    store->Save_Sound(false);  // the next change of any record
     EXPECT_FALSE(store->hasPendingWrites());
     EXPECT_EQ(readRecord(SAVE_INFO), "5,19,0,");
     EXPECT_EQ(readRecord(SAVE_SOUND), "0,");
@@ -57,7 +57,7 @@ TEST_F(FailedWriteTest, ARecordReadFromItsFileEachTimeGivesTheTextNotYetWritten)
     testing::internal::GetCapturedStderr();
     EXPECT_TRUE(store->stageFileCheck());
     EXPECT_EQ(hDataManager::savedStageOf(store->loadSaveStage()), 13);
-    store->stageInfoRemove();   // a removed game does not come back with the waiting write
+    store->stageInfoRemove();  // a removed game does not come back with the waiting write
     unblock(SAVE_STAGE);
     store->retryPendingWrites();
     EXPECT_FALSE(store->stageFileCheck());
@@ -95,10 +95,10 @@ TEST_F(FailedWriteTest, ARewardIsHandedOutOnlyOnceItsRecordIsMarkedTaken) {
     std::filesystem::remove(recordPath(SAVE_REWARD));
     block(SAVE_REWARD);
     testing::internal::CaptureStderr();
-    store->setReward("5");   // the host's reward, kept in memory
+    store->setReward("5");  // the host's reward, kept in memory
     testing::internal::GetCapturedStderr();
     EXPECT_FALSE(hint::takeReward(*store).has_value());
-    EXPECT_EQ(store->getReward(), 5);   // still waiting, not lost
+    EXPECT_EQ(store->getReward(), 5);  // still waiting, not lost
     unblock(SAVE_REWARD);
     EXPECT_EQ(hint::takeReward(*store), 5);
     EXPECT_EQ(readRecord(SAVE_REWARD), "-1");

@@ -39,7 +39,7 @@ TEST(HintRules, DateStampIsYearMonthDay) {
 
 TEST(HintRules, DateStampOfAYearTooFarAheadStaysAtTheLimit) {
     std::tm date{};
-    date.tm_year = 300000 - 1900;   // what the clock's latest seconds come to
+    date.tm_year = 300000 - 1900;  // what the clock's latest seconds come to
     date.tm_mon = 11;
     date.tm_mday = 31;
     EXPECT_EQ(hint::dateStamp(date), INT32_MAX);

@@ -29,7 +29,8 @@ inline void killWriterAtRandom(std::mt19937& random, int maxDelayMicros, const s
     char byte = 0;
     ASSERT_EQ(::read(started[0], &byte, 1), 1);
     ::close(started[0]);
-    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, maxDelayMicros)(random)));
+    std::this_thread::sleep_for(
+        std::chrono::microseconds(std::uniform_int_distribution<int>(0, maxDelayMicros)(random)));
     ASSERT_EQ(::kill(child, SIGKILL), 0);
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);

@@ -36,8 +36,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(NoticeTables, ExactTexts) {
     EXPECT_STREQ(notice::strEnglish[0], "Are you sure you want to close the game?");
     EXPECT_STREQ(notice::strEnglish[9], "Did you enjoy the game ?\nPlease review if you liked the game");
-    EXPECT_STREQ(notice::strEnglish[10],
-                 "Requires game center login.\nLogin to the game center\n in iPhone settings");
+    EXPECT_STREQ(notice::strEnglish[10], "Requires game center login.\nLogin to the game center\n in iPhone settings");
     EXPECT_STREQ(notice::strKorean[7], "★10 개를 획득해 주세요.");
     EXPECT_STREQ(notice::strJapanese[5], "データーがありますが。");
     EXPECT_STREQ(notice::strChineseCN[10], "您必须先登录游戏中心。/n请在iphone中的游戏中心登录。");

@@ -36,9 +36,9 @@ TEST_P(StageSelectRow, IsEvenAndKeepsTheStageInView) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stages, StageSelectRow,
-                         ::testing::Values(RowCase{1, 0}, RowCase{7, 0}, RowCase{8, 0}, RowCase{12, 0},
-                                           RowCase{20, 2}, RowCase{801, 198}, RowCase{1991, 494},
-                                           RowCase{1992, 494}, RowCase{2000, 494}));
+                         ::testing::Values(RowCase{1, 0}, RowCase{7, 0}, RowCase{8, 0}, RowCase{12, 0}, RowCase{20, 2},
+                                           RowCase{801, 198}, RowCase{1991, 494}, RowCase{1992, 494},
+                                           RowCase{2000, 494}));
 
 TEST(ProgressRules, StageIndexSlots) {
     EXPECT_EQ(progress::stageIndexSlot(10), 0);

@@ -103,13 +103,21 @@ TEST_P(ZeroByteRecord, TextEndsAtTheFirstZeroByteAndTheFileIsKept) {
 
 INSTANTIATE_TEST_SUITE_P(Records, ZeroByteRecord,
                          ::testing::Values(ZeroByteCase{SAVE_INFO, std::string("\0\0\0", 3)},
-                                           ZeroByteCase{SAVE_SOUND, std::string("\0" "1,", 3)},
-                                           ZeroByteCase{SAVE_INFO, std::string("7,\0" "9,9,", 7)},
+                                           ZeroByteCase{SAVE_SOUND, std::string("\0"
+                                                                                "1,",
+                                                                                3)},
+                                           ZeroByteCase{SAVE_INFO, std::string("7,\0"
+                                                                               "9,9,",
+                                                                               7)},
                                            ZeroByteCase{SAVE_REWARD, std::string("5\0", 2)}));
 
 TEST_F(StoreTest, ARecordStartingWithAZeroByteLoadsAsZeros) {
-    writeRecord(SAVE_INFO, std::string("\0" "5,6,7,", 7));
-    writeRecord(SAVE_SOUND, std::string("\0" "1,", 3));
+    writeRecord(SAVE_INFO, std::string("\0"
+                                       "5,6,7,",
+                                       7));
+    writeRecord(SAVE_SOUND, std::string("\0"
+                                        "1,",
+                                        3));
     auto store = loadStore();
     EXPECT_EQ(store->Load_InfoData().star, 0);
     EXPECT_EQ(store->Load_InfoData().hint, 0);
@@ -220,7 +228,7 @@ TEST_F(StoreTest, GameInProgressRecords) {
     reloaded->stageInfoRemove();
     EXPECT_FALSE(reloaded->stageFileCheck());
     EXPECT_TRUE(readRecord(SAVE_STAGE_TIME).has_value());  // the time record stays
-    reloaded->stageInfoRemove();                            // nothing left to remove
+    reloaded->stageInfoRemove();                           // nothing left to remove
     EXPECT_FALSE(reloaded->stageFileCheck());
 }
 
@@ -230,9 +238,9 @@ TEST_F(StoreTest, AStageRecordOutsideTheDifficultiesAndStagesIsNoSavedGame) {
         const char* text;
         bool inProgress;
     } cases[] = {
-        {"1,10,", true},     {"2000,13,", true}, {"7,12", true},   {"0,10,", false},
-        {"2001,10,", false}, {"-5,11,", false},  {"7,9,", false},  {"7,14,", false},
-        {"7,120,", false},   {"7,", false},      {"", false},      {"x,y,", false},
+        {"1,10,", true},     {"2000,13,", true}, {"7,12", true},  {"0,10,", false},
+        {"2001,10,", false}, {"-5,11,", false},  {"7,9,", false}, {"7,14,", false},
+        {"7,120,", false},   {"7,", false},      {"", false},     {"x,y,", false},
     };
     for (const auto& c : cases) {
         writeRecord(SAVE_STAGE, c.text);

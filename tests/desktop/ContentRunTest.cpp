@@ -22,8 +22,7 @@ namespace {
 const fs::path kContent = SUDOKU_CONTENT_DIR;
 
 // A number as the scene dump writes it: one decimal.
-std::string dec1(double value)
-{
+std::string dec1(double value) {
     char text[32];
     double rounded = std::round(value * 10.0) / 10.0;
     if (rounded == 0.0) rounded = 0.0;
@@ -38,12 +37,11 @@ struct ContentCase {
     std::int64_t now;
     const char* bannerImage;
     const char* bannerPos;
-    std::vector<std::string> stageDigits;   // "image pos", left to right
-    const char* stageRows;                  // save_15.plist afterwards
+    std::vector<std::string> stageDigits;  // "image pos", left to right
+    const char* stageRows;                 // save_15.plist afterwards
 };
 
-std::string levelPathOf(const ContentCase& c)
-{
+std::string levelPathOf(const ContentCase& c) {
     static const std::pair<int, const char*> kFolders[] = {
         {10, "Easy"}, {11, "Normal"}, {12, "Hard"}, {13, "Master"}, {14, "Challenge"}};
     std::string folder;
@@ -63,8 +61,7 @@ protected:
 
 }  // namespace
 
-TEST_P(ContentRun, PlayShowsTheGeneratedGivensTheBannerAndTheStageDigits)
-{
+TEST_P(ContentRun, PlayShowsTheGeneratedGivensTheBannerAndTheStageDigits) {
     const ContentCase& c = GetParam();
     const std::string level = readFile(kContent / levelPathOf(c));
     ASSERT_GE(level.size(), 81u) << "no level " << levelPathOf(c) << " in " << kContent;
@@ -103,13 +100,13 @@ TEST_P(ContentRun, PlayShowsTheGeneratedGivensTheBannerAndTheStageDigits)
     bool frameSeen = false;
     bool bannerSeen = false;
     for (const DumpSprite& s : spritesOf(dump)) {
-        if (s.depth != 2) continue;   // children of the puzzle layer
+        if (s.depth != 2) continue;  // children of the puzzle layer
         const std::string image = s.field("image");
         if (image.rfind("ingame/num", 0) == 0) {
             EXPECT_EQ(image.rfind("ingame/num_b", 0), 0u) << "only givens are drawn: " << image;
             EXPECT_EQ(s.field("z"), "7") << image;
             EXPECT_EQ(s.field("world"), s.field("pos")) << image;
-            EXPECT_EQ(s.field("scale"), "1.0,1.0") << image;   // the pop is over after 12 frames
+            EXPECT_EQ(s.field("scale"), "1.0,1.0") << image;  // the pop is over after 12 frames
             digits.push_back(image + " " + s.field("pos"));
         } else if (image.rfind("ingame/mode_num", 0) == 0) {
             EXPECT_EQ(s.field("z"), "0");
@@ -133,22 +130,31 @@ TEST_P(ContentRun, PlayShowsTheGeneratedGivensTheBannerAndTheStageDigits)
     EXPECT_TRUE(frameSeen) << dump;
 
     EXPECT_NE(readFile(root_ / "host.txt")
-                  .find("com/velmora/sudokuGame/sudokuNetwork doJniMessage (III)V 112 " +
-                        std::to_string(c.mode + 10) + " 0\n"),
+                  .find("com/velmora/sudokuGame/sudokuNetwork doJniMessage (III)V 112 " + std::to_string(c.mode + 10) +
+                        " 0\n"),
               std::string::npos);
     EXPECT_EQ(readFile(root_ / "data/save_15.plist"), c.stageRows);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     BuiltInContent, ContentRun,
-    testing::Values(
-        ContentCase{"Easy12", 10, 12, 1'750'000'000, "ingame/mode_easy.png", "50.0,687.0",
-                    {"ingame/mode_num1.png 110.0,688.0", "ingame/mode_num2.png 123.0,688.0"},
-                    "0,0,0,0,"},
-        ContentCase{"Master2000", 13, 2000, 1'750'000'000, "ingame/mode_master.png", "50.0,687.0",
-                    {"ingame/mode_num2.png 110.0,688.0", "ingame/mode_num0.png 123.0,688.0",
-                     "ingame/mode_num0.png 136.0,688.0", "ingame/mode_num0.png 149.0,688.0"},
-                    "0,0,0,494,"},
-        ContentCase{"Challenge", 14, 1, 1'760'000'123, "ingame/mode_challenge.png", "72.0,687.0", {},
-                    "0,0,0,0,"}),
+    testing::Values(ContentCase{"Easy12",
+                                10,
+                                12,
+                                1'750'000'000,
+                                "ingame/mode_easy.png",
+                                "50.0,687.0",
+                                {"ingame/mode_num1.png 110.0,688.0", "ingame/mode_num2.png 123.0,688.0"},
+                                "0,0,0,0,"},
+                    ContentCase{"Master2000",
+                                13,
+                                2000,
+                                1'750'000'000,
+                                "ingame/mode_master.png",
+                                "50.0,687.0",
+                                {"ingame/mode_num2.png 110.0,688.0", "ingame/mode_num0.png 123.0,688.0",
+                                 "ingame/mode_num0.png 136.0,688.0", "ingame/mode_num0.png 149.0,688.0"},
+                                "0,0,0,494,"},
+                    ContentCase{
+                        "Challenge", 14, 1, 1'760'000'123, "ingame/mode_challenge.png", "72.0,687.0", {}, "0,0,0,0,"}),
     [](const testing::TestParamInfo<ContentCase>& info) { return std::string(info.param.name); });

@@ -18,13 +18,11 @@ std::int64_t micros(const engine::TimeOfDay& t) { return t.seconds * 1'000'000 +
 
 class HeadlessLoopTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         engine::Director::getInstance()->reset();
         engine::Clock::useVirtualTime(kStart);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         engine::Director::getInstance()->reset();
         engine::Clock::useRealTime();
     }
@@ -34,8 +32,7 @@ protected:
     std::unique_ptr<desktop::PlatformLoop> loop_ = desktop::makeHeadlessLoop();
 };
 
-TEST_F(HeadlessLoopTest, EveryFrameIsExactlyOneSixtiethOfASecond)
-{
+TEST_F(HeadlessLoopTest, EveryFrameIsExactlyOneSixtiethOfASecond) {
     std::string error;
     ASSERT_TRUE(loop_->open(error)) << error;
     EXPECT_EQ(micros(engine::Clock::timeOfDay()), kStart * 1'000'000);
@@ -48,8 +45,7 @@ TEST_F(HeadlessLoopTest, EveryFrameIsExactlyOneSixtiethOfASecond)
     EXPECT_EQ(engine::Director::getInstance()->getTotalFrames(), 60u * 3600u);
 }
 
-TEST_F(HeadlessLoopTest, TheCalendarDateFollowsTheFrames)
-{
+TEST_F(HeadlessLoopTest, TheCalendarDateFollowsTheFrames) {
     const char* oldZone = std::getenv("TZ");
     const std::string saved = oldZone ? oldZone : "";
     setenv("TZ", "UTC", 1);
@@ -57,7 +53,7 @@ TEST_F(HeadlessLoopTest, TheCalendarDateFollowsTheFrames)
     EXPECT_EQ(engine::Clock::localDate().tm_mday, 23);
     for (int n = 0; n < 59; ++n) loop_->frame();
     EXPECT_EQ(engine::Clock::localDate().tm_mday, 23);
-    loop_->frame();   // the 60th frame crosses midnight
+    loop_->frame();  // the 60th frame crosses midnight
     const std::tm date = engine::Clock::localDate();
     EXPECT_EQ(date.tm_mday, 24);
     EXPECT_EQ(date.tm_hour, 0);
@@ -70,10 +66,9 @@ TEST_F(HeadlessLoopTest, TheCalendarDateFollowsTheFrames)
     tzset();
 }
 
-TEST_F(HeadlessLoopTest, TimeRunsOnWhileTheFrameLoopIsStopped)
-{
+TEST_F(HeadlessLoopTest, TimeRunsOnWhileTheFrameLoopIsStopped) {
     engine::Director* director = engine::Director::getInstance();
-    director->stopAnimation();   // the app went to the background
+    director->stopAnimation();  // the app went to the background
     for (int n = 0; n < 120; ++n) ASSERT_TRUE(loop_->frame());
     EXPECT_EQ(director->getTotalFrames(), 0u);
     EXPECT_EQ(engine::Clock::now(), kStart + 2);
@@ -82,8 +77,7 @@ TEST_F(HeadlessLoopTest, TimeRunsOnWhileTheFrameLoopIsStopped)
     EXPECT_EQ(director->getTotalFrames(), 1u);
 }
 
-TEST_F(HeadlessLoopTest, AFrameAfterTheGameEndedStopsTheRun)
-{
+TEST_F(HeadlessLoopTest, AFrameAfterTheGameEndedStopsTheRun) {
     ASSERT_TRUE(loop_->frame());
     engine::Director::getInstance()->end();
     EXPECT_FALSE(loop_->frame());

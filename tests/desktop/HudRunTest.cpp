@@ -18,8 +18,7 @@ namespace {
 const fs::path kContent = SUDOKU_CONTENT_DIR;
 
 // Width and height from a PNG file's header, as the dump writes sizes.
-std::string pngSize(const fs::path& path)
-{
+std::string pngSize(const fs::path& path) {
     const auto [width, height] = pngDimensions(path);
     if (width == 0) return "";
     return std::to_string(width) + ".0," + std::to_string(height) + ".0";
@@ -28,11 +27,10 @@ std::string pngSize(const fs::path& path)
 class HudRun : public testing::Test {
 protected:
     // Plays the mode and stage headless for a few frames; the scene dump.
-    std::string play(const std::string& mode, const std::string& stage)
-    {
-        const RunResult run = runHeadless(root_, "frames 3\ndump " + (root_ / "scene.txt").string() + "\n",
-                                          "--data " + (root_ / "data").string() + " --play " + mode + " " + stage +
-                                              " --now 1750000000");
+    std::string play(const std::string& mode, const std::string& stage) {
+        const RunResult run =
+            runHeadless(root_, "frames 3\ndump " + (root_ / "scene.txt").string() + "\n",
+                        "--data " + (root_ / "data").string() + " --play " + mode + " " + stage + " --now 1750000000");
         EXPECT_EQ(run.exitCode, 0) << run.err;
         return readFile(root_ / "scene.txt");
     }
@@ -51,8 +49,7 @@ struct Expected {
 
 }  // namespace
 
-TEST_F(HudRun, PlayShowsTheKeypadButtonsAndClockAtTheirPlaces)
-{
+TEST_F(HudRun, PlayShowsTheKeypadButtonsAndClockAtTheirPlaces) {
     ASSERT_FALSE(pngSize(kContent / "ingame/button_num1.png").empty()) << "no keypad pictures in " << kContent;
     const std::string dump = play("10", "1");
     ASSERT_NE(dump.find("\n  SudokuGame "), std::string::npos) << dump;
@@ -81,7 +78,7 @@ TEST_F(HudRun, PlayShowsTheKeypadButtonsAndClockAtTheirPlaces)
 
     std::vector<DumpSprite> found;
     for (const DumpSprite& s : spritesOf(dump)) {
-        if (s.depth == 2) found.push_back(s);   // children of the puzzle layer
+        if (s.depth == 2) found.push_back(s);  // children of the puzzle layer
     }
     for (const Expected& e : expected) {
         SCOPED_TRACE(e.image + " at " + e.world);
@@ -113,8 +110,7 @@ TEST_F(HudRun, PlayShowsTheKeypadButtonsAndClockAtTheirPlaces)
         << dump;
 }
 
-TEST_F(HudRun, VersusShowsMinutesAndSecondsAndNoUndoRedoPauseOrHint)
-{
+TEST_F(HudRun, VersusShowsMinutesAndSecondsAndNoUndoRedoPauseOrHint) {
     const std::string dump = play("120", "1");
     ASSERT_NE(dump.find("\n  SudokuGame "), std::string::npos) << dump;
     for (const char* image : {"ingame/undo.png", "ingame/redo.png", "ingame/pause.png", "ingame/button_item"}) {
@@ -127,15 +123,14 @@ TEST_F(HudRun, VersusShowsMinutesAndSecondsAndNoUndoRedoPauseOrHint)
         }
     }
     // 03:00 from the right: 0, 0, separator, 3, 0.
-    EXPECT_EQ(clock, (std::vector<std::string>{"ingame/time_num0.png 280.0,690.0 9", "ingame/time_num0.png 268.0,690.0 8",
-                                               "ingame/time_num10.png 256.0,690.0 -1",
-                                               "ingame/time_num3.png 244.0,690.0 7",
-                                               "ingame/time_num0.png 232.0,690.0 6"}));
+    EXPECT_EQ(clock,
+              (std::vector<std::string>{"ingame/time_num0.png 280.0,690.0 9", "ingame/time_num0.png 268.0,690.0 8",
+                                        "ingame/time_num10.png 256.0,690.0 -1", "ingame/time_num3.png 244.0,690.0 7",
+                                        "ingame/time_num0.png 232.0,690.0 6"}));
     EXPECT_NE(dump.find("image=ingame/button_num9.png pos=336.0,31.0 "), std::string::npos) << dump;
 }
 
-TEST_F(HudRun, DownMoveAndUpAreSeparateTouchEvents)
-{
+TEST_F(HudRun, DownMoveAndUpAreSeparateTouchEvents) {
     // The keypad's 5 at (241, 89): held, it is dimmed; dragged off it shows
     // normally, dragged back it dims again; let go, it shows normally. No
     // frame runs between the events.

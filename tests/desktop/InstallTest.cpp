@@ -21,8 +21,7 @@ using runner_harness::readFile;
 constexpr int kIconSizes[] = {32, 48, 64, 128, 256};
 
 // Every file below root, as paths relative to it.
-std::set<std::string> filesBelow(const fs::path& root)
-{
+std::set<std::string> filesBelow(const fs::path& root) {
     std::set<std::string> files;
     for (const auto& entry : fs::recursive_directory_iterator(root)) {
         if (entry.is_regular_file()) files.insert(fs::relative(entry.path(), root).string());
@@ -31,8 +30,7 @@ std::set<std::string> filesBelow(const fs::path& root)
 }
 
 // Standard output of a command; its exit status in status.
-std::string output(const std::string& command, int& status)
-{
+std::string output(const std::string& command, int& status) {
     std::string text;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (pipe == nullptr) {
@@ -47,12 +45,11 @@ std::string output(const std::string& command, int& status)
 
 class InstallTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         int status = 0;
-        const std::string log = output("'" CMAKE_COMMAND_PATH "' --install '" SUDOKU_BUILD_DIR "' --prefix '" +
-                                           prefix().string() + "' 2>&1",
-                                       status);
+        const std::string log = output(
+            "'" CMAKE_COMMAND_PATH "' --install '" SUDOKU_BUILD_DIR "' --prefix '" + prefix().string() + "' 2>&1",
+            status);
         ASSERT_EQ(status, 0) << log;
     }
 
@@ -61,11 +58,10 @@ protected:
 
     // Runs an installed runner headless on the script, from the folder `from`.
     int runInstalled(const fs::path& runner, const std::string& script, std::vector<std::string> options,
-                     const fs::path& from)
-    {
+                     const fs::path& from) {
         std::ofstream(path("script.txt")) << script;
-        options.insert(options.end(), {"--headless", "--data", path("data").string(), "--script",
-                                       path("script.txt").string()});
+        options.insert(options.end(),
+                       {"--headless", "--data", path("data").string(), "--script", path("script.txt").string()});
         const int pid = runner_harness::startProgram(runner, options, path("out.txt"), path("err.txt"), from);
         return runner_harness::finishRunner(pid);
     }
@@ -73,8 +69,7 @@ protected:
     runner_harness::ScratchDir scratch_{"install"};
 };
 
-TEST_F(InstallTest, PutsTheRunnerLibraryAndContentInTheirPlaces)
-{
+TEST_F(InstallTest, PutsTheRunnerLibraryAndContentInTheirPlaces) {
     const fs::path runner = prefix() / "bin/sudoku";
     ASSERT_TRUE(fs::is_regular_file(runner));
     EXPECT_NE(fs::status(runner).permissions() & fs::perms::owner_exec, fs::perms::none);
@@ -89,8 +84,7 @@ TEST_F(InstallTest, PutsTheRunnerLibraryAndContentInTheirPlaces)
     EXPECT_GT(installed.size(), 500u);
 }
 
-TEST_F(InstallTest, TheDesktopEntryIsValidAndNamesTheRunnerAndItsIcon)
-{
+TEST_F(InstallTest, TheDesktopEntryIsValidAndNamesTheRunnerAndItsIcon) {
     const fs::path entry = prefix() / "share/applications/sudoku.desktop";
     ASSERT_TRUE(fs::is_regular_file(entry));
     ASSERT_EQ(std::system("command -v desktop-file-validate >/dev/null"), 0)
@@ -110,8 +104,7 @@ TEST_F(InstallTest, TheDesktopEntryIsValidAndNamesTheRunnerAndItsIcon)
     }
 }
 
-TEST_F(InstallTest, TheMovedRunnerStartedElsewhereOpensTheMenuAndPlaysAStage)
-{
+TEST_F(InstallTest, TheMovedRunnerStartedElsewhereOpensTheMenuAndPlaysAStage) {
     // A packager's staging folder ends up somewhere else: the runner finds its
     // content beside itself, wherever that is.
     const fs::path moved = path("moved");
@@ -145,13 +138,11 @@ TEST_F(InstallTest, TheMovedRunnerStartedElsewhereOpensTheMenuAndPlaysAStage)
 // Sets an environment variable for the test's lifetime (the runner inherits it).
 class ScopedEnv {
 public:
-    ScopedEnv(const char* name, const std::string& value) : name_(name)
-    {
+    ScopedEnv(const char* name, const std::string& value) : name_(name) {
         if (const char* old = std::getenv(name)) old_ = old;
         ::setenv(name, value.c_str(), 1);
     }
-    ~ScopedEnv()
-    {
+    ~ScopedEnv() {
         if (old_) {
             ::setenv(name_, old_->c_str(), 1);
         } else {
@@ -166,8 +157,7 @@ private:
     std::optional<std::string> old_;
 };
 
-TEST_F(InstallTest, WithoutADataFolderTheSavesGoToTheXdgDataFolder)
-{
+TEST_F(InstallTest, WithoutADataFolderTheSavesGoToTheXdgDataFolder) {
     const fs::path runner = prefix() / "bin/sudoku";
     const ScopedEnv home("HOME", path("home").string());
     {
@@ -186,8 +176,7 @@ TEST_F(InstallTest, WithoutADataFolderTheSavesGoToTheXdgDataFolder)
     EXPECT_FALSE(fs::exists(path("cwd/relative")));
 }
 
-TEST_F(InstallTest, TheInstalledRunnerPrintsItsVersion)
-{
+TEST_F(InstallTest, TheInstalledRunnerPrintsItsVersion) {
     int status = 0;
     EXPECT_EQ(output("'" + (prefix() / "bin/sudoku").string() + "' --version", status), "sudoku " SUDOKU_VERSION "\n");
     EXPECT_EQ(status, 0);

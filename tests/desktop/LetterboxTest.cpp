@@ -23,8 +23,7 @@ struct BoxCase {
 
 // The game's view as the window loop sets it up: its frame is the box, its
 // design an exact fit of 480 x 800.
-engine::RefPtr<engine::View> gameView(const Letterbox& box)
-{
+engine::RefPtr<engine::View> gameView(const Letterbox& box) {
     engine::RefPtr<engine::View> view(engine::View::create("sudoku"));
     view->setFrameSize(static_cast<float>(box.width), static_cast<float>(box.height));
     view->setDesignResolutionSize(kDesignWidth, kDesignHeight, engine::ResolutionPolicy::EXACT_FIT);
@@ -37,46 +36,42 @@ protected:
 };
 
 const BoxCase kBoxes[] = {
-    {480, 800, {0, 0, 480, 800}},       // the design size: no bars
-    {1000, 700, {290, 0, 420, 700}},    // wide: bars left and right
-    {300, 900, {0, 200, 300, 500}},     // tall: bars above and below
-    {960, 1600, {0, 0, 960, 1600}},     // twice the design
-    {481, 800, {0, 0, 480, 800}},       // a point too wide: a bar of nothing on the left
-    {1, 1, {0, 0, 1, 1}},               // never smaller than a point
-    {0, 800, {}},                       // no area, no box
+    {480, 800, {0, 0, 480, 800}},     // the design size: no bars
+    {1000, 700, {290, 0, 420, 700}},  // wide: bars left and right
+    {300, 900, {0, 200, 300, 500}},   // tall: bars above and below
+    {960, 1600, {0, 0, 960, 1600}},   // twice the design
+    {481, 800, {0, 0, 480, 800}},     // a point too wide: a bar of nothing on the left
+    {1, 1, {0, 0, 1, 1}},             // never smaller than a point
+    {0, 800, {}},                     // no area, no box
     {480, -1, {}},
 };
 
-TEST_F(LetterboxTest, TheBoxIsTheLargestCentredDesignShape)
-{
+TEST_F(LetterboxTest, TheBoxIsTheLargestCentredDesignShape) {
     for (const BoxCase& c : kBoxes) {
         SCOPED_TRACE(std::to_string(c.windowWidth) + " x " + std::to_string(c.windowHeight));
         EXPECT_EQ(Letterbox::fit(c.windowWidth, c.windowHeight, kDesignWidth, kDesignHeight), c.box);
     }
 }
 
-TEST_F(LetterboxTest, OnlyPointsInsideTheBoxBelongToTheGame)
-{
+TEST_F(LetterboxTest, OnlyPointsInsideTheBoxBelongToTheGame) {
     const Letterbox box = Letterbox::fit(1000, 700, kDesignWidth, kDesignHeight);
-    EXPECT_FALSE(box.contains({10, 350}));     // the left bar
+    EXPECT_FALSE(box.contains({10, 350}));  // the left bar
     EXPECT_FALSE(box.contains({289.5f, 350}));
     EXPECT_TRUE(box.contains({290, 350}));
     EXPECT_TRUE(box.contains({709.5f, 699.5f}));
-    EXPECT_FALSE(box.contains({710, 350}));    // the right bar
-    EXPECT_FALSE(box.contains({500, 700}));    // below the window
+    EXPECT_FALSE(box.contains({710, 350}));  // the right bar
+    EXPECT_FALSE(box.contains({500, 700}));  // below the window
 }
 
-TEST_F(LetterboxTest, TheDesignsCornersLandOnTheBoxsCornersAtEveryDensity)
-{
+TEST_F(LetterboxTest, TheDesignsCornersLandOnTheBoxsCornersAtEveryDensity) {
     for (const BoxCase& c : kBoxes) {
         if (c.box.width == 0) continue;
         for (const int density : {1, 2}) {
             SCOPED_TRACE(std::to_string(c.windowWidth) + " x " + std::to_string(c.windowHeight) + " at " +
                          std::to_string(density) + "x");
             const engine::RefPtr<engine::View> view = gameView(c.box);
-            const engine::render::PixelMapping mapping =
-                letterboxMapping(*view, c.box, c.windowWidth, c.windowHeight, c.windowWidth * density,
-                                 c.windowHeight * density);
+            const engine::render::PixelMapping mapping = letterboxMapping(
+                *view, c.box, c.windowWidth, c.windowHeight, c.windowWidth * density, c.windowHeight * density);
             const Vec2 topLeft = mapping.toPixel({0, kDesignHeight});
             const Vec2 bottomRight = mapping.toPixel({kDesignWidth, 0});
             const float d = static_cast<float>(density);
@@ -90,8 +85,7 @@ TEST_F(LetterboxTest, TheDesignsCornersLandOnTheBoxsCornersAtEveryDensity)
     }
 }
 
-TEST_F(LetterboxTest, AClickComesBackToTheDesignPointDrawnUnderIt)
-{
+TEST_F(LetterboxTest, AClickComesBackToTheDesignPointDrawnUnderIt) {
     // The board's centre cell, a corner cell and a keypad button of the puzzle scene.
     const Vec2 points[] = {{240, 425}, {40, 626}, {440, 224}, {0.5f, 0.5f}, {479.5f, 799.5f}};
     for (const BoxCase& c : kBoxes) {
@@ -111,8 +105,7 @@ TEST_F(LetterboxTest, AClickComesBackToTheDesignPointDrawnUnderIt)
     }
 }
 
-TEST_F(LetterboxTest, TheSmallestWindowIsHalfTheDesignUnlessOpenedSmaller)
-{
+TEST_F(LetterboxTest, TheSmallestWindowIsHalfTheDesignUnlessOpenedSmaller) {
     EXPECT_EQ(minimumWindowSize(480, 800, kDesignWidth, kDesignHeight), (WindowSize{240, 400}));
     EXPECT_EQ(minimumWindowSize(1920, 3200, kDesignWidth, kDesignHeight), (WindowSize{240, 400}));
     EXPECT_EQ(minimumWindowSize(120, 200, kDesignWidth, kDesignHeight), (WindowSize{120, 200}));

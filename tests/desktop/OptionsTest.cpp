@@ -5,13 +5,35 @@
 
 using desktop::parseOptions;
 
-TEST(RunnerOptions, ParsesEveryOption)
-{
-    const auto r = parseOptions({"--headless", "--data", "d", "--assets", "a1", "--assets", "a2",
-                                 "--language", "9", "--country", "KR", "--host-log", "h",
-                                 "--audio-log", "au", "--play", "14", "3", "--script", "-",
-                                 "--now", "1700000000", "--scale", "1.5", "--open-links", "--version",
-                                 "--catalogue", "http://127.0.0.1:8000/catalogue.json"});
+TEST(RunnerOptions, ParsesEveryOption) {
+    const auto r = parseOptions({"--headless",
+                                 "--data",
+                                 "d",
+                                 "--assets",
+                                 "a1",
+                                 "--assets",
+                                 "a2",
+                                 "--language",
+                                 "9",
+                                 "--country",
+                                 "KR",
+                                 "--host-log",
+                                 "h",
+                                 "--audio-log",
+                                 "au",
+                                 "--play",
+                                 "14",
+                                 "3",
+                                 "--script",
+                                 "-",
+                                 "--now",
+                                 "1700000000",
+                                 "--scale",
+                                 "1.5",
+                                 "--open-links",
+                                 "--version",
+                                 "--catalogue",
+                                 "http://127.0.0.1:8000/catalogue.json"});
     ASSERT_EQ(r.error, "");
     const auto& o = r.options;
     EXPECT_TRUE(o.headless);
@@ -31,8 +53,7 @@ TEST(RunnerOptions, ParsesEveryOption)
     EXPECT_EQ(o.catalogue, "http://127.0.0.1:8000/catalogue.json");
 }
 
-TEST(RunnerOptions, DefaultsAreAWindowAtScaleOneWithoutLinks)
-{
+TEST(RunnerOptions, DefaultsAreAWindowAtScaleOneWithoutLinks) {
     const auto r = parseOptions({});
     ASSERT_EQ(r.error, "");
     EXPECT_FALSE(r.options.headless);
@@ -49,8 +70,7 @@ struct BadArgs {
 
 class RunnerOptionsRefused : public testing::TestWithParam<BadArgs> {};
 
-TEST_P(RunnerOptionsRefused, WithAMessage)
-{
+TEST_P(RunnerOptionsRefused, WithAMessage) {
     const auto r = parseOptions(GetParam().args);
     EXPECT_EQ(r.error.rfind(GetParam().errorStart, 0), 0u) << r.error;
 }
@@ -62,19 +82,16 @@ INSTANTIATE_TEST_SUITE_P(
                     BadArgs{{"--play", "15", "1"}, "--play MODE"}, BadArgs{{"--play", "10", "0"}, "--play STAGE"},
                     BadArgs{{"--language", "x"}, "--language needs"}, BadArgs{{"--now", "-5"}, "--now needs"},
                     BadArgs{{"--now", "9223372036855"}, "--now needs"},
-                    BadArgs{{"--now", "99999999999999999999"}, "--now needs"},
-                    BadArgs{{"--bogus"}, "unknown option"},
+                    BadArgs{{"--now", "99999999999999999999"}, "--now needs"}, BadArgs{{"--bogus"}, "unknown option"},
                     BadArgs{{"--catalogue"}, "--catalogue needs"}, BadArgs{{"--catalogue", ""}, "--catalogue needs"}));
 
-TEST(RunnerOptions, TheLatestStartTheClockHoldsIsAccepted)
-{
+TEST(RunnerOptions, TheLatestStartTheClockHoldsIsAccepted) {
     const auto r = parseOptions({"--now", "9223372036854"});
     ASSERT_TRUE(r.error.empty()) << r.error;
     EXPECT_EQ(r.options.now, 9223372036854);
 }
 
-TEST(RunnerOptions, VersusRoomOptions)
-{
+TEST(RunnerOptions, VersusRoomOptions) {
     const auto host = parseOptions({"--versus-host", "0", "--name", "Mina", "--versus-stage", "127"});
     ASSERT_TRUE(host.error.empty()) << host.error;
     EXPECT_EQ(host.options.versusHost, "0");

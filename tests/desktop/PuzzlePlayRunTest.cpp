@@ -29,12 +29,11 @@ const game::BoardGeometry kBoard = game::BoardGeometry::fromFrame(240.0f, 425.0f
 struct Cell {
     int x = 0;
     int y = 0;
-    int answer = 0;   // 0 for a given
-    int given = 0;    // the given digit, 0 for a cell to solve
+    int answer = 0;  // 0 for a given
+    int given = 0;   // the given digit, 0 for a cell to solve
 };
 
-std::vector<Cell> readLevel(int stage)
-{
+std::vector<Cell> readLevel(int stage) {
     const std::string level = readFile(kContent / "Level/Easy" / ("Easy" + std::to_string(stage)));
     std::vector<Cell> cells;
     for (int i = 0; i < 81 && i < static_cast<int>(level.size()); ++i) {
@@ -47,34 +46,29 @@ std::vector<Cell> readLevel(int stage)
     return cells;
 }
 
-std::string point(float x, float y)
-{
+std::string point(float x, float y) {
     char text[64];
     std::snprintf(text, sizeof text, "%.1f,%.1f", static_cast<double>(x), static_cast<double>(y));
     return text;
 }
 
-std::string centreOf(int x, int y)
-{
+std::string centreOf(int x, int y) {
     const game::BoardPoint p = kBoard.cellCentre(x, y);
     return point(p.x, p.y);
 }
 
-std::string tapCell(int x, int y)
-{
+std::string tapCell(int x, int y) {
     const game::BoardPoint p = kBoard.cellCentre(x, y);
     return "tap " + std::to_string(p.x) + " " + std::to_string(p.y) + "\n";
 }
 
-std::string tapKey(int digit)
-{
+std::string tapKey(int digit) {
     const int k = digit - 1;
     return "tap " + std::to_string(146 + 95 * (k % 3)) + " " + std::to_string(147 - 58 * (k / 3)) + "\n";
 }
 
 // The images of the sprites at a cell's centre, sorted.
-std::vector<std::string> imagesAt(const std::string& dump, int x, int y)
-{
+std::vector<std::string> imagesAt(const std::string& dump, int x, int y) {
     std::vector<std::string> images;
     const std::string at = centreOf(x, y);
     for (const DumpSprite& s : spritesOf(dump)) {
@@ -84,22 +78,20 @@ std::vector<std::string> imagesAt(const std::string& dump, int x, int y)
     return images;
 }
 
-int countAt(const std::string& dump, int x, int y, const std::string& image)
-{
+int countAt(const std::string& dump, int x, int y, const std::string& image) {
     const auto images = imagesAt(dump, x, y);
     return static_cast<int>(std::count(images.begin(), images.end(), image));
 }
 
 // The dump's lines as a sorted list, without the clock's digits (they count on)
 // and, when asked, without the undo and redo buttons.
-std::vector<std::string> sceneLines(const std::string& dump, bool withHistoryButtons = true)
-{
+std::vector<std::string> sceneLines(const std::string& dump, bool withHistoryButtons = true) {
     std::vector<std::string> lines;
     std::istringstream in(dump);
     for (std::string line; std::getline(in, line);) {
         if (line.find("ingame/time_num") != std::string::npos) continue;
-        if (!withHistoryButtons && (line.find("ingame/undo.png") != std::string::npos ||
-                                    line.find("ingame/redo.png") != std::string::npos)) {
+        if (!withHistoryButtons &&
+            (line.find("ingame/undo.png") != std::string::npos || line.find("ingame/redo.png") != std::string::npos)) {
             continue;
         }
         lines.push_back(line);
@@ -109,8 +101,7 @@ std::vector<std::string> sceneLines(const std::string& dump, bool withHistoryBut
 }
 
 // The clock's eight sprites, right to left, as their pictures' digits ("00:00:03" reads "30:00:00").
-std::string clockOf(const std::string& dump)
-{
+std::string clockOf(const std::string& dump) {
     std::string shown;
     for (const DumpSprite& s : spritesOf(dump)) {
         const std::string image = s.field("image");
@@ -122,8 +113,7 @@ std::string clockOf(const std::string& dump)
 }
 
 // Whether `wanted` appears in `lines` in this order (other lines between).
-bool inOrder(const std::vector<std::string>& lines, const std::vector<std::string>& wanted)
-{
+bool inOrder(const std::vector<std::string>& lines, const std::vector<std::string>& wanted) {
     auto at = lines.begin();
     for (const std::string& w : wanted) {
         at = std::find(at, lines.end(), w);
@@ -135,8 +125,7 @@ bool inOrder(const std::vector<std::string>& lines, const std::vector<std::strin
 
 class PuzzlePlayRun : public testing::Test {
 protected:
-    RunResult play(int stage, const std::string& script)
-    {
+    RunResult play(int stage, const std::string& script) {
         return runHeadless(root_, script,
                            "--data " + (root_ / "data").string() + " --play 10 " + std::to_string(stage) +
                                " --now 1750000000 --audio-log " + (root_ / "audio.txt").string());
@@ -150,8 +139,7 @@ protected:
 
 }  // namespace
 
-TEST_F(PuzzlePlayRun, ARealStagePlayedByTapsFromStartToCompletion)
-{
+TEST_F(PuzzlePlayRun, ARealStagePlayedByTapsFromStartToCompletion) {
     const std::vector<Cell> cells = readLevel(1);
     ASSERT_EQ(cells.size(), 81u) << "no level pack in " << kContent;
     std::vector<Cell> blanks;
@@ -230,21 +218,21 @@ TEST_F(PuzzlePlayRun, ARealStagePlayedByTapsFromStartToCompletion)
     const std::string record = readFile(root_ / "data" / "save_10.plist");
     ASSERT_FALSE(record.empty());
     EXPECT_EQ(record[0], '1');
-    EXPECT_EQ(readFile(root_ / "data" / "save_1.plist").rfind("1,", 0), 0u) << readFile(root_ / "data" / "save_1.plist");
+    EXPECT_EQ(readFile(root_ / "data" / "save_1.plist").rfind("1,", 0), 0u)
+        << readFile(root_ / "data" / "save_1.plist");
 
     // The sounds in their order.
     const std::vector<std::string> audio = readLines(root_ / "audio.txt");
-    EXPECT_TRUE(inOrder(audio, {"effect sound/cursor.ogg", "effect sound/button_common.ogg", "effect sound/memo.ogg",
-                                "effect sound/memo.ogg", "effect sound/button_common.ogg", "effect sound/cursor.ogg",
-                                "effect sound/d_check.ogg", "effect sound/button_numpad.ogg", "effect sound/erase.ogg",
-                                "effect sound/button_numpad.ogg", "effect sound/button_common.ogg",
-                                "effect sound/button_common.ogg", "effect sound/button_numpad.ogg",
-                                "effect sound/clear.ogg"}))
+    EXPECT_TRUE(
+        inOrder(audio, {"effect sound/cursor.ogg", "effect sound/button_common.ogg", "effect sound/memo.ogg",
+                        "effect sound/memo.ogg", "effect sound/button_common.ogg", "effect sound/cursor.ogg",
+                        "effect sound/d_check.ogg", "effect sound/button_numpad.ogg", "effect sound/erase.ogg",
+                        "effect sound/button_numpad.ogg", "effect sound/button_common.ogg",
+                        "effect sound/button_common.ogg", "effect sound/button_numpad.ogg", "effect sound/clear.ogg"}))
         << readFile(root_ / "audio.txt");
 }
 
-TEST_F(PuzzlePlayRun, ARealStagePlayedByKeysAlone)
-{
+TEST_F(PuzzlePlayRun, ARealStagePlayedByKeysAlone) {
     const std::vector<Cell> cells = readLevel(2);
     ASSERT_EQ(cells.size(), 81u);
     std::vector<Cell> blanks;
@@ -279,10 +267,12 @@ TEST_F(PuzzlePlayRun, ARealStagePlayedByKeysAlone)
     const RunResult run = play(2, script);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const std::string memo = dumped("memo.txt");
-    EXPECT_EQ(countAt(memo, blanks[0].x, blanks[0].y, "ingame/cell_memo" + std::to_string(blanks[0].answer) + ".png"), 1)
+    EXPECT_EQ(countAt(memo, blanks[0].x, blanks[0].y, "ingame/cell_memo" + std::to_string(blanks[0].answer) + ".png"),
+              1)
         << memo;
-    EXPECT_EQ(countAt(dumped("a.txt"), blanks[0].x, blanks[0].y, "ingame/num" + std::to_string(blanks[0].answer) + ".png"),
-              1);
+    EXPECT_EQ(
+        countAt(dumped("a.txt"), blanks[0].x, blanks[0].y, "ingame/num" + std::to_string(blanks[0].answer) + ".png"),
+        1);
     EXPECT_EQ(sceneLines(dumped("undone.txt"), false), sceneLines(dumped("a.txt"), false));
     EXPECT_EQ(sceneLines(dumped("redone.txt")), sceneLines(dumped("b.txt")));
     EXPECT_NE(dumped("done.txt").find("ResultLayer"), std::string::npos);
@@ -294,8 +284,7 @@ TEST_F(PuzzlePlayRun, ARealStagePlayedByKeysAlone)
               static_cast<std::ptrdiff_t>(blanks.size()));
 }
 
-TEST_F(PuzzlePlayRun, TheClockStopsWhilePaused)
-{
+TEST_F(PuzzlePlayRun, TheClockStopsWhilePaused) {
     const RunResult run = play(1, "wait 3\n" + dumpTo("before.txt") + "tap 455 695\nwait 4\n" + dumpTo("paused.txt"));
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(clockOf(dumped("before.txt")), "30:00:00");
@@ -303,8 +292,7 @@ TEST_F(PuzzlePlayRun, TheClockStopsWhilePaused)
     EXPECT_NE(dumped("paused.txt").find("PopupLayer"), std::string::npos);
 }
 
-TEST_F(PuzzlePlayRun, AStageThatCannotBeLoadedIsReportedAndTheBackKeyLeadsOut)
-{
+TEST_F(PuzzlePlayRun, AStageThatCannotBeLoadedIsReportedAndTheBackKeyLeadsOut) {
     const RunResult run = play(2001, dumpTo("refused.txt") + "key back\nframes 3\n" + dumpTo("menu.txt"));
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.err.find("stage 2001 of mode 10 cannot be played"), std::string::npos) << run.err;

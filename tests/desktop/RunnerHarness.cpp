@@ -21,24 +21,21 @@ extern char** environ;
 
 namespace runner_harness {
 
-std::string readFile(const fs::path& path)
-{
+std::string readFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
 }
 
-std::vector<std::string> readLines(const fs::path& path)
-{
+std::vector<std::string> readLines(const fs::path& path) {
     std::vector<std::string> lines;
     std::ifstream in(path);
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
 }
 
-std::pair<int, int> pngDimensions(const fs::path& path)
-{
+std::pair<int, int> pngDimensions(const fs::path& path) {
     const std::string bytes = readFile(path);
     if (bytes.size() < 24 || bytes.compare(1, 3, "PNG") != 0) return {0, 0};
     auto be32 = [&](std::size_t at) {
@@ -49,14 +46,12 @@ std::pair<int, int> pngDimensions(const fs::path& path)
     return {be32(16), be32(20)};
 }
 
-std::string DumpSprite::field(const std::string& key) const
-{
+std::string DumpSprite::field(const std::string& key) const {
     const auto found = fields.find(key);
     return found == fields.end() ? std::string() : found->second;
 }
 
-std::vector<DumpSprite> spritesOf(const std::string& dump)
-{
+std::vector<DumpSprite> spritesOf(const std::string& dump) {
     std::vector<DumpSprite> sprites;
     std::istringstream in(dump);
     for (std::string line; std::getline(in, line);) {
@@ -74,8 +69,7 @@ std::vector<DumpSprite> spritesOf(const std::string& dump)
     return sprites;
 }
 
-ScratchDir::ScratchDir(const std::string& prefix)
-{
+ScratchDir::ScratchDir(const std::string& prefix) {
     std::string test = "outside_a_test";
     if (const auto* info = testing::UnitTest::GetInstance()->current_test_info()) test = info->name();
     // Parameterised tests are named "Test/Case".
@@ -85,22 +79,19 @@ ScratchDir::ScratchDir(const std::string& prefix)
     fs::create_directories(root_);
 }
 
-ScratchDir::~ScratchDir()
-{
+ScratchDir::~ScratchDir() {
     // Kept for a look at what a failing run left behind.
     if (const char* keep = std::getenv("SUDOKU_KEEP_SCRATCH"); keep != nullptr && *keep == '1') return;
     std::error_code ignored;
     fs::remove_all(root_, ignored);
 }
 
-int startRunner(const std::vector<std::string>& args, const fs::path& out, const fs::path& err)
-{
+int startRunner(const std::vector<std::string>& args, const fs::path& out, const fs::path& err) {
     return startProgram(SUDOKU_RUNNER, args, out, err);
 }
 
 int startProgram(const fs::path& program, const std::vector<std::string>& args, const fs::path& out,
-                 const fs::path& err, const fs::path& workingDir)
-{
+                 const fs::path& err, const fs::path& workingDir) {
     std::vector<std::string> words = {program.string()};
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -118,8 +109,7 @@ int startProgram(const fs::path& program, const std::vector<std::string>& args, 
     return spawned == 0 ? pid : -1;
 }
 
-int finishRunner(int pid, int seconds)
-{
+int finishRunner(int pid, int seconds) {
     if (pid <= 0) return -1;
     int status = 0;
     for (int i = 0; i < seconds * 20; ++i) {
@@ -132,12 +122,10 @@ int finishRunner(int pid, int seconds)
     return -1;
 }
 
-RunResult runHeadless(const fs::path& dir, const std::string& script, const std::string& options)
-{
+RunResult runHeadless(const fs::path& dir, const std::string& script, const std::string& options) {
     std::ofstream(dir / "script.txt") << script;
-    const std::string command = std::string(SUDOKU_RUNNER) + " --headless --script " +
-                                (dir / "script.txt").string() + " " + options + " >" +
-                                (dir / "out.txt").string() + " 2>" + (dir / "err.txt").string();
+    const std::string command = std::string(SUDOKU_RUNNER) + " --headless --script " + (dir / "script.txt").string() +
+                                " " + options + " >" + (dir / "out.txt").string() + " 2>" + (dir / "err.txt").string();
     const int status = std::system(command.c_str());
     RunResult result;
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -145,8 +133,7 @@ RunResult runHeadless(const fs::path& dir, const std::string& script, const std:
     return result;
 }
 
-int printedRoomPort(const fs::path& out)
-{
+int printedRoomPort(const fs::path& out) {
     const std::regex line("versus room: listening on [^ ]+:([0-9]+)");
     for (int i = 0; i < 500; ++i) {
         std::smatch m;

@@ -47,7 +47,7 @@ private:
 };
 
 struct RunResult {
-    int exitCode = -1;   // -1 when the binary did not exit normally
+    int exitCode = -1;  // -1 when the binary did not exit normally
     std::string err;
 };
 

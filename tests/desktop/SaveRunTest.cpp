@@ -209,8 +209,7 @@ TEST_F(SaveRun, AnEndedGameResumesWithItsBoardClockAndHistory) {
     ASSERT_EQ(run(resume.text(), stage), 0) << lastErr_;
     const std::string ended = readFile(root_ / "ended.txt");
     ASSERT_NE(ended.find("SudokuGame"), std::string::npos);
-    EXPECT_NE(ended.find(historyButton("undo", 355, 255)), std::string::npos)
-        << "undo is enabled";
+    EXPECT_NE(ended.find(historyButton("undo", 355, 255)), std::string::npos) << "undo is enabled";
     EXPECT_EQ(sceneDifference(ended, readFile(root_ / "resumed.txt")), "");
     // The one difference: redo now has the undone move to bring back.
     EXPECT_EQ(sceneDifference(readFile(root_ / "before.txt"), readFile(root_ / "undone.txt")),
@@ -261,15 +260,18 @@ TEST_F(SaveRun, PlayResumesOnlyTheStageTheRecordNames) {
         int mode, stage;
         bool recordKept;
     } cases[] = {
-        {10, 7, true}, {10, 8, false}, {11, 7, false}, {14, 1, true},
+        {10, 7, true},
+        {10, 8, false},
+        {11, 7, false},
+        {14, 1, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.mode) + " " + std::to_string(c.stage));
         fs::create_directories(data());
         std::ofstream(data() / "save_3.plist") << "7,10,";
-        const RunResult result = runHeadless(root_, "frames 1\n",
-                                             "--data " + data().string() + " --play " + std::to_string(c.mode) + " " +
-                                                 std::to_string(c.stage));
+        const RunResult result = runHeadless(
+            root_, "frames 1\n",
+            "--data " + data().string() + " --play " + std::to_string(c.mode) + " " + std::to_string(c.stage));
         ASSERT_EQ(result.exitCode, 0) << result.err;
         EXPECT_EQ(fs::exists(data() / "save_3.plist"), c.recordKept);
     }
@@ -354,14 +356,12 @@ TEST_F(SaveRun, DamagedFilesResumeAsFarAsTheyAreSound) {
         EXPECT_EQ(readFile(data() / "save_5.plist"), clock);
         const std::string difference = sceneDifference(good, dump);
         switch (c.answer) {
-        case Answer::Whole:
-            EXPECT_EQ(difference, "");
-            break;
+        case Answer::Whole: EXPECT_EQ(difference, ""); break;
         case Answer::BoardWithoutHistory:
             // Only the history buttons differ: undo and redo wait for new moves.
-            EXPECT_EQ(difference, "-     " + historyButton("redo", 405, 255) + "\n-     " + historyButton("undo", 355, 255) +
-                                      "\n+     " + historyButton("redo", 405, 100) + "\n+     " +
-                                      historyButton("undo", 355, 100) + "\n");
+            EXPECT_EQ(difference, "-     " + historyButton("redo", 405, 255) + "\n-     " +
+                                      historyButton("undo", 355, 255) + "\n+     " + historyButton("redo", 405, 100) +
+                                      "\n+     " + historyButton("undo", 355, 100) + "\n");
             break;
         case Answer::Empty:
             EXPECT_EQ(dump.find("cell_memo4.png"), std::string::npos);
@@ -370,7 +370,6 @@ TEST_F(SaveRun, DamagedFilesResumeAsFarAsTheyAreSound) {
         }
     }
 }
-
 
 // Runs the runner from outside in one working folder of its own, so that two
 // chains of kills can run side by side.
@@ -391,7 +390,7 @@ public:
         for (int kill = 0; kill < kills; ++kill) {
             SCOPED_TRACE(work_.filename().string() + " kill " + std::to_string(kill));
             const int recorded = recordedStage(dir);
-            const int stage = recorded == kStages[0] ? kStages[1]
+            const int stage = recorded == kStages[0]   ? kStages[1]
                               : recorded == kStages[1] ? kStages[0]
                                                        : kStages[kill % 2];
             killWhilePlaying(dir, stage, random);
@@ -403,7 +402,7 @@ public:
                 << "the record names stage " << resumedStage << " while stage " << stage << " was played";
             const std::string dump = startAndDump(dir, resumedStage == 0 ? stage : resumedStage);
             if (dump.empty() || testing::Test::HasFailure()) return resumed;
-            if (resumedStage == 0) continue;   // nothing to resume; the start did not fail
+            if (resumedStage == 0) continue;  // nothing to resume; the start did not fail
             if (!checkResumed(dir, stage, dump)) return resumed;
             ++resumed;
         }
@@ -459,7 +458,8 @@ private:
         for (std::size_t k = 0; k < stageStates.files.size(); ++k) {
             const SavedFiles& state = stageStates.files[k];
             if (state.board != files.board) continue;
-            detail += " board of state " + std::to_string(k) + (state.record != files.record ? ", record differs" : "") +
+            detail += " board of state " + std::to_string(k) +
+                      (state.record != files.record ? ", record differs" : "") +
                       (state.clock != files.clock ? ", clock differs" : "") +
                       (state.history != files.history ? ", history differs" : "") + ";";
         }
@@ -478,9 +478,9 @@ private:
     std::string startAndDump(const fs::path& dir, int stage) {
         const fs::path dumpFile = work_ / "start.txt";
         fs::remove(dumpFile);
-        const RunResult result = runHeadless(work_, "dump " + dumpFile.string() + "\n",
-                                             "--data " + dir.string() + " --now 1750000000 --play 10 " +
-                                                 std::to_string(stage));
+        const RunResult result =
+            runHeadless(work_, "dump " + dumpFile.string() + "\n",
+                        "--data " + dir.string() + " --now 1750000000 --play 10 " + std::to_string(stage));
         EXPECT_EQ(result.exitCode, 0) << result.err;
         return result.exitCode == 0 ? readFile(dumpFile) : "";
     }
@@ -499,9 +499,9 @@ protected:
         const fs::path dir = work / "data";
         fs::remove_all(dir);
         fs::create_directories(work);
-        const RunResult result = runHeadless(work, prefix(stage, moves),
-                                             "--data " + dir.string() + " --now 1750000000 --play 10 " +
-                                                 std::to_string(stage));
+        const RunResult result =
+            runHeadless(work, prefix(stage, moves),
+                        "--data " + dir.string() + " --now 1750000000 --play 10 " + std::to_string(stage));
         EXPECT_EQ(result.exitCode, 0) << result.err;
         return savedFilesIn(dir);
     }
@@ -529,7 +529,8 @@ TEST_F(SaveKillRun, EveryKillResumesAStateTheScriptWentThrough) {
         for (const int stage : KillChain::kStages) {
             stages.emplace_back([&, stage] {
                 const fs::path work = root_ / ("reference" + std::to_string(stage));
-                for (int m = 0; m <= playScript(stage).count(); ++m) states[stage].files.push_back(filesAfter(work, stage, m));
+                for (int m = 0; m <= playScript(stage).count(); ++m)
+                    states[stage].files.push_back(filesAfter(work, stage, m));
             });
         }
         for (std::thread& thread : stages) thread.join();
@@ -544,9 +545,10 @@ TEST_F(SaveKillRun, EveryKillResumesAStateTheScriptWentThrough) {
         chains.emplace_back([&, c] {
             KillChain chain(root_ / ("chain" + std::to_string(c)), states);
             resumed[static_cast<std::size_t>(c)] = chain.run(kKillsPerChain, seed + static_cast<unsigned>(c));
-            std::printf("chain %d: %d kills resumed a saved game, %d fell between a save's renames, %d while it "
-                        "wrote its temporaries\n",
-                        c, resumed[static_cast<std::size_t>(c)], chain.halfRenamed(), chain.halfWritten());
+            std::printf(
+                "chain %d: %d kills resumed a saved game, %d fell between a save's renames, %d while it "
+                "wrote its temporaries\n",
+                c, resumed[static_cast<std::size_t>(c)], chain.halfRenamed(), chain.halfWritten());
         });
     }
     for (std::thread& thread : chains) thread.join();

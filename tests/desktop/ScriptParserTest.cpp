@@ -7,8 +7,7 @@ using desktop::parseScript;
 using desktop::ScriptCommand;
 using Kind = desktop::ScriptCommand::Kind;
 
-TEST(ScriptParser, ParsesEveryCommandWithItsLineNumber)
-{
+TEST(ScriptParser, ParsesEveryCommandWithItsLineNumber) {
     const auto result = parseScript(
         "# a splash run\n"
         "wait 2.5\n"
@@ -29,10 +28,9 @@ TEST(ScriptParser, ParsesEveryCommandWithItsLineNumber)
         "wheel 240 300 -1.5\n");
     ASSERT_TRUE(result.ok()) << desktop::formatScriptError(*result.error);
     const std::vector<std::pair<Kind, int>> expected{
-        {Kind::Wait, 2},  {Kind::Frames, 4},     {Kind::Tap, 5},        {Kind::Down, 6},
-        {Kind::Move, 7},  {Kind::Up, 8},         {Kind::Key, 9},        {Kind::Key, 10},
-        {Kind::Background, 11}, {Kind::Foreground, 12}, {Kind::Dump, 13}, {Kind::Shot, 14},
-        {Kind::Downloads, 15}, {Kind::Quit, 16}, {Kind::Wheel, 17}};
+        {Kind::Wait, 2},  {Kind::Frames, 4}, {Kind::Tap, 5},        {Kind::Down, 6},        {Kind::Move, 7},
+        {Kind::Up, 8},    {Kind::Key, 9},    {Kind::Key, 10},       {Kind::Background, 11}, {Kind::Foreground, 12},
+        {Kind::Dump, 13}, {Kind::Shot, 14},  {Kind::Downloads, 15}, {Kind::Quit, 16},       {Kind::Wheel, 17}};
     ASSERT_EQ(result.commands.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(result.commands[i].kind, expected[i].first) << i;
@@ -54,8 +52,7 @@ TEST(ScriptParser, ParsesEveryCommandWithItsLineNumber)
     EXPECT_DOUBLE_EQ(result.commands[14].seconds, -1.5);
 }
 
-TEST(ScriptParser, EmptyAndCommentOnlyTextHasNoCommands)
-{
+TEST(ScriptParser, EmptyAndCommentOnlyTextHasNoCommands) {
     for (const char* text : {"", "\n\n", "# nothing\n   # more\n", "  \t\r\n"}) {
         const auto result = parseScript(text);
         EXPECT_TRUE(result.ok()) << text;
@@ -63,15 +60,23 @@ TEST(ScriptParser, EmptyAndCommentOnlyTextHasNoCommands)
     }
 }
 
-TEST(ScriptParser, AcceptsEveryKeyNameAsItsEngineKey)
-{
+TEST(ScriptParser, AcceptsEveryKeyNameAsItsEngineKey) {
     using engine::KeyCode;
-    const std::vector<std::pair<const char*, KeyCode>> keys{
-        {"back", KeyCode::BACK},          {"0", KeyCode::KEY_0},          {"5", KeyCode::KEY_5},
-        {"9", KeyCode::KEY_9},            {"left", KeyCode::LEFT_ARROW},  {"right", KeyCode::RIGHT_ARROW},
-        {"up", KeyCode::UP_ARROW},        {"down", KeyCode::DOWN_ARROW},  {"space", KeyCode::SPACE},
-        {"backspace", KeyCode::BACKSPACE}, {"delete", KeyCode::DELETE},   {"q", KeyCode::Q},
-        {"e", KeyCode::E},                {"y", KeyCode::Y},              {"z", KeyCode::Z}};
+    const std::vector<std::pair<const char*, KeyCode>> keys{{"back", KeyCode::BACK},
+                                                            {"0", KeyCode::KEY_0},
+                                                            {"5", KeyCode::KEY_5},
+                                                            {"9", KeyCode::KEY_9},
+                                                            {"left", KeyCode::LEFT_ARROW},
+                                                            {"right", KeyCode::RIGHT_ARROW},
+                                                            {"up", KeyCode::UP_ARROW},
+                                                            {"down", KeyCode::DOWN_ARROW},
+                                                            {"space", KeyCode::SPACE},
+                                                            {"backspace", KeyCode::BACKSPACE},
+                                                            {"delete", KeyCode::DELETE},
+                                                            {"q", KeyCode::Q},
+                                                            {"e", KeyCode::E},
+                                                            {"y", KeyCode::Y},
+                                                            {"z", KeyCode::Z}};
     for (const auto& [name, key] : keys) {
         const auto result = parseScript(std::string("key ") + name);
         ASSERT_TRUE(result.ok()) << name;
@@ -84,8 +89,7 @@ TEST(ScriptParser, AcceptsEveryKeyNameAsItsEngineKey)
     }
 }
 
-TEST(ScriptParser, KeysTakeModifiersBeforeThem)
-{
+TEST(ScriptParser, KeysTakeModifiersBeforeThem) {
     using engine::KeyCode;
     using engine::KeyModifiers;
     struct Chord {
@@ -122,51 +126,38 @@ struct BadLine {
 
 class ScriptParserErrors : public testing::TestWithParam<BadLine> {};
 
-TEST_P(ScriptParserErrors, NamesTheLineAndStopsThere)
-{
+TEST_P(ScriptParserErrors, NamesTheLineAndStopsThere) {
     const BadLine& bad = GetParam();
     const auto result = parseScript(bad.text);
     ASSERT_FALSE(result.ok()) << bad.text;
     EXPECT_EQ(result.error->line, bad.line);
-    EXPECT_NE(result.error->message.find(bad.messagePart), std::string::npos)
-        << result.error->message;
+    EXPECT_NE(result.error->message.find(bad.messagePart), std::string::npos) << result.error->message;
     EXPECT_TRUE(result.commands.empty());
     EXPECT_EQ(desktop::formatScriptError(*result.error).rfind("line " + std::to_string(bad.line) + ": ", 0), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ScriptParserErrors,
-    testing::Values(
-        BadLine{"wait 1\njump 3\n", 2, "unknown command 'jump'"},
-        BadLine{"wait\n", 1, "takes 1 argument"},
-        BadLine{"wait -1\n", 1, "seconds"},
-        BadLine{"wait soon\n", 1, "seconds"},
-        BadLine{"frames 2.5\n", 1, "whole number"},
-        BadLine{"frames -3\n", 1, "whole number"},
-        BadLine{"\n\ntap 1\n", 3, "takes 2 argument"},
-        BadLine{"tap x 2\n", 1, "two numbers"},
-        BadLine{"move 1 2 3\n", 1, "takes 2 argument"},
-        BadLine{"key home\n", 1, "unknown key 'home'"},
-        BadLine{"wheel 1 2\n", 1, "takes 3 argument"},
-        BadLine{"wheel 1 2 up\n", 1, "three numbers"},
-        BadLine{"key 10\n", 1, "unknown key"},
-        BadLine{"quit now\n", 1, "takes 0 argument"},
-        BadLine{"downloads 3\n", 1, "takes 0 argument"},
-        BadLine{"dump\n", 1, "takes 1 argument"},
-        BadLine{"shot \"unterminated\n", 1, "unterminated"},
-        BadLine{"dump \"a\\qb\"\n", 1, "bad escape"},
-        BadLine{"native\n", 1, "entry point name"},
-        BadLine{"native doneNothing 1\n", 1, "unknown native entry point 'doneNothing'"},
-        BadLine{"native doneLanguageCode\n", 1, "needs 1 argument"},
-        BadLine{"native doneLanguageCode one\n", 1, "must be an integer"},
-        BadLine{"native doneLanguageCode 1 2\n", 1, "too many arguments"},
-        BadLine{"native doneLoginCode yes\n", 1, "true or false"},
-        BadLine{"native doneGooPlayMessage f 300\n", 1, "out of range"},
-        BadLine{"native doneGooPlayMessage fg\n", 1, "is not a byte"},
-        BadLine{"native doneGooPlayEnemyWinLose 1\n", 1, "needs 2 argument"}));
+    testing::Values(BadLine{"wait 1\njump 3\n", 2, "unknown command 'jump'"}, BadLine{"wait\n", 1, "takes 1 argument"},
+                    BadLine{"wait -1\n", 1, "seconds"}, BadLine{"wait soon\n", 1, "seconds"},
+                    BadLine{"frames 2.5\n", 1, "whole number"}, BadLine{"frames -3\n", 1, "whole number"},
+                    BadLine{"\n\ntap 1\n", 3, "takes 2 argument"}, BadLine{"tap x 2\n", 1, "two numbers"},
+                    BadLine{"move 1 2 3\n", 1, "takes 2 argument"}, BadLine{"key home\n", 1, "unknown key 'home'"},
+                    BadLine{"wheel 1 2\n", 1, "takes 3 argument"}, BadLine{"wheel 1 2 up\n", 1, "three numbers"},
+                    BadLine{"key 10\n", 1, "unknown key"}, BadLine{"quit now\n", 1, "takes 0 argument"},
+                    BadLine{"downloads 3\n", 1, "takes 0 argument"}, BadLine{"dump\n", 1, "takes 1 argument"},
+                    BadLine{"shot \"unterminated\n", 1, "unterminated"}, BadLine{"dump \"a\\qb\"\n", 1, "bad escape"},
+                    BadLine{"native\n", 1, "entry point name"},
+                    BadLine{"native doneNothing 1\n", 1, "unknown native entry point 'doneNothing'"},
+                    BadLine{"native doneLanguageCode\n", 1, "needs 1 argument"},
+                    BadLine{"native doneLanguageCode one\n", 1, "must be an integer"},
+                    BadLine{"native doneLanguageCode 1 2\n", 1, "too many arguments"},
+                    BadLine{"native doneLoginCode yes\n", 1, "true or false"},
+                    BadLine{"native doneGooPlayMessage f 300\n", 1, "out of range"},
+                    BadLine{"native doneGooPlayMessage fg\n", 1, "is not a byte"},
+                    BadLine{"native doneGooPlayEnemyWinLose 1\n", 1, "needs 2 argument"}));
 
-TEST(ScriptParser, NativeArgumentsFollowTheEntryKinds)
-{
+TEST(ScriptParser, NativeArgumentsFollowTheEntryKinds) {
     const auto result = parseScript(
         "native doneLanguageCode 1\n"
         "native doneLoginCode true\n"
@@ -185,10 +176,9 @@ TEST(ScriptParser, NativeArgumentsFollowTheEntryKinds)
     EXPECT_EQ(c[1].nativeArgs, (std::vector<NativeValue>{true}));
     EXPECT_EQ(c[2].nativeArgs, (std::vector<NativeValue>{std::string("KR")}));
     EXPECT_EQ(c[3].nativeArgs, (std::vector<NativeValue>{std::string("3")}));
-    EXPECT_EQ(c[4].nativeArgs,
-              (std::vector<NativeValue>{std::vector<std::uint8_t>{'f', 7}}));
-    EXPECT_EQ(c[5].nativeArgs, (std::vector<NativeValue>{std::vector<std::uint8_t>{
-                                   'K', 'i', 'm', ' ', 'L', 'e', 'e', 0, 0xff}}));
+    EXPECT_EQ(c[4].nativeArgs, (std::vector<NativeValue>{std::vector<std::uint8_t>{'f', 7}}));
+    EXPECT_EQ(c[5].nativeArgs,
+              (std::vector<NativeValue>{std::vector<std::uint8_t>{'K', 'i', 'm', ' ', 'L', 'e', 'e', 0, 0xff}}));
     EXPECT_TRUE(c[6].nativeArgs.empty());
     ASSERT_EQ(c[7].nativeArgs.size(), 7u);
     EXPECT_EQ(std::get<std::string>(c[7].nativeArgs[0]), "AOS_PACKAGE");
@@ -198,23 +188,19 @@ TEST(ScriptParser, NativeArgumentsFollowTheEntryKinds)
     EXPECT_EQ(c[8].nativeArgs, (std::vector<NativeValue>{std::string("de")}));
 }
 
-TEST(ScriptParser, QuotedTextKeepsHashAndEscapes)
-{
+TEST(ScriptParser, QuotedTextKeepsHashAndEscapes) {
     const auto result = parseScript("dump \"a # b \\\"c\\\" \\\\d\"  # comment\n");
     ASSERT_TRUE(result.ok());
     EXPECT_EQ(result.commands.at(0).text, "a # b \"c\" \\d");
 }
 
-TEST(ScriptParser, EmptyByteArrayIsAllowed)
-{
+TEST(ScriptParser, EmptyByteArrayIsAllowed) {
     const auto result = parseScript("native doneGooPlayMessage\n");
     ASSERT_TRUE(result.ok());
-    EXPECT_EQ(result.commands.at(0).nativeArgs,
-              (std::vector<NativeValue>{std::vector<std::uint8_t>{}}));
+    EXPECT_EQ(result.commands.at(0).nativeArgs, (std::vector<NativeValue>{std::vector<std::uint8_t>{}}));
 }
 
-TEST(ScriptParser, AwaitTakesWhatToWaitForAndATimeOut)
-{
+TEST(ScriptParser, AwaitTakesWhatToWaitForAndATimeOut) {
     const auto result = parseScript("await joined\nawait peer f 2.5\nawait joined 30\n");
     ASSERT_TRUE(result.ok()) << result.error->message;
     ASSERT_EQ(result.commands.size(), 3u);

@@ -17,15 +17,14 @@ namespace {
 
 struct Way {
     const char* name;
-    const char* undo;   // the script line that undoes
-    const char* redo;   // the script line that redoes
+    const char* undo;  // the script line that undoes
+    const char* redo;  // the script line that redoes
 };
 
 const Way kByButtons{"buttons", "tap 355 695", "tap 405 695"};
 
 // Every file of a folder with its bytes.
-std::map<std::string, std::string> filesOf(const fs::path& dir)
-{
+std::map<std::string, std::string> filesOf(const fs::path& dir) {
     std::map<std::string, std::string> files;
     for (const auto& entry : fs::recursive_directory_iterator(dir)) {
         if (entry.is_regular_file()) files[fs::relative(entry.path(), dir).string()] = readFile(entry.path());
@@ -43,8 +42,7 @@ class ShortcutRun : public testing::TestWithParam<Way> {
 protected:
     // Two digits entered, both undone, one redone; then the app goes to the
     // background, where the game is kept.
-    Outcome play(const Way& way)
-    {
+    Outcome play(const Way& way) {
         const fs::path dir = scratch_.path(way.name);
         fs::create_directories(dir / "data");
         const game::BoardGeometry board = game::BoardGeometry::fromFrame(240, 425, 452, 452);
@@ -66,8 +64,7 @@ protected:
     ScratchDir scratch_{"sudoku_shortcut_run"};
 };
 
-TEST_P(ShortcutRun, KeysDoWhatTheUndoAndRedoButtonsDo)
-{
+TEST_P(ShortcutRun, KeysDoWhatTheUndoAndRedoButtonsDo) {
     const Outcome keys = play(GetParam());
     const Outcome buttons = play(kByButtons);
     // Not a game left alone: the first digit is back, the second is gone.

@@ -39,9 +39,9 @@ wait 1.5
 )";
 
 // From the board's top-left cell, row by row: every blank cell gets its answer.
-std::string solveByKeys()
-{
-    const std::string level = readFile(fs::path(SUDOKU_CONTENT_DIR) / "Level/Multi" / ("Multi" + std::to_string(kStage)));
+std::string solveByKeys() {
+    const std::string level =
+        readFile(fs::path(SUDOKU_CONTENT_DIR) / "Level/Multi" / ("Multi" + std::to_string(kStage)));
     std::string script = "key left\nkey left\nkey left\nkey left\nkey up\nkey up\nkey up\nkey up\n";
     for (int row = 0; row < 9; ++row) {
         for (int col = 0; col < 9; ++col) {
@@ -58,9 +58,9 @@ std::string solveByKeys()
 // Neither player leaves the room before the other has written its last dump:
 // each enters one answer in the cell left of the centre, where a match's
 // selection starts (the other hears the count), and waits for the other's.
-std::string barrier()
-{
-    const std::string level = readFile(fs::path(SUDOKU_CONTENT_DIR) / "Level/Multi" / ("Multi" + std::to_string(kStage)));
+std::string barrier() {
+    const std::string level =
+        readFile(fs::path(SUDOKU_CONTENT_DIR) / "Level/Multi" / ("Multi" + std::to_string(kStage)));
     const char cell = level.at(4 * 9 + 3);
     EXPECT_TRUE(cell >= 'A' && cell <= 'I') << "the barrier needs a blank cell there";
     return std::string("key left\nkey ") + static_cast<char>('1' + (cell - 'A')) + "\nawait peer g 30\n";
@@ -77,50 +77,55 @@ struct Player {
 };
 
 Player start(const ScratchDir& scratch, const std::string& name, const std::string& script,
-             std::vector<std::string> room)
-{
+             std::vector<std::string> room) {
     Player p;
     p.name = name;
     p.dir = scratch.path(name);
     fs::create_directories(p.dir / "data");
     std::ofstream(p.dir / "script.txt") << script;
-    std::vector<std::string> args = {"--headless", "--data", (p.dir / "data").string(), "--name", name,
-                                     "--country", name == "Alice" ? "KR" : "US", "--now", "1750000000",
-                                     "--host-log", p.hostLog().string(), "--script", (p.dir / "script.txt").string()};
+    std::vector<std::string> args = {"--headless",
+                                     "--data",
+                                     (p.dir / "data").string(),
+                                     "--name",
+                                     name,
+                                     "--country",
+                                     name == "Alice" ? "KR" : "US",
+                                     "--now",
+                                     "1750000000",
+                                     "--host-log",
+                                     p.hostLog().string(),
+                                     "--script",
+                                     (p.dir / "script.txt").string()};
     args.insert(args.end(), room.begin(), room.end());
     p.pid = startRunner(args, p.out(), p.err());
     return p;
 }
 
 // Alice opens the room (always on the same Multi stage), Bob joins it.
-std::pair<Player, Player> startPair(const ScratchDir& scratch, const std::string& alice, const std::string& bob)
-{
+std::pair<Player, Player> startPair(const ScratchDir& scratch, const std::string& alice, const std::string& bob) {
     Player a = start(scratch, "Alice", alice, {"--versus-host", "0", "--versus-stage", std::to_string(kStage)});
     const int port = printedRoomPort(a.out());
     Player b = start(scratch, "Bob", bob, {"--versus-join", "127.0.0.1:" + std::to_string(port)});
     return {a, b};
 }
 
-bool hostLogHas(const Player& p, const std::string& call)
-{
+bool hostLogHas(const Player& p, const std::string& call) {
     for (const std::string& line : readLines(p.hostLog())) {
         if (line == "com/velmora/sudokuGame/sudokuNetwork doJniMessage (III)V " + call) return true;
     }
     return false;
 }
 
-bool shows(const fs::path& dump, const std::string& image)
-{
+bool shows(const fs::path& dump, const std::string& image) {
     return readFile(dump).find("image=" + image + " ") != std::string::npos;
 }
 
-TEST(VersusMatchRun, TheFasterSolverWinsBothRecordsCountItAndARematchStarts)
-{
+TEST(VersusMatchRun, TheFasterSolverWinsBothRecordsCountItAndARematchStarts) {
     ScratchDir scratch("versus-match");
     const std::string aliceScript = std::string("await joined 20\n") + kToMatch + "dump " +
-                                    scratch.path("Alice/race.txt").string() + "\n" + solveByKeys() +
-                                    "wait 1\ndump " + scratch.path("Alice/result.txt").string() +
-                                    "\nshot " + scratch.path("Alice/result.png").string() +
+                                    scratch.path("Alice/race.txt").string() + "\n" + solveByKeys() + "wait 1\ndump " +
+                                    scratch.path("Alice/result.txt").string() + "\nshot " +
+                                    scratch.path("Alice/result.png").string() +
                                     "\ntap 360 90\nawait peer b 20\nwait 5\nawait peer f 20\nwait 1.5\ndump " +
                                     scratch.path("Alice/rematch.txt").string() + "\n" + barrier();
     const std::string bobScript = std::string("await joined 20\n") + kToMatch + "await peer l 30\nwait 1\ndump " +
@@ -160,13 +165,14 @@ TEST(VersusMatchRun, TheFasterSolverWinsBothRecordsCountItAndARematchStarts)
     }
 }
 
-TEST(VersusMatchRun, WhenTimeRunsOutTheLargerCountWins)
-{
+TEST(VersusMatchRun, WhenTimeRunsOutTheLargerCountWins) {
     ScratchDir scratch("versus-match");
     // Alice fills one blank cell right, then both let the clock run out.
-    const std::string level = readFile(fs::path(SUDOKU_CONTENT_DIR) / "Level/Multi" / ("Multi" + std::to_string(kStage)));
-    const std::string oneRight = std::string("key left\nkey left\nkey left\nkey left\nkey up\nkey up\nkey up\nkey up\nkey ") +
-                                 static_cast<char>('1' + (level[0] - 'A')) + "\n";
+    const std::string level =
+        readFile(fs::path(SUDOKU_CONTENT_DIR) / "Level/Multi" / ("Multi" + std::to_string(kStage)));
+    const std::string oneRight =
+        std::string("key left\nkey left\nkey left\nkey left\nkey up\nkey up\nkey up\nkey up\nkey ") +
+        static_cast<char>('1' + (level[0] - 'A')) + "\n";
     ASSERT_TRUE(level[0] >= 'A' && level[0] <= 'I') << "the test needs a blank first cell";
     const std::string aliceScript = std::string("await joined 20\n") + kToMatch + oneRight + "wait 182\ndump " +
                                     scratch.path("Alice/result.txt").string() + "\n";
@@ -182,8 +188,7 @@ TEST(VersusMatchRun, WhenTimeRunsOutTheLargerCountWins)
     EXPECT_TRUE(hostLogHas(b, "117 0 1"));
 }
 
-TEST(VersusMatchRun, AJoinerKilledMidMatchLosesTheMatchToTheOther)
-{
+TEST(VersusMatchRun, AJoinerKilledMidMatchLosesTheMatchToTheOther) {
     ScratchDir scratch("versus-match");
     const std::string aliceScript = std::string("await joined 20\n") + kToMatch + "await peer k 30\nwait 0.5\ndump " +
                                     scratch.path("Alice/result.txt").string() + "\n";
@@ -202,10 +207,10 @@ TEST(VersusMatchRun, AJoinerKilledMidMatchLosesTheMatchToTheOther)
     EXPECT_TRUE(hostLogHas(a, "117 1 0"));
 }
 
-TEST(VersusMatchRun, AHostilePeerSendingRandomBytesIsCutOffAndTheGameGoesOn)
-{
+TEST(VersusMatchRun, AHostilePeerSendingRandomBytesIsCutOffAndTheGameGoesOn) {
     ScratchDir scratch("versus-match");
-    const std::string aliceScript = "wait 3\ntap 240 284\nwait 12\ndump " + scratch.path("Alice/menu.txt").string() + "\n";
+    const std::string aliceScript =
+        "wait 3\ntap 240 284\nwait 12\ndump " + scratch.path("Alice/menu.txt").string() + "\n";
     Player a = start(scratch, "Alice", aliceScript, {"--versus-host", "0"});
     const int port = printedRoomPort(a.out());
     ASSERT_GT(port, 0);

@@ -16,42 +16,37 @@ using namespace runner_harness;
 struct VersusScene : ::testing::Test {
     ScratchDir dir{"versus-scene"};
 
-    RunResult run(const std::string& script, const std::string& extra = "")
-    {
+    RunResult run(const std::string& script, const std::string& extra = "") {
         return runHeadless(dir.root(), script,
                            "--data " + dir.path("data").string() + " --now 1750000000 --play 120 1 --host-log " +
                                dir.path("host.txt").string() + " " + extra);
     }
     std::string dump(const std::string& name) const { return readFile(dir.path(name)); }
     std::string dumpLine(const std::string& name) const { return "dump " + dir.path(name).string() + "\n"; }
-    bool sent(const std::string& call) const
-    {
+    bool sent(const std::string& call) const {
         for (const std::string& line : readLines(dir.path("host.txt"))) {
             if (line == "com/velmora/sudokuGame/sudokuNetwork doJniMessage (III)V " + call) return true;
         }
         return false;
     }
-    static int count(const std::string& text, const std::string& what)
-    {
+    static int count(const std::string& text, const std::string& what) {
         int n = 0;
         for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
         return n;
     }
 };
 
-TEST_F(VersusScene, BeforeTheStageArrivesTheBoardAndKeypadDoNothing)
-{
+TEST_F(VersusScene, BeforeTheStageArrivesTheBoardAndKeypadDoNothing) {
     // Memo mode, a digit key and a cell, during the intro.
-    const RunResult r = run("wait 0.5\n" + dumpLine("before.txt") + "tap 50 44\ntap 241 89\ntap 240 425\nkey 5\nwait 0.5\n" +
-                            dumpLine("after.txt"));
+    const RunResult r = run("wait 0.5\n" + dumpLine("before.txt") +
+                            "tap 50 44\ntap 241 89\ntap 240 425\nkey 5\nwait 0.5\n" + dumpLine("after.txt"));
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(dump("after.txt").find("MultiLayer"), std::string::npos);
     EXPECT_EQ(count(dump("after.txt"), "image=ingame/num_"), count(dump("before.txt"), "image=ingame/num_"));
     EXPECT_EQ(dump("after.txt").find("button_memo_press"), std::string::npos);
 }
 
-TEST_F(VersusScene, TheIntroReportsReadyOnItsFourthTickAndGivesUpAfterSixteen)
-{
+TEST_F(VersusScene, TheIntroReportsReadyOnItsFourthTickAndGivesUpAfterSixteen) {
     const RunResult r = run("wait 3.5\n" + dumpLine("early.txt") + "wait 1\n" + dumpLine("ready.txt") + "wait 12\n" +
                             dumpLine("gone.txt"));
     ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -63,17 +58,19 @@ TEST_F(VersusScene, TheIntroReportsReadyOnItsFourthTickAndGivesUpAfterSixteen)
     EXPECT_EQ(dump("gone.txt").find("SudokuGame"), std::string::npos);
 }
 
-TEST_F(VersusScene, TheStageEndsTheIntroAndTheOtherPlayersCountsAndMarkersAreCheckedBeforeShowing)
-{
-    const RunResult r = run("native doneGooPlayMessage g 100\n"     // more than the board has
-                            "native doneGooPlayMessage f 7\n"
-                            "wait 1.5\n" + dumpLine("started.txt") +
-                            "native doneGooPlayMessage h 3 4\nframes 3\n"
-                            "native doneGooPlayMessage h 9 0\nframes 3\n"      // off the board
-                            "native doneGooPlayMessage h -128 127\nframes 3\n" + dumpLine("marked.txt") +
-                            "native doneGooPlayMessage i 3 4\nframes 3\n"
-                            "native doneGooPlayMessage g 253\nframes 3\n" +      // -3 as a signed byte
-                            dumpLine("unmarked.txt"));
+TEST_F(VersusScene, TheStageEndsTheIntroAndTheOtherPlayersCountsAndMarkersAreCheckedBeforeShowing) {
+    const RunResult r =
+        run("native doneGooPlayMessage g 100\n"  // more than the board has
+            "native doneGooPlayMessage f 7\n"
+            "wait 1.5\n" +
+            dumpLine("started.txt") +
+            "native doneGooPlayMessage h 3 4\nframes 3\n"
+            "native doneGooPlayMessage h 9 0\nframes 3\n"  // off the board
+            "native doneGooPlayMessage h -128 127\nframes 3\n" +
+            dumpLine("marked.txt") +
+            "native doneGooPlayMessage i 3 4\nframes 3\n"
+            "native doneGooPlayMessage g 253\nframes 3\n" +  // -3 as a signed byte
+            dumpLine("unmarked.txt"));
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const std::string started = dump("started.txt");
     EXPECT_EQ(started.find("MultiLayer"), std::string::npos) << "the intro is over";
@@ -93,8 +90,7 @@ TEST_F(VersusScene, TheStageEndsTheIntroAndTheOtherPlayersCountsAndMarkersAreChe
     EXPECT_EQ(count(dump("unmarked.txt"), "image=multi/num_s00.png"), 4) << "both counts at 00 again";
 }
 
-TEST_F(VersusScene, AStageThisGameDoesNotHaveEndsTheMatchAsARoomThatFailed)
-{
+TEST_F(VersusScene, AStageThisGameDoesNotHaveEndsTheMatchAsARoomThatFailed) {
     // A Multi level that is damaged in the assets searched first.
     fs::create_directories(dir.path("assets/Level/Multi"));
     std::ofstream(dir.path("assets/Level/Multi/Multi9")) << "12345";

@@ -35,8 +35,7 @@ const char* const kLockOk = "tap 240 182";
 
 // Key presses that enter the level's answers into every cell to solve, from the
 // scene's first selection (the centre cell), row by row in a snake.
-std::vector<std::string> answerKeys(const std::string& level)
-{
+std::vector<std::string> answerKeys(const std::string& level) {
     std::vector<std::string> keys(4, "key left");
     keys.insert(keys.end(), 4, "key up");
     for (int row = 0; row < 9; ++row) {
@@ -51,26 +50,24 @@ std::vector<std::string> answerKeys(const std::string& level)
     return keys;
 }
 
-std::string join(const std::vector<std::string>& lines)
-{
+std::string join(const std::vector<std::string>& lines) {
     std::string text;
     for (const std::string& line : lines) text += line + "\n";
     return text;
 }
 
-bool hasLine(const std::vector<std::string>& lines, const std::string& line)
-{
+bool hasLine(const std::vector<std::string>& lines, const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
 // The first line of the dump at or after `from` that holds every part.
-std::size_t lineWith(const std::string& dump, std::initializer_list<std::string> parts, std::size_t from = 0)
-{
+std::size_t lineWith(const std::string& dump, std::initializer_list<std::string> parts, std::size_t from = 0) {
     std::size_t start = from;
     while (start < dump.size()) {
         const std::size_t end = dump.find('\n', start);
         const std::string line = dump.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (std::all_of(parts.begin(), parts.end(), [&](const std::string& p) { return line.find(p) != std::string::npos; }))
+        if (std::all_of(parts.begin(), parts.end(),
+                        [&](const std::string& p) { return line.find(p) != std::string::npos; }))
             return start;
         if (end == std::string::npos) break;
         start = end + 1;
@@ -80,8 +77,7 @@ std::size_t lineWith(const std::string& dump, std::initializer_list<std::string>
 
 class WholePathRun : public testing::Test {
 protected:
-    RunResult play(const std::string& script)
-    {
+    RunResult play(const std::string& script) {
         return runHeadless(root_, script,
                            "--data " + data().string() + " --host-log " + (root_ / "host.txt").string() +
                                " --audio-log " + (root_ / "audio.txt").string() + " --now 1750000000");
@@ -93,8 +89,7 @@ protected:
     std::string shotCommand(const std::string& name) const { return "shot " + (root_ / name).string(); }
     std::string record(int kind) const { return readFile(data() / ("save_" + std::to_string(kind) + ".plist")); }
 
-    void writeRecord(int kind, const std::string& text) const
-    {
+    void writeRecord(int kind, const std::string& text) const {
         fs::create_directories(data());
         std::ofstream(data() / ("save_" + std::to_string(kind) + ".plist")) << text;
     }
@@ -105,17 +100,20 @@ protected:
 
 }  // namespace
 
-TEST_F(WholePathRun, FreshPlayerClearsEasyStageOneAndGoesOnToStageTwo)
-{
+TEST_F(WholePathRun, FreshPlayerClearsEasyStageOneAndGoesOnToStageTwo) {
     const std::string level = readFile(kContent / "Level/Easy/Easy1").substr(0, 81);
     ASSERT_EQ(level.size(), 81u) << "no level pack in " << kContent;
 
     std::vector<std::string> script = {
         "wait 3",  // the splash and its fade
         dumpCommand("menu.txt"),
-        kGiftOk, "frames 10", kEasy, "frames 3",
+        kGiftOk,
+        "frames 10",
+        kEasy,
+        "frames 3",
         dumpCommand("select.txt"),
-        kStageOne, "wait 1",
+        kStageOne,
+        "wait 1",
         dumpCommand("stage1.txt"),
     };
     const std::vector<std::string> keys = answerKeys(level);
@@ -123,12 +121,19 @@ TEST_F(WholePathRun, FreshPlayerClearsEasyStageOneAndGoesOnToStageTwo)
     const std::vector<std::string> rest = {
         "frames 3",
         dumpCommand("result.txt"),
-        kNext, "wait 1",
+        kNext,
+        "wait 1",
         dumpCommand("stage2.txt"),
         // Back through the pause popup's menu button and the leave question.
-        "key back", "frames 3", kPauseMenu, "frames 3", kYes, "wait 1",
+        "key back",
+        "frames 3",
+        kPauseMenu,
+        "frames 3",
+        kYes,
+        "wait 1",
         dumpCommand("menu2.txt"),
-        kEasy, "frames 3",
+        kEasy,
+        "frames 3",
         dumpCommand("select2.txt"),
     };
     script.insert(script.end(), rest.begin(), rest.end());
@@ -198,8 +203,7 @@ TEST_F(WholePathRun, FreshPlayerClearsEasyStageOneAndGoesOnToStageTwo)
     EXPECT_EQ(lineWith(select2, {"image=select/clear.png", "visible=1"}, select2.find('\n', mark)), std::string::npos);
 }
 
-TEST_F(WholePathRun, HardShowsItsLockBelowTenStarsAndOpensAtTen)
-{
+TEST_F(WholePathRun, HardShowsItsLockBelowTenStarsAndOpensAtTen) {
     writeRecord(1, "9,4,0,");
     writeRecord(2, "20250615,0,");  // the day's gift already given
     RunResult run = play(join({"wait 3", kHard, "frames 3", dumpCommand("locked.txt"), shotCommand("locked.png"),
@@ -220,25 +224,42 @@ TEST_F(WholePathRun, HardShowsItsLockBelowTenStarsAndOpensAtTen)
     EXPECT_NE(open.find("image=ingame/mode_hard.png"), std::string::npos);
 }
 
-TEST_F(WholePathRun, SavedGameAsksAtTheNextVisitAndBothAnswersDoWhatTheySay)
-{
+TEST_F(WholePathRun, SavedGameAsksAtTheNextVisitAndBothAnswersDoWhatTheySay) {
     writeRecord(2, "20250615,0,");
     // A move in Easy stage 1, then out through the pause popup.
     const std::string level = readFile(kContent / "Level/Easy/Easy1").substr(0, 81);
     ASSERT_EQ(level.size(), 81u);
     const std::vector<std::string> keys = answerKeys(level);
-    const auto firstDigit = std::find_if(keys.begin(), keys.end(), [](const std::string& k) {
-        return k.size() == 5 && k[4] >= '1' && k[4] <= '9';
-    });
+    const auto firstDigit = std::find_if(
+        keys.begin(), keys.end(), [](const std::string& k) { return k.size() == 5 && k[4] >= '1' && k[4] <= '9'; });
     ASSERT_NE(firstDigit, keys.end());
     std::vector<std::string> script = {"wait 3", kEasy, "frames 3", kStageOne, "wait 1"};
     script.insert(script.end(), keys.begin(), firstDigit + 1);
     const std::vector<std::string> rest = {
-        "frames 2", "key back", "frames 3", kPauseMenu, "frames 3", kYes, "wait 1",
-        kEasy, "frames 3", dumpCommand("asked.txt"),
-        kYes, "wait 1", dumpCommand("resumed.txt"),
-        "key back", "frames 3", kPauseMenu, "frames 3", kYes, "wait 1",
-        kEasy, "frames 3", kNo, "frames 3", dumpCommand("declined.txt"),
+        "frames 2",
+        "key back",
+        "frames 3",
+        kPauseMenu,
+        "frames 3",
+        kYes,
+        "wait 1",
+        kEasy,
+        "frames 3",
+        dumpCommand("asked.txt"),
+        kYes,
+        "wait 1",
+        dumpCommand("resumed.txt"),
+        "key back",
+        "frames 3",
+        kPauseMenu,
+        "frames 3",
+        kYes,
+        "wait 1",
+        kEasy,
+        "frames 3",
+        kNo,
+        "frames 3",
+        dumpCommand("declined.txt"),
     };
     script.insert(script.end(), rest.begin(), rest.end());
     const RunResult run = play(join(script));

@@ -29,29 +29,28 @@ struct LocaleCase {
 
 class LocaleTest : public ::testing::TestWithParam<LocaleCase> {};
 
-TEST_P(LocaleTest, GivesTheGamesLanguageIndexAndTheCountry)
-{
+TEST_P(LocaleTest, GivesTheGamesLanguageIndexAndTheCountry) {
     const LocaleCase& c = GetParam();
     EXPECT_EQ(languageIndexForLocale(c.locale), c.language) << c.locale;
     EXPECT_EQ(countryForLocale(c.locale), c.country) << c.locale;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Locales, LocaleTest,
-    ::testing::Values(LocaleCase{"ko_KR.UTF-8", 1, "KR"}, LocaleCase{"ja_JP.UTF-8", 2, "JP"},
-                      LocaleCase{"zh_TW.UTF-8", 3, "TW"}, LocaleCase{"zh_HK", 3, "HK"},
-                      LocaleCase{"zh_Hant_MO", 3, "MO"}, LocaleCase{"zh_CN.UTF-8", 9, "CN"},
-                      LocaleCase{"es_ES@euro", 4, "ES"}, LocaleCase{"ru_RU.KOI8-R", 5, "RU"},
-                      LocaleCase{"pt_BR.UTF-8", 6, "BR"}, LocaleCase{"de_AT", 7, "AT"}, LocaleCase{"fr_FR", 8, "FR"},
-                      LocaleCase{"it_IT", 10, "IT"}, LocaleCase{"th_TH.UTF-8", 11, "TH"},
-                      LocaleCase{"id_ID", 12, "ID"}, LocaleCase{"vi_VN", 13, "VN"}, LocaleCase{"hi_IN", 14, "IN"},
-                      LocaleCase{"tr_TR.UTF-8", 15, "TR"}, LocaleCase{"en_US.UTF-8", 0, "US"},
-                      LocaleCase{"nl_NL", 0, "NL"}, LocaleCase{"sr_RS@latin", 0, "RS"}, LocaleCase{"en", 0, ""},
-                      LocaleCase{"C", 0, ""}, LocaleCase{"POSIX", 0, ""}, LocaleCase{"C.UTF-8", 0, ""},
-                      LocaleCase{"", 0, ""}, LocaleCase{"_", 0, ""}));
+INSTANTIATE_TEST_SUITE_P(Locales, LocaleTest,
+                         ::testing::Values(LocaleCase{"ko_KR.UTF-8", 1, "KR"}, LocaleCase{"ja_JP.UTF-8", 2, "JP"},
+                                           LocaleCase{"zh_TW.UTF-8", 3, "TW"}, LocaleCase{"zh_HK", 3, "HK"},
+                                           LocaleCase{"zh_Hant_MO", 3, "MO"}, LocaleCase{"zh_CN.UTF-8", 9, "CN"},
+                                           LocaleCase{"es_ES@euro", 4, "ES"}, LocaleCase{"ru_RU.KOI8-R", 5, "RU"},
+                                           LocaleCase{"pt_BR.UTF-8", 6, "BR"}, LocaleCase{"de_AT", 7, "AT"},
+                                           LocaleCase{"fr_FR", 8, "FR"}, LocaleCase{"it_IT", 10, "IT"},
+                                           LocaleCase{"th_TH.UTF-8", 11, "TH"}, LocaleCase{"id_ID", 12, "ID"},
+                                           LocaleCase{"vi_VN", 13, "VN"}, LocaleCase{"hi_IN", 14, "IN"},
+                                           LocaleCase{"tr_TR.UTF-8", 15, "TR"}, LocaleCase{"en_US.UTF-8", 0, "US"},
+                                           LocaleCase{"nl_NL", 0, "NL"}, LocaleCase{"sr_RS@latin", 0, "RS"},
+                                           LocaleCase{"en", 0, ""}, LocaleCase{"C", 0, ""}, LocaleCase{"POSIX", 0, ""},
+                                           LocaleCase{"C.UTF-8", 0, ""}, LocaleCase{"", 0, ""},
+                                           LocaleCase{"_", 0, ""}));
 
-TEST(OpenableUrlTest, OnlyWebPagesWithoutSpacesGoToTheBrowser)
-{
+TEST(OpenableUrlTest, OnlyWebPagesWithoutSpacesGoToTheBrowser) {
     EXPECT_TRUE(isOpenableUrl("https://example.com/page?a=1&b=2"));
     EXPECT_TRUE(isOpenableUrl("http://example.com"));
     EXPECT_TRUE(isOpenableUrl("HTTPS://EXAMPLE.COM"));
@@ -64,8 +63,7 @@ TEST(OpenableUrlTest, OnlyWebPagesWithoutSpacesGoToTheBrowser)
     EXPECT_FALSE(isOpenableUrl(""));
 }
 
-TEST(AnswerQueueTest, AnswersPostedWhileDeliveringWaitForTheNextDelivery)
-{
+TEST(AnswerQueueTest, AnswersPostedWhileDeliveringWaitForTheNextDelivery) {
     AnswerQueue queue;
     std::vector<int> order;
     queue.post([&] {
@@ -83,38 +81,34 @@ TEST(AnswerQueueTest, AnswersPostedWhileDeliveringWaitForTheNextDelivery)
 
 class AnsweringHostTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
+    static void SetUpTestSuite() {
         // The save store reads its files from here when first used.
         dataDir() = fs::temp_directory_path() / ("answering_host_" + std::to_string(::getpid()));
         fs::create_directories(dataDir());
         engine::FileUtils::getInstance().setWritablePath(dataDir().string());
     }
-    static void TearDownTestSuite()
-    {
+    static void TearDownTestSuite() {
         std::error_code ec;
         fs::remove_all(dataDir(), ec);
     }
-    static fs::path& dataDir()
-    {
+    static fs::path& dataDir() {
         static fs::path dir;
         return dir;
     }
 
-    void install(bool openLinks)
-    {
+    void install(bool openLinks) {
         AnsweringHostSettings settings;
         settings.deviceCountry = "DE";
         settings.openLinks = openLinks;
         // The browser is replaced by a recorder here; the real launcher has its own test below.
-        host_ = std::make_unique<AnsweringHost>(settings, out_, [this](const std::string& url) { opened_.push_back(url); });
+        host_ =
+            std::make_unique<AnsweringHost>(settings, out_, [this](const std::string& url) { opened_.push_back(url); });
         engine::setHostCallService(host_->registry());
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         engine::setHostCallService(nullptr);
         network().MultiDataInit();
-        engine::AutoreleasePool::getInstance().clear();   // the frame's end, which frees the records
+        engine::AutoreleasePool::getInstance().clear();  // the frame's end, which frees the records
     }
 
     static SudokuNetwork& network() { return *SudokuNetwork::ShardeInstance(); }
@@ -125,8 +119,7 @@ protected:
     std::unique_ptr<AnsweringHost> host_;
 };
 
-TEST_F(AnsweringHostTest, PackPurchasesSucceedFromTheNextFrameOn)
-{
+TEST_F(AnsweringHostTest, PackPurchasesSucceedFromTheNextFrameOn) {
     install(false);
     const int before = hints();
     SudokuNetwork::JniMessage(40, 0);
@@ -141,8 +134,7 @@ TEST_F(AnsweringHostTest, PackPurchasesSucceedFromTheNextFrameOn)
     EXPECT_EQ(hints(), before + 75);
 }
 
-TEST_F(AnsweringHostTest, VersusRequestsFindNoOpponent)
-{
+TEST_F(AnsweringHostTest, VersusRequestsFindNoOpponent) {
     install(false);
     for (const int code : {107, 109, 110, 111}) {
         network().MultiDataInit();
@@ -156,8 +148,7 @@ TEST_F(AnsweringHostTest, VersusRequestsFindNoOpponent)
     EXPECT_NE(out_.str().find("no opponent"), std::string::npos);
 }
 
-TEST_F(AnsweringHostTest, TheGameServiceIsMissingSoThePlayerStaysSignedOut)
-{
+TEST_F(AnsweringHostTest, TheGameServiceIsMissingSoThePlayerStaysSignedOut) {
     install(false);
     network().m_bLogin = true;
     SudokuNetwork::JniMessage(105, -1);
@@ -175,12 +166,12 @@ struct PageCase {
     std::string url;
 };
 
-TEST_F(AnsweringHostTest, PagesArePrintedAndOpenedOnlyWhenAskedTo)
-{
+TEST_F(AnsweringHostTest, PagesArePrintedAndOpenedOnlyWhenAskedTo) {
     const std::string store = pages::kStore;
     const std::vector<PageCase> cases = {
         {"share", [] { SudokuNetwork::JniMessage(101, 30); },
-         std::string(pages::kShare) + "https%3A%2F%2Fplay.google.com%2Fstore%2Fapps%2Fdetails%3Fid%3Dcom.velmora.sudokuGame"},
+         std::string(pages::kShare) +
+             "https%3A%2F%2Fplay.google.com%2Fstore%2Fapps%2Fdetails%3Fid%3Dcom.velmora.sudokuGame"},
         {"social", [] { SudokuNetwork::JniMessage(102, -1); }, pages::kSocial},
         {"review", [] { SudokuNetwork::moreGames(103, -1); }, store},
         {"more games", [] { SudokuNetwork::moreGames(104, 30); }, pages::kMoreGames},
@@ -206,28 +197,27 @@ TEST_F(AnsweringHostTest, PagesArePrintedAndOpenedOnlyWhenAskedTo)
     }
 }
 
-TEST_F(AnsweringHostTest, AddressesThatAreNotWebPagesAreNeverOpened)
-{
+TEST_F(AnsweringHostTest, AddressesThatAreNotWebPagesAreNeverOpened) {
     install(true);
     SudokuNetwork::JniMessage(99, "x; rm -rf ~");
     engine::hostCalls().callStaticVoid(
         {"com/velmora/util/GdprManager", "gdpr_openUrl", "(Ljava/lang/String;)V", {std::string("file:///etc/passwd")}});
     EXPECT_TRUE(opened_.empty());
-    engine::hostCalls().callStaticVoid({"com/velmora/util/GdprManager", "gdpr_openUrl", "(Ljava/lang/String;)V",
+    engine::hostCalls().callStaticVoid({"com/velmora/util/GdprManager",
+                                        "gdpr_openUrl",
+                                        "(Ljava/lang/String;)V",
                                         {std::string("http://consent.example/GdprServer/aosdesc.html")}});
     EXPECT_EQ(opened_, std::vector<std::string>{"http://consent.example/GdprServer/aosdesc.html"});
 }
 
-TEST_F(AnsweringHostTest, ReportsTheDeviceCountryToTheConsentCheck)
-{
+TEST_F(AnsweringHostTest, ReportsTheDeviceCountryToTheConsentCheck) {
     install(false);
-    const std::optional<std::string> country =
-        engine::hostCalls().callStaticString({"com/velmora/util/GdprManager", "gdpr_getCountry", "()Ljava/lang/String;", {}});
+    const std::optional<std::string> country = engine::hostCalls().callStaticString(
+        {"com/velmora/util/GdprManager", "gdpr_getCountry", "()Ljava/lang/String;", {}});
     EXPECT_EQ(country, std::optional<std::string>("DE"));
 }
 
-TEST_F(AnsweringHostTest, StartReportsComeFromTheLocaleUnlessGiven)
-{
+TEST_F(AnsweringHostTest, StartReportsComeFromTheLocaleUnlessGiven) {
     install(false);
     network().m_bLogin = true;
     network().receiveInappPrice("1.99|9.99");
@@ -247,8 +237,7 @@ TEST_F(AnsweringHostTest, StartReportsComeFromTheLocaleUnlessGiven)
     EXPECT_EQ(network().m_strNation, "fr");
 }
 
-TEST(XdgOpenTest, TheAddressReachesTheLauncherAsOneArgumentWithoutAShell)
-{
+TEST(XdgOpenTest, TheAddressReachesTheLauncherAsOneArgumentWithoutAShell) {
     // A stand-in `xdg-open` on the PATH records its arguments instead of starting a browser.
     const fs::path dir = fs::temp_directory_path() / ("xdg_open_" + std::to_string(::getpid()));
     fs::create_directories(dir);
@@ -274,7 +263,7 @@ TEST(XdgOpenTest, TheAddressReachesTheLauncherAsOneArgumentWithoutAShell)
     std::getline(in, argument);
     EXPECT_EQ(count, "1");
     EXPECT_EQ(argument, url);
-    open("https://example.com/second");   // also collects the finished first launcher
+    open("https://example.com/second");  // also collects the finished first launcher
     std::error_code ec;
     fs::remove_all(dir, ec);
 }

@@ -49,7 +49,7 @@ using window_tools::WindowPicture;
 // One sprite line of a scene dump.
 struct DumpedSprite {
     std::string image;
-    float x = 0;   // world position of its anchor (the centre for sprites)
+    float x = 0;  // world position of its anchor (the centre for sprites)
     float y = 0;
     float width = 0;
     float height = 0;
@@ -59,8 +59,7 @@ struct DumpedSprite {
     int opacity = 255;
 };
 
-std::vector<DumpedSprite> spritesOf(const std::string& dump)
-{
+std::vector<DumpedSprite> spritesOf(const std::string& dump) {
     std::vector<DumpedSprite> sprites;
     std::istringstream in(dump);
     for (std::string line; std::getline(in, line);) {
@@ -80,8 +79,7 @@ std::vector<DumpedSprite> spritesOf(const std::string& dump)
 }
 
 // The content pack's manifest: picture sizes by path.
-std::map<std::string, std::pair<int, int>> manifestImages()
-{
+std::map<std::string, std::pair<int, int>> manifestImages() {
     std::map<std::string, std::pair<int, int>> images;
     std::istringstream in(readFile(fs::path(SUDOKU_CONTENT_DIR) / "manifest.tsv"));
     for (std::string line; std::getline(in, line);) {
@@ -104,8 +102,7 @@ struct Agreement {
 // Compares the screenshot with the sprite's picture at the picture's flat,
 // opaque spots that no later (upper) sprite covers.
 Agreement compareSprite(const engine::Image& shot, const std::vector<DumpedSprite>& sprites, std::size_t index,
-                        const engine::Image& picture)
-{
+                        const engine::Image& picture) {
     const DumpedSprite& s = sprites[index];
     const auto covered = [&](float x, float y) {
         for (std::size_t j = index + 1; j < sprites.size(); ++j) {
@@ -139,7 +136,8 @@ Agreement compareSprite(const engine::Image& shot, const std::vector<DumpedSprit
         for (int sx = 1; sx < w - 1; sx += step) {
             if (!flat(sx, sy)) continue;
             const float x = s.x + ((static_cast<float>(sx) + 0.5f) / static_cast<float>(w) - 0.5f) * s.width * s.scaleX;
-            const float y = s.y + (0.5f - (static_cast<float>(sy) + 0.5f) / static_cast<float>(h)) * s.height * s.scaleY;
+            const float y =
+                s.y + (0.5f - (static_cast<float>(sy) + 0.5f) / static_cast<float>(h)) * s.height * s.scaleY;
             if (covered(x, y)) continue;
             const int px = static_cast<int>(x);
             const int py = static_cast<int>(static_cast<float>(kShotHeight) - y);
@@ -147,7 +145,8 @@ Agreement compareSprite(const engine::Image& shot, const std::vector<DumpedSprit
             const std::uint8_t* want = source(sx, sy);
             const std::uint8_t* got = &shot.getPixels()[(static_cast<std::size_t>(py) * kShotWidth + px) * 4];
             ++result.checked;
-            if (std::abs(want[0] - got[0]) <= 16 && std::abs(want[1] - got[1]) <= 16 && std::abs(want[2] - got[2]) <= 16) {
+            if (std::abs(want[0] - got[0]) <= 16 && std::abs(want[1] - got[1]) <= 16 &&
+                std::abs(want[2] - got[2]) <= 16) {
                 ++result.matching;
             }
         }
@@ -157,8 +156,8 @@ Agreement compareSprite(const engine::Image& shot, const std::vector<DumpedSprit
 
 // Every sprite whose picture starts with one of the prefixes shows in the shot.
 // Returns the pictures of the sprites checked (those with a visible flat part).
-std::multiset<std::string> expectSpritesShow(const fs::path& shotFile, const std::string& dump, const std::vector<std::string>& prefixes)
-{
+std::multiset<std::string> expectSpritesShow(const fs::path& shotFile, const std::string& dump,
+                                             const std::vector<std::string>& prefixes) {
     const std::optional<engine::Image> shot = engine::Image::loadFromFile(shotFile.string());
     EXPECT_TRUE(shot) << shotFile;
     if (!shot) return {};
@@ -175,13 +174,14 @@ std::multiset<std::string> expectSpritesShow(const fs::path& shotFile, const std
         const auto listed = manifest.find(s.image);
         EXPECT_NE(listed, manifest.end()) << s.image << " is not in the manifest";
         if (listed == manifest.end()) continue;
-        EXPECT_EQ(listed->second, (std::pair<int, int>{static_cast<int>(s.width), static_cast<int>(s.height)})) << s.image;
+        EXPECT_EQ(listed->second, (std::pair<int, int>{static_cast<int>(s.width), static_cast<int>(s.height)}))
+            << s.image;
         const std::optional<engine::Image> picture =
             engine::Image::loadFromFile((fs::path(SUDOKU_CONTENT_DIR) / s.image).string());
         EXPECT_TRUE(picture) << s.image;
         if (!picture) continue;
         const Agreement agreement = compareSprite(*shot, sprites, i, *picture);
-        if (agreement.checked < 3) continue;   // nothing of it is left uncovered and flat
+        if (agreement.checked < 3) continue;  // nothing of it is left uncovered and flat
         EXPECT_GE(agreement.matching * 100, agreement.checked * 95)
             << s.image << " at " << s.x << "," << s.y << ": " << agreement.matching << " of " << agreement.checked
             << " spots match";
@@ -196,8 +196,7 @@ protected:
     fs::path path(const std::string& name) const { return scratch_.path(name); }
 
     // Starts the runner with the script; its output goes to out.txt and err.txt.
-    pid_t start(const std::string& script, const std::vector<std::string>& options)
-    {
+    pid_t start(const std::string& script, const std::vector<std::string>& options) {
         std::ofstream(path("script.txt")) << script;
         std::vector<std::string> args = {"--data", path("data").string(), "--script", path("script.txt").string()};
         args.insert(args.end(), options.begin(), options.end());
@@ -207,13 +206,14 @@ protected:
     // Waits for the runner to end by itself (killed after the limit); its exit code.
     int finish(pid_t pid, int seconds = 30) { return runner_harness::finishRunner(pid, seconds); }
 
-    int run(const std::string& script, const std::vector<std::string>& options) { return finish(start(script, options)); }
+    int run(const std::string& script, const std::vector<std::string>& options) {
+        return finish(start(script, options));
+    }
 
     runner_harness::ScratchDir scratch_{"runner_shot"};
 };
 
-TEST_F(RunnerShotTest, HeadlessSplashShowsTheMakersLogo)
-{
+TEST_F(RunnerShotTest, HeadlessSplashShowsTheMakersLogo) {
     ASSERT_EQ(run("frames 2\ndump " + path("splash.txt").string() + "\nshot " + path("splash.png").string() + "\n",
                   {"--headless"}),
               0)
@@ -222,8 +222,7 @@ TEST_F(RunnerShotTest, HeadlessSplashShowsTheMakersLogo)
               1u);
 }
 
-TEST_F(RunnerShotTest, HeadlessPuzzleShowsBoardDigitsAndHeadsUpDisplay)
-{
+TEST_F(RunnerShotTest, HeadlessPuzzleShowsBoardDigitsAndHeadsUpDisplay) {
     ASSERT_EQ(run("frames 5\ndump " + path("play.txt").string() + "\nshot " + path("play.png").string() + "\n",
                   {"--headless", "--play", "10", "1"}),
               0)
@@ -250,9 +249,10 @@ TEST_F(RunnerShotTest, HeadlessPuzzleShowsBoardDigitsAndHeadsUpDisplay)
 
     // Board frame, backgrounds, digits, mode banner and stage number, and the
     // keypad and buttons once the scene has them.
-    const std::multiset<std::string> shown = expectSpritesShow(
-        path("play.png"), dump, {"ingame/board", "ingame/num_b", "ingame/mode_", "ingame/button_", "ingame/time",
-                                 "ingame/pause", "ingame/undo", "ingame/redo"});
+    const std::multiset<std::string> shown =
+        expectSpritesShow(path("play.png"), dump,
+                          {"ingame/board", "ingame/num_b", "ingame/mode_", "ingame/button_", "ingame/time",
+                           "ingame/pause", "ingame/undo", "ingame/redo"});
     int digitsShown = 0;
     for (const std::string& image : shown) digitsShown += image.rfind("ingame/num_b", 0) == 0 ? 1 : 0;
     EXPECT_EQ(digitsShown, digits);
@@ -273,16 +273,14 @@ TEST_F(RunnerShotTest, HeadlessPuzzleShowsBoardDigitsAndHeadsUpDisplay)
     }
 }
 
-TEST_F(RunnerShotTest, ShotIntoAFolderThatDoesNotExistFailsTheScriptWithAMessage)
-{
+TEST_F(RunnerShotTest, ShotIntoAFolderThatDoesNotExistFailsTheScriptWithAMessage) {
     EXPECT_EQ(run("frames 1\nshot " + path("missing/folder/shot.png").string() + "\n", {"--headless"}), 1);
     EXPECT_NE(readFile(path("err.txt")).find("shot.png"), std::string::npos) << readFile(path("err.txt"));
 }
 
 using WindowRunnerTest = testsupport::WithSuiteXServer<RunnerShotTest>;
 
-TEST_F(WindowRunnerTest, TheWindowDrawsThePuzzleAndMouseClicksBecomeTaps)
-{
+TEST_F(WindowRunnerTest, TheWindowDrawsThePuzzleAndMouseClicksBecomeTaps) {
     ASSERT_EQ(std::system("command -v xdotool >/dev/null"), 0) << "xdotool is missing (scripts/install-deps.sh)";
     // A window at three quarters of the design size: clicks go through the exact fit.
     const pid_t runner = start("frames 1\ndump " + path("ready.txt").string() + "\nwait 5\ndump " +
@@ -300,13 +298,13 @@ TEST_F(WindowRunnerTest, TheWindowDrawsThePuzzleAndMouseClicksBecomeTaps)
     const auto click = [&](float designX, float designY) {
         const int x = static_cast<int>(designX * 0.75f);
         const int y = static_cast<int>((800.0f - designY) * 0.75f);
-        std::system(("xdotool mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y) +
-                     " click 1")
-                        .c_str());
+        std::system(
+            ("xdotool mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y) + " click 1")
+                .c_str());
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
     };
-    click(240, 186);   // between the keypad and the board: nothing there takes a tap
-    click(240, 425);   // the board's centre cell: the cursor sound
+    click(240, 186);  // between the keypad and the board: nothing there takes a tap
+    click(240, 425);  // the board's centre cell: the cursor sound
     ASSERT_EQ(finish(runner), 0) << readFile(path("err.txt"));
 
     const std::string audio = readFile(path("audio.txt"));
@@ -322,14 +320,13 @@ TEST_F(WindowRunnerTest, TheWindowDrawsThePuzzleAndMouseClicksBecomeTaps)
     EXPECT_GE(shown.size(), 18u);
 }
 
-TEST_F(WindowRunnerTest, TheMouseWheelScrollsTheStageList)
-{
+TEST_F(WindowRunnerTest, TheMouseWheelScrollsTheStageList) {
     ASSERT_EQ(std::system("command -v xdotool >/dev/null"), 0) << "xdotool is missing (scripts/install-deps.sh)";
     // The main menu (its day's gift closed), then Easy's stage select.
-    const pid_t runner = start("wait 3\ntap 240 284\nframes 10\ntap 123 465\nframes 3\ndump " +
-                                   path("ready.txt").string() + "\nwait 5\ndump " + path("wheeled.txt").string() +
-                                   "\nquit\n",
-                               {});
+    const pid_t runner =
+        start("wait 3\ntap 240 284\nframes 10\ntap 123 465\nframes 3\ndump " + path("ready.txt").string() +
+                  "\nwait 5\ndump " + path("wheeled.txt").string() + "\nquit\n",
+              {});
     ASSERT_GT(runner, 0);
     const std::string window = output("timeout 15 xdotool search --sync --onlyvisible --name '^Sudoku$' | head -n 1");
     ASSERT_FALSE(window.empty()) << "no window appeared; " << readFile(path("err.txt"));
@@ -357,8 +354,7 @@ struct Fit {
     float top = 0;
 };
 
-Fit fitFor(int width, int height)
-{
+Fit fitFor(int width, int height) {
     Fit fit;
     fit.scale = std::min(static_cast<float>(width) / 480.0f, static_cast<float>(height) / 800.0f);
     fit.left = std::floor((static_cast<float>(width) - std::round(480.0f * fit.scale)) / 2);
@@ -373,8 +369,7 @@ struct FitAgreement {
     bool barsBlack = true;
 };
 
-FitAgreement compareFit(const WindowPicture& window, const engine::Image& design)
-{
+FitAgreement compareFit(const WindowPicture& window, const engine::Image& design) {
     const Fit fit = fitFor(window.width, window.height);
     FitAgreement result;
     int checked = 0;
@@ -405,16 +400,14 @@ FitAgreement compareFit(const WindowPicture& window, const engine::Image& design
     return result;
 }
 
-std::size_t countOf(const std::string& text, const std::string& what)
-{
+std::size_t countOf(const std::string& text, const std::string& what) {
     std::size_t count = 0;
     for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
     return count;
 }
 
 // The cells of the puzzle without a given digit, from a scene dump.
-std::vector<std::pair<int, int>> emptyCells(const std::string& dump)
-{
+std::vector<std::pair<int, int>> emptyCells(const std::string& dump) {
     std::vector<std::pair<int, int>> cells;
     const game::BoardGeometry board = game::BoardGeometry::fromFrame(240, 425, 452, 452);
     const std::vector<DumpedSprite> sprites = spritesOf(dump);
@@ -423,8 +416,8 @@ std::vector<std::pair<int, int>> emptyCells(const std::string& dump)
             const game::BoardPoint c = board.cellCentre(column, row);
             bool given = false;
             for (const DumpedSprite& s : sprites) {
-                given = given || (s.image.rfind("ingame/num_b", 0) == 0 && std::abs(c.x - s.x) < 1 &&
-                                  std::abs(c.y - s.y) < 1);
+                given = given ||
+                        (s.image.rfind("ingame/num_b", 0) == 0 && std::abs(c.x - s.x) < 1 && std::abs(c.y - s.y) < 1);
             }
             if (!given) cells.emplace_back(column, row);
         }
@@ -434,8 +427,7 @@ std::vector<std::pair<int, int>> emptyCells(const std::string& dump)
 
 // The digit the player entered in a cell (its picture), from a scene dump;
 // empty when there is none.
-std::string enteredDigitAt(const std::string& dump, game::BoardPoint centre)
-{
+std::string enteredDigitAt(const std::string& dump, game::BoardPoint centre) {
     for (const DumpedSprite& s : spritesOf(dump)) {
         if (s.image.rfind("ingame/num", 0) != 0 || s.image.rfind("ingame/num_b", 0) == 0 || !s.visible) continue;
         if (std::abs(s.x - centre.x) < 1 && std::abs(s.y - centre.y) < 1) return s.image;
@@ -443,11 +435,11 @@ std::string enteredDigitAt(const std::string& dump, game::BoardPoint centre)
     return {};
 }
 
-TEST_F(WindowRunnerTest, AResizedWindowShowsTheWholeBoardAndAClickAndAKeyEnterADigitInThatCell)
-{
+TEST_F(WindowRunnerTest, AResizedWindowShowsTheWholeBoardAndAClickAndAKeyEnterADigitInThatCell) {
     ASSERT_EQ(std::system("command -v xdotool >/dev/null"), 0) << "xdotool is missing (scripts/install-deps.sh)";
     // The scene is dumped every quarter second until the test closes the window.
-    std::string script = "frames 1\ndump " + path("ready.txt").string() + "\nshot " + path("design.png").string() + "\n";
+    std::string script =
+        "frames 1\ndump " + path("ready.txt").string() + "\nshot " + path("design.png").string() + "\n";
     for (int i = 0; i < 240; ++i) script += "wait 0.25\ndump " + path("live.txt").string() + "\n";
     const pid_t runner = start(script, {"--play", "10", "1", "--audio-log", path("audio.txt").string()});
     ASSERT_GT(runner, 0);
@@ -503,8 +495,8 @@ TEST_F(WindowRunnerTest, AResizedWindowShowsTheWholeBoardAndAClickAndAKeyEnterAD
     for (std::size_t round = 0; round < std::size(sizes); ++round) {
         const auto [width, height] = sizes[round];
         SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
-        const game::BoardPoint target = game::BoardGeometry::fromFrame(240, 425, 452, 452)
-                                            .cellCentre(empty[round].first, empty[round].second);
+        const game::BoardPoint target =
+            game::BoardGeometry::fromFrame(240, 425, 452, 452).cellCentre(empty[round].first, empty[round].second);
         const std::string digit = std::to_string(4 + round);
         const std::optional<WindowPicture> resized = resize(width, height, nullptr);
         ASSERT_TRUE(resized && resized->width == width && resized->height == height);
@@ -520,10 +512,12 @@ TEST_F(WindowRunnerTest, AResizedWindowShowsTheWholeBoardAndAClickAndAKeyEnterAD
         if (fit.top > 2) click(static_cast<float>(width) / 2, fit.top / 2);
         click(fit.left + target.x * fit.scale, fit.top + (800.0f - target.y) * fit.scale);
         ++cursorSounds;
-        for (int i = 0; i < 100 && countOf(readFile(path("audio.txt")), "effect sound/cursor.ogg") < cursorSounds; ++i) {
+        for (int i = 0; i < 100 && countOf(readFile(path("audio.txt")), "effect sound/cursor.ogg") < cursorSounds;
+             ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
-        EXPECT_EQ(countOf(readFile(path("audio.txt")), "effect sound/cursor.ogg"), cursorSounds) << readFile(path("audio.txt"));
+        EXPECT_EQ(countOf(readFile(path("audio.txt")), "effect sound/cursor.ogg"), cursorSounds)
+            << readFile(path("audio.txt"));
 
         // A key enters its digit in the cell clicked.
         std::system(("xdotool key " + digit).c_str());
@@ -532,10 +526,12 @@ TEST_F(WindowRunnerTest, AResizedWindowShowsTheWholeBoardAndAClickAndAKeyEnterAD
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             entered = enteredDigitAt(readFile(path("live.txt")), target);
         }
-        EXPECT_EQ(entered, "ingame/num" + digit + ".png") << "cell " << empty[round].first << "," << empty[round].second;
+        EXPECT_EQ(entered, "ingame/num" + digit + ".png")
+            << "cell " << empty[round].first << "," << empty[round].second;
         if (const char* keep = std::getenv("SUDOKU_KEEP_SHOTS")) {
             if (const std::optional<WindowPicture> after = captureWindow(std::stoul(window))) {
-                savePicture(*after, fs::path(keep) / ("entered_" + std::to_string(width) + "x" + std::to_string(height) + ".png"));
+                savePicture(*after, fs::path(keep) /
+                                        ("entered_" + std::to_string(width) + "x" + std::to_string(height) + ".png"));
             }
         }
     }
@@ -543,8 +539,7 @@ TEST_F(WindowRunnerTest, AResizedWindowShowsTheWholeBoardAndAClickAndAKeyEnterAD
     EXPECT_EQ(finish(runner, 15), 0) << readFile(path("err.txt"));
 }
 
-TEST_F(WindowRunnerTest, ClosingTheWindowEndsTheRunner)
-{
+TEST_F(WindowRunnerTest, ClosingTheWindowEndsTheRunner) {
     ASSERT_EQ(std::system("command -v xdotool >/dev/null"), 0) << "xdotool is missing (scripts/install-deps.sh)";
     // The script would run for a minute; closing the window ends it at once.
     const pid_t runner = start("wait 60\n", {});

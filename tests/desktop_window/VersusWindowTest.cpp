@@ -38,14 +38,12 @@ constexpr float kGiftOkX = 240, kGiftOkY = 284;
 constexpr float kVersusX = 360, kVersusY = 275;
 
 // The keypad: 1-3 on the top row, three rows of three.
-game::BoardPoint keypadKey(int digit)
-{
+game::BoardPoint keypadKey(int digit) {
     const int k = digit - 1;
     return {static_cast<float>(146 + 95 * (k % 3)), static_cast<float>(147 - 58 * (k / 3))};
 }
 
-const game::BoardGeometry& board()
-{
+const game::BoardGeometry& board() {
     static const game::BoardGeometry geometry = game::BoardGeometry::fromFrame(240, 425, 452, 452);
     return geometry;
 }
@@ -58,8 +56,7 @@ struct BlankCell {
 
 // The blank cells of the Multi level and their answers ('A'-'I' mark a blank
 // whose answer is 1-9).
-std::vector<BlankCell> blankCells()
-{
+std::vector<BlankCell> blankCells() {
     const std::string level =
         readFile(fs::path(SUDOKU_CONTENT_DIR) / "Level/Multi" / ("Multi" + std::to_string(kStage)));
     std::vector<BlankCell> cells;
@@ -84,8 +81,7 @@ struct WindowPlayer {
     fs::path file(const std::string& n) const { return dir / n; }
     // The latest whole dump: the runner rewrites the file while the test reads
     // it, so a read counts once a second one finds the same lines.
-    std::string dump() const
-    {
+    std::string dump() const {
         std::string last = readFile(file("live.txt"));
         for (int i = 0; i < 25; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -96,8 +92,7 @@ struct WindowPlayer {
         return {};
     }
     std::string err() const { return readFile(file("err.txt")); }
-    bool hostLogHas(const std::string& call) const
-    {
+    bool hostLogHas(const std::string& call) const {
         for (const std::string& line : readLines(file("host.txt"))) {
             if (line == "com/velmora/sudokuGame/sudokuNetwork doJniMessage (III)V " + call) return true;
         }
@@ -106,21 +101,18 @@ struct WindowPlayer {
 
     // A press and a release at a design point, with a pause between so that
     // a slow frame cannot fold them into one.
-    std::string clickWords(game::BoardPoint p) const
-    {
+    std::string clickWords(game::BoardPoint p) const {
         return " mousemove --window " + window + " " + std::to_string(static_cast<int>(p.x)) + " " +
                std::to_string(static_cast<int>(800.0f - p.y)) + " mousedown 1 sleep 0.04 mouseup 1 sleep 0.06";
     }
     void click(float x, float y) const { std::system(("xdotool" + clickWords({x, y})).c_str()); }
 
-    std::optional<window_tools::WindowPicture> capture() const
-    {
+    std::optional<window_tools::WindowPicture> capture() const {
         return window_tools::captureWindow(std::stoul(window));
     }
 };
 
-bool within(double seconds, const std::function<bool()>& done)
-{
+bool within(double seconds, const std::function<bool()>& done) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (!done()) {
         if (std::chrono::steady_clock::now() >= until) return false;
@@ -129,30 +121,26 @@ bool within(double seconds, const std::function<bool()>& done)
     return true;
 }
 
-bool shows(const std::string& dump, const std::string& image)
-{
+bool shows(const std::string& dump, const std::string& image) {
     return dump.find("image=" + image + " ") != std::string::npos;
 }
 
 // The match is on: the intro has gone and the versus board is shown.
-bool racing(const std::string& dump)
-{
+bool racing(const std::string& dump) {
     return dump.find("MultiLayer") == std::string::npos && shows(dump, "multi/o.png") &&
            dump.find("ResultLayer") == std::string::npos;
 }
 
 class VersusWindowTest : public testsupport::WithSuiteXServer<> {
 protected:
-    void TearDown() override
-    {
+    void TearDown() override {
         for (WindowPlayer* p : {&owner_, &joiner_}) {
             if (!p->window.empty()) window_tools::closeWindow(p->window);
             if (p->pid > 0) runner_harness::finishRunner(p->pid, 15);
         }
     }
 
-    void start(WindowPlayer& p, const std::string& name, const std::vector<std::string>& room, int left)
-    {
+    void start(WindowPlayer& p, const std::string& name, const std::vector<std::string>& room, int left) {
         p.name = name;
         p.left = left;
         p.dir = scratch_.path(name);
@@ -160,16 +148,17 @@ protected:
         std::string script;
         for (int i = 0; i < 600; ++i) script += "wait 0.2\ndump " + p.file("live.txt").string() + "\n";
         std::ofstream(p.file("script.txt")) << script;
-        std::vector<std::string> args = {"--data", (p.dir / "data").string(), "--name", name, "--now", "1750000000",
-                                         "--host-log", p.file("host.txt").string(), "--script",
-                                         p.file("script.txt").string()};
+        std::vector<std::string> args = {"--data",     (p.dir / "data").string(),
+                                         "--name",     name,
+                                         "--now",      "1750000000",
+                                         "--host-log", p.file("host.txt").string(),
+                                         "--script",   p.file("script.txt").string()};
         args.insert(args.end(), room.begin(), room.end());
         p.pid = runner_harness::startRunner(args, p.file("out.txt"), p.file("err.txt"));
     }
 
     // Finds the player's window (by its process) and puts it at its place.
-    void place(WindowPlayer& p)
-    {
+    void place(WindowPlayer& p) {
         p.window = window_tools::output("timeout 20 xdotool search --all --sync --onlyvisible --pid " +
                                         std::to_string(p.pid) + " --name '^Sudoku$' | head -n 1");
         ASSERT_FALSE(p.window.empty()) << p.name << ": no window appeared; " << p.err();
@@ -178,8 +167,7 @@ protected:
 
     // Both windows as the X server shows them, saved under the name (and, when
     // SUDOKU_KEEP_SHOTS names a folder, kept there to be looked at).
-    void captureBoth(const std::string& moment)
-    {
+    void captureBoth(const std::string& moment) {
         for (const WindowPlayer* p : {&owner_, &joiner_}) {
             const std::optional<window_tools::WindowPicture> picture = p->capture();
             ASSERT_TRUE(picture) << p->name << " at " << moment;
@@ -191,7 +179,8 @@ protected:
             EXPECT_TRUE(varied) << p->name << " at " << moment;
             const std::string file = p->name + "_" + moment + ".png";
             window_tools::savePicture(*picture, scratch_.path(file));
-            if (const char* keep = std::getenv("SUDOKU_KEEP_SHOTS")) window_tools::savePicture(*picture, fs::path(keep) / file);
+            if (const char* keep = std::getenv("SUDOKU_KEEP_SHOTS"))
+                window_tools::savePicture(*picture, fs::path(keep) / file);
         }
     }
 
@@ -200,8 +189,7 @@ protected:
     WindowPlayer joiner_;
 };
 
-int printedPort(const fs::path& out)
-{
+int printedPort(const fs::path& out) {
     const std::regex line("versus room: listening on [0-9.]+:([0-9]+)");
     int port = 0;
     within(20, [&] {
@@ -213,8 +201,7 @@ int printedPort(const fs::path& out)
     return port;
 }
 
-TEST_F(VersusWindowTest, TwoWindowsPlayAMatchByMouseClicksAndTheOneWhoCompletesTheBoardWins)
-{
+TEST_F(VersusWindowTest, TwoWindowsPlayAMatchByMouseClicksAndTheOneWhoCompletesTheBoardWins) {
     ASSERT_EQ(std::system("command -v xdotool >/dev/null"), 0) << "xdotool is missing (scripts/install-deps.sh)";
     const std::vector<BlankCell> blanks = blankCells();
     ASSERT_FALSE(blanks.empty()) << "Multi" << kStage << " has no blank cells";
@@ -237,10 +224,12 @@ TEST_F(VersusWindowTest, TwoWindowsPlayAMatchByMouseClicksAndTheOneWhoCompletesT
     for (WindowPlayer* p : {&owner_, &joiner_}) {
         ASSERT_TRUE(within(30, [&] { return shows(p->dump(), "popup/ok.png"); })) << p->name << ": no daily gift";
         p->click(kGiftOkX, kGiftOkY);
-        ASSERT_TRUE(within(20, [&] {
-            const std::string dump = p->dump();
-            return dump.find("MainMenu") != std::string::npos && !shows(dump, "popup/ok.png");
-        })) << p->name << ": the gift stays";
+        ASSERT_TRUE(within(20,
+                           [&] {
+                               const std::string dump = p->dump();
+                               return dump.find("MainMenu") != std::string::npos && !shows(dump, "popup/ok.png");
+                           }))
+            << p->name << ": the gift stays";
         p->click(kVersusX, kVersusY);
     }
 

@@ -38,29 +38,41 @@ namespace {
 namespace fs = std::filesystem;
 using engine::KeyCode;
 
-TEST(WindowKeysTest, DesktopKeysBecomeTheEnginesKeys)
-{
+TEST(WindowKeysTest, DesktopKeysBecomeTheEnginesKeys) {
     const std::vector<std::pair<SDL_Keycode, KeyCode>> cases = {
-        {SDLK_ESCAPE, KeyCode::BACK},       {SDLK_AC_BACK, KeyCode::BACK},    {SDLK_0, KeyCode::KEY_0},
-        {SDLK_5, KeyCode::KEY_5},           {SDLK_9, KeyCode::KEY_9},         {SDLK_KP_0, KeyCode::KEY_0},
-        {SDLK_KP_7, KeyCode::KEY_7},        {SDLK_LEFT, KeyCode::LEFT_ARROW}, {SDLK_RIGHT, KeyCode::RIGHT_ARROW},
-        {SDLK_UP, KeyCode::UP_ARROW},       {SDLK_DOWN, KeyCode::DOWN_ARROW}, {SDLK_SPACE, KeyCode::SPACE},
-        {SDLK_BACKSPACE, KeyCode::BACKSPACE}, {SDLK_DELETE, KeyCode::DELETE}, {SDLK_q, KeyCode::Q},
-        {SDLK_e, KeyCode::E},               {SDLK_a, KeyCode::A},             {SDLK_z, KeyCode::Z},
-        {SDLK_RETURN, KeyCode::ENTER},      {SDLK_F5, KeyCode::NONE},         {SDLK_LSHIFT, KeyCode::NONE},
+        {SDLK_ESCAPE, KeyCode::BACK},
+        {SDLK_AC_BACK, KeyCode::BACK},
+        {SDLK_0, KeyCode::KEY_0},
+        {SDLK_5, KeyCode::KEY_5},
+        {SDLK_9, KeyCode::KEY_9},
+        {SDLK_KP_0, KeyCode::KEY_0},
+        {SDLK_KP_7, KeyCode::KEY_7},
+        {SDLK_LEFT, KeyCode::LEFT_ARROW},
+        {SDLK_RIGHT, KeyCode::RIGHT_ARROW},
+        {SDLK_UP, KeyCode::UP_ARROW},
+        {SDLK_DOWN, KeyCode::DOWN_ARROW},
+        {SDLK_SPACE, KeyCode::SPACE},
+        {SDLK_BACKSPACE, KeyCode::BACKSPACE},
+        {SDLK_DELETE, KeyCode::DELETE},
+        {SDLK_q, KeyCode::Q},
+        {SDLK_e, KeyCode::E},
+        {SDLK_a, KeyCode::A},
+        {SDLK_z, KeyCode::Z},
+        {SDLK_RETURN, KeyCode::ENTER},
+        {SDLK_F5, KeyCode::NONE},
+        {SDLK_LSHIFT, KeyCode::NONE},
     };
     for (const auto& [sdl, engineKey] : cases) {
         EXPECT_EQ(engineKeyFor(sdl), engineKey) << SDL_GetKeyName(sdl);
     }
 }
 
-TEST(ForegroundTrackerTest, RaisesEachChangeOnce)
-{
+TEST(ForegroundTrackerTest, RaisesEachChangeOnce) {
     using Change = ForegroundTracker::Change;
     ForegroundTracker tracker;
     EXPECT_EQ(tracker.setFocused(true), Change::None);
     EXPECT_EQ(tracker.setMinimized(true), Change::EnteredBackground);
-    EXPECT_EQ(tracker.setFocused(false), Change::None);   // already in the background
+    EXPECT_EQ(tracker.setFocused(false), Change::None);  // already in the background
     EXPECT_EQ(tracker.setMinimized(true), Change::None);
     EXPECT_EQ(tracker.setMinimized(false), Change::WillEnterForeground);
     EXPECT_EQ(tracker.setFocused(true), Change::None);
@@ -70,8 +82,7 @@ TEST(ForegroundTrackerTest, RaisesEachChangeOnce)
     EXPECT_FALSE(tracker.inBackground());
 }
 
-TEST(ForegroundTrackerTest, WhereFocusDoesNotCountOnlyMinimisingIsTheBackground)
-{
+TEST(ForegroundTrackerTest, WhereFocusDoesNotCountOnlyMinimisingIsTheBackground) {
     using Change = ForegroundTracker::Change;
     ForegroundTracker tracker(false);
     EXPECT_EQ(tracker.setFocused(false), Change::None);
@@ -89,8 +100,7 @@ public:
     bool applicationDidFinishLaunching() override { return true; }
     void applicationDidEnterBackground() override { ++background; }
     void applicationWillEnterForeground() override { ++foreground; }
-    void applicationScreenSizeChanged(int width, int height) override
-    {
+    void applicationScreenSizeChanged(int width, int height) override {
         sizes.emplace_back(width, height);
         engine::View* view = engine::Director::getInstance()->getOpenGLView();
         view->setFrameSize(static_cast<float>(width), static_cast<float>(height));
@@ -103,22 +113,19 @@ public:
 
 class WindowLoopTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
+    static void SetUpTestSuite() {
         testsupport::SuiteXServer::start();
         dataDir() = fs::temp_directory_path() / ("window_loop_" + std::to_string(::getpid()));
         fs::create_directories(dataDir());
         engine::FileUtils::getInstance().setWritablePath(dataDir().string());
     }
-    static void TearDownTestSuite()
-    {
+    static void TearDownTestSuite() {
         testsupport::SuiteXServer::stop();
         std::error_code ec;
         fs::remove_all(dataDir(), ec);
     }
 
-    void SetUp() override
-    {
+    void SetUp() override {
         const std::string& skipReason = testsupport::SuiteXServer::skipReason();
         if (!skipReason.empty()) GTEST_SKIP() << "no X server: " << skipReason;
         director()->reset();
@@ -137,9 +144,15 @@ protected:
             events_.push_back({'b', touch->getLocation()});
             return true;
         };
-        touches->onTouchMoved = [this](engine::Touch* touch, engine::Event*) { events_.push_back({'m', touch->getLocation()}); };
-        touches->onTouchEnded = [this](engine::Touch* touch, engine::Event*) { events_.push_back({'e', touch->getLocation()}); };
-        touches->onTouchCancelled = [this](engine::Touch* touch, engine::Event*) { events_.push_back({'c', touch->getLocation()}); };
+        touches->onTouchMoved = [this](engine::Touch* touch, engine::Event*) {
+            events_.push_back({'m', touch->getLocation()});
+        };
+        touches->onTouchEnded = [this](engine::Touch* touch, engine::Event*) {
+            events_.push_back({'e', touch->getLocation()});
+        };
+        touches->onTouchCancelled = [this](engine::Touch* touch, engine::Event*) {
+            events_.push_back({'c', touch->getLocation()});
+        };
         dispatcher()->addEventListenerWithFixedPriority(touches, -1);
         auto* keys = engine::EventListenerKeyboard::create();
         keys->onKeyPressed = [this](KeyCode key, engine::Event* event) {
@@ -157,8 +170,7 @@ protected:
         keys_.clear();
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         loop_.reset();
         director()->reset();
         dispatcher()->removeAllEventListeners();
@@ -168,29 +180,25 @@ protected:
         app_.reset();
     }
 
-    static fs::path& dataDir()
-    {
+    static fs::path& dataDir() {
         static fs::path dir;
         return dir;
     }
     static engine::Director* director() { return engine::Director::getInstance(); }
     static engine::EventDispatcher* dispatcher() { return director()->getEventDispatcher(); }
 
-    bool frames(int count)
-    {
+    bool frames(int count) {
         bool going = true;
         for (int i = 0; i < count && going; ++i) going = loop_->frame();
         return going;
     }
-    static SDL_Window* window()
-    {
+    static SDL_Window* window() {
         for (Uint32 id = 1; id < 64; ++id) {
             if (SDL_Window* found = SDL_GetWindowFromID(id)) return found;
         }
         return nullptr;
     }
-    static void pushMouse(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT)
-    {
+    static void pushMouse(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
         SDL_Event event{};
         event.type = type;
         if (type == SDL_MOUSEMOTION) {
@@ -206,8 +214,7 @@ protected:
         }
         SDL_PushEvent(&event);
     }
-    static void pushKey(Uint32 type, SDL_Keycode key, bool repeat = false, Uint16 modifiers = KMOD_NONE)
-    {
+    static void pushKey(Uint32 type, SDL_Keycode key, bool repeat = false, Uint16 modifiers = KMOD_NONE) {
         SDL_Event event{};
         event.type = type;
         event.key.keysym.sym = key;
@@ -216,8 +223,7 @@ protected:
         event.key.repeat = repeat ? 1 : 0;
         SDL_PushEvent(&event);
     }
-    static void pushWindow(SDL_WindowEventID what)
-    {
+    static void pushWindow(SDL_WindowEventID what) {
         SDL_Event event{};
         event.type = SDL_WINDOWEVENT;
         event.window.event = what;
@@ -233,16 +239,15 @@ protected:
     engine::Scene* scene_ = nullptr;
     std::vector<TouchEvent> events_;
     std::vector<std::pair<KeyCode, bool>> keys_;
-    std::vector<engine::KeyModifiers> modifiers_;   // of each key event, in order
+    std::vector<engine::KeyModifiers> modifiers_;  // of each key event, in order
 };
 
-TEST_F(WindowLoopTest, LeftButtonPressesBecomeTouchesInDesignPoints)
-{
+TEST_F(WindowLoopTest, LeftButtonPressesBecomeTouchesInDesignPoints) {
     pushMouse(SDL_MOUSEBUTTONDOWN, 120, 200);
     pushMouse(SDL_MOUSEMOTION, 240, 400);
     pushMouse(SDL_MOUSEBUTTONUP, 480, 800);
-    pushMouse(SDL_MOUSEMOTION, 10, 10);                            // no button held: no touch
-    pushMouse(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_BUTTON_RIGHT);      // other buttons: no touch
+    pushMouse(SDL_MOUSEMOTION, 10, 10);                        // no button held: no touch
+    pushMouse(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_BUTTON_RIGHT);  // other buttons: no touch
     frames(1);
     ASSERT_EQ(events_.size(), 3u);
     EXPECT_EQ(events_[0].kind, 'b');
@@ -253,8 +258,7 @@ TEST_F(WindowLoopTest, LeftButtonPressesBecomeTouchesInDesignPoints)
     EXPECT_TRUE(events_[2].at.fuzzyEquals({480, 0}));
 }
 
-TEST_F(WindowLoopTest, ResizingTheWindowRaisesTheScreenSizeEventAndTouchesFollowTheFit)
-{
+TEST_F(WindowLoopTest, ResizingTheWindowRaisesTheScreenSizeEventAndTouchesFollowTheFit) {
     SDL_Window* shown = window();
     ASSERT_NE(shown, nullptr);
     SDL_SetWindowSize(shown, 240, 600);
@@ -276,8 +280,7 @@ TEST_F(WindowLoopTest, ResizingTheWindowRaisesTheScreenSizeEventAndTouchesFollow
     EXPECT_EQ(events_.size(), 2u);
 }
 
-TEST_F(WindowLoopTest, TheWindowCannotShrinkBelowHalfTheDesign)
-{
+TEST_F(WindowLoopTest, TheWindowCannotShrinkBelowHalfTheDesign) {
     SDL_Window* shown = window();
     ASSERT_NE(shown, nullptr);
     int width = 0;
@@ -288,35 +291,33 @@ TEST_F(WindowLoopTest, TheWindowCannotShrinkBelowHalfTheDesign)
     EXPECT_NE(SDL_GetWindowFlags(shown) & SDL_WINDOW_ALLOW_HIGHDPI, 0u);
 }
 
-TEST_F(WindowLoopTest, KeysArriveOnceEachWithEscapeAsTheBackKey)
-{
+TEST_F(WindowLoopTest, KeysArriveOnceEachWithEscapeAsTheBackKey) {
     pushKey(SDL_KEYDOWN, SDLK_ESCAPE);
-    pushKey(SDL_KEYDOWN, SDLK_ESCAPE, true);   // held down: repeats are dropped
+    pushKey(SDL_KEYDOWN, SDLK_ESCAPE, true);  // held down: repeats are dropped
     pushKey(SDL_KEYUP, SDLK_ESCAPE);
     pushKey(SDL_KEYDOWN, SDLK_7);
     pushKey(SDL_KEYUP, SDLK_7);
-    pushKey(SDL_KEYDOWN, SDLK_F1);             // unknown to the engine
+    pushKey(SDL_KEYDOWN, SDLK_F1);  // unknown to the engine
     frames(1);
     const std::vector<std::pair<KeyCode, bool>> expected = {
         {KeyCode::BACK, true}, {KeyCode::BACK, false}, {KeyCode::KEY_7, true}, {KeyCode::KEY_7, false}};
     EXPECT_EQ(keys_, expected);
 }
 
-TEST_F(WindowLoopTest, ShortcutsArriveWithTheirModifiersAlsoWhenCtrlIsLetGoFirst)
-{
+TEST_F(WindowLoopTest, ShortcutsArriveWithTheirModifiersAlsoWhenCtrlIsLetGoFirst) {
     pushKey(SDL_KEYDOWN, SDLK_z, false, KMOD_LCTRL);
-    pushKey(SDL_KEYUP, SDLK_z, false, KMOD_NONE);               // Ctrl went up before the Z
+    pushKey(SDL_KEYUP, SDLK_z, false, KMOD_NONE);  // Ctrl went up before the Z
     pushKey(SDL_KEYDOWN, SDLK_z, false, KMOD_RCTRL | KMOD_LSHIFT);
     pushKey(SDL_KEYUP, SDLK_z, false, KMOD_RCTRL | KMOD_LSHIFT);
     pushKey(SDL_KEYDOWN, SDLK_y, false, KMOD_LCTRL);
     pushKey(SDL_KEYUP, SDLK_y, false, KMOD_LCTRL);
-    pushKey(SDL_KEYDOWN, SDLK_LCTRL, false, KMOD_LCTRL);        // a modifier alone is no engine key
+    pushKey(SDL_KEYDOWN, SDLK_LCTRL, false, KMOD_LCTRL);  // a modifier alone is no engine key
     pushKey(SDL_KEYDOWN, SDLK_5);
-    pushKey(SDL_KEYUP, SDLK_5, false, KMOD_LCTRL);              // pressed plain, released plain
+    pushKey(SDL_KEYUP, SDLK_5, false, KMOD_LCTRL);  // pressed plain, released plain
     frames(1);
-    const std::vector<std::pair<KeyCode, bool>> keys = {{KeyCode::Z, true}, {KeyCode::Z, false}, {KeyCode::Z, true},
-                                                        {KeyCode::Z, false}, {KeyCode::Y, true}, {KeyCode::Y, false},
-                                                        {KeyCode::KEY_5, true}, {KeyCode::KEY_5, false}};
+    const std::vector<std::pair<KeyCode, bool>> keys = {
+        {KeyCode::Z, true}, {KeyCode::Z, false}, {KeyCode::Z, true},     {KeyCode::Z, false},
+        {KeyCode::Y, true}, {KeyCode::Y, false}, {KeyCode::KEY_5, true}, {KeyCode::KEY_5, false}};
     EXPECT_EQ(keys_, keys);
     const engine::KeyModifiers ctrl{.control = true};
     const engine::KeyModifiers ctrlShift{.control = true, .shift = true};
@@ -324,16 +325,14 @@ TEST_F(WindowLoopTest, ShortcutsArriveWithTheirModifiersAlsoWhenCtrlIsLetGoFirst
     EXPECT_EQ(modifiers_, modifiers);
 }
 
-TEST(EngineModifiers, EitherSideOfEachModifierCounts)
-{
+TEST(EngineModifiers, EitherSideOfEachModifierCounts) {
     EXPECT_EQ(engineModifiersFor(KMOD_NONE), engine::KeyModifiers{});
     EXPECT_EQ(engineModifiersFor(KMOD_LCTRL), (engine::KeyModifiers{.control = true}));
     EXPECT_EQ(engineModifiersFor(KMOD_RCTRL | KMOD_RSHIFT), (engine::KeyModifiers{.control = true, .shift = true}));
     EXPECT_EQ(engineModifiersFor(KMOD_LALT | KMOD_NUM | KMOD_CAPS), (engine::KeyModifiers{.alt = true}));
 }
 
-TEST_F(WindowLoopTest, MinimisingAndFocusRaiseBackgroundAndForegroundOnlyOnChange)
-{
+TEST_F(WindowLoopTest, MinimisingAndFocusRaiseBackgroundAndForegroundOnlyOnChange) {
     pushWindow(SDL_WINDOWEVENT_MINIMIZED);
     pushWindow(SDL_WINDOWEVENT_FOCUS_LOST);
     frames(1);
@@ -350,8 +349,7 @@ TEST_F(WindowLoopTest, MinimisingAndFocusRaiseBackgroundAndForegroundOnlyOnChang
     EXPECT_EQ(app_->background, 2);
 }
 
-TEST_F(WindowLoopTest, InAVersusRoomAWindowThatLosesTheFocusKeepsRunningUntilMinimised)
-{
+TEST_F(WindowLoopTest, InAVersusRoomAWindowThatLosesTheFocusKeepsRunningUntilMinimised) {
     // The window of a player in a room (the room itself is the runner's, not the loop's).
     loop_.reset();
     RunnerOptions options;
@@ -371,8 +369,7 @@ TEST_F(WindowLoopTest, InAVersusRoomAWindowThatLosesTheFocusKeepsRunningUntilMin
     EXPECT_EQ(app_->foreground, 1);
 }
 
-TEST_F(WindowLoopTest, GoingToTheBackgroundCancelsAHeldPress)
-{
+TEST_F(WindowLoopTest, GoingToTheBackgroundCancelsAHeldPress) {
     pushMouse(SDL_MOUSEBUTTONDOWN, 100, 100);
     pushWindow(SDL_WINDOWEVENT_FOCUS_LOST);
     pushMouse(SDL_MOUSEBUTTONUP, 100, 100);
@@ -382,18 +379,16 @@ TEST_F(WindowLoopTest, GoingToTheBackgroundCancelsAHeldPress)
     EXPECT_EQ(events_[1].kind, 'c');
 }
 
-TEST_F(WindowLoopTest, ClosingTheWindowEndsTheApp)
-{
+TEST_F(WindowLoopTest, ClosingTheWindowEndsTheApp) {
     EXPECT_TRUE(frames(2));
     pushWindow(SDL_WINDOWEVENT_CLOSE);
     EXPECT_FALSE(loop_->frame());
     EXPECT_TRUE(director()->hasEnded());
 }
 
-TEST_F(WindowLoopTest, TheAnsweringHostIsInstalledAndAnswersFromTheNextFrame)
-{
-    const auto country =
-        engine::hostCalls().callStaticString({"com/velmora/util/GdprManager", "gdpr_getCountry", "()Ljava/lang/String;", {}});
+TEST_F(WindowLoopTest, TheAnsweringHostIsInstalledAndAnswersFromTheNextFrame) {
+    const auto country = engine::hostCalls().callStaticString(
+        {"com/velmora/util/GdprManager", "gdpr_getCountry", "()Ljava/lang/String;", {}});
     EXPECT_EQ(country, std::optional<std::string>("ES"));
     EXPECT_FALSE(SudokuNetwork::ShardeInstance()->m_bLogin);
     const int before = hDataManager::SharedInstance()->m_iHint;
@@ -403,8 +398,7 @@ TEST_F(WindowLoopTest, TheAnsweringHostIsInstalledAndAnswersFromTheNextFrame)
     EXPECT_EQ(hDataManager::SharedInstance()->m_iHint, before + 5);
 }
 
-TEST_F(WindowLoopTest, ShotDrawsTheRunningSceneWithTheWindowsRenderer)
-{
+TEST_F(WindowLoopTest, ShotDrawsTheRunningSceneWithTheWindowsRenderer) {
     // A 40 x 40 red square in the middle, drawn from a real picture file.
     const fs::path picture = dataDir() / "red.png";
     {

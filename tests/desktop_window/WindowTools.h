@@ -24,8 +24,7 @@ namespace window_tools {
 inline int ignoreXError(Display*, XErrorEvent*) { return 0; }
 
 // What a window manager's close button does: ask the client to delete its window.
-inline void closeWindow(const std::string& window)
-{
+inline void closeWindow(const std::string& window) {
     XSetErrorHandler(ignoreXError);
     Display* display = XOpenDisplay(nullptr);
     ASSERT_NE(display, nullptr);
@@ -42,8 +41,7 @@ inline void closeWindow(const std::string& window)
 }
 
 // Output of a command (xdotool).
-inline std::string output(const std::string& command)
-{
+inline std::string output(const std::string& command) {
     std::string text;
     if (FILE* pipe = ::popen(command.c_str(), "r")) {
         char buffer[256];
@@ -63,8 +61,7 @@ struct WindowPicture {
     std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
 };
 
-inline std::optional<WindowPicture> captureWindow(unsigned long window)
-{
+inline std::optional<WindowPicture> captureWindow(unsigned long window) {
     XSetErrorHandler(ignoreXError);
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) return std::nullopt;
@@ -87,8 +84,7 @@ inline std::optional<WindowPicture> captureWindow(unsigned long window)
 }
 
 // Writes the window's picture as a PNG, to be looked at.
-inline void savePicture(const WindowPicture& picture, const std::filesystem::path& file)
-{
+inline void savePicture(const WindowPicture& picture, const std::filesystem::path& file) {
     std::vector<std::uint8_t> rgba;
     rgba.reserve(picture.pixels.size() * 4);
     for (const std::uint32_t p : picture.pixels) {

@@ -26,16 +26,15 @@ public:
 
     // Starts Xvfb and points DISPLAY at it. False with the reason when no
     // server could be started (then the caller skips).
-    bool start(std::string& why)
-    {
+    bool start(std::string& why) {
         int fds[2];
         if (::pipe(fds) != 0) {
             why = "no pipe";
             return false;
         }
         std::string fd = std::to_string(fds[1]);
-        const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x1024x24",
-                              "-nolisten", "tcp", "-noreset", nullptr};
+        const char* argv[] = {"Xvfb",         "-displayfd", fd.c_str(), "-screen",  "0",
+                              "1024x1024x24", "-nolisten",  "tcp",      "-noreset", nullptr};
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addclose(&actions, fds[0]);
@@ -69,8 +68,7 @@ public:
         return true;
     }
 
-    void stop()
-    {
+    void stop() {
         if (pid_ <= 0) return;
         ::kill(pid_, SIGTERM);
         ::waitpid(pid_, nullptr, 0);
@@ -88,22 +86,19 @@ private:
 // its TearDownTestSuite; each test skips with the reason when it did not start.
 class SuiteXServer {
 public:
-    static void start()
-    {
+    static void start() {
         std::string why;
         skipReason() = server().start(why) ? std::string() : why;
     }
     static void stop() { server().stop(); }
     // Empty while the server runs.
-    static std::string& skipReason()
-    {
+    static std::string& skipReason() {
         static std::string reason;
         return reason;
     }
 
 private:
-    static XServer& server()
-    {
+    static XServer& server() {
         static XServer instance;
         return instance;
     }
@@ -116,8 +111,7 @@ class WithSuiteXServer : public Base {
 protected:
     static void SetUpTestSuite() { SuiteXServer::start(); }
     static void TearDownTestSuite() { SuiteXServer::stop(); }
-    void SetUp() override
-    {
+    void SetUp() override {
         const std::string& skipReason = SuiteXServer::skipReason();
         if (!skipReason.empty()) GTEST_SKIP() << "no X server: " << skipReason;
         Base::SetUp();

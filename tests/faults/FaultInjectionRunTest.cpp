@@ -54,14 +54,14 @@ const std::vector<Fault> kFaults{Fault::Empty,     Fault::Truncated, Fault::Rand
 
 std::string nameOf(Fault fault) {
     switch (fault) {
-        case Fault::Empty: return "empty";
-        case Fault::Truncated: return "truncated";
-        case Fault::RandomBytes: return "random bytes";
-        case Fault::Huge: return "huge";
-        case Fault::Directory: return "directory";
-        case Fault::Fifo: return "FIFO";
-        case Fault::DanglingSymlink: return "dangling symlink";
-        case Fault::ReadOnly: return "read-only";
+    case Fault::Empty: return "empty";
+    case Fault::Truncated: return "truncated";
+    case Fault::RandomBytes: return "random bytes";
+    case Fault::Huge: return "huge";
+    case Fault::Directory: return "directory";
+    case Fault::Fifo: return "FIFO";
+    case Fault::DanglingSymlink: return "dangling symlink";
+    case Fault::ReadOnly: return "read-only";
     }
     return "?";
 }
@@ -81,8 +81,7 @@ std::vector<std::string> dataFiles() {
 // The files of the game in progress are replaced only together: when one of
 // them is broken the others keep what they held.
 bool inProgressGroup(const std::string& name) {
-    return name == game::kBoardFileName || name == game::kHistoryFileName ||
-           name == record::fileName(SAVE_STAGE_TIME);
+    return name == game::kBoardFileName || name == game::kHistoryFileName || name == record::fileName(SAVE_STAGE_TIME);
 }
 
 std::optional<std::string> contentOf(const fs::path& path) {
@@ -118,8 +117,17 @@ void handOver(const fs::path& dir) {
 // Starts the runner on the data folder, in dir, as the unprivileged user when
 // the test runs as root.
 int startPlay(const fs::path& dir, const fs::path& data) {
-    std::vector<std::string> words{SUDOKU_RUNNER, "--headless", "--now",  kNow,   "--data", data.string(),
-                                   "--play",      "10",         "1",      "--script", (dir / "script.txt").string()};
+    std::vector<std::string> words{SUDOKU_RUNNER,
+                                   "--headless",
+                                   "--now",
+                                   kNow,
+                                   "--data",
+                                   data.string(),
+                                   "--play",
+                                   "10",
+                                   "1",
+                                   "--script",
+                                   (dir / "script.txt").string()};
     std::ofstream(dir / "script.txt") << kPlayScript;
     handOver(dir);
     handOver(data);
@@ -178,20 +186,20 @@ protected:
             ASSERT_TRUE(faults::makeSpecialFile(target.string(), kind)) << target;
         };
         switch (c.fault) {
-            case Fault::Empty: writeFile(target, ""); break;
-            case Fault::Truncated: writeFile(target, before.substr(0, before.size() / 2)); break;
-            case Fault::RandomBytes: {
-                std::mt19937 random(static_cast<unsigned>(index));
-                std::string bytes(4096, '\0');
-                for (char& b : bytes) b = static_cast<char>(random() & 0xff);
-                writeFile(target, bytes);
-                break;
-            }
-            case Fault::Huge: writeFile(target, std::string(12 * 1024 * 1024, ',')); break;
-            case Fault::Directory: replaceWith(faults::SpecialFile::Directory); break;
-            case Fault::Fifo: replaceWith(faults::SpecialFile::Fifo); break;
-            case Fault::DanglingSymlink: replaceWith(faults::SpecialFile::DanglingSymlink); break;
-            case Fault::ReadOnly: ::chmod(target.c_str(), 0444); break;
+        case Fault::Empty: writeFile(target, ""); break;
+        case Fault::Truncated: writeFile(target, before.substr(0, before.size() / 2)); break;
+        case Fault::RandomBytes: {
+            std::mt19937 random(static_cast<unsigned>(index));
+            std::string bytes(4096, '\0');
+            for (char& b : bytes) b = static_cast<char>(random() & 0xff);
+            writeFile(target, bytes);
+            break;
+        }
+        case Fault::Huge: writeFile(target, std::string(12 * 1024 * 1024, ',')); break;
+        case Fault::Directory: replaceWith(faults::SpecialFile::Directory); break;
+        case Fault::Fifo: replaceWith(faults::SpecialFile::Fifo); break;
+        case Fault::DanglingSymlink: replaceWith(faults::SpecialFile::DanglingSymlink); break;
+        case Fault::ReadOnly: ::chmod(target.c_str(), 0444); break;
         }
     }
 
@@ -251,7 +259,7 @@ TEST_F(FaultInjectionRunTest, EveryDataFileBrokenEveryWayLeavesTheOthersAsTheyWo
         for (std::size_t i = first; i < last; ++i) {
             checkCase(cases[i], runner_harness::finishRunner(pids[i - first], 60));
             ::chmod((cases[i].data() / cases[i].file).c_str(), 0644);
-            fs::remove_all(cases[i].dir);   // the huge files go at once
+            fs::remove_all(cases[i].dir);  // the huge files go at once
         }
     }
 }

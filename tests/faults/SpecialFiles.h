@@ -8,14 +8,14 @@ namespace faults {
 
 enum class SpecialFile {
     Directory,
-    Fifo,              // a named pipe with no writer: an open for reading waits for one
+    Fifo,  // a named pipe with no writer: an open for reading waits for one
     Socket,
-    Device,            // a link to /dev/zero, which never ends
+    Device,  // a link to /dev/zero, which never ends
     DanglingSymlink,
 };
 
 const std::vector<SpecialFile>& allSpecialFiles();
-std::string nameOf(SpecialFile kind);   // "Directory", "Fifo", ... (usable as a test name)
+std::string nameOf(SpecialFile kind);  // "Directory", "Fifo", ... (usable as a test name)
 
 // Makes the thing at path (which must not exist yet); false when it could not.
 bool makeSpecialFile(const std::string& path, SpecialFile kind);

@@ -40,7 +40,7 @@ bool runOne(const fs::path& file) {
     const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     // A copy of exactly the file's size, so a read past its end is a read past the buffer.
     const std::vector<std::uint8_t> data(bytes.begin(), bytes.end());
-    static const std::uint8_t nothing = 0;   // libFuzzer never passes a null pointer either
+    static const std::uint8_t nothing = 0;  // libFuzzer never passes a null pointer either
     LLVMFuzzerTestOneInput(data.empty() ? &nothing : data.data(), data.size());
     return true;
 }

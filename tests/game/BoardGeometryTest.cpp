@@ -8,23 +8,20 @@ protected:
     game::BoardGeometry g = game::BoardGeometry::fromFrame(240.0f, 425.0f, 434.0f, 434.0f);
 };
 
-TEST_F(BoardGeometryTest, OriginIsTheFrameTopLeft)
-{
+TEST_F(BoardGeometryTest, OriginIsTheFrameTopLeft) {
     EXPECT_FLOAT_EQ(g.origin.x, 23.0f);
     EXPECT_FLOAT_EQ(g.origin.y, 642.0f);
     EXPECT_FLOAT_EQ(g.cellWidth, 48.0f);
     EXPECT_FLOAT_EQ(g.cellHeight, 48.0f);
 }
 
-TEST_F(BoardGeometryTest, FirstCellIsHalfACellInFromTheOrigin)
-{
+TEST_F(BoardGeometryTest, FirstCellIsHalfACellInFromTheOrigin) {
     const game::BoardPoint p = g.cellCentre(0, 0);
     EXPECT_FLOAT_EQ(p.x, g.origin.x + 24.0f);
     EXPECT_FLOAT_EQ(p.y, g.origin.y - 24.0f);
 }
 
-TEST_F(BoardGeometryTest, EachBoxBoundaryAddsOneUnit)
-{
+TEST_F(BoardGeometryTest, EachBoxBoundaryAddsOneUnit) {
     const game::BoardPoint p = g.cellCentre(3, 0);
     EXPECT_FLOAT_EQ(p.x, g.origin.x + 3.5f * 48.0f + 1.0f);
     EXPECT_FLOAT_EQ(p.y, g.origin.y - 24.0f);
@@ -36,13 +33,12 @@ TEST_F(BoardGeometryTest, EachBoxBoundaryAddsOneUnit)
     EXPECT_FLOAT_EQ(r.y, g.origin.y - 5.5f * 48.0f - 1.0f);
 }
 
-TEST(BoxCell, RowMajorBoxesAndPositions)
-{
+TEST(BoxCell, RowMajorBoxesAndPositions) {
     struct Case {
         int box, pos, row, column;
     };
-    for (const Case c : {Case{4, 4, 4, 4}, Case{8, 0, 6, 6}, Case{2, 5, 1, 8}, Case{0, 0, 0, 0},
-                         Case{8, 8, 8, 8}, Case{3, 2, 3, 2}}) {
+    for (const Case c :
+         {Case{4, 4, 4, 4}, Case{8, 0, 6, 6}, Case{2, 5, 1, 8}, Case{0, 0, 0, 0}, Case{8, 8, 8, 8}, Case{3, 2, 3, 2}}) {
         const game::CellIndex cell = game::boxCell(c.box, c.pos);
         EXPECT_EQ(cell.row, c.row) << c.box << "," << c.pos;
         EXPECT_EQ(cell.column, c.column) << c.box << "," << c.pos;

@@ -10,10 +10,9 @@
 
 namespace {
 
-using Pair = std::tuple<int, int, int, int>;   // first x, y, second x, y
+using Pair = std::tuple<int, int, int, int>;  // first x, y, second x, y
 
-std::vector<Pair> conflictsOf(const std::string& text)
-{
+std::vector<Pair> conflictsOf(const std::string& text) {
     BoardText board(text);
     game::ConflictList list;
     game::findConflicts(board.grid, list);
@@ -26,14 +25,12 @@ std::vector<Pair> conflictsOf(const std::string& text)
     return pairs;
 }
 
-std::string withCells(std::string board, std::initializer_list<std::pair<int, char>> cells)
-{
+std::string withCells(std::string board, std::initializer_list<std::pair<int, char>> cells) {
     for (const auto& [index, ch] : cells) board[static_cast<std::size_t>(index)] = ch;
     return board;
 }
 
-std::set<std::pair<int, int>> cellSet(const game::CellList& list)
-{
+std::set<std::pair<int, int>> cellSet(const game::CellList& list) {
     std::set<std::pair<int, int>> cells;
     for (const game::CellRef c : list) cells.emplace(c.x, c.y);
     return cells;
@@ -49,34 +46,29 @@ struct ConflictCase {
 
 class Conflicts : public ::testing::TestWithParam<ConflictCase> {};
 
-TEST_P(Conflicts, PairsInTheOrderFound)
-{
-    EXPECT_EQ(conflictsOf(GetParam().board), GetParam().pairs);
-}
+TEST_P(Conflicts, PairsInTheOrderFound) { EXPECT_EQ(conflictsOf(GetParam().board), GetParam().pairs); }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Conflicts,
     ::testing::Values(
-        ConflictCase{"EmptyBoard", emptyBoard(), {}},
-        ConflictCase{"SolvedBoard", solvedBoard(), {}},
+        ConflictCase{"EmptyBoard", emptyBoard(), {}}, ConflictCase{"SolvedBoard", solvedBoard(), {}},
         // A given repeated by a player's digit: found from the player's cell only.
         ConflictCase{"EnteredRepeatsAGivenInTheRow", withCells(emptyBoard(), {{0, '5'}, {4, 'e'}}), {{4, 0, 0, 0}}},
         ConflictCase{"GivensNeverConflictWithEachOther", withCells(emptyBoard(), {{0, '5'}, {4, '5'}}), {}},
         // Two player digits: found from both sides.
-        ConflictCase{"TwoEnteredInAColumn", withCells(emptyBoard(), {{2, 'c'}, {2 + 9 * 7, 'c'}}),
-                     {{2, 0, 2, 7}, {2, 7, 2, 0}}},
+        ConflictCase{
+            "TwoEnteredInAColumn", withCells(emptyBoard(), {{2, 'c'}, {2 + 9 * 7, 'c'}}), {{2, 0, 2, 7}, {2, 7, 2, 0}}},
         // Box rule for cells off each other's row and column.
-        ConflictCase{"TwoEnteredInABoxDiagonal", withCells(emptyBoard(), {{0, 'e'}, {10, 'e'}}),
-                     {{0, 0, 1, 1}, {1, 1, 0, 0}}},
+        ConflictCase{
+            "TwoEnteredInABoxDiagonal", withCells(emptyBoard(), {{0, 'e'}, {10, 'e'}}), {{0, 0, 1, 1}, {1, 1, 0, 0}}},
         // Same row inside a box: the row rule alone reports it.
-        ConflictCase{"SameRowInsideABoxCountsOnce", withCells(emptyBoard(), {{0, 'e'}, {1, 'e'}}),
-                     {{0, 0, 1, 0}, {1, 0, 0, 0}}},
+        ConflictCase{
+            "SameRowInsideABoxCountsOnce", withCells(emptyBoard(), {{0, 'e'}, {1, 'e'}}), {{0, 0, 1, 0}, {1, 0, 0, 0}}},
         ConflictCase{"MemoCellsNeverConflict", withCells(emptyBoard(), {{0, 'm'}, {1, 'm'}}), {}},
         ConflictCase{"DifferentDigitsNoConflict", withCells(emptyBoard(), {{0, 'a'}, {1, 'b'}}), {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Conflicts, AWrongDigitInASolvedBoardIsFoundInRowColumnAndBox)
-{
+TEST(Conflicts, AWrongDigitInASolvedBoardIsFoundInRowColumnAndBox) {
     // Cell (1, 0) holds an entered 1 instead of 3: it repeats the given 1s
     // of its row, column and box, found from the entered cell only.
     std::string board = solvedBoard();
@@ -90,14 +82,12 @@ TEST(Conflicts, AWrongDigitInASolvedBoardIsFoundInRowColumnAndBox)
     }
 }
 
-TEST(Conflicts, AFullBoardOfEnteredDigitsNeverOverflowsTheBuffer)
-{
+TEST(Conflicts, AFullBoardOfEnteredDigitsNeverOverflowsTheBuffer) {
     const auto pairs = conflictsOf(std::string(81, 'e'));
     EXPECT_EQ(static_cast<int>(pairs.size()), 81 * 20);
 }
 
-TEST(Conflicts, ListsCompareByTheirPairs)
-{
+TEST(Conflicts, ListsCompareByTheirPairs) {
     BoardText a(withCells(emptyBoard(), {{0, 'e'}, {1, 'e'}}));
     BoardText b(withCells(emptyBoard(), {{0, 'e'}, {2, 'e'}}));
     game::ConflictList la, la2, lb;
@@ -108,8 +98,7 @@ TEST(Conflicts, ListsCompareByTheirPairs)
     EXPECT_FALSE(la.sameAs(lb));
 }
 
-TEST(Counts, BlankAndTouchedCells)
-{
+TEST(Counts, BlankAndTouchedCells) {
     struct Case {
         std::string board;
         int blank;
@@ -123,19 +112,18 @@ TEST(Counts, BlankAndTouchedCells)
     }
 }
 
-TEST(CompleteDigits, ChangeAfterAnEntryOrAnErase)
-{
+TEST(CompleteDigits, ChangeAfterAnEntryOrAnErase) {
     // Column 0 of the solved board holds each digit once; make the 4s count.
     const std::string solved = solvedBoard();
     struct Case {
         const char* name;
         std::string board;
         int x, y;
-        std::int32_t stateAfter;   // the changed cell's state when checked
+        std::int32_t stateAfter;  // the changed cell's state when checked
         game::FullChange change;
     };
     std::string entered4 = solved;
-    entered4[9 * 4 + 0] = 'd';   // (0, 4) is a 4 of the solved board
+    entered4[9 * 4 + 0] = 'd';  // (0, 4) is a 4 of the solved board
     std::string tenFours = entered4;
     tenFours[1] = 'd';
     const std::vector<Case> cases = {
@@ -155,25 +143,23 @@ TEST(CompleteDigits, ChangeAfterAnEntryOrAnErase)
     EXPECT_EQ(game::fullNumChange(fewer.grid, none), game::FullChange::None);
 }
 
-TEST(CompleteDigits, AtLoadExactlyNineCopies)
-{
+TEST(CompleteDigits, AtLoadExactlyNineCopies) {
     BoardText solved(solvedBoard());
     for (int d = 1; d <= 9; ++d) EXPECT_TRUE(game::loadedComplete(solved.grid, d)) << d;
-    BoardText ten(withCells(solvedBoard(), {{0, '4'}}));   // 5 becomes a tenth 4
+    BoardText ten(withCells(solvedBoard(), {{0, '4'}}));  // 5 becomes a tenth 4
     EXPECT_FALSE(game::loadedComplete(ten.grid, 4));
     EXPECT_FALSE(game::loadedComplete(ten.grid, 5));
 }
 
-TEST(MemoPeers, PlacingAFiveClearsMemoFiveFromRowColumnAndBoxOnly)
-{
+TEST(MemoPeers, PlacingAFiveClearsMemoFiveFromRowColumnAndBoxOnly) {
     BoardText board(emptyBoard());
-    board.setMemos(0, 2, {5});       // row 2
-    board.setMemos(8, 2, {5, 1});    // row 2
-    board.setMemos(4, 8, {5});       // column 4
-    board.setMemos(3, 1, {5});       // box 1, other row and column
-    board.setMemos(5, 2, {4});       // row 2 but no 5
-    board.setMemos(0, 0, {5});       // not a peer
-    board.setMemos(3, 2, {5});       // row 2 and box 1: listed once
+    board.setMemos(0, 2, {5});     // row 2
+    board.setMemos(8, 2, {5, 1});  // row 2
+    board.setMemos(4, 8, {5});     // column 4
+    board.setMemos(3, 1, {5});     // box 1, other row and column
+    board.setMemos(5, 2, {4});     // row 2 but no 5
+    board.setMemos(0, 0, {5});     // not a peer
+    board.setMemos(3, 2, {5});     // row 2 and box 1: listed once
     SudokuData& placed = board.at(4, 2);
     placed.num = 5;
     placed.state = CELL_ENTERED;
@@ -183,8 +169,7 @@ TEST(MemoPeers, PlacingAFiveClearsMemoFiveFromRowColumnAndBoxOnly)
     EXPECT_EQ(game::memoPeers(board.grid, placed).count, 5);
 }
 
-TEST(Highlights, AreaOfTheTopLeftCell)
-{
+TEST(Highlights, AreaOfTheTopLeftCell) {
     const auto cells = game::areaCells(0, 0);
     EXPECT_EQ(cells.count, 20);
     std::set<std::pair<int, int>> expected;
@@ -196,8 +181,7 @@ TEST(Highlights, AreaOfTheTopLeftCell)
     EXPECT_EQ(cellSet(cells), expected);
 }
 
-TEST(Highlights, AreaHasTwentyDistinctPeersEverywhere)
-{
+TEST(Highlights, AreaHasTwentyDistinctPeersEverywhere) {
     for (int y = 0; y < 9; ++y) {
         for (int x = 0; x < 9; ++x) {
             const auto cells = game::areaCells(x, y);
@@ -209,15 +193,13 @@ TEST(Highlights, AreaHasTwentyDistinctPeersEverywhere)
     }
 }
 
-TEST(Highlights, SameDigitIncludesTheSelectedCell)
-{
+TEST(Highlights, SameDigitIncludesTheSelectedCell) {
     BoardText board(withCells(emptyBoard(), {{0, '5'}, {40, 'e'}, {80, 'e'}, {1, 'c'}}));
     const auto cells = game::sameNumCells(board.grid, 5);
     EXPECT_EQ(cellSet(cells), (std::set<std::pair<int, int>>{{0, 0}, {4, 4}, {8, 8}}));
 }
 
-TEST(Selection, TouchPointsToCells)
-{
+TEST(Selection, TouchPointsToCells) {
     game::BoardGeometry g;
     g.origin = {10.0f, 500.0f};
     g.cellWidth = 40.0f;
@@ -227,7 +209,7 @@ TEST(Selection, TouchPointsToCells)
         int x, y;
     };
     for (const Case c : {Case{11, 499, 0, 0}, Case{49.9f, 460.1f, 0, 0}, Case{50, 460, 1, 1},
-                         Case{10 + 40 * 9 + 2, 500 - 40 * 9 - 2, 8, 8},   // the frame's lower-right corner
+                         Case{10 + 40 * 9 + 2, 500 - 40 * 9 - 2, 8, 8},  // the frame's lower-right corner
                          Case{5, 505, 0, 0}, Case{1000, -1000, 8, 8}}) {
         const game::CellRef cell = game::cellAtTouch(g, c.tx, c.ty);
         EXPECT_EQ(cell.x, c.x) << c.tx;
@@ -235,35 +217,33 @@ TEST(Selection, TouchPointsToCells)
     }
 }
 
-TEST(Selection, ArrowsWrapAround)
-{
+TEST(Selection, ArrowsWrapAround) {
     struct Case {
         int x, y, dx, dy, toX, toY;
     };
     for (const Case c : {Case{0, 3, -1, 0, 8, 3}, Case{8, 3, 1, 0, 0, 3}, Case{4, 0, 0, -1, 4, 8},
                          Case{4, 8, 0, 1, 4, 0}, Case{4, 4, 1, 0, 5, 4}}) {
-        const game::CellRef to = game::moveSelection({static_cast<std::int8_t>(c.x), static_cast<std::int8_t>(c.y)}, c.dx, c.dy);
+        const game::CellRef to =
+            game::moveSelection({static_cast<std::int8_t>(c.x), static_cast<std::int8_t>(c.y)}, c.dx, c.dy);
         EXPECT_EQ(to, (game::CellRef{static_cast<std::int8_t>(c.toX), static_cast<std::int8_t>(c.toY)}));
     }
 }
 
-TEST(KeyLooks, MemoModeFollowsTheSelectedCell)
-{
+TEST(KeyLooks, MemoModeFollowsTheSelectedCell) {
     BoardText board(withCells(emptyBoard(), {{1, '3'}, {2, 'c'}}));
     board.setMemos(0, 0, {2, 7});
     _numKeyType types[9] = {};
     ASSERT_TRUE(game::memoKeyTypes(board.at(0, 0), types));
     for (int k = 0; k < 9; ++k) EXPECT_EQ(types[k], (k == 1 || k == 6) ? NUMKEY_PRESS : NUMKEY_MEMO) << k;
-    ASSERT_TRUE(game::memoKeyTypes(board.at(3, 0), types));   // blank: all memo looks
+    ASSERT_TRUE(game::memoKeyTypes(board.at(3, 0), types));  // blank: all memo looks
     for (int k = 0; k < 9; ++k) EXPECT_EQ(types[k], NUMKEY_MEMO);
     types[0] = NUMKEY_FULL;
-    EXPECT_FALSE(game::memoKeyTypes(board.at(1, 0), types));   // given: untouched
-    EXPECT_FALSE(game::memoKeyTypes(board.at(2, 0), types));   // entered: untouched
+    EXPECT_FALSE(game::memoKeyTypes(board.at(1, 0), types));  // given: untouched
+    EXPECT_FALSE(game::memoKeyTypes(board.at(2, 0), types));  // entered: untouched
     EXPECT_EQ(types[0], NUMKEY_FULL);
 }
 
-TEST(Hint, FillsOnlyCellsWithoutADigit)
-{
+TEST(Hint, FillsOnlyCellsWithoutADigit) {
     struct Case {
         std::int32_t state;
         bool fills;
@@ -276,8 +256,7 @@ TEST(Hint, FillsOnlyCellsWithoutADigit)
     }
 }
 
-TEST(Snapshot, RoundTripsThroughAnEntry)
-{
+TEST(Snapshot, RoundTripsThroughAnEntry) {
     BoardText board(withCells(emptyBoard(), {{0, '5'}, {1, 'c'}}));
     board.setMemos(2, 0, {1, 9});
     board.at(1, 0).answer = 3;
@@ -289,7 +268,7 @@ TEST(Snapshot, RoundTripsThroughAnEntry)
     EXPECT_EQ(e.keyTypes, 0b100);
     EXPECT_EQ(e.memoMode, 0);
     EXPECT_EQ(e.board[2].memoBits, 0x101u);
-    EXPECT_EQ(e.board[0].memoBits, 0u);   // a given has no flags
+    EXPECT_EQ(e.board[0].memoBits, 0u);  // a given has no flags
     EXPECT_EQ(e.board[1].num, 3);
     EXPECT_EQ(e.board[1].state, CELL_ENTERED);
 
@@ -297,7 +276,7 @@ TEST(Snapshot, RoundTripsThroughAnEntry)
     other.at(0, 0).deletememo();
     other.at(0, 0).num = 5;
     other.at(0, 0).state = CELL_GIVEN;
-    EXPECT_FALSE(game::restoreCell(other.at(0, 0), e.board[0]));   // given, unchanged
+    EXPECT_FALSE(game::restoreCell(other.at(0, 0), e.board[0]));  // given, unchanged
     EXPECT_TRUE(game::restoreCell(other.at(1, 0), e.board[1]));
     EXPECT_EQ(other.at(1, 0).num, 3);
     EXPECT_EQ(other.at(1, 0).answer, 3);
@@ -306,5 +285,5 @@ TEST(Snapshot, RoundTripsThroughAnEntry)
     EXPECT_EQ(other.at(2, 0).memo[0], 1);
     EXPECT_EQ(other.at(2, 0).memo[8], 1);
     EXPECT_EQ(other.at(2, 0).memo[4], 0);
-    EXPECT_FALSE(game::restoreCell(other.at(2, 0), e.board[2]));   // again: nothing changes
+    EXPECT_FALSE(game::restoreCell(other.at(2, 0), e.board[2]));  // again: nothing changes
 }

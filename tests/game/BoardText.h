@@ -10,8 +10,7 @@
 struct BoardText {
     game::Grid grid;
 
-    explicit BoardText(const std::string& text)
-    {
+    explicit BoardText(const std::string& text) {
         int i = 0;
         for (const char ch : text) {
             if (ch == ' ') continue;
@@ -36,8 +35,7 @@ struct BoardText {
 
     SudokuData& at(int x, int y) { return grid[y][x]; }
 
-    void setMemos(int x, int y, std::initializer_list<int> digits)
-    {
+    void setMemos(int x, int y, std::initializer_list<int> digits) {
         SudokuData& cell = at(x, y);
         cell.state = CELL_MEMO;
         for (const int d : digits) cell.memo[d - 1] = 1;
@@ -47,7 +45,6 @@ struct BoardText {
 // 81 blanks.
 inline std::string emptyBoard() { return std::string(81, '.'); }
 // A solved board, all given.
-inline std::string solvedBoard()
-{
+inline std::string solvedBoard() {
     return "534678912672195348198342567859761423426853791713924856961537284287419635345286179";
 }

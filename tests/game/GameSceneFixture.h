@@ -18,11 +18,13 @@
 #include "game/SudokuGame.h"
 
 // Row 0: givens 1..9; row 1: blanks A..I; then a mix.
-inline const std::string kLevel = "123456789" "ABCDEFGHI" + std::string(63, 'E');
+inline const std::string kLevel =
+    "123456789"
+    "ABCDEFGHI" +
+    std::string(63, 'E');
 
 // The first direct child sprite showing the image.
-inline engine::Sprite* findSprite(engine::Node* parent, const std::string& image)
-{
+inline engine::Sprite* findSprite(engine::Node* parent, const std::string& image) {
     for (engine::Node* child : parent->getChildren()) {
         auto* sprite = dynamic_cast<engine::Sprite*>(child);
         if (sprite != nullptr && sprite->getFileName() == image) return sprite;
@@ -31,10 +33,9 @@ inline engine::Sprite* findSprite(engine::Node* parent, const std::string& image
 }
 
 // Direct child sprites whose image starts with the prefix.
-inline std::size_t countSprites(engine::Node* parent, const std::string& prefix)
-{
-    return static_cast<std::size_t>(std::count_if(
-        parent->getChildren().begin(), parent->getChildren().end(), [&](engine::Node* child) {
+inline std::size_t countSprites(engine::Node* parent, const std::string& prefix) {
+    return static_cast<std::size_t>(
+        std::count_if(parent->getChildren().begin(), parent->getChildren().end(), [&](engine::Node* child) {
             auto* sprite = dynamic_cast<engine::Sprite*>(child);
             return sprite != nullptr && sprite->getFileName().rfind(prefix, 0) == 0;
         }));
@@ -42,15 +43,13 @@ inline std::size_t countSprites(engine::Node* parent, const std::string& prefix)
 
 class GameSceneFixture : public EngineFixture {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         EngineFixture::SetUp();
         ASSERT_TRUE(writeTestPng(assetDir() / "ingame/board3.png", 434, 434));
         SudokuGame::m_iStage = 1;
         SudokuGame::m_bTimer = true;
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         engine::Clock::useRealTime();
         SafeareaManager::getInstance()->setScreenScale({1.0f, 1.0f});
         SafeareaManager::getInstance()->setBgScale({1.0f, 1.0f});
@@ -58,8 +57,7 @@ protected:
     }
 
     // Runs a new puzzle scene for the mode and stage; the layer, or nullptr.
-    SudokuGame* start(int level, int stage)
-    {
+    SudokuGame* start(int level, int stage) {
         hDataManager::SharedInstance()->m_iGameLevel = level;
         SudokuGame::m_iStage = stage;
         engine::Scene* scene = SudokuGame::scene();
@@ -70,19 +68,17 @@ protected:
 
     // Runs a Challenge game on the level, written where the stage picked at
     // the virtual time of day finds it; the layer, or nullptr.
-    SudokuGame* startChallenge(const std::string& level)
-    {
+    SudokuGame* startChallenge(const std::string& level) {
         engine::Clock::useVirtualTime(1'234'567'890);
         const engine::TimeOfDay now = engine::Clock::timeOfDay();
-        writeAsset(game::levelFilePath(LEVEL_CHALLENGE, game::pickChallengeStage(game::challengeSeed(now.seconds, now.microseconds))),
+        writeAsset(game::levelFilePath(LEVEL_CHALLENGE,
+                                       game::pickChallengeStage(game::challengeSeed(now.seconds, now.microseconds))),
                    level);
         return start(LEVEL_CHALLENGE, 1);
     }
 
-    std::string readData(const std::string& name) const
-    {
+    std::string readData(const std::string& name) const {
         std::ifstream in(dataDir() / name);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 };
-

@@ -8,8 +8,7 @@
 namespace {
 
 // An entry told apart by its selected column (the marker) and one cell digit.
-game::HistoryEntry entryMarked(int marker)
-{
+game::HistoryEntry entryMarked(int marker) {
     game::HistoryEntry e;
     e.selX = static_cast<std::int8_t>(marker % 100);
     e.selY = static_cast<std::int8_t>(marker / 100);
@@ -26,13 +25,12 @@ struct HistoryCase {
     const char* steps;
     int count;
     int position;
-    int shownMarker;   // marker of the current entry
-    bool undo;         // undo button enabled
-    bool redo;         // redo button enabled
+    int shownMarker;  // marker of the current entry
+    bool undo;        // undo button enabled
+    bool redo;        // redo button enabled
 };
 
-game::History play(const char* steps)
-{
+game::History play(const char* steps) {
     game::History h;
     int next = 0;
     for (const char* s = steps; *s; ++s) {
@@ -49,8 +47,7 @@ std::string repeat(char c, int n) { return std::string(static_cast<std::size_t>(
 
 class HistorySteps : public ::testing::TestWithParam<HistoryCase> {};
 
-TEST_P(HistorySteps, CountPositionAndButtons)
-{
+TEST_P(HistorySteps, CountPositionAndButtons) {
     const HistoryCase& c = GetParam();
     const game::History h = play(c.steps);
     EXPECT_EQ(h.count, c.count);
@@ -63,20 +60,18 @@ TEST_P(HistorySteps, CountPositionAndButtons)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, HistorySteps,
-    ::testing::Values(
-        HistoryCase{"FreshStage", "a", 1, 0, 0, false, false},
-        HistoryCase{"ThreeEntriesAfterTheStart", "aaaa", 4, 3, 3, true, false},
-        HistoryCase{"ThreeUndosReachTheStart", "aaaauuu", 4, 0, 0, false, true},
-        HistoryCase{"UndoAtTheStartDoesNothing", "aauuu", 2, 0, 0, false, true},
-        HistoryCase{"OneUndoEnablesBoth", "aaau", 3, 1, 1, true, true},
-        HistoryCase{"RedoBackToTheLast", "aaauur", 3, 1, 1, true, true},
-        HistoryCase{"RedoAtTheEndDoesNothing", "aaauurrr", 3, 2, 2, true, false},
-        HistoryCase{"NewEntryAfterUndoDropsTheRest", "aaaauua", 3, 2, 4, true, false},
-        HistoryCase{"NewEntryAtTheStartKeepsOnlyTheStart", "aaauua", 2, 1, 3, true, false}),
+    ::testing::Values(HistoryCase{"FreshStage", "a", 1, 0, 0, false, false},
+                      HistoryCase{"ThreeEntriesAfterTheStart", "aaaa", 4, 3, 3, true, false},
+                      HistoryCase{"ThreeUndosReachTheStart", "aaaauuu", 4, 0, 0, false, true},
+                      HistoryCase{"UndoAtTheStartDoesNothing", "aauuu", 2, 0, 0, false, true},
+                      HistoryCase{"OneUndoEnablesBoth", "aaau", 3, 1, 1, true, true},
+                      HistoryCase{"RedoBackToTheLast", "aaauur", 3, 1, 1, true, true},
+                      HistoryCase{"RedoAtTheEndDoesNothing", "aaauurrr", 3, 2, 2, true, false},
+                      HistoryCase{"NewEntryAfterUndoDropsTheRest", "aaaauua", 3, 2, 4, true, false},
+                      HistoryCase{"NewEntryAtTheStartKeepsOnlyTheStart", "aaauua", 2, 1, 3, true, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(History, TheHundredAndFirstEntryDropsTheOldest)
-{
+TEST(History, TheHundredAndFirstEntryDropsTheOldest) {
     const game::History h = play(repeat('a', 101).c_str());
     EXPECT_EQ(h.count, 100);
     EXPECT_EQ(h.position, 99);
@@ -85,8 +80,7 @@ TEST(History, TheHundredAndFirstEntryDropsTheOldest)
     for (int i = 0; i < 100; ++i) EXPECT_EQ(markerOf(h.entries[static_cast<std::size_t>(i)]), i + 1) << i;
 }
 
-TEST(History, NinetyNineUndosOfAFullHistoryReachTheOldestKeptEntryNotTheStart)
-{
+TEST(History, NinetyNineUndosOfAFullHistoryReachTheOldestKeptEntryNotTheStart) {
     game::History h = play(repeat('a', 105).c_str());
     for (int i = 0; i < 99; ++i) EXPECT_TRUE(h.undo()) << i;
     EXPECT_FALSE(h.undo());
@@ -96,8 +90,7 @@ TEST(History, NinetyNineUndosOfAFullHistoryReachTheOldestKeptEntryNotTheStart)
     EXPECT_TRUE(h.redoEnabled());
 }
 
-TEST(History, AppendingToAFullHistoryAfterAnUndoTruncatesInsteadOfDropping)
-{
+TEST(History, AppendingToAFullHistoryAfterAnUndoTruncatesInsteadOfDropping) {
     game::History h = play((repeat('a', 100) + "u").c_str());
     h.append(entryMarked(500));
     EXPECT_EQ(h.count, 100);
@@ -107,8 +100,7 @@ TEST(History, AppendingToAFullHistoryAfterAnUndoTruncatesInsteadOfDropping)
     EXPECT_EQ(markerOf(h.entries[99]), 500);
 }
 
-TEST(History, AnEntryKeepsEveryCellField)
-{
+TEST(History, AnEntryKeepsEveryCellField) {
     game::HistoryEntry e;
     e.selX = 8;
     e.selY = -1;
@@ -136,20 +128,19 @@ TEST(History, AnEntryKeepsEveryCellField)
         const auto& a = e.board[static_cast<std::size_t>(i)];
         const auto& b = back.board[static_cast<std::size_t>(i)];
         EXPECT_EQ(std::tie(a.x, a.y, a.num, a.answer, a.state, a.memoBits),
-                  std::tie(b.x, b.y, b.num, b.answer, b.state, b.memoBits)) << i;
+                  std::tie(b.x, b.y, b.num, b.answer, b.state, b.memoBits))
+            << i;
     }
 }
 
-TEST(History, ConsistencyOfCountAndPosition)
-{
+TEST(History, ConsistencyOfCountAndPosition) {
     struct Case {
         int count;
         int position;
         bool ok;
     };
-    for (const Case c : {Case{0, 0, true}, Case{0, 1, false}, Case{1, 0, true}, Case{1, 1, false},
-                         Case{100, 99, true}, Case{101, 0, false}, Case{-1, 0, false},
-                         Case{5, -1, false}}) {
+    for (const Case c : {Case{0, 0, true}, Case{0, 1, false}, Case{1, 0, true}, Case{1, 1, false}, Case{100, 99, true},
+                         Case{101, 0, false}, Case{-1, 0, false}, Case{5, -1, false}}) {
         game::History h;
         h.count = c.count;
         h.position = c.position;
@@ -157,17 +148,15 @@ TEST(History, ConsistencyOfCountAndPosition)
     }
 }
 
-TEST(HistoryPacking, CompleteFlagsRoundTrip)
-{
+TEST(HistoryPacking, CompleteFlagsRoundTrip) {
     const int full[9] = {1, 0, 0, 1, 0, 0, 0, 0, 1};
     const std::int32_t packed = game::packFullFlags(full);
     EXPECT_EQ(packed, 0b100001001);
     for (int k = 0; k < 9; ++k) EXPECT_EQ(game::fullFlag(packed, k), full[k] != 0) << k;
 }
 
-TEST(HistoryPacking, KeyTypesRoundTripOutsideMemoModeOnly)
-{
-    const _numKeyType normal[9] = {NUMKEY_NORMAL, NUMKEY_FULL, NUMKEY_NORMAL, NUMKEY_NORMAL, NUMKEY_FULL,
+TEST(HistoryPacking, KeyTypesRoundTripOutsideMemoModeOnly) {
+    const _numKeyType normal[9] = {NUMKEY_NORMAL, NUMKEY_FULL,   NUMKEY_NORMAL, NUMKEY_NORMAL, NUMKEY_FULL,
                                    NUMKEY_NORMAL, NUMKEY_NORMAL, NUMKEY_NORMAL, NUMKEY_FULL};
     const std::int32_t packed = game::packKeyTypes(normal);
     EXPECT_EQ(packed, 0b100010010);

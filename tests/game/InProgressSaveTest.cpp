@@ -42,7 +42,8 @@ Game play(int moves, int position) {
         game.history.append(entry);
     }
     while (game.history.position > position) game.history.undo();
-    for (std::size_t i = 0; i < game.board.size(); ++i) game.board[i] = game::savedCellOf(game.history.current().board[i]);
+    for (std::size_t i = 0; i < game.board.size(); ++i)
+        game.board[i] = game::savedCellOf(game.history.current().board[i]);
     return game;
 }
 
@@ -70,7 +71,8 @@ protected:
 TEST_F(InProgressSaveTest, ASavedGameResumesWithItsBoardHistoryAndClock) {
     const Game game = play(12, 7);
     save(game, 3725);
-    EXPECT_EQ(fileNames(), (std::set<std::string>{"GameSaveFile.plist", "undoData.dat", "save_5.plist", "save_3.plist"}));
+    EXPECT_EQ(fileNames(),
+              (std::set<std::string>{"GameSaveFile.plist", "undoData.dat", "save_5.plist", "save_3.plist"}));
     EXPECT_EQ(readRecord(SAVE_STAGE_TIME), "3725,");
     EXPECT_EQ(readBytes("undoData.dat").size(), 98308u);
 
@@ -110,19 +112,19 @@ TEST_F(InProgressSaveTest, DamagedFilesGiveADefinedResume) {
         return bytes;
     };
     std::string boardOnGiven = goodBoard;
-    boardOnGiven.replace(0, 2, "5,");   // cell 0 is given
+    boardOnGiven.replace(0, 2, "5,");  // cell 0 is given
     std::string boardPast81 = goodBoard + "4,M12,";
     std::string boardDifferent = goodBoard;
-    boardDifferent.replace(boardDifferent.rfind("M"), 1, "9");   // the memo cell now holds digits
+    boardDifferent.replace(boardDifferent.rfind("M"), 1, "9");  // the memo cell now holds digits
 
     SavedBoard noBoard{};
     const struct {
         const char* what;
-        const char* file;        // the damaged file
-        std::string bytes;       // its content, unless a directory takes its place
+        const char* file;   // the damaged file
+        std::string bytes;  // its content, unless a directory takes its place
         bool directory;
-        SavedBoard board;        // the board resumed
-        bool history;            // whether the history comes back
+        SavedBoard board;  // the board resumed
+        bool history;      // whether the history comes back
     } cases[] = {
         {"history truncated", "undoData.dat", goodHistory.substr(0, 98307), false, game.board, false},
         {"history too long", "undoData.dat", goodHistory + "x", false, game.board, false},
@@ -183,7 +185,8 @@ TEST_F(InProgressSaveTest, AnInterruptedSaveIsFinishedBeforeReading) {
     ASSERT_TRUE(resumed.history.has_value());
     EXPECT_EQ(resumed.history->count, 4);
     EXPECT_EQ(readRecord(SAVE_STAGE_TIME), "120,");
-    EXPECT_EQ(fileNames(), (std::set<std::string>{"GameSaveFile.plist", "undoData.dat", "save_5.plist", "save_3.plist"}));
+    EXPECT_EQ(fileNames(),
+              (std::set<std::string>{"GameSaveFile.plist", "undoData.dat", "save_5.plist", "save_3.plist"}));
 }
 
 }  // namespace

@@ -8,21 +8,20 @@
 
 namespace {
 
-std::span<const std::uint8_t> bytesOf(const std::string& text)
-{
+std::span<const std::uint8_t> bytesOf(const std::string& text) {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
 // Row 0 holds the given digits 1..9, row 1 the blanks A..I, the rest blanks 'E'.
-std::string sampleLevel()
-{
-    return "123456789" "ABCDEFGHI" + std::string(63, 'E');
+std::string sampleLevel() {
+    return "123456789"
+           "ABCDEFGHI" +
+           std::string(63, 'E');
 }
 
 }  // namespace
 
-TEST(LevelFile, NineDigitsLoadNineGivensOfRowZero)
-{
+TEST(LevelFile, NineDigitsLoadNineGivensOfRowZero) {
     const auto board = game::parseLevel(bytesOf(sampleLevel()));
     ASSERT_TRUE(board.has_value());
     for (int c = 0; c < 9; ++c) {
@@ -33,8 +32,7 @@ TEST(LevelFile, NineDigitsLoadNineGivensOfRowZero)
     }
 }
 
-TEST(LevelFile, LettersAToILoadBlanksWithTheirSolutions)
-{
+TEST(LevelFile, LettersAToILoadBlanksWithTheirSolutions) {
     const auto board = game::parseLevel(bytesOf(sampleLevel()));
     ASSERT_TRUE(board.has_value());
     for (int c = 0; c < 9; ++c) {
@@ -45,8 +43,7 @@ TEST(LevelFile, LettersAToILoadBlanksWithTheirSolutions)
     }
 }
 
-TEST(LevelFile, FiveThenCIsAGivenFiveAndABlankThree)
-{
+TEST(LevelFile, FiveThenCIsAGivenFiveAndABlankThree) {
     const auto board = game::parseLevel(bytesOf("5C" + std::string(79, 'A')));
     ASSERT_TRUE(board.has_value());
     EXPECT_TRUE((*board)[0].given);
@@ -55,8 +52,7 @@ TEST(LevelFile, FiveThenCIsAGivenFiveAndABlankThree)
     EXPECT_EQ((*board)[1].answer, 3);
 }
 
-TEST(LevelFile, BytesAfterTheEightyFirstAreIgnored)
-{
+TEST(LevelFile, BytesAfterTheEightyFirstAreIgnored) {
     const std::string level = sampleLevel();
     const auto plain = game::parseLevel(bytesOf(level));
     for (const std::string& tail : {std::string("\n"), std::string("\r\n"), std::string("999xyz\n")}) {
@@ -70,8 +66,7 @@ TEST(LevelFile, BytesAfterTheEightyFirstAreIgnored)
     }
 }
 
-TEST(LevelFile, FewerThanEightyOneBytesIsRefused)
-{
+TEST(LevelFile, FewerThanEightyOneBytesIsRefused) {
     EXPECT_FALSE(game::parseLevel(bytesOf("")).has_value());
     EXPECT_FALSE(game::parseLevel(bytesOf(sampleLevel().substr(0, 80))).has_value());
     EXPECT_TRUE(game::parseLevel(bytesOf(sampleLevel().substr(0, 81))).has_value());
@@ -87,8 +82,7 @@ struct LevelPathCase {
 
 class LevelPaths : public testing::TestWithParam<LevelPathCase> {};
 
-TEST_P(LevelPaths, ModeNamesFolderBannerAndSubcode)
-{
+TEST_P(LevelPaths, ModeNamesFolderBannerAndSubcode) {
     const LevelPathCase& c = GetParam();
     EXPECT_EQ(game::levelFilePath(c.level, c.stage), c.path);
     EXPECT_STREQ(game::levelBannerImage(c.level), c.banner);
@@ -102,21 +96,18 @@ INSTANTIATE_TEST_SUITE_P(
                     LevelPathCase{12, 2000, "Level/Hard/Hard2000", "ingame/mode_hard.png", 22},
                     LevelPathCase{13, 45, "Level/Master/Master45", "ingame/mode_master.png", 23},
                     LevelPathCase{14, 7, "Level/Challenge/Challenge7", "ingame/mode_challenge.png", 24},
-                    LevelPathCase{120, 3, "Level/Multi/Multi3", "", 25},
-                    LevelPathCase{15, 3, "", "", -1}));
+                    LevelPathCase{120, 3, "Level/Multi/Multi3", "", 25}, LevelPathCase{15, 3, "", "", -1}));
 
-TEST(LevelFile, OnlyDigitsOneToNineAndLettersAToIAreCells)
-{
+TEST(LevelFile, OnlyDigitsOneToNineAndLettersAToIAreCells) {
     // A byte outside both ranges anywhere in the first 81 refuses the stage:
     // '0' would be an unwinnable given 0, '.' a given -2, ' ' a given -16.
     struct Case {
         char byte;
         bool accepted;
     };
-    for (const Case c : {Case{'1', true}, Case{'9', true}, Case{'A', true}, Case{'I', true},
-                         Case{'0', false}, Case{'.', false}, Case{' ', false}, Case{'?', false},
-                         Case{'@', false}, Case{'J', false}, Case{'a', false}, Case{'\n', false},
-                         Case{'\0', false}}) {
+    for (const Case c : {Case{'1', true}, Case{'9', true}, Case{'A', true}, Case{'I', true}, Case{'0', false},
+                         Case{'.', false}, Case{' ', false}, Case{'?', false}, Case{'@', false}, Case{'J', false},
+                         Case{'a', false}, Case{'\n', false}, Case{'\0', false}}) {
         for (const std::size_t at : {std::size_t{0}, std::size_t{40}, std::size_t{80}}) {
             std::string level(81, 'A');
             level[at] = c.byte;
@@ -128,8 +119,7 @@ TEST(LevelFile, OnlyDigitsOneToNineAndLettersAToIAreCells)
     EXPECT_TRUE(game::parseLevel(bytesOf(std::string(81, 'A') + ". 0")).has_value());
 }
 
-TEST(SudokuData, ConstructionZeroesEveryField)
-{
+TEST(SudokuData, ConstructionZeroesEveryField) {
     const SudokuData cell;
     EXPECT_EQ(cell.x, 0);
     EXPECT_EQ(cell.y, 0);
@@ -141,12 +131,11 @@ TEST(SudokuData, ConstructionZeroesEveryField)
     EXPECT_EQ(cell.markSprite, nullptr);
 }
 
-TEST(SudokuData, MemoArrayLifecycle)
-{
+TEST(SudokuData, MemoArrayLifecycle) {
     SudokuData cell;
     EXPECT_EQ(cell.memo, nullptr);
-    cell.deletememo();   // allowed without an array
-    cell.initMemo();     // nothing to clear
+    cell.deletememo();  // allowed without an array
+    cell.initMemo();    // nothing to clear
     cell.createMemo();
     ASSERT_NE(cell.memo, nullptr);
     for (int k = 0; k < 9; ++k) EXPECT_EQ(cell.memo[k], 0);

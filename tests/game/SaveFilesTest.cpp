@@ -31,13 +31,13 @@ std::string blankTokens(int count) {
 TEST(BoardFileTest, EncodesOneTokenACellInRowMajorOrder) {
     SavedBoard board{};
     board[1] = entered(5);
-    board[2] = memos((1u << 1) | (1u << 6));        // 2 and 7
-    board[80] = memos((1u << 8) | (1u << 0));       // 9 and 1: increasing order
-    board[40] = {CELL_MULTI_RIGHT, 4, 0};           // versus cells are not stored
+    board[2] = memos((1u << 1) | (1u << 6));   // 2 and 7
+    board[80] = memos((1u << 8) | (1u << 0));  // 9 and 1: increasing order
+    board[40] = {CELL_MULTI_RIGHT, 4, 0};      // versus cells are not stored
     const std::string text = game::encodeBoardFile(board);
     EXPECT_EQ(text.substr(0, 10), "0,5,M27,0,");
     EXPECT_EQ(text.substr(text.size() - 6), "0,M19,");
-    EXPECT_EQ(text.substr(2 * 40 + 2, 2), "0,");   // cell 40, after the longer token of cell 2
+    EXPECT_EQ(text.substr(2 * 40 + 2, 2), "0,");  // cell 40, after the longer token of cell 2
     EXPECT_EQ(std::count(text.begin(), text.end(), ','), 81);
 }
 
@@ -66,7 +66,7 @@ TEST(BoardFileTest, DamagedTextsReadToADefinedBoard) {
         const char* what;
         std::string text;
         GivenCells given;
-        std::vector<std::pair<int, SavedCell>> cells;   // all others untouched
+        std::vector<std::pair<int, SavedCell>> cells;  // all others untouched
     } cases[] = {
         {"empty file", "", kNoGivens, {}},
         {"no closing comma", "0,7", kNoGivens, {{1, entered(7)}}},
@@ -74,14 +74,22 @@ TEST(BoardFileTest, DamagedTextsReadToADefinedBoard) {
         {"digit in the last cell", blankTokens(80) + "9,", kNoGivens, {{80, entered(9)}}},
         {"digit on a given cell", "5,6,", givenFirst, {{1, entered(6)}}},
         {"memo on a given cell", "M34,M34,", givenFirst, {{1, memos(0b1100)}}},
-        {"bytes that are no digit", "x:\n5,a0M/,\xff" "7,", kNoGivens,
+        {"bytes that are no digit",
+         "x:\n5,a0M/,\xff"
+         "7,",
+         kNoGivens,
          {{0, entered(5)}, {2, entered(7)}}},
         {"memo flag beyond 9", "M9:;,", kNoGivens, {{0, memos(1u << 8)}}},
         {"zero as a memo", "M0,", kNoGivens, {}},
         {"memo cell without memos", "M,M4,", kNoGivens, {{1, memos(0b1000)}}},
         {"last digit of a long token", "123,", kNoGivens, {{0, entered(3)}}},
         {"memo after a digit", "5M2,", kNoGivens, {{0, memos(0b10)}}},
-        {"zero byte", std::string("4,\0" "6,", 5), kNoGivens, {{0, entered(4)}, {1, entered(6)}}},
+        {"zero byte",
+         std::string("4,\0"
+                     "6,",
+                     5),
+         kNoGivens,
+         {{0, entered(4)}, {1, entered(6)}}},
     };
     for (const auto& c : cases) {
         SavedBoard expected{};
@@ -128,14 +136,17 @@ History historyOf(int count, int position) {
 
 std::uint32_t u32At(const std::string& bytes, std::size_t offset) {
     std::uint32_t value = 0;
-    for (std::size_t k = 0; k < 4; ++k) value |= std::uint32_t{static_cast<unsigned char>(bytes[offset + k])} << (8 * k);
+    for (std::size_t k = 0; k < 4; ++k)
+        value |= std::uint32_t{static_cast<unsigned char>(bytes[offset + k])} << (8 * k);
     return value;
 }
 void putU32At(std::string& bytes, std::size_t offset, std::uint32_t value) {
     for (std::size_t k = 0; k < 4; ++k) bytes[offset + k] = static_cast<char>(value >> (8 * k));
 }
 // Offset of cell `cell` of entry `entry`'s board.
-std::size_t cellOffset(int entry, int cell) { return 1108 + 972 * static_cast<std::size_t>(entry) + 12 * static_cast<std::size_t>(cell); }
+std::size_t cellOffset(int entry, int cell) {
+    return 1108 + 972 * static_cast<std::size_t>(entry) + 12 * static_cast<std::size_t>(cell);
+}
 
 bool sameHistory(const History& a, const History& b) {
     if (a.count != b.count || a.position != b.position) return false;
@@ -167,20 +178,20 @@ TEST(HistoryFileTest, WritesTheFixedLittleEndianLayout) {
     EXPECT_EQ(static_cast<std::int32_t>(u32At(bytes, 208 + 4 * 5)), history.entries[5].fullFlags);
     EXPECT_EQ(static_cast<std::int32_t>(u32At(bytes, 608 + 4 * 5)), history.entries[5].keyTypes);
     EXPECT_EQ(bytes[1008 + 1], 1);
-    const CellSnapshot& cell = history.entries[4].board[13];   // the digit entry 4 made
+    const CellSnapshot& cell = history.entries[4].board[13];  // the digit entry 4 made
     const std::size_t at = cellOffset(4, 13);
     EXPECT_EQ(bytes[at], cell.x);
     EXPECT_EQ(bytes[at + 1], cell.y);
     EXPECT_EQ(bytes[at + 2], 5);
     EXPECT_EQ(bytes[at + 3], cell.answer);
     EXPECT_EQ(u32At(bytes, at + 4), static_cast<std::uint32_t>(CELL_ENTERED));
-    EXPECT_EQ(u32At(bytes, cellOffset(4, 76) + 8), 20u);   // memo bits of entry 4's memo cell
+    EXPECT_EQ(u32At(bytes, cellOffset(4, 76) + 8), 20u);  // memo bits of entry 4's memo cell
 }
 
 TEST(HistoryFileTest, EveryEntryReadsBackAlsoThosePastTheCount) {
     for (const auto& [count, position] : {std::pair{0, 0}, {1, 0}, {12, 7}, {100, 99}, {100, 0}}) {
         History history = historyOf(count, position);
-        if (count < 100) history.entries[99].selX = 77;   // past the count: out of range and kept as it is
+        if (count < 100) history.entries[99].selX = 77;  // past the count: out of range and kept as it is
         const auto read = game::decodeHistoryFile(game::encodeHistoryFile(history));
         ASSERT_TRUE(read.has_value()) << count;
         EXPECT_TRUE(sameHistory(*read, history)) << count;
@@ -213,8 +224,16 @@ TEST(HistoryFileTest, DamagedFilesAreRefused) {
         {"negative count", with([](std::string& b) { putU32At(b, 0, 0xffffffffu); }), false},
         {"position of -1", with([](std::string& b) { putU32At(b, 4, 0xffffffffu); }), false},
         {"position at the count", with([](std::string& b) { putU32At(b, 4, 12); }), false},
-        {"no entries at position 3", with([](std::string& b) { putU32At(b, 0, 0); putU32At(b, 4, 3); }), false},
-        {"no entries at position 0", with([](std::string& b) { putU32At(b, 0, 0); putU32At(b, 4, 0); }), true},
+        {"no entries at position 3", with([](std::string& b) {
+             putU32At(b, 0, 0);
+             putU32At(b, 4, 3);
+         }),
+         false},
+        {"no entries at position 0", with([](std::string& b) {
+             putU32At(b, 0, 0);
+             putU32At(b, 4, 0);
+         }),
+         true},
         {"selected column 9", with([](std::string& b) { b[8 + 11] = 9; }), false},
         {"selected row -1", with([](std::string& b) { b[108] = -1; }), false},
         {"cell column 9", with([](std::string& b) { b[cellOffset(2, 0)] = 9; }), false},
@@ -225,7 +244,11 @@ TEST(HistoryFileTest, DamagedFilesAreRefused) {
         {"state -1", with([](std::string& b) { putU32At(b, cellOffset(5, 30) + 4, 0xffffffffu); }), false},
         {"memo bit 9", with([](std::string& b) { putU32At(b, cellOffset(5, 30) + 8, 1u << 9); }), false},
         {"versus state 5", with([](std::string& b) { putU32At(b, cellOffset(5, 30) + 4, 5); }), true},
-        {"damage past the count", with([](std::string& b) { b[cellOffset(12, 0)] = 99; b[8 + 50] = 99; }), true},
+        {"damage past the count", with([](std::string& b) {
+             b[cellOffset(12, 0)] = 99;
+             b[8 + 50] = 99;
+         }),
+         true},
         {"complete flags past bit 9", with([](std::string& b) { putU32At(b, 208, 0xffffffffu); }), true},
     };
     for (const auto& c : cases) EXPECT_EQ(game::decodeHistoryFile(c.bytes).has_value(), c.accepted) << c.what;
@@ -241,8 +264,17 @@ TEST(HistoryFileTest, AHistoryFitsOnlyItsOwnStage) {
         void (*change)(std::array<CellSnapshot, game::kBoardCells>&);
     } otherStages[] = {
         {"another given digit", [](auto& b) { b[4].num = 8; }},
-        {"a given cell more", [](auto& b) { b[20].state = CELL_GIVEN; b[20].num = 3; }},
-        {"a given cell less", [](auto& b) { b[0].state = CELL_BLANK; b[0].num = 0; b[0].answer = 1; }},
+        {"a given cell more",
+         [](auto& b) {
+             b[20].state = CELL_GIVEN;
+             b[20].num = 3;
+         }},
+        {"a given cell less",
+         [](auto& b) {
+             b[0].state = CELL_BLANK;
+             b[0].num = 0;
+             b[0].answer = 1;
+         }},
         {"another answer", [](auto& b) { b[50].answer = static_cast<std::int8_t>(b[50].answer % 9 + 1); }},
         {"cells moved", [](auto& b) { std::swap(b[30].x, b[31].x); }},
     };
@@ -261,7 +293,7 @@ TEST(HistoryFileTest, TheShownEntryMustHoldTheBoardFilesDigitsAndMemos) {
     EXPECT_TRUE(game::historyShowsBoard(History{}, board));
 
     SavedBoard later = board;
-    later[9 + 8] = entered(9);   // the move after the shown entry
+    later[9 + 8] = entered(9);  // the move after the shown entry
     EXPECT_FALSE(game::historyShowsBoard(history, later));
     SavedBoard lessMemo = board;
     lessMemo[80 - 7].memoBits &= ~1u;

@@ -13,15 +13,13 @@ namespace {
 
 constexpr const char* kPrefix = "digits/d";
 
-std::vector<float> centresOf(const SpriteNumber& number)
-{
+std::vector<float> centresOf(const SpriteNumber& number) {
     std::vector<float> xs;
     for (const auto& sprite : number.getNumSprites()) xs.push_back(sprite->getPositionX());
     return xs;
 }
 
-std::vector<std::string> imagesOf(const SpriteNumber& number)
-{
+std::vector<std::string> imagesOf(const SpriteNumber& number) {
     std::vector<std::string> images;
     for (const auto& sprite : number.getNumSprites()) images.push_back(sprite->getFileName());
     return images;
@@ -31,8 +29,7 @@ std::vector<std::string> imagesOf(const SpriteNumber& number)
 
 class SpriteNumberTest : public EngineFixture {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         EngineFixture::SetUp();
         // Digits 0..9, 20 x 30; no picture for '-'.
         for (int d = 0; d <= 9; ++d) {
@@ -41,8 +38,7 @@ protected:
     }
 };
 
-TEST_F(SpriteNumberTest, ANegativeNumberShowsZero)
-{
+TEST_F(SpriteNumberTest, ANegativeNumberShowsZero) {
     SpriteNumber* number = SpriteNumber::create(12, kPrefix, "png");
     ASSERT_NE(number, nullptr);
     number->setNum(-5);
@@ -59,8 +55,7 @@ struct AlignCase {
 
 class SpriteNumberAlign : public SpriteNumberTest, public testing::WithParamInterface<AlignCase> {};
 
-TEST_P(SpriteNumberAlign, PicturesSitSideBySideAroundTheOrigin)
-{
+TEST_P(SpriteNumberAlign, PicturesSitSideBySideAroundTheOrigin) {
     SpriteNumber* number = SpriteNumber::create(0, kPrefix, "png");
     ASSERT_NE(number, nullptr);
     number->setAlign(GetParam().align);
@@ -81,15 +76,13 @@ INSTANTIATE_TEST_SUITE_P(Table, SpriteNumberAlign,
                                          AlignCase{SpriteNumber::ALIGN_CENTER, {-10.0f, 10.0f}},
                                          AlignCase{SpriteNumber::ALIGN_RIGHT, {-30.0f, -10.0f}}));
 
-TEST_F(SpriteNumberTest, CentredIsTheDefaultAlignment)
-{
+TEST_F(SpriteNumberTest, CentredIsTheDefaultAlignment) {
     SpriteNumber* number = SpriteNumber::create("345", kPrefix, "png");
     EXPECT_EQ(number->getAlign(), SpriteNumber::ALIGN_CENTER);
     EXPECT_EQ(centresOf(*number), (std::vector<float>{-20.0f, 0.0f, 20.0f}));
 }
 
-TEST_F(SpriteNumberTest, AnEmptyTextRemovesEveryPicture)
-{
+TEST_F(SpriteNumberTest, AnEmptyTextRemovesEveryPicture) {
     SpriteNumber* number = SpriteNumber::create(907, kPrefix, "png");
     ASSERT_EQ(number->getChildrenCount(), 3u);
     number->setNum(std::string());
@@ -100,33 +93,30 @@ TEST_F(SpriteNumberTest, AnEmptyTextRemovesEveryPicture)
     EXPECT_EQ(number->getBoundingBox().size.height, 0.0f);
 }
 
-TEST_F(SpriteNumberTest, ARebuildReplacesThePictures)
-{
+TEST_F(SpriteNumberTest, ARebuildReplacesThePictures) {
     SpriteNumber* number = SpriteNumber::create(99, kPrefix, "png");
     number->setNum(5);
     EXPECT_EQ(number->getChildrenCount(), 1u);
     EXPECT_EQ(imagesOf(*number), (std::vector<std::string>{"digits/d5.png"}));
 }
 
-TEST_F(SpriteNumberTest, GetNumReadsTheTextAsADecimalNumber)
-{
+TEST_F(SpriteNumberTest, GetNumReadsTheTextAsADecimalNumber) {
     SpriteNumber* number = SpriteNumber::create(0, kPrefix, "png");
     number->setNum(307);
     EXPECT_EQ(number->getNum(), 307);
-    number->setNum(std::string("42x"));   // leading digits, as atoi reads them
+    number->setNum(std::string("42x"));  // leading digits, as atoi reads them
     EXPECT_EQ(number->getNum(), 42);
     number->setNum(std::string("abc"));
     EXPECT_EQ(number->getNum(), 0);
-    number->setNum(std::string("99999999999999999999"));   // beyond int: the largest int
+    number->setNum(std::string("99999999999999999999"));  // beyond int: the largest int
     EXPECT_EQ(number->getNum(), INT_MAX);
-    number->setNum(std::string(" -12,"));   // leading blank and sign
+    number->setNum(std::string(" -12,"));  // leading blank and sign
     EXPECT_EQ(number->getNum(), -12);
-    number->setNum(std::string("-99999999999999999999"));   // below int: the smallest int
+    number->setNum(std::string("-99999999999999999999"));  // below int: the smallest int
     EXPECT_EQ(number->getNum(), INT_MIN);
 }
 
-TEST_F(SpriteNumberTest, ACharacterWithoutAPictureTakesNoRoom)
-{
+TEST_F(SpriteNumberTest, ACharacterWithoutAPictureTakesNoRoom) {
     SpriteNumber* number = SpriteNumber::create("1-2", kPrefix, "png");
     number->setAlign(SpriteNumber::ALIGN_LEFT);
     EXPECT_EQ(imagesOf(*number), (std::vector<std::string>{"digits/d1.png", "digits/d2.png"}));
@@ -135,23 +125,20 @@ TEST_F(SpriteNumberTest, ACharacterWithoutAPictureTakesNoRoom)
     EXPECT_EQ(number->getChildrenCount(), 2u);
 }
 
-TEST_F(SpriteNumberTest, OddWidthsAreTruncatedAndCentredExactly)
-{
+TEST_F(SpriteNumberTest, OddWidthsAreTruncatedAndCentredExactly) {
     ASSERT_TRUE(writeTestPng(assetDir() / "wide/w7.png", 15, 10));
     SpriteNumber* number = SpriteNumber::create("77", "wide/w", "png");
     EXPECT_EQ(number->getNumWidth(), 30);
     EXPECT_EQ(centresOf(*number), (std::vector<float>{-7.5f, 7.5f}));
 }
 
-TEST_F(SpriteNumberTest, WidthFollowsTheWidgetsScale)
-{
+TEST_F(SpriteNumberTest, WidthFollowsTheWidgetsScale) {
     SpriteNumber* number = SpriteNumber::create(123, kPrefix, "png");
     number->setScale(0.55f);
-    EXPECT_EQ(number->getNumWidth(), 33);   // 60 x 0.55, truncated
+    EXPECT_EQ(number->getNumWidth(), 33);  // 60 x 0.55, truncated
 }
 
-TEST_F(SpriteNumberTest, PicturesGoIntoAGivenParentUntilTheNextRebuild)
-{
+TEST_F(SpriteNumberTest, PicturesGoIntoAGivenParentUntilTheNextRebuild) {
     engine::RefPtr<engine::Node> holder = engine::Node::create();
     SpriteNumber* number = SpriteNumber::create(45, 3, kPrefix, "png", holder.get(), false);
     ASSERT_NE(number, nullptr);
@@ -166,8 +153,7 @@ TEST_F(SpriteNumberTest, PicturesGoIntoAGivenParentUntilTheNextRebuild)
     EXPECT_EQ(static_cast<engine::Sprite*>(holder->getChildren().front())->getFileName(), "digits/d6.png");
 }
 
-TEST_F(SpriteNumberTest, ANewDepthAppliesNowForANumberAndNextTimeForAText)
-{
+TEST_F(SpriteNumberTest, ANewDepthAppliesNowForANumberAndNextTimeForAText) {
     engine::RefPtr<engine::Node> holder = engine::Node::create();
     SpriteNumber* number = SpriteNumber::create(1, 0, kPrefix, "png", holder.get(), false);
     number->setNum(2, 5);
@@ -178,8 +164,7 @@ TEST_F(SpriteNumberTest, ANewDepthAppliesNowForANumberAndNextTimeForAText)
     EXPECT_EQ(number->getNumSprites().front()->getLocalZOrder(), 8);
 }
 
-TEST_F(SpriteNumberTest, BoundingBoxIsTheUnionOfThePictures)
-{
+TEST_F(SpriteNumberTest, BoundingBoxIsTheUnionOfThePictures) {
     SpriteNumber* number = SpriteNumber::create(10, kPrefix, "png");
     number->setAlign(SpriteNumber::ALIGN_LEFT);
     const engine::Rect box = number->getBoundingBox();
@@ -189,8 +174,7 @@ TEST_F(SpriteNumberTest, BoundingBoxIsTheUnionOfThePictures)
     EXPECT_FLOAT_EQ(box.getMaxY(), 15.0f);
 }
 
-TEST_F(SpriteNumberTest, ColourVisibilityAndActionsReachEveryPicture)
-{
+TEST_F(SpriteNumberTest, ColourVisibilityAndActionsReachEveryPicture) {
     SpriteNumber* number = SpriteNumber::create(88, kPrefix, "png");
     number->setColorNum({10, 20, 30});
     number->setVisibleNum(false);
@@ -204,8 +188,7 @@ TEST_F(SpriteNumberTest, ColourVisibilityAndActionsReachEveryPicture)
     EXPECT_TRUE(number->isVisible());
 }
 
-TEST_F(SpriteNumberTest, FramesAreLookedUpByName)
-{
+TEST_F(SpriteNumberTest, FramesAreLookedUpByName) {
     SpriteNumber* number = SpriteNumber::create("5-", 0, kPrefix, "png", nullptr, true);
     EXPECT_EQ(imagesOf(*number), (std::vector<std::string>{"digits/d5.png"}));
 }

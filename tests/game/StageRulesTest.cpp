@@ -5,19 +5,16 @@
 
 class StageSelectPositions : public testing::TestWithParam<std::pair<int, int>> {};
 
-TEST_P(StageSelectPositions, RoundsDownToEven)
-{
+TEST_P(StageSelectPositions, RoundsDownToEven) {
     EXPECT_EQ(progress::stageSelectRow(GetParam().first), GetParam().second);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, StageSelectPositions,
-                         testing::Values(std::pair{1, 0}, std::pair{7, 0}, std::pair{8, 0},
-                                         std::pair{16, 2}, std::pair{20, 2}, std::pair{24, 4},
-                                         std::pair{1991, 494}, std::pair{1992, 494},
+                         testing::Values(std::pair{1, 0}, std::pair{7, 0}, std::pair{8, 0}, std::pair{16, 2},
+                                         std::pair{20, 2}, std::pair{24, 4}, std::pair{1991, 494}, std::pair{1992, 494},
                                          std::pair{2000, 494}));
 
-TEST(StageNumberDigits, MostSignificantFirstWithoutLeadingZeros)
-{
+TEST(StageNumberDigits, MostSignificantFirstWithoutLeadingZeros) {
     EXPECT_EQ(game::stageNumberDigits(5), (std::vector<int>{5}));
     EXPECT_EQ(game::stageNumberDigits(12), (std::vector<int>{1, 2}));
     EXPECT_EQ(game::stageNumberDigits(100), (std::vector<int>{1, 0, 0}));
@@ -26,8 +23,7 @@ TEST(StageNumberDigits, MostSignificantFirstWithoutLeadingZeros)
     EXPECT_TRUE(game::stageNumberDigits(0).empty());
 }
 
-TEST(StageNumberDigits, DigitPositions)
-{
+TEST(StageNumberDigits, DigitPositions) {
     EXPECT_FLOAT_EQ(game::stageDigitX(0), 110.0f);
     EXPECT_FLOAT_EQ(game::stageDigitX(1), 123.0f);
     EXPECT_FLOAT_EQ(game::stageDigitX(2), 136.0f);
@@ -35,15 +31,13 @@ TEST(StageNumberDigits, DigitPositions)
     EXPECT_FLOAT_EQ(game::kStageDigitY, 688.0f);
 }
 
-TEST(ChallengeStage, SeedIsMillisecondsTruncatedTo32Bits)
-{
+TEST(ChallengeStage, SeedIsMillisecondsTruncatedTo32Bits) {
     EXPECT_EQ(game::challengeSeed(1, 999999), 1999u);
     EXPECT_EQ(game::challengeSeed(1'700'000'000, 250'000),
               static_cast<unsigned>((1'700'000'000LL * 1000 + 250) & 0xffffffffLL));
 }
 
-TEST(ChallengeStage, PicksOneToTwoHundredRepeatably)
-{
+TEST(ChallengeStage, PicksOneToTwoHundredRepeatably) {
     for (unsigned seed = 0; seed < 2000; seed += 7) {
         const int stage = game::pickChallengeStage(seed);
         EXPECT_GE(stage, 1);

@@ -14,15 +14,13 @@
 namespace {
 
 // kLevel with a given 7 on the centre cell.
-std::string levelWithGivenCentre()
-{
+std::string levelWithGivenCentre() {
     std::string level = kLevel;
     level[40] = '7';
     return level;
 }
 
-engine::Label* findLabel(engine::Node* parent, const std::string& text)
-{
+engine::Label* findLabel(engine::Node* parent, const std::string& text) {
     for (engine::Node* child : parent->getChildren()) {
         auto* label = dynamic_cast<engine::Label*>(child);
         if (label != nullptr && label->getString() == text) return label;
@@ -31,8 +29,7 @@ engine::Label* findLabel(engine::Node* parent, const std::string& text)
 }
 
 // The clock face's slot sprites in the order they were added (slot 0 first).
-std::vector<engine::Sprite*> clockSlots(engine::Node* parent)
-{
+std::vector<engine::Sprite*> clockSlots(engine::Node* parent) {
     std::vector<engine::Sprite*> slots;
     for (engine::Node* child : parent->getChildren()) {
         auto* sprite = dynamic_cast<engine::Sprite*>(child);
@@ -47,8 +44,7 @@ constexpr int kNoId = -1;
 
 class SudokuGameHudTest : public GameSceneFixture {
 protected:
-    void TearDown() override
-    {
+    void TearDown() override {
         SudokuNetwork* bridge = SudokuNetwork::ShardeInstance();
         bridge->m_strNation = SudokuNetwork::kNoNation;
         bridge->m_strEnemyNation = SudokuNetwork::kNoNation;
@@ -57,15 +53,13 @@ protected:
         GameSceneFixture::TearDown();
     }
 
-    static void setHints(int hints)
-    {
+    static void setHints(int hints) {
         hDataManager* store = hDataManager::SharedInstance();
         store->SaveAddHintCount(hints - store->Load_InfoData().hint);
     }
 
     // The sprite's touch id, or kNoId when it is not in the touch map.
-    static int touchId(const SudokuGame& game, engine::Sprite* sprite)
-    {
+    static int touchId(const SudokuGame& game, engine::Sprite* sprite) {
         const auto entry = game.m_touchObjects.find(sprite);
         return entry == game.m_touchObjects.end() ? kNoId : entry->second;
     }
@@ -81,8 +75,7 @@ struct HudCase {
     int opacity;
 };
 
-TEST_F(SudokuGameHudTest, EveryElementOfAFreshEasyGameHasItsPlaceDepthTagAndId)
-{
+TEST_F(SudokuGameHudTest, EveryElementOfAFreshEasyGameHasItsPlaceDepthTagAndId) {
     // The centre cell is blank, so the hint button is live.
     const HudCase table[] = {
         {"ingame/board3.png", 240, 425, 1, -1, SudokuGame::kBoardId, 255},
@@ -136,20 +129,20 @@ TEST_F(SudokuGameHudTest, EveryElementOfAFreshEasyGameHasItsPlaceDepthTagAndId)
     EXPECT_FLOAT_EQ(game->m_hintNum->getPositionY(), 160.0f);
     EXPECT_EQ(game->m_hintNum->getLocalZOrder(), 1);
     EXPECT_EQ(game->m_hintNum->getAlign(), SpriteNumber::ALIGN_LEFT);
-    EXPECT_EQ(game->m_hintNum->getString(), "4");   // a new player's hints
+    EXPECT_EQ(game->m_hintNum->getString(), "4");  // a new player's hints
     EXPECT_TRUE(game->m_hintNum->isVisible());
 
     // The rest of a fresh scene.
     EXPECT_FALSE(game->m_bResultShown);
     EXPECT_EQ(game->m_iTime, 0);
-    EXPECT_EQ(game->m_iBlankCount, 72);   // every cell but the nine givens
+    EXPECT_EQ(game->m_iBlankCount, 72);  // every cell but the nine givens
     EXPECT_EQ(game->m_iHintCount, 0);
     EXPECT_EQ(game->m_popup, nullptr);
     EXPECT_FALSE(game->m_bMemo);
     EXPECT_EQ(game->m_multi.m_iEnemyCmd, -1);
     EXPECT_EQ(game->m_multi.m_iEnemyCol, -1);
     EXPECT_EQ(game->m_multi.m_iEnemyRow, -1);
-    EXPECT_EQ(game->m_iHistoryCount, 1);   // the starting position
+    EXPECT_EQ(game->m_iHistoryCount, 1);  // the starting position
     EXPECT_EQ(game->m_iHistoryPos, 0);
     EXPECT_TRUE(SudokuGame::m_bTimer);
     EXPECT_FALSE(SudokuNetwork::ShardeInstance()->m_bPauseRequest);
@@ -166,8 +159,7 @@ struct ClockCase {
 
 class SudokuGameClock : public SudokuGameHudTest, public testing::WithParamInterface<ClockCase> {};
 
-TEST_P(SudokuGameClock, TheFaceShowsTheStartingTime)
-{
+TEST_P(SudokuGameClock, TheFaceShowsTheStartingTime) {
     const ClockCase& c = GetParam();
     hDataManager* store = hDataManager::SharedInstance();
     if (c.inProgress) store->saveCurrentStage(3, LEVEL_HARD);
@@ -186,7 +178,7 @@ TEST_P(SudokuGameClock, TheFaceShowsTheStartingTime)
     const bool versus = c.level == LEVEL_MULTI;
     const std::vector<engine::Sprite*> slots = clockSlots(game);
     ASSERT_EQ(slots.size(), versus ? 5u : 8u);
-    const std::string shown = c.shown;   // most significant first
+    const std::string shown = c.shown;  // most significant first
     for (std::size_t j = 0; j < slots.size(); ++j) {
         SCOPED_TRACE(j);
         engine::Sprite* slot = slots[j];
@@ -198,7 +190,7 @@ TEST_P(SudokuGameClock, TheFaceShowsTheStartingTime)
             EXPECT_EQ(slot->getTag(), -1);
             continue;
         }
-        const std::size_t digitsBelow = j - j / 3;   // digits to the right of this slot
+        const std::size_t digitsBelow = j - j / 3;  // digits to the right of this slot
         const char digit = shown[shown.size() - 1 - digitsBelow];
         EXPECT_EQ(slot->getFileName(), std::string("ingame/time_num") + digit + ".png");
         EXPECT_EQ(slot->getTag(), 9 - static_cast<int>(digitsBelow));
@@ -206,7 +198,7 @@ TEST_P(SudokuGameClock, TheFaceShowsTheStartingTime)
         EXPECT_EQ(game->m_iTimeDigit[5 - digitsBelow], digit - '0');
     }
     if (versus) {
-        EXPECT_EQ(game->getChildByTag(4), nullptr);   // no hours
+        EXPECT_EQ(game->getChildByTag(4), nullptr);  // no hours
         EXPECT_EQ(game->getChildByTag(5), nullptr);
     }
 }
@@ -229,13 +221,12 @@ struct HintCase {
     const char* image;
     int opacity;
     int id;
-    std::vector<float> counterXs;   // world x of the counter's digits; empty: hidden
+    std::vector<float> counterXs;  // world x of the counter's digits; empty: hidden
 };
 
 class SudokuGameHint : public SudokuGameHudTest, public testing::WithParamInterface<HintCase> {};
 
-TEST_P(SudokuGameHint, TheHintButtonFollowsTheCountAndTheSelectedCell)
-{
+TEST_P(SudokuGameHint, TheHintButtonFollowsTheCountAndTheSelectedCell) {
     const HintCase& c = GetParam();
     for (int d = 0; d <= 9; ++d) {
         ASSERT_TRUE(writeTestPng(assetDir() / ("ingame/button_item_num" + std::to_string(d) + ".png"), 12, 18));
@@ -264,19 +255,18 @@ TEST_P(SudokuGameHint, TheHintButtonFollowsTheCountAndTheSelectedCell)
     EXPECT_EQ(game->m_hintNum->getNum(), c.hints);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, SudokuGameHint,
-    testing::Values(
-        // Out of hints: the off picture, no counter, but it still reacts (the out-of-hints offer).
-        HintCase{"NoneLeft", 0, false, "ingame/button_item_off.png", 255, 10, {}},
-        HintCase{"NoneLeftOnAGiven", 0, true, "ingame/button_item_off.png", 255, 10, {}},
-        HintCase{"SevenOnABlankCell", 7, false, "ingame/button_item.png", 255, 10, {16.0f}},
-        // A given centre cell has nothing to hint: dimmed and inert.
-        HintCase{"TwelveOnAGiven", 12, true, "ingame/button_item.png", 100, kNoId, {16.0f, 28.0f}}),
-    [](const testing::TestParamInfo<HintCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, SudokuGameHint,
+                         testing::Values(
+                             // Out of hints: the off picture, no counter, but it still reacts (the out-of-hints offer).
+                             HintCase{"NoneLeft", 0, false, "ingame/button_item_off.png", 255, 10, {}},
+                             HintCase{"NoneLeftOnAGiven", 0, true, "ingame/button_item_off.png", 255, 10, {}},
+                             HintCase{"SevenOnABlankCell", 7, false, "ingame/button_item.png", 255, 10, {16.0f}},
+                             // A given centre cell has nothing to hint: dimmed and inert.
+                             HintCase{
+                                 "TwelveOnAGiven", 12, true, "ingame/button_item.png", 100, kNoId, {16.0f, 28.0f}}),
+                         [](const testing::TestParamInfo<HintCase>& info) { return std::string(info.param.name); });
 
-TEST_F(SudokuGameHudTest, ChallengeHasNoHintButton)
-{
+TEST_F(SudokuGameHudTest, ChallengeHasNoHintButton) {
     engine::Clock::useVirtualTime(1'234'567'890);
     const engine::TimeOfDay now = engine::Clock::timeOfDay();
     writeAsset(game::levelFilePath(LEVEL_CHALLENGE,
@@ -291,11 +281,10 @@ TEST_F(SudokuGameHudTest, ChallengeHasNoHintButton)
     EXPECT_NE(findSprite(game, "ingame/pause.png"), nullptr);
     EXPECT_EQ(game->m_undoBtn->getOpacity(), 100);
     EXPECT_FALSE(game->hasTouchObject(game->m_undoBtn));
-    EXPECT_EQ(game->m_touchObjects.size(), 13u);   // board, pause, memo, eraser, nine keys
+    EXPECT_EQ(game->m_touchObjects.size(), 13u);  // board, pause, memo, eraser, nine keys
 }
 
-TEST_F(SudokuGameHudTest, VersusShowsBothPlayersAndNoUndoRedoPauseOrHint)
-{
+TEST_F(SudokuGameHudTest, VersusShowsBothPlayersAndNoUndoRedoPauseOrHint) {
     ASSERT_TRUE(writeTestPng(assetDir() / "nationflag/kr.png", 50, 30));
     ASSERT_TRUE(writeTestPng(assetDir() / "nationflag/us.png", 60, 40));
     ASSERT_TRUE(writeTestPng(assetDir() / "multi/gage00.png", 112, 22));
@@ -350,14 +339,14 @@ TEST_F(SudokuGameHudTest, VersusShowsBothPlayersAndNoUndoRedoPauseOrHint)
     ASSERT_NE(me, nullptr);
     ASSERT_NE(enemy, nullptr);
     const Placed table[] = {
-        {myFlag, 19, 708, 0.4f, 0, -1},       // half of 50, less 6
-        {enemyFlag, 456, 708, 0.4f, 0, -1},   // 480 - half of 60 + 6
+        {myFlag, 19, 708, 0.4f, 0, -1},      // half of 50, less 6
+        {enemyFlag, 456, 708, 0.4f, 0, -1},  // 480 - half of 60 + 6
         {me, 60, 708, 1, 0, -1},
         {enemy, 375, 708, 1, 0, -1},
         {gauges[0], 64, 683, 1, 9, -1},
         {fills[0], 8, 683, 0, 9, 21},
         {gauges[1], 416, 683, 1, 9, -1},
-        {fills[1], 372, 683, 0, 9, 24},       // 480 - 100 - 8
+        {fills[1], 372, 683, 0, 9, 24},  // 480 - 100 - 8
     };
     for (const Placed& p : table) {
         SCOPED_TRACE(p.x);
@@ -386,15 +375,15 @@ struct NationCase {
 
 class SudokuGameNation : public SudokuGameHudTest, public testing::WithParamInterface<NationCase> {};
 
-TEST_P(SudokuGameNation, TheOpponentsCountryNamesOnlyAFlagPicture)
-{
+TEST_P(SudokuGameNation, TheOpponentsCountryNamesOnlyAFlagPicture) {
     SudokuNetwork::ShardeInstance()->m_strEnemyNation = GetParam().code;
     SudokuGame* game = start(LEVEL_MULTI, 1);
     ASSERT_NE(game, nullptr);
     std::vector<std::string> flags;
     for (engine::Node* child : game->getChildren()) {
         auto* sprite = dynamic_cast<engine::Sprite*>(child);
-        if (sprite != nullptr && sprite->getFileName().rfind("nationflag/", 0) == 0) flags.push_back(sprite->getFileName());
+        if (sprite != nullptr && sprite->getFileName().rfind("nationflag/", 0) == 0)
+            flags.push_back(sprite->getFileName());
     }
     EXPECT_EQ(flags, (std::vector<std::string>{"nationflag/none.png", GetParam().image}));
 }
@@ -405,28 +394,26 @@ INSTANTIATE_TEST_SUITE_P(Table, SudokuGameNation,
                                          NationCase{"a/b", "nationflag/none.png"},
                                          NationCase{"", "nationflag/none.png"}));
 
-TEST_F(SudokuGameHudTest, EnablingAndDisablingAButton)
-{
+TEST_F(SudokuGameHudTest, EnablingAndDisablingAButton) {
     writeAsset("Level/Easy/Easy1", kLevel);
     SudokuGame* game = start(LEVEL_EASY, 1);
     ASSERT_NE(game, nullptr);
     game->enableButton(game->m_undoBtn, SudokuGame::BTN_UNDO);
     EXPECT_EQ(game->m_undoBtn->getOpacity(), 255);
     EXPECT_EQ(touchId(*game, game->m_undoBtn), 137);
-    game->enableButton(game->m_undoBtn, SudokuGame::BTN_REDO);   // already there: keeps its id
+    game->enableButton(game->m_undoBtn, SudokuGame::BTN_REDO);  // already there: keeps its id
     EXPECT_EQ(touchId(*game, game->m_undoBtn), 137);
     game->disableButton(game->m_undoBtn);
     EXPECT_EQ(game->m_undoBtn->getOpacity(), 100);
     EXPECT_EQ(touchId(*game, game->m_undoBtn), kNoId);
-    game->disableButton(game->m_undoBtn);   // not there: stays out
+    game->disableButton(game->m_undoBtn);  // not there: stays out
     EXPECT_EQ(touchId(*game, game->m_undoBtn), kNoId);
     game->enableButton(nullptr, 1);
     game->disableButton(nullptr);
     EXPECT_EQ(game->m_touchObjects.size(), 14u);
 }
 
-TEST_F(SudokuGameHudTest, AKeyReactsToATapAndADimmedUndoDoesNot)
-{
+TEST_F(SudokuGameHudTest, AKeyReactsToATapAndADimmedUndoDoesNot) {
     ASSERT_TRUE(writeTestPng(assetDir() / "ingame/button_num5.png", 88, 52));
     ASSERT_TRUE(writeTestPng(assetDir() / "ingame/undo.png", 44, 44));
     writeAsset("Level/Easy/Easy1", kLevel);
@@ -439,28 +426,27 @@ TEST_F(SudokuGameHudTest, AKeyReactsToATapAndADimmedUndoDoesNot)
     input.dispatchTouchEnded(1, {355.0f, 695.0f});
     EXPECT_EQ(game->m_undoBtn->getOpacity(), 100);
 
-    input.dispatchTouchBegan(0, {280.0f, 110.0f});   // inside key 5's 88 x 52 around (241, 89)
+    input.dispatchTouchBegan(0, {280.0f, 110.0f});  // inside key 5's 88 x 52 around (241, 89)
     EXPECT_EQ(game->m_pressedId, 4);
     EXPECT_EQ(game->m_numKey[4]->getOpacity(), 100);
     input.dispatchTouchEnded(0, {280.0f, 110.0f});
     EXPECT_EQ(game->m_numKey[4]->getOpacity(), 255);
-    EXPECT_EQ(game->m_pressedId, -1);   // the handler let the press go
+    EXPECT_EQ(game->m_pressedId, -1);  // the handler let the press go
     // The 5 went into the selected centre cell: now there is a move to undo.
     EXPECT_EQ(game->m_cell[4][4].num, 5);
     EXPECT_EQ(game->m_undoBtn->getOpacity(), 255);
     EXPECT_TRUE(game->hasTouchObject(game->m_undoBtn));
 }
 
-TEST_F(SudokuGameHudTest, TheKeyListenerLivesAsLongAsTheScene)
-{
+TEST_F(SudokuGameHudTest, TheKeyListenerLivesAsLongAsTheScene) {
     auto& input = *engine::Director::getInstance()->getEventDispatcher();
     const std::size_t before = input.getListenerCount();
-    EXPECT_EQ(start(LEVEL_EASY, 404), nullptr);   // a refused stage listens for the back key only
+    EXPECT_EQ(start(LEVEL_EASY, 404), nullptr);  // a refused stage listens for the back key only
     EXPECT_EQ(input.getListenerCount(), before + 1);
 
     writeAsset("Level/Easy/Easy1", kLevel);
     ASSERT_NE(start(LEVEL_EASY, 1), nullptr);
-    frames(1);   // the new scene replaces the empty one
+    frames(1);  // the new scene replaces the empty one
     // The layer's touch listener and its own fixed-priority key listener: keys
     // reach the scene once, after the popups over it.
     EXPECT_EQ(input.getListenerCount(), before + 2);
@@ -470,5 +456,5 @@ TEST_F(SudokuGameHudTest, TheKeyListenerLivesAsLongAsTheScene)
     engine::Director::getInstance()->replaceScene(engine::Scene::create());
     frames(2);
     EXPECT_EQ(input.getListenerCount(), before);
-    input.dispatchKey(engine::KeyCode::BACK, false);   // nobody is left to hear it
+    input.dispatchKey(engine::KeyCode::BACK, false);  // nobody is left to hear it
 }

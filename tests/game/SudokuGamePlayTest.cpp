@@ -23,13 +23,21 @@
 namespace {
 
 const std::string kSolution =
-    "534678912" "672195348" "198342567" "859761423" "426853791" "713924856" "961537284" "287419635" "345286179";
+    "534678912"
+    "672195348"
+    "198342567"
+    "859761423"
+    "426853791"
+    "713924856"
+    "961537284"
+    "287419635"
+    "345286179";
 
 // The solution with the cells of `blanks` (indices 9 * row + column) left to solve.
-std::string levelWithBlanks(std::initializer_list<int> blanks)
-{
+std::string levelWithBlanks(std::initializer_list<int> blanks) {
     std::string level = kSolution;
-    for (const int i : blanks) level[static_cast<std::size_t>(i)] = static_cast<char>('A' + (kSolution[static_cast<std::size_t>(i)] - '1'));
+    for (const int i : blanks)
+        level[static_cast<std::size_t>(i)] = static_cast<char>('A' + (kSolution[static_cast<std::size_t>(i)] - '1'));
     return level;
 }
 
@@ -38,8 +46,7 @@ const std::string kPlayLevel = levelWithBlanks({0, 36, 37, 38, 39, 40, 41, 42, 4
 
 int answerAt(int x, int y) { return kSolution[static_cast<std::size_t>(9 * y + x)] - '0'; }
 
-std::vector<std::string> imagesOf(engine::Node* node)
-{
+std::vector<std::string> imagesOf(engine::Node* node) {
     std::vector<std::string> images;
     for (engine::Node* child : node->getChildren()) {
         if (auto* sprite = dynamic_cast<engine::Sprite*>(child)) images.push_back(sprite->getFileName());
@@ -51,52 +58,43 @@ std::vector<std::string> imagesOf(engine::Node* node)
 
 class SudokuGamePlay : public GameSceneFixture {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         GameSceneFixture::SetUp();
-        wireScreens();   // the real popups and result screen
+        wireScreens();  // the real popups and result screen
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         flow::ResetForTests();
         GameSceneFixture::TearDown();
     }
-    SudokuGame* startPlay(const std::string& level = kPlayLevel, int mode = LEVEL_EASY)
-    {
+    SudokuGame* startPlay(const std::string& level = kPlayLevel, int mode = LEVEL_EASY) {
         writeAsset(game::levelFilePath(mode, 1), level);
         game_ = start(mode, 1);
         return game_;
     }
-    void key(engine::KeyCode code, engine::KeyModifiers modifiers = {})
-    {
+    void key(engine::KeyCode code, engine::KeyModifiers modifiers = {}) {
         auto* input = engine::Director::getInstance()->getEventDispatcher();
         input->dispatchKey(code, true, modifiers);
         input->dispatchKey(code, false, modifiers);
     }
-    void select(int x, int y)
-    {
+    void select(int x, int y) {
         game_->m_iSelX = x;
         game_->m_iSelY = y;
         game_->SudokuZoneTouch(false);
     }
-    void enter(int x, int y, int digit)
-    {
+    void enter(int x, int y, int digit) {
         select(x, y);
         key(engine::digitKey(digit));
     }
     template <class T>
-    std::size_t childrenOf() const
-    {
+    std::size_t childrenOf() const {
         return static_cast<std::size_t>(std::count_if(game_->getChildren().begin(), game_->getChildren().end(),
                                                       [](engine::Node* n) { return dynamic_cast<T*>(n) != nullptr; }));
     }
-    void fillBoard()
-    {
+    void fillBoard() {
         enter(0, 0, 5);
         for (int x = 0; x < 9; ++x) enter(x, 4, answerAt(x, 4));
     }
-    int count(const std::string& effect) const
-    {
+    int count(const std::string& effect) const {
         return static_cast<int>(std::count(audio_.begin(), audio_.end(), "effect " + effect));
     }
     std::string keyImage(int k) const { return game_->m_numKey[k]->getFileName(); }
@@ -104,15 +102,14 @@ protected:
     SudokuGame* game_ = nullptr;
 };
 
-TEST_F(SudokuGamePlay, EachDigitKeyEntersOnceAndPopsTheDigitIn)
-{
+TEST_F(SudokuGamePlay, EachDigitKeyEntersOnceAndPopsTheDigitIn) {
     ASSERT_NE(startPlay(), nullptr);
     ASSERT_EQ(game_->m_iHistoryCount, 1);
     enter(3, 4, 7);
     const SudokuData& cell = game_->m_cell[4][3];
     EXPECT_EQ(cell.num, 7);
     EXPECT_EQ(cell.state, CELL_ENTERED);
-    EXPECT_EQ(game_->m_iHistoryCount, 2);   // one entry: the key acted once
+    EXPECT_EQ(game_->m_iHistoryCount, 2);  // one entry: the key acted once
     EXPECT_EQ(count("sound/button_numpad.ogg"), 1);
     auto* digit = dynamic_cast<engine::Sprite*>(game_->m_numSprite[4][3]);
     ASSERT_NE(digit, nullptr);
@@ -124,8 +121,7 @@ TEST_F(SudokuGamePlay, EachDigitKeyEntersOnceAndPopsTheDigitIn)
     EXPECT_EQ(game_->m_undoBtn->getOpacity(), 255);
 }
 
-TEST_F(SudokuGamePlay, GivenCellsRefuseDigitsEraseAndHintsWithAClick)
-{
+TEST_F(SudokuGamePlay, GivenCellsRefuseDigitsEraseAndHintsWithAClick) {
     ASSERT_NE(startPlay(), nullptr);
     select(1, 0);
     audio_.clear();
@@ -137,8 +133,7 @@ TEST_F(SudokuGamePlay, GivenCellsRefuseDigitsEraseAndHintsWithAClick)
     EXPECT_EQ(game_->m_iHistoryCount, 1);
 }
 
-TEST_F(SudokuGamePlay, ArrowsMoveTheSelectionAndWrapAround)
-{
+TEST_F(SudokuGamePlay, ArrowsMoveTheSelectionAndWrapAround) {
     ASSERT_NE(startPlay(), nullptr);
     struct Step {
         engine::KeyCode key;
@@ -163,18 +158,18 @@ TEST_F(SudokuGamePlay, ArrowsMoveTheSelectionAndWrapAround)
     EXPECT_EQ(game_->m_iSelY, 8);
 }
 
-TEST_F(SudokuGamePlay, TouchingTheBoardSelectsTheCellUnderTheFinger)
-{
+TEST_F(SudokuGamePlay, TouchingTheBoardSelectsTheCellUnderTheFinger) {
     ASSERT_NE(startPlay(), nullptr);
     auto* input = engine::Director::getInstance()->getEventDispatcher();
     const engine::Vec2 at = game_->dataZoneCoord(6, 4);
     input->dispatchTouchBegan(0, at);
     EXPECT_EQ(game_->m_iSelX, 6);
     EXPECT_EQ(game_->m_iSelY, 4);
-    EXPECT_EQ(game_->m_areaLayer->getChildrenCount(), 20u);   // a blank cell: its row, column and box
+    EXPECT_EQ(game_->m_areaLayer->getChildrenCount(), 20u);  // a blank cell: its row, column and box
     input->dispatchTouchEnded(0, at);
     // The lower-right corner of the frame selects (8, 8), never 9.
-    const engine::Vec2 corner(game_->m_boardFrame->getPositionX() + 216.9f, game_->m_boardFrame->getPositionY() - 216.9f);
+    const engine::Vec2 corner(game_->m_boardFrame->getPositionX() + 216.9f,
+                              game_->m_boardFrame->getPositionY() - 216.9f);
     input->dispatchTouchBegan(1, corner);
     EXPECT_EQ(game_->m_iSelX, 8);
     EXPECT_EQ(game_->m_iSelY, 8);
@@ -182,16 +177,17 @@ TEST_F(SudokuGamePlay, TouchingTheBoardSelectsTheCellUnderTheFinger)
     EXPECT_EQ(count("sound/cursor.ogg"), 2);
 }
 
-TEST_F(SudokuGamePlay, AConflictMarksBothCellsAndIsRedrawnOnlyWhenItChanges)
-{
+TEST_F(SudokuGamePlay, AConflictMarksBothCellsAndIsRedrawnOnlyWhenItChanges) {
     ASSERT_NE(startPlay(), nullptr);
-    enter(0, 0, 3);   // the row has a given 3 at (1, 0), the column one at (0, 8)
+    enter(0, 0, 3);  // the row has a given 3 at (1, 0), the column one at (0, 8)
     EXPECT_EQ(count("sound/d_check.ogg"), 1);
     EXPECT_EQ(game_->m_errorLayer->getChildrenCount(), 4u);
-    std::vector<engine::Node*> before(game_->m_errorLayer->getChildren().begin(), game_->m_errorLayer->getChildren().end());
+    std::vector<engine::Node*> before(game_->m_errorLayer->getChildren().begin(),
+                                      game_->m_errorLayer->getChildren().end());
     frames(5);
-    std::vector<engine::Node*> after(game_->m_errorLayer->getChildren().begin(), game_->m_errorLayer->getChildren().end());
-    EXPECT_EQ(before, after);   // the same sprites: nothing rebuilt
+    std::vector<engine::Node*> after(game_->m_errorLayer->getChildren().begin(),
+                                     game_->m_errorLayer->getChildren().end());
+    EXPECT_EQ(before, after);  // the same sprites: nothing rebuilt
     std::vector<std::pair<float, float>> at;
     for (engine::Node* n : after) at.emplace_back(n->getPositionX(), n->getPositionY());
     for (const auto& [x, y] : {std::pair{0, 0}, std::pair{1, 0}, std::pair{0, 8}}) {
@@ -209,8 +205,7 @@ TEST_F(SudokuGamePlay, AConflictMarksBothCellsAndIsRedrawnOnlyWhenItChanges)
 
 // A warning layer cleared by anyone: every cell's warning reads null at once,
 // so nothing reaches a freed sprite through the board.
-TEST_F(SudokuGamePlay, AClearedWarningLayerLeavesNoWarningBehindInTheCells)
-{
+TEST_F(SudokuGamePlay, AClearedWarningLayerLeavesNoWarningBehindInTheCells) {
     ASSERT_NE(startPlay(), nullptr);
     enter(0, 0, 3);
     ASSERT_NE(game_->m_cell[0][0].errorSprite, nullptr);
@@ -224,10 +219,9 @@ TEST_F(SudokuGamePlay, AClearedWarningLayerLeavesNoWarningBehindInTheCells)
     }
 }
 
-TEST_F(SudokuGamePlay, MemosArePencilledRemovedAndClearedFromPeersByAPlacedDigit)
-{
+TEST_F(SudokuGamePlay, MemosArePencilledRemovedAndClearedFromPeersByAPlacedDigit) {
     ASSERT_NE(startPlay(), nullptr);
-    key(engine::KeyCode::SPACE);   // memo mode
+    key(engine::KeyCode::SPACE);  // memo mode
     EXPECT_TRUE(game_->m_bMemo);
     EXPECT_EQ(dynamic_cast<engine::Sprite*>(game_->getChildByTag(SudokuGame::TAG_MEMO_BUTTON))->getFileName(),
               "ingame/button_memo_press.png");
@@ -245,23 +239,23 @@ TEST_F(SudokuGamePlay, MemosArePencilledRemovedAndClearedFromPeersByAPlacedDigit
     EXPECT_EQ(keyImage(3), "ingame/button_press_num4.png");
     EXPECT_EQ(keyImage(4), "ingame/button_memo_num5.png");
     EXPECT_EQ(count("sound/memo.ogg"), 3);
-    key(engine::KeyCode::KEY_9);   // pressed again: removed
+    key(engine::KeyCode::KEY_9);  // pressed again: removed
     EXPECT_EQ(container->getChildrenCount(), 2u);
     EXPECT_EQ(memoCell.memo[8], 0);
     EXPECT_EQ(keyImage(8), "ingame/button_memo_num9.png");
 
-    enter(8, 4, 4);   // same row, another memo 4
+    enter(8, 4, 4);  // same row, another memo 4
     // A cell with a given digit: all keys in the memo look.
     select(0, 0 + 3);
     for (int k = 0; k < 9; ++k) EXPECT_EQ(game_->m_keyType[k], NUMKEY_MEMO) << k;
 
-    key(engine::KeyCode::SPACE);   // memo mode off
+    key(engine::KeyCode::SPACE);  // memo mode off
     EXPECT_EQ(keyImage(3), "ingame/button_num4.png");
-    enter(4, 4, 4);   // a 4 in the row takes memo 4 from both peers, and nothing else
+    enter(4, 4, 4);  // a 4 in the row takes memo 4 from both peers, and nothing else
     EXPECT_EQ(memoCell.memo[3], 0);
     EXPECT_EQ(memoCell.memo[5], 1);
     EXPECT_EQ(memoCell.state, CELL_MEMO);
-    EXPECT_EQ(game_->m_cell[4][8].state, CELL_BLANK);   // its only memo went: blank again
+    EXPECT_EQ(game_->m_cell[4][8].state, CELL_BLANK);  // its only memo went: blank again
     EXPECT_EQ(game_->m_numSprite[4][8], nullptr);
     EXPECT_EQ(container->getChildrenCount(), 1u);
 
@@ -273,8 +267,7 @@ TEST_F(SudokuGamePlay, MemosArePencilledRemovedAndClearedFromPeersByAPlacedDigit
     EXPECT_EQ(count("sound/erase.ogg"), 1);
 }
 
-TEST_F(SudokuGamePlay, MemoKeysOnACellWithADigitAreRefused)
-{
+TEST_F(SudokuGamePlay, MemoKeysOnACellWithADigitAreRefused) {
     ASSERT_NE(startPlay(), nullptr);
     enter(0, 4, 4);
     key(engine::KeyCode::SPACE);
@@ -284,8 +277,7 @@ TEST_F(SudokuGamePlay, MemoKeysOnACellWithADigitAreRefused)
     EXPECT_EQ(game_->m_cell[4][0].num, 4);
 }
 
-TEST_F(SudokuGamePlay, UndoAndRedoStepThroughTheHistoryAndRestoreTheBoard)
-{
+TEST_F(SudokuGamePlay, UndoAndRedoStepThroughTheHistoryAndRestoreTheBoard) {
     ASSERT_NE(startPlay(), nullptr);
     enter(0, 4, 4);
     enter(1, 4, 2);
@@ -306,9 +298,9 @@ TEST_F(SudokuGamePlay, UndoAndRedoStepThroughTheHistoryAndRestoreTheBoard)
     // The selection comes back with the entry: the start was at the centre.
     EXPECT_EQ(game_->m_iSelX, 4);
     EXPECT_EQ(game_->m_iSelY, 4);
-    EXPECT_EQ(game_->m_iBlankCount, 7);   // undo does not recount
+    EXPECT_EQ(game_->m_iBlankCount, 7);  // undo does not recount
 
-    key(engine::KeyCode::E);   // redo by key
+    key(engine::KeyCode::E);  // redo by key
     EXPECT_EQ(game_->m_cell[4][0].num, 4);
     EXPECT_EQ(game_->m_iSelX, 0);
     auto* digit = dynamic_cast<engine::Sprite*>(game_->m_numSprite[4][0]);
@@ -324,16 +316,15 @@ TEST_F(SudokuGamePlay, UndoAndRedoStepThroughTheHistoryAndRestoreTheBoard)
     key(engine::KeyCode::Q);
     key(engine::KeyCode::Q);
     EXPECT_EQ(game_->m_iHistoryPos, 0);
-    EXPECT_EQ(count("sound/button_common.ogg"), 3);   // the three button undos only
+    EXPECT_EQ(count("sound/button_common.ogg"), 3);  // the three button undos only
 }
 
-TEST_F(SudokuGamePlay, CtrlShortcutsDoWhatTheUndoAndRedoButtonsDo)
-{
+TEST_F(SudokuGamePlay, CtrlShortcutsDoWhatTheUndoAndRedoButtonsDo) {
     ASSERT_NE(startPlay(), nullptr);
     const engine::KeyModifiers ctrl{true, false, false};
     const engine::KeyModifiers ctrlShift{true, true, false};
     audio_.clear();
-    key(engine::KeyCode::Z, ctrl);   // nothing to undo: the dimmed button does not react
+    key(engine::KeyCode::Z, ctrl);  // nothing to undo: the dimmed button does not react
     EXPECT_EQ(count("sound/button_common.ogg"), 0);
     enter(0, 4, 4);
     enter(1, 4, 2);
@@ -347,12 +338,11 @@ TEST_F(SudokuGamePlay, CtrlShortcutsDoWhatTheUndoAndRedoButtonsDo)
     key(engine::KeyCode::Y, ctrl);
     EXPECT_EQ(game_->m_iHistoryPos, 2);
     EXPECT_EQ(count("sound/button_common.ogg"), 4);
-    key(engine::KeyCode::KEY_5, ctrl);   // not the game's: nothing entered
+    key(engine::KeyCode::KEY_5, ctrl);  // not the game's: nothing entered
     EXPECT_EQ(game_->m_iHistoryCount, 3);
 }
 
-TEST_F(SudokuGamePlay, TheHundredAndFirstEntryDropsTheOldest)
-{
+TEST_F(SudokuGamePlay, TheHundredAndFirstEntryDropsTheOldest) {
     ASSERT_NE(startPlay(), nullptr);
     select(0, 4);
     for (int i = 0; i < 100; ++i) key(engine::digitKey(1 + i % 9));
@@ -365,11 +355,10 @@ TEST_F(SudokuGamePlay, TheHundredAndFirstEntryDropsTheOldest)
     EXPECT_EQ(game_->m_cell[4][0].state, CELL_ENTERED);
 }
 
-TEST_F(SudokuGamePlay, CompleteDigitsShowOnTheirKeyAndUndoRestoresTheNormalLook)
-{
+TEST_F(SudokuGamePlay, CompleteDigitsShowOnTheirKeyAndUndoRestoresTheNormalLook) {
     ASSERT_NE(startPlay(), nullptr);
     EXPECT_EQ(keyImage(3), "ingame/button_num4.png");
-    enter(0, 4, 4);   // the ninth 4
+    enter(0, 4, 4);  // the ninth 4
     EXPECT_EQ(keyImage(3), "ingame/button_full4.png");
     EXPECT_EQ(game_->m_bFullNum[3], 1);
     key(engine::KeyCode::Q);
@@ -383,24 +372,22 @@ TEST_F(SudokuGamePlay, CompleteDigitsShowOnTheirKeyAndUndoRestoresTheNormalLook)
     EXPECT_EQ(game_->m_bFullNum[3], 0);
 }
 
-TEST_F(SudokuGamePlay, DigitsOnTheLoadedBoardNineTimesAreCompleteFromTheStart)
-{
-    ASSERT_NE(startPlay(levelWithBlanks({0})), nullptr);   // one 5 to find
+TEST_F(SudokuGamePlay, DigitsOnTheLoadedBoardNineTimesAreCompleteFromTheStart) {
+    ASSERT_NE(startPlay(levelWithBlanks({0})), nullptr);  // one 5 to find
     for (int k = 0; k < 9; ++k) {
         EXPECT_EQ(game_->m_bFullNum[k], k == 4 ? 0 : 1) << k;
         EXPECT_EQ(keyImage(k), (k == 4 ? "ingame/button_num" : "ingame/button_full") + std::to_string(k + 1) + ".png");
     }
 }
 
-TEST_F(SudokuGamePlay, AHintFillsTheSolutionClearsMemosAndCostsOne)
-{
+TEST_F(SudokuGamePlay, AHintFillsTheSolutionClearsMemosAndCostsOne) {
     ASSERT_NE(startPlay(), nullptr);
     const int hints = hDataManager::SharedInstance()->Load_InfoData().hint;
     ASSERT_GE(hints, 2);
     key(engine::KeyCode::SPACE);
     enter(1, 4, 2);
     key(engine::KeyCode::KEY_8);
-    enter(3, 4, 2);   // a peer with memo 2: the answer of (1, 4) is 2
+    enter(3, 4, 2);  // a peer with memo 2: the answer of (1, 4) is 2
     key(engine::KeyCode::SPACE);
     select(1, 4);
     audio_.clear();
@@ -408,11 +395,11 @@ TEST_F(SudokuGamePlay, AHintFillsTheSolutionClearsMemosAndCostsOne)
     const SudokuData& cell = game_->m_cell[4][1];
     EXPECT_EQ(cell.num, answerAt(1, 4));
     EXPECT_EQ(cell.state, CELL_ENTERED);
-    EXPECT_EQ(game_->m_cell[4][3].state, CELL_BLANK);   // memo 2 left the peer
+    EXPECT_EQ(game_->m_cell[4][3].state, CELL_BLANK);  // memo 2 left the peer
     EXPECT_EQ(hDataManager::SharedInstance()->Load_InfoData().hint, hints - 1);
     EXPECT_EQ(count("sound/hint.ogg"), 1);
     EXPECT_EQ(game_->m_hintNum->getNum(), hints - 1);
-    EXPECT_FALSE(game_->hasTouchObject(game_->hintButton()));   // the cell now shows a digit
+    EXPECT_FALSE(game_->hasTouchObject(game_->hintButton()));  // the cell now shows a digit
     // Undo brings back the blank cell with its memos.
     key(engine::KeyCode::Q);
     EXPECT_EQ(cell.state, CELL_MEMO);
@@ -421,8 +408,7 @@ TEST_F(SudokuGamePlay, AHintFillsTheSolutionClearsMemosAndCostsOne)
     EXPECT_EQ(game_->m_cell[4][3].memo[1], 1);
 }
 
-TEST_F(SudokuGamePlay, WithoutHintsTheButtonOpensTheOutOfHintsOffer)
-{
+TEST_F(SudokuGamePlay, WithoutHintsTheButtonOpensTheOutOfHintsOffer) {
     hDataManager* store = hDataManager::SharedInstance();
     store->SaveAddHintCount(-store->Load_InfoData().hint);
     ASSERT_NE(startPlay(), nullptr);
@@ -441,8 +427,7 @@ TEST_F(SudokuGamePlay, WithoutHintsTheButtonOpensTheOutOfHintsOffer)
     EXPECT_EQ(game_->m_hintNum->getNum(), 5);
 }
 
-TEST_F(SudokuGamePlay, FillingTheBoardByTheRulesClearsTheStageOnce)
-{
+TEST_F(SudokuGamePlay, FillingTheBoardByTheRulesClearsTheStageOnce) {
     hDataManager* store = hDataManager::SharedInstance();
     const int starsBefore = store->Load_InfoData().star;
     ASSERT_NE(startPlay(), nullptr);
@@ -464,12 +449,11 @@ TEST_F(SudokuGamePlay, FillingTheBoardByTheRulesClearsTheStageOnce)
     const int time = game_->m_iTime;
     frames(120);
     EXPECT_EQ(game_->m_iTime, time);
-    EXPECT_EQ(host_.size(), 2u);   // checked once
+    EXPECT_EQ(host_.size(), 2u);  // checked once
 }
 
-TEST_F(SudokuGamePlay, AFullBoardWithAConflictFlashesTheBannerAndPlayGoesOn)
-{
-    ASSERT_NE(startPlay(levelWithBlanks({0, 1})), nullptr);   // answers 5 and 3
+TEST_F(SudokuGamePlay, AFullBoardWithAConflictFlashesTheBannerAndPlayGoesOn) {
+    ASSERT_NE(startPlay(levelWithBlanks({0, 1})), nullptr);  // answers 5 and 3
     enter(0, 0, 3);
     enter(1, 0, 5);
     frames(1);
@@ -477,7 +461,7 @@ TEST_F(SudokuGamePlay, AFullBoardWithAConflictFlashesTheBannerAndPlayGoesOn)
     EXPECT_EQ(count("sound/error.ogg"), 1);
     EXPECT_EQ(imagesOf(game_->m_topLayer), (std::vector<std::string>{"error/bar.png", "error/error.png"}));
     EXPECT_GT(game_->m_errorLayer->getChildrenCount(), 0u);
-    frames(90);   // 1.4 s later the banner is gone, the warnings stay
+    frames(90);  // 1.4 s later the banner is gone, the warnings stay
     EXPECT_EQ(game_->m_topLayer->getChildrenCount(), 0u);
     EXPECT_GT(game_->m_errorLayer->getChildrenCount(), 0u);
     EXPECT_EQ(count("sound/error.ogg"), 1);
@@ -488,8 +472,7 @@ TEST_F(SudokuGamePlay, AFullBoardWithAConflictFlashesTheBannerAndPlayGoesOn)
     EXPECT_TRUE(game_->m_bResultShown);
 }
 
-TEST_F(SudokuGamePlay, TheClockCountsPlaySecondsAndStopsWhilePaused)
-{
+TEST_F(SudokuGamePlay, TheClockCountsPlaySecondsAndStopsWhilePaused) {
     ASSERT_NE(startPlay(), nullptr);
     frames(60 * 3 + 1);
     EXPECT_EQ(game_->m_iTime, 3);
@@ -511,8 +494,7 @@ TEST_F(SudokuGamePlay, TheClockCountsPlaySecondsAndStopsWhilePaused)
     }
 }
 
-TEST_F(SudokuGamePlay, AHostPauseRequestOpensOnePausePopup)
-{
+TEST_F(SudokuGamePlay, AHostPauseRequestOpensOnePausePopup) {
     ASSERT_NE(startPlay(), nullptr);
     SudokuNetwork::ShardeInstance()->m_bPauseRequest = true;
     const std::size_t children = game_->getChildrenCount();
@@ -527,8 +509,7 @@ TEST_F(SudokuGamePlay, AHostPauseRequestOpensOnePausePopup)
     hDataManager::SharedInstance()->m_bPopupCheck = false;
 }
 
-TEST_F(SudokuGamePlay, TheBackKeyOpensThePausePopupWhileBlanksRemain)
-{
+TEST_F(SudokuGamePlay, TheBackKeyOpensThePausePopupWhileBlanksRemain) {
     ASSERT_NE(startPlay(), nullptr);
     key(engine::KeyCode::ESCAPE);
     EXPECT_EQ(childrenOf<PopupLayer>(), 1u);
@@ -541,23 +522,21 @@ TEST_F(SudokuGamePlay, TheBackKeyOpensThePausePopupWhileBlanksRemain)
     EXPECT_LE(childrenOf<PopupLayer>(), 1u);
 }
 
-TEST_F(SudokuGamePlay, AClearedStageShowsTheResultAndTheBackKeyIsItsAlone)
-{
+TEST_F(SudokuGamePlay, AClearedStageShowsTheResultAndTheBackKeyIsItsAlone) {
     hDataManager* store = hDataManager::SharedInstance();
-    store->SaveAddStarCount(9 - store->Load_InfoData().star);   // the tenth star asks for a review
+    store->SaveAddStarCount(9 - store->Load_InfoData().star);  // the tenth star asks for a review
     ASSERT_NE(startPlay(), nullptr);
     fillBoard();
     frames(1);
     EXPECT_EQ(childrenOf<ResultLayer>(), 1u);
-    EXPECT_EQ(childrenOf<NoticePopup>(), 1u);   // the review notice
+    EXPECT_EQ(childrenOf<NoticePopup>(), 1u);  // the review notice
     EXPECT_TRUE((store->Load_InitData() & hDataManager::kInitWriteReviewBit) != 0);
     store->m_bNoticeOpen = false;
     key(engine::KeyCode::BACK);
-    EXPECT_EQ(childrenOf<PopupLayer>(), 0u);   // no pause popup under the result
+    EXPECT_EQ(childrenOf<PopupLayer>(), 0u);  // no pause popup under the result
 }
 
-TEST_F(SudokuGamePlay, ARefusedStageStillLeadsOutByTheBackKey)
-{
+TEST_F(SudokuGamePlay, ARefusedStageStillLeadsOutByTheBackKey) {
     writeAsset("Level/Easy/Easy3", std::string(81, '0'));
     hDataManager::SharedInstance()->m_iGameLevel = LEVEL_EASY;
     SudokuGame::m_iStage = 3;
@@ -573,8 +552,7 @@ TEST_F(SudokuGamePlay, ARefusedStageStillLeadsOutByTheBackKey)
     EXPECT_NE(dynamic_cast<MainMenu*>(running->getChildren().front()), nullptr);
 }
 
-TEST_F(SudokuGamePlay, ChallengeAfterAnotherModesSavedGameStillStartsItsHistory)
-{
+TEST_F(SudokuGamePlay, ChallengeAfterAnotherModesSavedGameStillStartsItsHistory) {
     hDataManager::SharedInstance()->saveCurrentStage(5, LEVEL_HARD);
     ASSERT_TRUE(hDataManager::SharedInstance()->stageFileCheck());
     game_ = startChallenge(kPlayLevel);
@@ -583,5 +561,5 @@ TEST_F(SudokuGamePlay, ChallengeAfterAnotherModesSavedGameStillStartsItsHistory)
     enter(0, 4, 4);
     EXPECT_TRUE(game_->hasTouchObject(game_->m_undoBtn));
     game_->callback_btn(SudokuGame::BTN_UNDO);
-    EXPECT_EQ(game_->m_cell[4][0].state, CELL_BLANK);   // back to the untouched puzzle
+    EXPECT_EQ(game_->m_cell[4][0].state, CELL_BLANK);  // back to the untouched puzzle
 }

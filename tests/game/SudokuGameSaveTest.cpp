@@ -100,7 +100,7 @@ TEST_F(SudokuGameSave, AResumedGameHasItsBoardClockAndHistory) {
     for (int k = 0; k < 4; ++k) game_->callback_btn(SudokuGame::BTN_UNDO);
     game_->m_iTime = 600;
     game_->callback_btn(SudokuGame::BTN_UNDO);
-    game_->callback_btn(SudokuGame::BTN_REDO);   // saves again, with the clock at 600
+    game_->callback_btn(SudokuGame::BTN_REDO);  // saves again, with the clock at 600
     ASSERT_EQ(game_->m_iHistoryCount, 12);
     ASSERT_EQ(game_->m_iHistoryPos, 7);
 

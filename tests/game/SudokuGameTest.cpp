@@ -9,8 +9,7 @@
 
 class SudokuGameTest : public GameSceneFixture {};
 
-TEST_F(SudokuGameTest, LoadsGivensAndBlanksIntoTheBoard)
-{
+TEST_F(SudokuGameTest, LoadsGivensAndBlanksIntoTheBoard) {
     writeAsset("Level/Easy/Easy12", kLevel + "\n");
     SudokuGame* game = start(LEVEL_EASY, 12);
     ASSERT_NE(game, nullptr);
@@ -35,8 +34,7 @@ TEST_F(SudokuGameTest, LoadsGivensAndBlanksIntoTheBoard)
     EXPECT_EQ(countSprites(game, "ingame/num_b"), 9u);
 }
 
-TEST_F(SudokuGameTest, GivensPopIntoPlaceAtTheirCellCentres)
-{
+TEST_F(SudokuGameTest, GivensPopIntoPlaceAtTheirCellCentres) {
     writeAsset("Level/Easy/Easy12", kLevel);
     SudokuGame* game = start(LEVEL_EASY, 12);
     ASSERT_NE(game, nullptr);
@@ -47,19 +45,17 @@ TEST_F(SudokuGameTest, GivensPopIntoPlaceAtTheirCellCentres)
     for (int c = 0; c < 9; ++c) {
         engine::Node* digit = game->m_numSprite[0][c];
         ASSERT_NE(digit, nullptr);
-        EXPECT_EQ(static_cast<engine::Sprite*>(digit)->getFileName(),
-                  "ingame/num_b" + std::to_string(c + 1) + ".png");
+        EXPECT_EQ(static_cast<engine::Sprite*>(digit)->getFileName(), "ingame/num_b" + std::to_string(c + 1) + ".png");
         EXPECT_EQ(digit->getLocalZOrder(), SudokuGame::DEPTH_DIGIT);
         EXPECT_FLOAT_EQ(digit->getPositionX(), 23.0f + 48.0f * c + 24.0f + static_cast<float>(c / 3));
         EXPECT_FLOAT_EQ(digit->getPositionY(), 642.0f - 24.0f);
         EXPECT_FLOAT_EQ(digit->getScaleX(), SudokuGame::kDigitPopScale);
     }
-    frames(12);   // 0.2 s: the pop is over
+    frames(12);  // 0.2 s: the pop is over
     EXPECT_FLOAT_EQ(game->m_numSprite[0][4]->getScaleX(), 1.0f);
 }
 
-TEST_F(SudokuGameTest, CellCentresAndBoxesOnTheScene)
-{
+TEST_F(SudokuGameTest, CellCentresAndBoxesOnTheScene) {
     writeAsset("Level/Easy/Easy1", kLevel);
     SudokuGame* game = start(LEVEL_EASY, 1);
     ASSERT_NE(game, nullptr);
@@ -92,8 +88,7 @@ struct BannerCase {
 
 class SudokuGameBanner : public SudokuGameTest, public testing::WithParamInterface<BannerCase> {};
 
-TEST_P(SudokuGameBanner, BannerStageDigitsAndTheCreatedMessage)
-{
+TEST_P(SudokuGameBanner, BannerStageDigitsAndTheCreatedMessage) {
     const BannerCase& c = GetParam();
     writeAsset(game::levelFilePath(c.level, c.stage), kLevel);
     SudokuGame* game = start(c.level, c.stage);
@@ -105,8 +100,7 @@ TEST_P(SudokuGameBanner, BannerStageDigitsAndTheCreatedMessage)
     EXPECT_EQ(banner->getLocalZOrder(), 0);
     ASSERT_EQ(countSprites(game, "ingame/mode_num"), c.digits.size());
     for (std::size_t k = 0; k < c.digits.size(); ++k) {
-        engine::Sprite* digit =
-            findSprite(game, "ingame/mode_num" + std::to_string(c.digits[k]) + ".png");
+        engine::Sprite* digit = findSprite(game, "ingame/mode_num" + std::to_string(c.digits[k]) + ".png");
         ASSERT_NE(digit, nullptr) << k;
         EXPECT_EQ(digit->getLocalZOrder(), 0);
         EXPECT_FLOAT_EQ(digit->getPositionY(), 688.0f);
@@ -125,16 +119,14 @@ TEST_P(SudokuGameBanner, BannerStageDigitsAndTheCreatedMessage)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SudokuGameBanner,
-    testing::Values(BannerCase{LEVEL_EASY, 5, "ingame/mode_easy.png", {110.0f}, {5}, 20},
-                    BannerCase{LEVEL_NORMAL, 1234, "ingame/mode_normal.png",
-                               {110.0f, 123.0f, 136.0f, 149.0f}, {1, 2, 3, 4}, 21},
-                    BannerCase{LEVEL_HARD, 12, "ingame/mode_hard.png", {110.0f, 123.0f}, {1, 2}, 22},
-                    BannerCase{LEVEL_MASTER, 2000, "ingame/mode_master.png",
-                               {110.0f, 123.0f, 136.0f, 149.0f}, {2, 0, 0, 0}, 23},
-                    BannerCase{LEVEL_EASY, 0, "ingame/mode_easy.png", {}, {}, 20}));
+    testing::Values(
+        BannerCase{LEVEL_EASY, 5, "ingame/mode_easy.png", {110.0f}, {5}, 20},
+        BannerCase{LEVEL_NORMAL, 1234, "ingame/mode_normal.png", {110.0f, 123.0f, 136.0f, 149.0f}, {1, 2, 3, 4}, 21},
+        BannerCase{LEVEL_HARD, 12, "ingame/mode_hard.png", {110.0f, 123.0f}, {1, 2}, 22},
+        BannerCase{LEVEL_MASTER, 2000, "ingame/mode_master.png", {110.0f, 123.0f, 136.0f, 149.0f}, {2, 0, 0, 0}, 23},
+        BannerCase{LEVEL_EASY, 0, "ingame/mode_easy.png", {}, {}, 20}));
 
-TEST_F(SudokuGameTest, StoresTheStageSelectPositionOfItsMode)
-{
+TEST_F(SudokuGameTest, StoresTheStageSelectPositionOfItsMode) {
     const int modes[] = {LEVEL_EASY, LEVEL_NORMAL, LEVEL_HARD, LEVEL_MASTER};
     const int stages[] = {16, 20, 1991, 1992};
     for (int i = 0; i < 4; ++i) {
@@ -145,8 +137,7 @@ TEST_F(SudokuGameTest, StoresTheStageSelectPositionOfItsMode)
     EXPECT_EQ(rows, (std::array<std::int32_t, 4>{2, 2, 494, 494}));
 }
 
-TEST_F(SudokuGameTest, ChallengePicksAStageFromTheClock)
-{
+TEST_F(SudokuGameTest, ChallengePicksAStageFromTheClock) {
     for (std::int64_t epoch : {1'700'000'000LL, 1'700'000'001LL, 1'234'567'890LL}) {
         engine::Clock::useVirtualTime(epoch);
         const engine::TimeOfDay now = engine::Clock::timeOfDay();
@@ -163,15 +154,14 @@ TEST_F(SudokuGameTest, ChallengePicksAStageFromTheClock)
         ASSERT_NE(banner, nullptr);
         EXPECT_FLOAT_EQ(banner->getPositionX(), 72.0f);
         EXPECT_FLOAT_EQ(banner->getPositionY(), 687.0f);
-        EXPECT_EQ(countSprites(game, "ingame/mode_num"), 0u);   // no stage number
+        EXPECT_EQ(countSprites(game, "ingame/mode_num"), 0u);  // no stage number
         EXPECT_EQ(host_.back(), "com/velmora/sudokuGame/sudokuNetwork doJniMessage (III)V 112 24 0");
     }
     // Challenge stores no stage-select position.
     EXPECT_EQ(hDataManager::SharedInstance()->Load_StageIndex(), (std::array<std::int32_t, 4>{}));
 }
 
-TEST_F(SudokuGameTest, VersusBoardStaysEmptyUntilTheMatch)
-{
+TEST_F(SudokuGameTest, VersusBoardStaysEmptyUntilTheMatch) {
     SudokuGame* game = start(LEVEL_MULTI, 3);
     ASSERT_NE(game, nullptr);
     EXPECT_FALSE(SudokuGame::m_bTimer);
@@ -185,19 +175,18 @@ TEST_F(SudokuGameTest, VersusBoardStaysEmptyUntilTheMatch)
     EXPECT_EQ(countSprites(game, "ingame/mode_"), 0u);
 }
 
-TEST_F(SudokuGameTest, AMissingShortOrInvalidLevelFileIsRefusedAndNothingIsStored)
-{
+TEST_F(SudokuGameTest, AMissingShortOrInvalidLevelFileIsRefusedAndNothingIsStored) {
     hDataManager* store = hDataManager::SharedInstance();
     const std::string rowsBefore = readData("save_15.plist");
-    writeAsset("Level/Hard/Hard30", kLevel.substr(0, 80));   // one byte short
+    writeAsset("Level/Hard/Hard30", kLevel.substr(0, 80));  // one byte short
     writeAsset("Level/Master/Master31", "");
-    writeAsset("Level/Normal/Normal32", "." + kLevel.substr(1));   // a dot where a cell belongs
-    for (const auto& [level, stage] : {std::pair<int, int>{LEVEL_EASY, 99}, std::pair<int, int>{LEVEL_HARD, 30},
-                                       std::pair<int, int>{LEVEL_MASTER, 31}, std::pair<int, int>{LEVEL_NORMAL, 32},
-                                       std::pair<int, int>{15, 1}}) {
+    writeAsset("Level/Normal/Normal32", "." + kLevel.substr(1));  // a dot where a cell belongs
+    for (const auto& [level, stage] :
+         {std::pair<int, int>{LEVEL_EASY, 99}, std::pair<int, int>{LEVEL_HARD, 30},
+          std::pair<int, int>{LEVEL_MASTER, 31}, std::pair<int, int>{LEVEL_NORMAL, 32}, std::pair<int, int>{15, 1}}) {
         host_.clear();
         EXPECT_EQ(start(level, stage), nullptr) << level << "/" << stage;
-        EXPECT_TRUE(host_.empty()) << level;   // no "puzzle created" message
+        EXPECT_TRUE(host_.empty()) << level;  // no "puzzle created" message
     }
     EXPECT_EQ(readData("save_15.plist"), rowsBefore);
     EXPECT_EQ(store->Load_StageIndex(), (std::array<std::int32_t, 4>{}));
@@ -205,8 +194,7 @@ TEST_F(SudokuGameTest, AMissingShortOrInvalidLevelFileIsRefusedAndNothingIsStore
     EXPECT_FALSE(std::filesystem::exists(dataDir() / "undoData.dat"));
 }
 
-TEST_F(SudokuGameTest, CreateAndRefreshCellKeepOneNodePerCell)
-{
+TEST_F(SudokuGameTest, CreateAndRefreshCellKeepOneNodePerCell) {
     writeAsset("Level/Easy/Easy1", kLevel);
     SudokuGame* game = start(LEVEL_EASY, 1);
     ASSERT_NE(game, nullptr);
@@ -218,7 +206,7 @@ TEST_F(SudokuGameTest, CreateAndRefreshCellKeepOneNodePerCell)
     engine::Node* first = game->m_numSprite[1][0];
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(static_cast<engine::Sprite*>(first)->getFileName(), "ingame/num7.png");
-    game->createCell(cell);   // drawn again: the old node goes, the memo flags are cleared
+    game->createCell(cell);  // drawn again: the old node goes, the memo flags are cleared
     EXPECT_EQ(countSprites(game, "ingame/num7.png"), 1u);
     EXPECT_EQ(cell->memo[2], 0);
 
@@ -228,14 +216,13 @@ TEST_F(SudokuGameTest, CreateAndRefreshCellKeepOneNodePerCell)
     EXPECT_EQ(game->m_numSprite[1][0], nullptr);
     EXPECT_EQ(countSprites(game, "ingame/num7.png"), 0u);
 
-    cell->num = 10;   // 10 draws nothing
+    cell->num = 10;  // 10 draws nothing
     cell->state = CELL_ENTERED;
     game->createCell(cell);
     EXPECT_EQ(game->m_numSprite[1][0], nullptr);
 }
 
-TEST_F(SudokuGameTest, TheBoardFrameNeverDimsWhilePressed)
-{
+TEST_F(SudokuGameTest, TheBoardFrameNeverDimsWhilePressed) {
     writeAsset("Level/Easy/Easy1", kLevel);
     SudokuGame* game = start(LEVEL_EASY, 1);
     ASSERT_NE(game, nullptr);
@@ -250,8 +237,7 @@ TEST_F(SudokuGameTest, TheBoardFrameNeverDimsWhilePressed)
     EXPECT_EQ(std::count(audio_.begin(), audio_.end(), "effect sound/cursor.ogg"), 1);
 }
 
-TEST_F(SudokuGameTest, BoardPicturesLieInDepthOrderAndFollowTheSafeAreaScales)
-{
+TEST_F(SudokuGameTest, BoardPicturesLieInDepthOrderAndFollowTheSafeAreaScales) {
     SafeareaManager::getInstance()->setScreenScale({0.9f, 0.95f});
     SafeareaManager::getInstance()->setBgScale({1.25f, 1.5f});
     writeAsset("Level/Easy/Easy12", kLevel);
@@ -268,9 +254,8 @@ TEST_F(SudokuGameTest, BoardPicturesLieInDepthOrderAndFollowTheSafeAreaScales)
             bottom.push_back(sprite->getFileName());
         }
     }
-    EXPECT_EQ(bottom, (std::vector<std::string>{"ingame/board_bg.png", "ingame/board.png",
-                                                "ingame/mode_easy.png", "ingame/mode_num1.png",
-                                                "ingame/mode_num2.png"}));
+    EXPECT_EQ(bottom, (std::vector<std::string>{"ingame/board_bg.png", "ingame/board.png", "ingame/mode_easy.png",
+                                                "ingame/mode_num1.png", "ingame/mode_num2.png"}));
     engine::Sprite* background = findSprite(game, "ingame/board_bg.png");
     EXPECT_FLOAT_EQ(background->getPositionX(), 240.0f);
     EXPECT_FLOAT_EQ(background->getPositionY(), 400.0f);
@@ -296,8 +281,7 @@ TEST_F(SudokuGameTest, BoardPicturesLieInDepthOrderAndFollowTheSafeAreaScales)
     EXPECT_EQ(game->m_cursor->getFileName(), "ingame/cursor1.png");
 }
 
-TEST_F(SudokuGameTest, GridGeometryFollowsTheFrameSize)
-{
+TEST_F(SudokuGameTest, GridGeometryFollowsTheFrameSize) {
     // A 299 x 245 frame at (240, 425): cells of 33 x 27.
     ASSERT_TRUE(writeTestPng(assetDir() / "ingame/board3.png", 299, 245));
     writeAsset("Level/Easy/Easy1", kLevel);
@@ -314,16 +298,15 @@ TEST_F(SudokuGameTest, GridGeometryFollowsTheFrameSize)
     EXPECT_FLOAT_EQ(game->m_cursor->getPositionY(), centre.y);
 }
 
-TEST_F(SudokuGameTest, DrawingADigitClearsTheAreaHighlights)
-{
+TEST_F(SudokuGameTest, DrawingADigitClearsTheAreaHighlights) {
     writeAsset("Level/Easy/Easy1", kLevel);
     SudokuGame* game = start(LEVEL_EASY, 1);
     ASSERT_NE(game, nullptr);
     SudokuData* cell = &game->m_cell[1][4];
-    game->m_areaLayer->removeAllChildren();   // the centre cell's own highlights
+    game->m_areaLayer->removeAllChildren();  // the centre cell's own highlights
     game->m_areaLayer->addChild(engine::Sprite::create("ingame/area.png"));
 
-    cell->num = 0;   // nothing to draw: the highlights stay
+    cell->num = 0;  // nothing to draw: the highlights stay
     cell->state = CELL_ENTERED;
     game->createCell(cell);
     EXPECT_EQ(game->m_areaLayer->getChildrenCount(), 1u);
@@ -339,7 +322,7 @@ TEST_F(SudokuGameTest, DrawingADigitClearsTheAreaHighlights)
     EXPECT_FLOAT_EQ(digit->getPositionX(), game->dataZoneCoord(4, 1).x);
     EXPECT_FLOAT_EQ(digit->getPositionY(), game->dataZoneCoord(4, 1).y);
     EXPECT_FLOAT_EQ(digit->getScaleY(), SudokuGame::kDigitPopScale);
-    frames(12);   // 0.2 s: the pop is over
+    frames(12);  // 0.2 s: the pop is over
     EXPECT_FLOAT_EQ(digit->getScaleX(), 1.0f);
     EXPECT_FLOAT_EQ(digit->getScaleY(), 1.0f);
 }
@@ -347,14 +330,13 @@ TEST_F(SudokuGameTest, DrawingADigitClearsTheAreaHighlights)
 struct RefreshCase {
     int state;
     int num;
-    const char* image;   // nullptr: nothing drawn
+    const char* image;  // nullptr: nothing drawn
     int numAfter;
 };
 
 class SudokuGameRefresh : public SudokuGameTest, public testing::WithParamInterface<RefreshCase> {};
 
-TEST_P(SudokuGameRefresh, RebuildsTheCellFromItsRecord)
-{
+TEST_P(SudokuGameRefresh, RebuildsTheCellFromItsRecord) {
     const RefreshCase& c = GetParam();
     writeAsset("Level/Easy/Easy1", kLevel);
     SudokuGame* game = start(LEVEL_EASY, 1);
@@ -388,11 +370,10 @@ TEST_P(SudokuGameRefresh, RebuildsTheCellFromItsRecord)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, SudokuGameRefresh,
-    testing::Values(RefreshCase{CELL_GIVEN, 4, "ingame/num_b4.png", 4},
-                    RefreshCase{CELL_ENTERED, 9, "ingame/num9.png", 9},
-                    RefreshCase{CELL_MEMO, 5, "ingame/cell_memo.png", 0},   // memo 7 pencilled in
-                    RefreshCase{CELL_BLANK, 0, nullptr, 0},
-                    RefreshCase{CELL_MULTI_RIGHT, 8, nullptr, 8},
-                    RefreshCase{CELL_MULTI_WRONG, 2, nullptr, 2}));
+INSTANTIATE_TEST_SUITE_P(Table, SudokuGameRefresh,
+                         testing::Values(RefreshCase{CELL_GIVEN, 4, "ingame/num_b4.png", 4},
+                                         RefreshCase{CELL_ENTERED, 9, "ingame/num9.png", 9},
+                                         RefreshCase{CELL_MEMO, 5, "ingame/cell_memo.png", 0},  // memo 7 pencilled in
+                                         RefreshCase{CELL_BLANK, 0, nullptr, 0},
+                                         RefreshCase{CELL_MULTI_RIGHT, 8, nullptr, 8},
+                                         RefreshCase{CELL_MULTI_WRONG, 2, nullptr, 2}));

@@ -6,8 +6,7 @@
 #include <filesystem>
 #include <vector>
 
-inline bool writeTestPng(const std::filesystem::path& path, int width, int height)
-{
+inline bool writeTestPng(const std::filesystem::path& path, int width, int height) {
     std::filesystem::create_directories(path.parent_path());
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr) return false;
@@ -19,9 +18,8 @@ inline bool writeTestPng(const std::filesystem::path& path, int width, int heigh
         return false;
     }
     png_init_io(png, file);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-                 PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGBA,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     std::vector<png_byte> row(static_cast<std::size_t>(width) * 4, 0x80);
     for (int y = 0; y < height; ++y) png_write_row(png, row.data());

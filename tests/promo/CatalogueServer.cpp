@@ -11,14 +11,12 @@
 namespace promo_test {
 namespace {
 
-void appendBytes(png_structp png, png_bytep data, png_size_t length)
-{
+void appendBytes(png_structp png, png_bytep data, png_size_t length) {
     auto* out = static_cast<std::string*>(png_get_io_ptr(png));
     out->append(reinterpret_cast<const char*>(data), length);
 }
 
-unsigned colourFor(const std::string& name)
-{
+unsigned colourFor(const std::string& name) {
     const std::size_t h = std::hash<std::string>{}(name);
     // Bright, distinct colours.
     return 0x404040u | static_cast<unsigned>(h & 0xbfbfbfu);
@@ -26,8 +24,7 @@ unsigned colourFor(const std::string& name)
 
 }  // namespace
 
-std::string pngBytes(int width, int height, unsigned rgb)
-{
+std::string pngBytes(int width, int height, unsigned rgb) {
     std::string out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -36,8 +33,8 @@ std::string pngBytes(int width, int height, unsigned rgb)
         return {};
     }
     png_set_write_fn(png, &out, &appendBytes, nullptr);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-                 PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGBA,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     std::vector<png_byte> row(static_cast<std::size_t>(width) * 4);
     const int border = std::max(1, std::min(width, height) / 12);
@@ -58,8 +55,7 @@ std::string pngBytes(int width, int height, unsigned rgb)
     return out;
 }
 
-CatalogueServer::CatalogueServer() : server_([this](const std::string& path) { return answer(path); })
-{
+CatalogueServer::CatalogueServer() : server_([this](const std::string& path) { return answer(path); }) {
     setReply("/pic/bg_row.png", {200, pngBytes(480, 800, 0x1d3557), {}});
     setReply("/pic/bg_col.png", {200, pngBytes(480, 800, 0x264653), {}});
     setReply("/pic/gotit.png", {200, pngBytes(80, 30, 0xe63946), {}});
@@ -70,11 +66,10 @@ CatalogueServer::CatalogueServer() : server_([this](const std::string& path) { r
 }
 
 std::string CatalogueServer::catalogueFor(const CatalogueServer& server, const std::vector<App>& apps, int rate,
-                                          const std::string& denyAppIds)
-{
+                                          const std::string& denyAppIds) {
     std::ostringstream json;
-    json << "{\"DENY_APPID\":\"" << denyAppIds << "\",\"RATE\":" << rate
-         << ",\"BG_IMG_URL_ROW\":\"" << server.url("/pic/bg_row") << "\""
+    json << "{\"DENY_APPID\":\"" << denyAppIds << "\",\"RATE\":" << rate << ",\"BG_IMG_URL_ROW\":\""
+         << server.url("/pic/bg_row") << "\""
          << ",\"BG_IMG_URL_COL\":\"" << server.url("/pic/bg_col") << "\""
          << ",\"GOTIT_IMG_URL\":\"" << server.url("/pic/gotit") << "\""
          << ",\"ICONBACK_IMG_URL\":\"" << server.url("/pic/iconback") << "\""
@@ -91,26 +86,22 @@ std::string CatalogueServer::catalogueFor(const CatalogueServer& server, const s
     return json.str();
 }
 
-void CatalogueServer::setReply(const std::string& path, testsupport::HttpReply reply)
-{
+void CatalogueServer::setReply(const std::string& path, testsupport::HttpReply reply) {
     std::lock_guard lock(mutex_);
     replies_[path] = std::move(reply);
 }
 
-std::vector<std::string> CatalogueServer::requested() const
-{
+std::vector<std::string> CatalogueServer::requested() const {
     std::lock_guard lock(mutex_);
     return requested_;
 }
 
-void CatalogueServer::stall(const std::string& path)
-{
+void CatalogueServer::stall(const std::string& path) {
     std::lock_guard lock(mutex_);
     stalled_.push_back(path);
 }
 
-testsupport::HttpReply CatalogueServer::answer(const std::string& path)
-{
+testsupport::HttpReply CatalogueServer::answer(const std::string& path) {
     std::unique_lock lock(mutex_);
     requested_.push_back(path);
     if (std::find(stalled_.begin(), stalled_.end(), path) != stalled_.end()) {

@@ -17,13 +17,14 @@ std::string pngBytes(int width, int height, unsigned rgb);
 
 struct App {
     App(std::string id, std::string allowList = "all", std::string denyList = "empty", std::string pictureName = "")
-        : appId(std::move(id)), allow(std::move(allowList)), deny(std::move(denyList)), picture(std::move(pictureName))
-    {
-    }
+        : appId(std::move(id)),
+          allow(std::move(allowList)),
+          deny(std::move(denyList)),
+          picture(std::move(pictureName)) {}
     std::string appId;
     std::string allow;
     std::string deny;
-    std::string picture;   // the icon's name under /icon/; empty: the identifier
+    std::string picture;  // the icon's name under /icon/; empty: the identifier
 };
 
 class CatalogueServer {

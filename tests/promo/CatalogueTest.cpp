@@ -30,8 +30,7 @@ const char* kGoodCatalogue = R"({
 
 }  // namespace
 
-TEST(CatalogueRead, ReadsEveryKeyOfThePlatformAndShape)
-{
+TEST(CatalogueRead, ReadsEveryKeyOfThePlatformAndShape) {
     const auto row = readCatalogue(kGoodCatalogue, OS_AOS, SCREEN_ROW);
     ASSERT_TRUE(row);
     EXPECT_EQ(row->denyAppIds, "com.other.app|com.more.app");
@@ -56,21 +55,18 @@ TEST(CatalogueRead, ReadsEveryKeyOfThePlatformAndShape)
     EXPECT_EQ(col->items[1].appId, "empty");
 }
 
-TEST(CatalogueRead, TextsThatAreNotOneJsonObjectAreNoCatalogue)
-{
+TEST(CatalogueRead, TextsThatAreNotOneJsonObjectAreNoCatalogue) {
     const std::string deep(5000, '[');
-    for (const std::string& text : {std::string(""), std::string("not json"), std::string("[1,2]"),
-                                   std::string("\"text\""), std::string("42"), std::string("null"),
-                                   std::string(R"({"RATE": 10)"), std::string(kGoodCatalogue).substr(0, 200),
-                                   std::string(R"({"RATE": 10} trailing)"), deep,
-                                   "{\"a\":" + deep}) {
+    for (const std::string& text :
+         {std::string(""), std::string("not json"), std::string("[1,2]"), std::string("\"text\""), std::string("42"),
+          std::string("null"), std::string(R"({"RATE": 10)"), std::string(kGoodCatalogue).substr(0, 200),
+          std::string(R"({"RATE": 10} trailing)"), deep, "{\"a\":" + deep}) {
         EXPECT_FALSE(readCatalogue(text, OS_AOS, SCREEN_ROW)) << text.substr(0, 60);
     }
     EXPECT_TRUE(readCatalogue("{}", OS_AOS, SCREEN_ROW));
 }
 
-TEST(CatalogueRead, ValuesOfTheWrongTypeReadAsTheirDefaults)
-{
+TEST(CatalogueRead, ValuesOfTheWrongTypeReadAsTheirDefaults) {
     struct Case {
         const char* json;
         int rate;
@@ -103,8 +99,7 @@ TEST(CatalogueRead, ValuesOfTheWrongTypeReadAsTheirDefaults)
         EXPECT_EQ(catalogue->items.size(), c.items) << c.json;
     }
     const auto mixed = readCatalogue(
-        R"({"PACKAGE": [{"AOS_PACKAGE": 12, "IMG_URL": ["u"], "AOS_ALLOW_CONTRY_CODE": false}]})", OS_AOS,
-        SCREEN_ROW);
+        R"({"PACKAGE": [{"AOS_PACKAGE": 12, "IMG_URL": ["u"], "AOS_ALLOW_CONTRY_CODE": false}]})", OS_AOS, SCREEN_ROW);
     ASSERT_TRUE(mixed);
     ASSERT_EQ(mixed->items.size(), 1u);
     EXPECT_EQ(mixed->items[0].appId, "empty");
@@ -112,17 +107,10 @@ TEST(CatalogueRead, ValuesOfTheWrongTypeReadAsTheirDefaults)
     EXPECT_EQ(mixed->items[0].allow, "empty");
 }
 
-TEST(CatalogueRules, SplitKeepsInnerEmptyPiecesAndDropsATrailingOne)
-{
+TEST(CatalogueRules, SplitKeepsInnerEmptyPiecesAndDropsATrailingOne) {
     const std::vector<std::pair<std::string, std::vector<std::string>>> cases{
-        {"", {}},
-        {"a", {"a"}},
-        {"a|b", {"a", "b"}},
-        {"a||b", {"a", "", "b"}},
-        {"a|", {"a"}},
-        {"|a", {"", "a"}},
-        {"|", {""}},
-        {"||", {"", ""}},
+        {"", {}},      {"a", {"a"}},      {"a|b", {"a", "b"}}, {"a||b", {"a", "", "b"}},
+        {"a|", {"a"}}, {"|a", {"", "a"}}, {"|", {""}},         {"||", {"", ""}},
     };
     for (const auto& [text, pieces] : cases) {
         std::vector<std::string> out{"kept"};
@@ -133,8 +121,7 @@ TEST(CatalogueRules, SplitKeepsInnerEmptyPiecesAndDropsATrailingOne)
     }
 }
 
-TEST(CatalogueRules, DenyListWithholdsTheCatalogueFromANamedApp)
-{
+TEST(CatalogueRules, DenyListWithholdsTheCatalogueFromANamedApp) {
     EXPECT_TRUE(deniesApp("com.other|COM.Velmora.Sudoku", "com.velmora.sudoku"));
     EXPECT_TRUE(deniesApp("com.velmora.sudoku", "com.velmora.sudoku"));
     EXPECT_FALSE(deniesApp("com.velmora.sudoku2|com.other", "com.velmora.sudoku"));
@@ -144,8 +131,7 @@ TEST(CatalogueRules, DenyListWithholdsTheCatalogueFromANamedApp)
     EXPECT_FALSE(deniesApp("", ""));
 }
 
-TEST(CatalogueRules, ItemsAreKeptForTheirCountries)
-{
+TEST(CatalogueRules, ItemsAreKeptForTheirCountries) {
     const std::string own = "com.velmora.sudoku";
     struct Case {
         CatalogueItem item;
@@ -189,8 +175,7 @@ TEST(CatalogueRules, ItemsAreKeptForTheirCountries)
     }
 }
 
-TEST(PictureCacheName, NoAddressLeavesTheFolderOrNamesAGameFile)
-{
+TEST(PictureCacheName, NoAddressLeavesTheFolderOrNamesAGameFile) {
     const std::vector<std::string> hostile{"",
                                            "/",
                                            "http://cdn/",
@@ -226,8 +211,7 @@ TEST(PictureCacheName, NoAddressLeavesTheFolderOrNamesAGameFile)
     EXPECT_EQ(pictureCachePath("/data/w", "http://cdn/x.png").rfind("/data/w/more_cache/", 0), 0u);
 }
 
-TEST(PictureCacheName, TheSameAddressAlwaysHasTheSameNameAndOthersDiffer)
-{
+TEST(PictureCacheName, TheSameAddressAlwaysHasTheSameNameAndOthersDiffer) {
     EXPECT_EQ(pictureCacheName("http://cdn/icon/a.webp"), pictureCacheName("http://cdn/icon/a.webp"));
     EXPECT_NE(pictureCacheName("http://cdn/one/a.webp"), pictureCacheName("http://cdn/two/a.webp"));
     // Readable: the name ends in the address's last part, extension included.
@@ -237,18 +221,17 @@ TEST(PictureCacheName, TheSameAddressAlwaysHasTheSameNameAndOthersDiffer)
     EXPECT_EQ(longName.substr(longName.size() - 4), ".png");
 }
 
-TEST(IconChoiceRules, TheAutomaticShowFollowsTheRate)
-{
+TEST(IconChoiceRules, TheAutomaticShowFollowsTheRate) {
     struct Case {
         bool noAuto, ready;
         int rate, draw;
         bool shown;
     };
     const std::vector<Case> cases{
-        {false, true, 0, 0, false},     {false, true, 100, 99, true},   {false, true, 100, 12345, true},
-        {false, true, 10, 9, true},     {false, true, 10, 10, false},   {false, true, 10, 109, true},
-        {false, true, 10, 110, false},  {true, true, 100, 0, false},    {false, false, 100, 0, false},
-        {false, true, -5, 0, false},    {false, true, 32767, 99, true},
+        {false, true, 0, 0, false},    {false, true, 100, 99, true},   {false, true, 100, 12345, true},
+        {false, true, 10, 9, true},    {false, true, 10, 10, false},   {false, true, 10, 109, true},
+        {false, true, 10, 110, false}, {true, true, 100, 0, false},    {false, false, 100, 0, false},
+        {false, true, -5, 0, false},   {false, true, 32767, 99, true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(autoShowAnswer(c.noAuto, c.ready, c.rate, c.draw), c.shown)
@@ -256,8 +239,7 @@ TEST(IconChoiceRules, TheAutomaticShowFollowsTheRate)
     }
 }
 
-TEST(IconChoiceRules, RandomOrderTakesTheDrawnIndexOfThoseLeft)
-{
+TEST(IconChoiceRules, RandomOrderTakesTheDrawnIndexOfThoseLeft) {
     std::vector<int> draws{1, 0, 5, 7};
     std::size_t next = 0;
     const auto order = randomOrder(4, [&] { return draws[next++]; });

@@ -13,27 +13,23 @@
 
 class MoreButtonTest : public PopupFixture {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         PopupFixture::SetUp();
         MoreManager::ResetForTests();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         settle();
         MoreManager::ResetForTests();
         PopupFixture::TearDown();
     }
-    static void settle()
-    {
+    static void settle() {
         auto& client = engine::HttpClient::getInstance();
         while (client.pendingCount() > 0) {
             client.waitIdle();
             client.dispatchFinished();
         }
     }
-    void loadCatalogue(int apps, const std::string& firstId = "")
-    {
+    void loadCatalogue(int apps, const std::string& firstId = "") {
         std::vector<promo_test::App> list;
         for (int i = 0; i < apps; ++i) list.push_back({"com.maker.app" + std::to_string(i)});
         if (!firstId.empty()) list[0] = {firstId, "all", "empty", "hostile"};
@@ -44,8 +40,7 @@ protected:
         // The splash has asked its one question by chance (rate 0: no).
         EXPECT_FALSE(MoreManager::getInstance()->isMoreViewOk());
     }
-    void tapMoreOnTheExitNotice()
-    {
+    void tapMoreOnTheExitNotice() {
         NoticePopup* notice = NoticePopup::create();
         screen()->addChild(notice, 10);
         notice->closeMainPopup();
@@ -54,8 +49,7 @@ protected:
         tapButton(*notice, 103);
         frames(40);
     }
-    static std::string runningScreen()
-    {
+    static std::string runningScreen() {
         engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
         return scene != nullptr && !scene->getChildren().empty() ? scene->getChildren().front()->getName() : "";
     }
@@ -63,8 +57,7 @@ protected:
     promo_test::CatalogueServer server_;
 };
 
-TEST_F(MoreButtonTest, WhenReadyTheMoreButtonOpensTheScreen)
-{
+TEST_F(MoreButtonTest, WhenReadyTheMoreButtonOpensTheScreen) {
     loadCatalogue(12);
     ASSERT_TRUE(MoreManager::getInstance()->m_bReady);
     tapMoreOnTheExitNotice();
@@ -76,20 +69,18 @@ TEST_F(MoreButtonTest, WhenReadyTheMoreButtonOpensTheScreen)
     auto* more = static_cast<MoreScene*>(engine::Director::getInstance()->getRunningScene()->getChildren().front());
     const std::string shownFirst = more->m_arrIcon[0].m_strAppId;
     tap({92.56f, 221.2f});
-    EXPECT_EQ(count("com/velmora/sudokuGame/sudokuNetwork doJniMessage (ILjava/lang/String;)V 99 \"" + shownFirst +
-                    "\""),
-              1);
+    EXPECT_EQ(
+        count("com/velmora/sudokuGame/sudokuNetwork doJniMessage (ILjava/lang/String;)V 99 \"" + shownFirst + "\""), 1);
     // The more button asks for the host's page; the start button leads to the menu with a click.
     tap({40.0f, 40.0f});
     EXPECT_EQ(count(message(104, 0)), 1);
     tap({360.0f, 50.0f});
     frames(40);
-    EXPECT_EQ(countAudio("effect sound/button_common.ogg"), 3);   // notice, more, start
+    EXPECT_EQ(countAudio("effect sound/button_common.ogg"), 3);  // notice, more, start
     EXPECT_NE(runningScreen(), "MoreScene");
 }
 
-TEST_F(MoreButtonTest, BeforeTheCatalogueIsReadyTheHostsPageOpens)
-{
+TEST_F(MoreButtonTest, BeforeTheCatalogueIsReadyTheHostsPageOpens) {
     loadCatalogue(11);
     EXPECT_FALSE(MoreManager::getInstance()->m_bReady);
     tapMoreOnTheExitNotice();
@@ -98,8 +89,7 @@ TEST_F(MoreButtonTest, BeforeTheCatalogueIsReadyTheHostsPageOpens)
         << ::testing::PrintToString(host_);
 }
 
-TEST_F(MoreButtonTest, AnIdentifierFromTheCatalogueReachesTheHostAsOneTextValue)
-{
+TEST_F(MoreButtonTest, AnIdentifierFromTheCatalogueReachesTheHostAsOneTextValue) {
     const std::string hostile = "com.x\"; rm -rf ~; echo \"$(id)";
     loadCatalogue(12, hostile);
     ASSERT_TRUE(MoreManager::getInstance()->m_bReady);

@@ -26,15 +26,13 @@ namespace {
 
 const char* kOwnApp = "com.velmora.sudokuGame";
 
-std::vector<App> openApps(int count, const std::string& prefix = "com.maker.app")
-{
+std::vector<App> openApps(int count, const std::string& prefix = "com.maker.app") {
     std::vector<App> apps;
     for (int i = 0; i < count; ++i) apps.push_back({prefix + std::to_string(i)});
     return apps;
 }
 
-std::string readAll(const fs::path& path)
-{
+std::string readAll(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
@@ -43,8 +41,7 @@ std::string readAll(const fs::path& path)
 
 class MoreManagerTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         engine::FileUtils::getInstance().setWritablePath(dir_.path());
         MoreManager::ResetForTests();
         // The game's own files, which no download may touch.
@@ -54,8 +51,7 @@ protected:
         dir_.write("settings.txt", "GDPR_AGREE=true\n");
         before_ = gameFiles();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         settle();
         engine::HttpClient::getInstance().setTimeoutSeconds(10);
         // Nothing outside the cache folder changed.
@@ -66,14 +62,12 @@ protected:
     static MoreManager& manager() { return *MoreManager::getInstance(); }
 
     void configure(const std::string& address, const char* country = "DE", VELM_SCREEN screen = SCREEN_COL,
-                   bool noAuto = false)
-    {
+                   bool noAuto = false) {
         manager().connect_cdn(OS_AOS, IMGTYPE_PNG, screen, kOwnApp, country, address.c_str(), noAuto);
     }
 
     // Delivers every download, including those the deliveries start.
-    static void settle()
-    {
+    static void settle() {
         auto& client = engine::HttpClient::getInstance();
         while (client.pendingCount() > 0) {
             client.waitIdle();
@@ -81,16 +75,14 @@ protected:
         }
     }
 
-    void serveAndLoad(const std::vector<App>& apps, const char* country = "DE", int rate = 100)
-    {
+    void serveAndLoad(const std::vector<App>& apps, const char* country = "DE", int rate = 100) {
         server_.setCatalogue(CatalogueServer::catalogueFor(server_, apps, rate));
         configure(server_.catalogueUrl(), country);
         settle();
     }
 
     // Every file of the writable directory outside the cache folder, with its bytes.
-    std::map<std::string, std::string> gameFiles() const
-    {
+    std::map<std::string, std::string> gameFiles() const {
         std::map<std::string, std::string> files;
         for (const auto& entry : fs::recursive_directory_iterator(dir_.path())) {
             const std::string relative = fs::relative(entry.path(), dir_.path()).string();
@@ -100,8 +92,7 @@ protected:
         return files;
     }
 
-    std::vector<std::string> cacheFiles() const
-    {
+    std::vector<std::string> cacheFiles() const {
         std::vector<std::string> names;
         const fs::path folder = fs::path(dir_.path()) / promo::kPictureCacheFolder;
         if (!fs::exists(folder)) return names;
@@ -109,8 +100,7 @@ protected:
         return names;
     }
 
-    std::set<std::string> keptIds() const
-    {
+    std::set<std::string> keptIds() const {
         std::set<std::string> ids;
         for (const _IconInfo& icon : manager().m_vecIcon) ids.insert(icon.m_strAppId);
         return ids;
@@ -121,8 +111,7 @@ protected:
     std::map<std::string, std::string> before_;
 };
 
-TEST_F(MoreManagerTest, ACountrySeesItsAppsAndTheInstalledOnesAreMarked)
-{
+TEST_F(MoreManagerTest, ACountrySeesItsAppsAndTheInstalledOnesAreMarked) {
     std::vector<App> apps = openApps(12);
     apps.push_back({"com.maker.japan", "JP|KR"});
     apps.push_back({"com.maker.notgerman", "all", "DE|AT"});
@@ -138,7 +127,8 @@ TEST_F(MoreManagerTest, ACountrySeesItsAppsAndTheInstalledOnesAreMarked)
     EXPECT_EQ(keptIds(), expected);
     for (const _IconInfo& icon : manager().m_vecIcon) {
         EXPECT_EQ(icon.m_iState, icon.m_strAppId == "com.maker.app3" ? 1 : 0) << icon.m_strAppId;
-        EXPECT_EQ(icon.m_strImage, promo::pictureCachePath(dir_.path(), server_.url("/icon/" + icon.m_strAppId) + ".png"));
+        EXPECT_EQ(icon.m_strImage,
+                  promo::pictureCachePath(dir_.path(), server_.url("/icon/" + icon.m_strAppId) + ".png"));
     }
     // Rate 100: the automatic show is due, and later questions say yes while ready.
     EXPECT_TRUE(manager().isMoreViewOk());
@@ -158,8 +148,7 @@ TEST_F(MoreManagerTest, ACountrySeesItsAppsAndTheInstalledOnesAreMarked)
     EXPECT_EQ(cacheFiles().size(), 13u + 6u);
 }
 
-TEST_F(MoreManagerTest, ExactlyTwelveAreAllShownAndElevenNeverMakeItReady)
-{
+TEST_F(MoreManagerTest, ExactlyTwelveAreAllShownAndElevenNeverMakeItReady) {
     serveAndLoad(openApps(12));
     ASSERT_TRUE(manager().m_bReady);
     _IconInfo icons[MoreManager::kIconCount];
@@ -180,8 +169,7 @@ TEST_F(MoreManagerTest, ExactlyTwelveAreAllShownAndElevenNeverMakeItReady)
     EXPECT_TRUE(none.m_strBg.empty());
 }
 
-TEST_F(MoreManagerTest, CachedPicturesAreNotFetchedAgainAndMakeItReadyAtOnce)
-{
+TEST_F(MoreManagerTest, CachedPicturesAreNotFetchedAgainAndMakeItReadyAtOnce) {
     serveAndLoad(openApps(12));
     ASSERT_TRUE(manager().m_bReady);
     const std::size_t asked = server_.requested().size();
@@ -195,8 +183,7 @@ TEST_F(MoreManagerTest, CachedPicturesAreNotFetchedAgainAndMakeItReadyAtOnce)
     EXPECT_EQ(server_.requested().size(), asked + 1);
 }
 
-TEST_F(MoreManagerTest, TheChanceOfTheAutomaticShow)
-{
+TEST_F(MoreManagerTest, TheChanceOfTheAutomaticShow) {
     // Rate 0: never after the splash, yet a later more button opens it.
     serveAndLoad(openApps(12), "DE", 0);
     ASSERT_TRUE(manager().m_bReady);
@@ -218,8 +205,7 @@ TEST_F(MoreManagerTest, TheChanceOfTheAutomaticShow)
     EXPECT_TRUE(manager().isMoreViewOk());
 }
 
-TEST_F(MoreManagerTest, ACatalogueDenyingThisAppIsWithheld)
-{
+TEST_F(MoreManagerTest, ACatalogueDenyingThisAppIsWithheld) {
     server_.setCatalogue(CatalogueServer::catalogueFor(server_, openApps(12), 100, "com.other|COM.VELMORA.SUDOKUGAME"));
     configure(server_.catalogueUrl());
     settle();
@@ -238,8 +224,7 @@ struct BadInput {
 
 class MoreManagerBadInputTest : public MoreManagerTest, public testing::WithParamInterface<BadInput> {};
 
-TEST_P(MoreManagerBadInputTest, LeavesItNotReadyAndTheGameFilesAlone)
-{
+TEST_P(MoreManagerBadInputTest, LeavesItNotReadyAndTheGameFilesAlone) {
     engine::HttpClient::getInstance().setTimeoutSeconds(2);
     server_.setCatalogue(CatalogueServer::catalogueFor(server_, openApps(12)));
     GetParam().prepare(server_);
@@ -279,8 +264,14 @@ const std::vector<BadInput> kBadInputs{
          reply.sendContentLength = false;
          s.setReply("/catalogue.json", reply);
      }},
-    {"catalogueNotFound", [](CatalogueServer& s) { s.setReply("/catalogue.json", {404, "{}", {}}); }},
-    {"catalogueNoContent", [](CatalogueServer& s) { s.setReply("/catalogue.json", {204, "", {}}); }},
+    {"catalogueNotFound",
+     [](CatalogueServer& s) {
+         s.setReply("/catalogue.json", {404, "{}", {}});
+     }},
+    {"catalogueNoContent",
+     [](CatalogueServer& s) {
+         s.setReply("/catalogue.json", {204, "", {}});
+     }},
     {"catalogueNeverAnswers", [](CatalogueServer& s) { s.stall("/catalogue.json"); }},
     {"catalogueTooLarge",
      [](CatalogueServer& s) {
@@ -295,14 +286,23 @@ const std::vector<BadInput> kBadInputs{
          json.replace(at, json.find(',', at) - at, "\"MORE_IMG_URL\":\"EMPTY\"");
          s.setCatalogue(json);
      }},
-    {"iconNotFound", [](CatalogueServer& s) { s.setReply("/icon/com.maker.app4.png", {404, "", {}}); }},
+    {"iconNotFound",
+     [](CatalogueServer& s) {
+         s.setReply("/icon/com.maker.app4.png", {404, "", {}});
+     }},
     {"iconNeverAnswers", [](CatalogueServer& s) { s.stall("/icon/com.maker.app4.png"); }},
     {"tenMegabytePicture",
-     [](CatalogueServer& s) { s.setReply("/pic/bg_col.png", {200, std::string(10u * 1024u * 1024u, 'x'), {}}); }},
+     [](CatalogueServer& s) {
+         s.setReply("/pic/bg_col.png", {200, std::string(10u * 1024u * 1024u, 'x'), {}});
+     }},
     {"pictureThatDoesNotDecode",
-     [](CatalogueServer& s) { s.setReply("/icon/com.maker.app7.png", {200, "\x89PNG but not really", {}}); }},
+     [](CatalogueServer& s) {
+         s.setReply("/icon/com.maker.app7.png", {200, "\x89PNG but not really", {}});
+     }},
     {"screenPictureThatDoesNotDecode",
-     [](CatalogueServer& s) { s.setReply("/pic/start.png", {200, "GIF89a?", {}}); }},
+     [](CatalogueServer& s) {
+         s.setReply("/pic/start.png", {200, "GIF89a?", {}});
+     }},
     {"otherScheme",
      [](CatalogueServer& s) {
          std::string json = CatalogueServer::catalogueFor(s, openApps(12));
@@ -315,8 +315,7 @@ const std::vector<BadInput> kBadInputs{
 INSTANTIATE_TEST_SUITE_P(Cases, MoreManagerBadInputTest, testing::ValuesIn(kBadInputs),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(MoreManagerTest, HostilePictureAddressesStayInsideTheCacheFolder)
-{
+TEST_F(MoreManagerTest, HostilePictureAddressesStayInsideTheCacheFolder) {
     // Icon addresses whose last part is empty, "..", or a game file's name,
     // each served as a real picture; plus ordinary ones to reach twelve.
     std::string json = CatalogueServer::catalogueFor(server_, openApps(12));
@@ -330,9 +329,9 @@ TEST_F(MoreManagerTest, HostilePictureAddressesStayInsideTheCacheFolder)
     for (const auto& [from, to] : hostile) json.replace(json.find(from + "\""), from.size(), to);
     server_.setCatalogue(json);
     const std::string picture = promo_test::pngBytes(64, 64, 0x808080);
-    for (const char* path : {"/hostile/.png", "/hostile/...png", "/hostile/GameSaveFile.plist?.png",
-                             "/hostile/save_1.plist#.png", "/hostile/%2e%2e%2fsettings.txt.png", "/.png",
-                             "/hostile/GameSaveFile.plist", "/hostile/save_1.plist"}) {
+    for (const char* path :
+         {"/hostile/.png", "/hostile/...png", "/hostile/GameSaveFile.plist?.png", "/hostile/save_1.plist#.png",
+          "/hostile/%2e%2e%2fsettings.txt.png", "/.png", "/hostile/GameSaveFile.plist", "/hostile/save_1.plist"}) {
         server_.setReply(path, {200, picture, {}});
     }
     configure(server_.catalogueUrl());
@@ -346,13 +345,11 @@ TEST_F(MoreManagerTest, HostilePictureAddressesStayInsideTheCacheFolder)
     // TearDown compares the game's files with those before the run.
 }
 
-TEST_F(MoreManagerTest, AnUndecodablePictureIsDeletedFromTheCacheAndFetchedAgainNextTime)
-{
+TEST_F(MoreManagerTest, AnUndecodablePictureIsDeletedFromTheCacheAndFetchedAgainNextTime) {
     server_.setReply("/icon/com.maker.app5.png", {200, "not a picture", {}});
     serveAndLoad(openApps(12));
     EXPECT_FALSE(manager().m_bReady);
-    const std::string broken =
-        promo::pictureCachePath(dir_.path(), server_.url("/icon/com.maker.app5") + ".png");
+    const std::string broken = promo::pictureCachePath(dir_.path(), server_.url("/icon/com.maker.app5") + ".png");
     EXPECT_FALSE(fs::exists(broken));
 
     server_.setReply("/icon/com.maker.app5.png", {200, promo_test::pngBytes(60, 60, 0x123456), {}});
@@ -362,8 +359,7 @@ TEST_F(MoreManagerTest, AnUndecodablePictureIsDeletedFromTheCacheAndFetchedAgain
     EXPECT_TRUE(fs::exists(broken));
 }
 
-TEST_F(MoreManagerTest, ACacheFolderThatIsNotAFolderIsNeverWrittenThrough)
-{
+TEST_F(MoreManagerTest, ACacheFolderThatIsNotAFolderIsNeverWrittenThrough) {
     dir_.write(std::string(promo::kPictureCacheFolder), "a file where the folder would be");
     before_ = gameFiles();
     serveAndLoad(openApps(12));
@@ -371,8 +367,7 @@ TEST_F(MoreManagerTest, ACacheFolderThatIsNotAFolderIsNeverWrittenThrough)
     EXPECT_EQ(readAll(fs::path(dir_.path()) / promo::kPictureCacheFolder), "a file where the folder would be");
 }
 
-TEST_F(MoreManagerTest, AnAppReportedInstalledAfterReadinessWaitsForTheNextConfiguration)
-{
+TEST_F(MoreManagerTest, AnAppReportedInstalledAfterReadinessWaitsForTheNextConfiguration) {
     serveAndLoad(openApps(12));
     ASSERT_TRUE(manager().m_bReady);
     manager().addInstalledPackage("com.maker.app0");
@@ -385,8 +380,7 @@ TEST_F(MoreManagerTest, AnAppReportedInstalledAfterReadinessWaitsForTheNextConfi
     }
 }
 
-TEST_F(MoreManagerTest, ACatalogueAnsweredAfterANewerConfigurationIsDropped)
-{
+TEST_F(MoreManagerTest, ACatalogueAnsweredAfterANewerConfigurationIsDropped) {
     server_.setCatalogue(CatalogueServer::catalogueFor(server_, openApps(12)));
     server_.setReply("/other.json", {200, CatalogueServer::catalogueFor(server_, openApps(12, "com.late.app")), {}});
     configure(server_.url("/other.json"));

@@ -24,8 +24,7 @@ namespace {
 const std::string kNet = "com/velmora/sudokuGame/sudokuNetwork doJniMessage (III)V ";
 const std::string kNetText = "com/velmora/sudokuGame/sudokuNetwork doJniMessage (ILjava/lang/String;)V ";
 
-std::string runningScreen(const std::string& dump)
-{
+std::string runningScreen(const std::string& dump) {
     const std::size_t second = dump.find('\n');
     if (second == std::string::npos) return {};
     const std::size_t start = dump.find_first_not_of(' ', second + 1);
@@ -40,8 +39,7 @@ struct Shown {
     int badges = 0;
 };
 
-Shown shownIn(const std::string& dump)
-{
+Shown shownIn(const std::string& dump) {
     Shown shown;
     std::istringstream in(dump);
     for (std::string line; std::getline(in, line);) {
@@ -61,8 +59,7 @@ Shown shownIn(const std::string& dump)
 
 class MoreRun : public testing::Test {
 protected:
-    RunResult run(const std::string& script, const std::string& options)
-    {
+    RunResult run(const std::string& script, const std::string& options) {
         return runHeadless(scratch_.root(), script,
                            "--now 1700000000 --data " + data().string() + " --host-log " + host().string() +
                                " --audio-log " + audio().string() + " " + options);
@@ -77,8 +74,7 @@ protected:
     CatalogueServer server_;
 };
 
-TEST_F(MoreRun, AfterTheSplashTheScreenShowsTheCountrysAppsWithTheInstalledOneMarked)
-{
+TEST_F(MoreRun, AfterTheSplashTheScreenShowsTheCountrysAppsWithTheInstalledOneMarked) {
     std::vector<App> apps;
     for (int i = 0; i < 12; ++i) apps.push_back({"com.maker.app" + std::to_string(i)});
     apps.push_back({"com.maker.onlyjapan", "JP"});
@@ -86,10 +82,9 @@ TEST_F(MoreRun, AfterTheSplashTheScreenShowsTheCountrysAppsWithTheInstalledOneMa
     apps.push_back({"com.velmora.sudokuGame"});
     server_.setCatalogue(CatalogueServer::catalogueFor(server_, apps, 100));
 
-    const RunResult result =
-        run("native NativeInstallPackage \"com.maker.app5\"\ndownloads\nwait 2.6\n" + dumpTo("more.txt") +
-                "shot " + scratch_.path("more.png").string() + "\n",
-            "--country us --catalogue " + server_.catalogueUrl());
+    const RunResult result = run("native NativeInstallPackage \"com.maker.app5\"\ndownloads\nwait 2.6\n" +
+                                     dumpTo("more.txt") + "shot " + scratch_.path("more.png").string() + "\n",
+                                 "--country us --catalogue " + server_.catalogueUrl());
     ASSERT_EQ(result.exitCode, 0) << result.err;
     const std::string dump = dumped("more.txt");
     ASSERT_EQ(runningScreen(dump), "MoreScene") << dump;
@@ -122,8 +117,7 @@ TEST_F(MoreRun, AfterTheSplashTheScreenShowsTheCountrysAppsWithTheInstalledOneMa
     }
 }
 
-TEST_F(MoreRun, TheRowGridFromTheMenusMoreButtonAndItsCloseButton)
-{
+TEST_F(MoreRun, TheRowGridFromTheMenusMoreButtonAndItsCloseButton) {
     std::vector<App> apps;
     for (int i = 0; i < 13; ++i) apps.push_back({"com.maker.app" + std::to_string(i)});
     server_.setCatalogue(CatalogueServer::catalogueFor(server_, apps, 0));
@@ -139,7 +133,7 @@ TEST_F(MoreRun, TheRowGridFromTheMenusMoreButtonAndItsCloseButton)
     const std::string more = dumped("more.txt");
     ASSERT_EQ(runningScreen(more), "MoreScene") << more;
     EXPECT_EQ(shownIn(more).frames, 12);
-    EXPECT_EQ(shownIn(more).apps.size(), 24u);   // twelve icons, normal and pressed image
+    EXPECT_EQ(shownIn(more).apps.size(), 24u);  // twelve icons, normal and pressed image
     // Two rows of six frames (140 x 150): left 0.03, column step 0.159, bottom 0.25, row step 0.285.
     for (const char* x : {"84.4", "160.7", "237.0", "313.4", "389.7", "466.0"}) {
         for (const char* y : {"275.0", "503.0"}) {
@@ -153,8 +147,7 @@ TEST_F(MoreRun, TheRowGridFromTheMenusMoreButtonAndItsCloseButton)
     EXPECT_GE(std::count(sounds.begin(), sounds.end(), "effect sound/button_common.ogg"), 2);
 }
 
-TEST_F(MoreRun, AServerThatNeverAnswersNeitherDelaysTheSplashNorTheEnd)
-{
+TEST_F(MoreRun, AServerThatNeverAnswersNeitherDelaysTheSplashNorTheEnd) {
     server_.stall("/catalogue.json");
     const RunResult result = run("wait 2.6\n" + dumpTo("menu.txt"), "--catalogue " + server_.catalogueUrl());
     ASSERT_EQ(result.exitCode, 0) << result.err;

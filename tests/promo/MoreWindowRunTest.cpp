@@ -22,8 +22,7 @@ protected:
     CatalogueServer server_;
 };
 
-TEST_F(MoreWindowRun, TheLocalesCountryDecidesWhichAppsTheScreenShows)
-{
+TEST_F(MoreWindowRun, TheLocalesCountryDecidesWhichAppsTheScreenShows) {
     // Twelve apps only with the locale's country US among them: the screen
     // comes only when the country reached the manager.
     std::vector<App> apps;
@@ -36,10 +35,10 @@ TEST_F(MoreWindowRun, TheLocalesCountryDecidesWhichAppsTheScreenShows)
     const char* saved = std::getenv("LC_ALL");
     const std::string savedAll = saved != nullptr ? saved : "";
     ::setenv("LC_ALL", "en_US.UTF-8", 1);
-    const int pid = runner_harness::startRunner({"--data", scratch_.path("data").string(), "--script",
-                                                 scratch_.path("script.txt").string(), "--catalogue",
-                                                 server_.catalogueUrl()},
-                                                scratch_.path("out.txt"), scratch_.path("err.txt"));
+    const int pid =
+        runner_harness::startRunner({"--data", scratch_.path("data").string(), "--script",
+                                     scratch_.path("script.txt").string(), "--catalogue", server_.catalogueUrl()},
+                                    scratch_.path("out.txt"), scratch_.path("err.txt"));
     if (saved != nullptr) {
         ::setenv("LC_ALL", savedAll.c_str(), 1);
     } else {

@@ -15,8 +15,7 @@ protected:
     void TearDown() override { AutoreleasePool::getInstance().clear(); }
 };
 
-TEST_F(PixelMappingTest, ExactFitFlipsYAndStretchesEachAxis)
-{
+TEST_F(PixelMappingTest, ExactFitFlipsYAndStretchesEachAxis) {
     const PixelMapping same = PixelMapping::exactFit(Size(480, 800), 480, 800);
     EXPECT_EQ(same.toPixel({0, 0}), Vec2(0, 800));
     EXPECT_EQ(same.toPixel({480, 800}), Vec2(480, 0));
@@ -27,8 +26,7 @@ TEST_F(PixelMappingTest, ExactFitFlipsYAndStretchesEachAxis)
     EXPECT_EQ(wide.toPixel({480, 0}), Vec2(960, 400));
 }
 
-TEST_F(PixelMappingTest, FollowsTheViewsFitAndThePixelDensity)
-{
+TEST_F(PixelMappingTest, FollowsTheViewsFitAndThePixelDensity) {
     RefPtr<View> view(View::create("test"));
     view->setFrameSize(600, 400);
     view->setDesignResolutionSize(480, 800, ResolutionPolicy::EXACT_FIT);
@@ -50,22 +48,20 @@ TEST_F(PixelMappingTest, FollowsTheViewsFitAndThePixelDensity)
     EXPECT_TRUE(bars.toPixel({480, 0}).fuzzyEquals({420, 400}));
 }
 
-TEST_F(PixelMappingTest, RectanglesRoundToWholePixels)
-{
+TEST_F(PixelMappingTest, RectanglesRoundToWholePixels) {
     const PixelMapping mapping = PixelMapping::exactFit(Size(480, 800), 480, 800);
     EXPECT_EQ(mapping.toPixelRect(Rect(10, 20, 30, 40)), (PixelRect{10, 740, 30, 40}));
     EXPECT_EQ(mapping.toPixelRect(Rect(10.4f, 20, 29.2f, 40)), (PixelRect{10, 740, 30, 40}));
     EXPECT_TRUE(mapping.toPixelRect(Rect(10, 20, 0, 40)).empty());
 }
 
-TEST(ClipStackTest, NestedBoxesIntersectAndPopRestoresTheOuterOne)
-{
+TEST(ClipStackTest, NestedBoxesIntersectAndPopRestoresTheOuterOne) {
     ClipStack clips;
     EXPECT_FALSE(clips.current());
     clips.push({0, 0, 100, 100});
     clips.push({50, 60, 100, 100});
     EXPECT_EQ(*clips.current(), (PixelRect{50, 60, 50, 40}));
-    clips.push({200, 200, 10, 10});   // outside: nothing gets through
+    clips.push({200, 200, 10, 10});  // outside: nothing gets through
     EXPECT_TRUE(clips.clipsEverything());
     clips.pop();
     EXPECT_FALSE(clips.clipsEverything());
@@ -73,7 +69,7 @@ TEST(ClipStackTest, NestedBoxesIntersectAndPopRestoresTheOuterOne)
     clips.pop();
     clips.pop();
     EXPECT_FALSE(clips.active());
-    clips.pop();   // one pop too many is harmless
+    clips.pop();  // one pop too many is harmless
     EXPECT_FALSE(clips.active());
 }
 

@@ -38,8 +38,7 @@ const Color4B kBlack(0, 0, 0, 255);
 const Color4B kWhite(255, 255, 255, 255);
 
 // Same colour within a small tolerance per channel (blending rounds).
-::testing::AssertionResult near(const Color4B& actual, const Color4B& expected, int tolerance = 3)
-{
+::testing::AssertionResult near(const Color4B& actual, const Color4B& expected, int tolerance = 3) {
     const auto off = [&](int a, int b) { return std::abs(a - b) > tolerance; };
     if (off(actual.r, expected.r) || off(actual.g, expected.g) || off(actual.b, expected.b)) {
         return ::testing::AssertionFailure()
@@ -55,26 +54,21 @@ class RenderTest : public engine::testing::DirectorFixture {
 protected:
     RenderTest() : DirectorFixture(/*withDesignView=*/true) {}
 
-    void SetUp() override
-    {
+    void SetUp() override {
         DirectorFixture::SetUp();
         ASSERT_TRUE(canvas_.ok()) << canvas_.error();
     }
 
     // A PNG whose pixel (x, y) (origin top left) has the colour `at` gives.
-    std::string writePng(const std::string& name, int width, int height,
-                         const std::function<Color4B(int, int)>& at)
-    {
+    std::string writePng(const std::string& name, int width, int height, const std::function<Color4B(int, int)>& at) {
         assets_.writePng(name, width, height, at);
         return name;
     }
-    std::string writeSolid(const std::string& name, int width, int height, Color4B colour)
-    {
+    std::string writeSolid(const std::string& name, int width, int height, Color4B colour) {
         return writePng(name, width, height, [colour](int, int) { return colour; });
     }
     // Quarters: red top left, green top right, blue bottom left, yellow bottom right.
-    std::string writeQuarters(const std::string& name, int width, int height)
-    {
+    std::string writeQuarters(const std::string& name, int width, int height) {
         return writePng(name, width, height, [width, height](int x, int y) {
             const bool right = x >= width / 2;
             const bool bottom = y >= height / 2;
@@ -84,14 +78,12 @@ protected:
     }
 
     // Draws the running scene; pixels are then read in design points with y up.
-    void shoot(const Color3B& background = Color3B::BLACK)
-    {
+    void shoot(const Color3B& background = Color3B::BLACK) {
         DrawList list;
         director()->drawScene(list);
         canvas_.drawFrame(list, Size(kWidth, kHeight), background);
     }
-    Color4B at(float designX, float designY) const
-    {
+    Color4B at(float designX, float designY) const {
         return canvas_.pixel(static_cast<int>(designX), static_cast<int>(kHeight - designY));
     }
     OffscreenCanvas& canvas() { return canvas_; }
@@ -115,8 +107,7 @@ struct TransformCase {
 
 class SpriteTransformTest : public RenderTest, public ::testing::WithParamInterface<TransformCase> {};
 
-TEST_P(SpriteTransformTest, PixelsLandWhereTheTransformPutsThem)
-{
+TEST_P(SpriteTransformTest, PixelsLandWhereTheTransformPutsThem) {
     const TransformCase& c = GetParam();
     // 80 x 40 picture placed at (200, 300).
     Sprite* sprite = Sprite::create(writeQuarters("quarters.png", 80, 40));
@@ -137,39 +128,96 @@ INSTANTIATE_TEST_SUITE_P(
     Transforms, SpriteTransformTest,
     ::testing::Values(
         // Bottom-left anchor: the picture spans x 200..280, y 300..340.
-        TransformCase{"anchor00", {0, 0}, 1, 1, 0,
-                      {{{205, 335}, kRed}, {{275, 335}, kGreen}, {{205, 305}, kBlue}, {{275, 305}, kYellow},
-                       {{195, 320}, kBlack}, {{285, 320}, kBlack}, {{240, 345}, kBlack}, {{240, 295}, kBlack}}},
+        TransformCase{"anchor00",
+                      {0, 0},
+                      1,
+                      1,
+                      0,
+                      {{{205, 335}, kRed},
+                       {{275, 335}, kGreen},
+                       {{205, 305}, kBlue},
+                       {{275, 305}, kYellow},
+                       {{195, 320}, kBlack},
+                       {{285, 320}, kBlack},
+                       {{240, 345}, kBlack},
+                       {{240, 295}, kBlack}}},
         // Centred: x 160..240, y 280..320.
-        TransformCase{"anchorMiddle", {0.5f, 0.5f}, 1, 1, 0,
-                      {{{165, 315}, kRed}, {{235, 315}, kGreen}, {{165, 285}, kBlue}, {{235, 285}, kYellow},
-                       {{155, 300}, kBlack}, {{245, 300}, kBlack}}},
+        TransformCase{"anchorMiddle",
+                      {0.5f, 0.5f},
+                      1,
+                      1,
+                      0,
+                      {{{165, 315}, kRed},
+                       {{235, 315}, kGreen},
+                       {{165, 285}, kBlue},
+                       {{235, 285}, kYellow},
+                       {{155, 300}, kBlack},
+                       {{245, 300}, kBlack}}},
         // Twice as wide, half as tall around the centre: x 120..280, y 290..310.
-        TransformCase{"scale", {0.5f, 0.5f}, 2, 0.5f, 0,
-                      {{{125, 308}, kRed}, {{275, 308}, kGreen}, {{125, 292}, kBlue}, {{275, 292}, kYellow},
-                       {{115, 300}, kBlack}, {{285, 300}, kBlack}, {{200, 314}, kBlack}, {{200, 286}, kBlack}}},
+        TransformCase{"scale",
+                      {0.5f, 0.5f},
+                      2,
+                      0.5f,
+                      0,
+                      {{{125, 308}, kRed},
+                       {{275, 308}, kGreen},
+                       {{125, 292}, kBlue},
+                       {{275, 292}, kYellow},
+                       {{115, 300}, kBlack},
+                       {{285, 300}, kBlack},
+                       {{200, 314}, kBlack},
+                       {{200, 286}, kBlack}}},
         // Mirrored by a negative scale around the bottom-left anchor: x 120..200.
-        TransformCase{"mirrorX", {0, 0}, -1, 1, 0,
-                      {{{195, 335}, kRed}, {{125, 335}, kGreen}, {{195, 305}, kBlue}, {{125, 305}, kYellow},
-                       {{205, 320}, kBlack}, {{115, 320}, kBlack}}},
+        TransformCase{"mirrorX",
+                      {0, 0},
+                      -1,
+                      1,
+                      0,
+                      {{{195, 335}, kRed},
+                       {{125, 335}, kGreen},
+                       {{195, 305}, kBlue},
+                       {{125, 305}, kYellow},
+                       {{205, 320}, kBlack},
+                       {{115, 320}, kBlack}}},
         // Upside down: y 260..300.
-        TransformCase{"mirrorY", {0, 0}, 1, -1, 0,
-                      {{{205, 265}, kRed}, {{275, 265}, kGreen}, {{205, 295}, kBlue}, {{275, 295}, kYellow},
-                       {{240, 305}, kBlack}, {{240, 255}, kBlack}}},
+        TransformCase{"mirrorY",
+                      {0, 0},
+                      1,
+                      -1,
+                      0,
+                      {{{205, 265}, kRed},
+                       {{275, 265}, kGreen},
+                       {{205, 295}, kBlue},
+                       {{275, 295}, kYellow},
+                       {{240, 305}, kBlack},
+                       {{240, 255}, kBlack}}},
         // Half a turn around the centre: x 160..240, y 280..320.
-        TransformCase{"rotate180", {0.5f, 0.5f}, 1, 1, 180,
+        TransformCase{"rotate180",
+                      {0.5f, 0.5f},
+                      1,
+                      1,
+                      180,
                       {{{235, 285}, kRed}, {{165, 285}, kGreen}, {{235, 315}, kBlue}, {{165, 315}, kYellow}}},
         // A quarter turn clockwise around the centre: 40 wide, 80 tall; the top
         // edge now faces right, so the top-left quarter is at the top right.
-        TransformCase{"rotate90", {0.5f, 0.5f}, 1, 1, 90,
-                      {{{215, 335}, kRed}, {{215, 265}, kGreen}, {{185, 335}, kBlue}, {{185, 265}, kYellow},
-                       {{175, 300}, kBlack}, {{225, 300}, kBlack}, {{200, 345}, kBlack}, {{200, 255}, kBlack}}}),
+        TransformCase{"rotate90",
+                      {0.5f, 0.5f},
+                      1,
+                      1,
+                      90,
+                      {{{215, 335}, kRed},
+                       {{215, 265}, kGreen},
+                       {{185, 335}, kBlue},
+                       {{185, 265}, kYellow},
+                       {{175, 300}, kBlack},
+                       {{225, 300}, kBlack},
+                       {{200, 345}, kBlack},
+                       {{200, 255}, kBlack}}}),
     [](const ::testing::TestParamInfo<TransformCase>& info) { return std::string(info.param.name); });
 
-TEST_F(RenderTest, OpacityBlendsWithWhatIsBelow)
-{
+TEST_F(RenderTest, OpacityBlendsWithWhatIsBelow) {
     Sprite* below = Sprite::create();
-    below->setTextureRect(Rect(0, 0, 100, 100));   // a white square
+    below->setTextureRect(Rect(0, 0, 100, 100));  // a white square
     below->setAnchorPoint({0, 0});
     below->setPosition(0, 0);
     scene()->addChild(below);
@@ -179,8 +227,8 @@ TEST_F(RenderTest, OpacityBlendsWithWhatIsBelow)
     red->setOpacity(128);
     scene()->addChild(red);
     shoot();
-    EXPECT_TRUE(near(at(50, 50), Color4B(255, 127, 127, 255)));   // over white
-    EXPECT_TRUE(near(at(150, 50), Color4B(128, 0, 0, 255)));      // over black
+    EXPECT_TRUE(near(at(50, 50), Color4B(255, 127, 127, 255)));  // over white
+    EXPECT_TRUE(near(at(150, 50), Color4B(128, 0, 0, 255)));     // over black
     EXPECT_TRUE(near(at(50, 10), kWhite));
 
     red->setOpacity(0);
@@ -188,8 +236,7 @@ TEST_F(RenderTest, OpacityBlendsWithWhatIsBelow)
     EXPECT_TRUE(near(at(150, 50), kBlack));
 }
 
-TEST_F(RenderTest, TintMultipliesThePictureAndBlankRectanglesTakeTheColour)
-{
+TEST_F(RenderTest, TintMultipliesThePictureAndBlankRectanglesTakeTheColour) {
     Sprite* grey = Sprite::create(writeSolid("grey.png", 50, 50, Color4B(200, 100, 50, 255)));
     grey->setAnchorPoint({0, 0});
     grey->setColor(Color3B(255, 128, 0));
@@ -205,8 +252,7 @@ TEST_F(RenderTest, TintMultipliesThePictureAndBlankRectanglesTakeTheColour)
     EXPECT_TRUE(near(at(125, 25), Color4B(10, 200, 30, 255)));
 }
 
-TEST_F(RenderTest, NineSliceCornersKeepTheirSizeWhileTheMiddleStretches)
-{
+TEST_F(RenderTest, NineSliceCornersKeepTheirSizeWhileTheMiddleStretches) {
     // 30 x 30: 10-pixel red corners, green edges, blue centre.
     const std::string file = writePng("frame.png", 30, 30, [](int x, int y) {
         const bool edgeX = x < 10 || x >= 20;
@@ -219,31 +265,30 @@ TEST_F(RenderTest, NineSliceCornersKeepTheirSizeWhileTheMiddleStretches)
     ASSERT_NE(frame, nullptr);
     frame->setContentSize(Size(200, 100));
     frame->setAnchorPoint({0, 0});
-    frame->setPosition(100, 100);   // spans x 100..300, y 100..200
+    frame->setPosition(100, 100);  // spans x 100..300, y 100..200
     scene()->addChild(frame);
     shoot();
     EXPECT_TRUE(near(at(101, 199), kRed));
     EXPECT_TRUE(near(at(108, 192), kRed));
-    EXPECT_TRUE(near(at(112, 192), kGreen));   // top edge, just past the corner
-    EXPECT_TRUE(near(at(108, 188), kGreen));   // left edge, just below the corner
-    EXPECT_TRUE(near(at(292, 108), kRed));     // bottom-right corner
+    EXPECT_TRUE(near(at(112, 192), kGreen));  // top edge, just past the corner
+    EXPECT_TRUE(near(at(108, 188), kGreen));  // left edge, just below the corner
+    EXPECT_TRUE(near(at(292, 108), kRed));    // bottom-right corner
     EXPECT_TRUE(near(at(200, 150), kBlue));
     EXPECT_TRUE(near(at(200, 195), kGreen));
     EXPECT_TRUE(near(at(99, 150), kBlack));
 }
 
-TEST_F(RenderTest, ClippingCutsChildrenAndNestedClipsIntersect)
-{
+TEST_F(RenderTest, ClippingCutsChildrenAndNestedClipsIntersect) {
     const std::string white = writeSolid("white.png", 200, 200, kWhite);
     ClippingRectNode* outer = ClippingRectNode::create(Rect(0, 0, 100, 100));
-    outer->setPosition(100, 100);   // clips to x 100..200, y 100..200
+    outer->setPosition(100, 100);  // clips to x 100..200, y 100..200
     scene()->addChild(outer);
     Sprite* wide = Sprite::create(white);
     wide->setAnchorPoint({0, 0});
     wide->setPosition(-50, -50);
     outer->addChild(wide);
     ClippingRectNode* inner = ClippingRectNode::create(Rect(0, 0, 100, 100));
-    inner->setPosition(50, 50);   // its own box x 150..250: together 150..200
+    inner->setPosition(50, 50);  // its own box x 150..250: together 150..200
     outer->addChild(inner);
     Sprite* red = Sprite::create(writeSolid("red.png", 200, 200, kRed));
     red->setAnchorPoint({0, 0});
@@ -251,20 +296,19 @@ TEST_F(RenderTest, ClippingCutsChildrenAndNestedClipsIntersect)
     inner->addChild(red);
     Sprite* after = Sprite::create(writeSolid("blue.png", 20, 20, kBlue));
     after->setAnchorPoint({0, 0});
-    after->setPosition(20, 20);   // drawn after the clips: not clipped
+    after->setPosition(20, 20);  // drawn after the clips: not clipped
     scene()->addChild(after);
     shoot();
     EXPECT_TRUE(near(at(120, 120), kWhite));
     EXPECT_TRUE(near(at(175, 175), kRed));
     EXPECT_TRUE(near(at(195, 195), kRed));
-    EXPECT_TRUE(near(at(205, 175), kBlack));   // inside the inner box, outside the outer
+    EXPECT_TRUE(near(at(205, 175), kBlack));  // inside the inner box, outside the outer
     EXPECT_TRUE(near(at(95, 120), kBlack));
     EXPECT_TRUE(near(at(120, 205), kBlack));
     EXPECT_TRUE(near(at(30, 30), kBlue));
 }
 
-TEST_F(RenderTest, ClipsThatDoNotMeetLetNothingThrough)
-{
+TEST_F(RenderTest, ClipsThatDoNotMeetLetNothingThrough) {
     ClippingRectNode* outer = ClippingRectNode::create(Rect(0, 0, 50, 50));
     scene()->addChild(outer);
     ClippingRectNode* inner = ClippingRectNode::create(Rect(0, 0, 50, 50));
@@ -279,8 +323,7 @@ TEST_F(RenderTest, ClipsThatDoNotMeetLetNothingThrough)
     EXPECT_EQ(canvas().drawer().lastFrame().quads, 0u);
 }
 
-TEST_F(RenderTest, FadeTransitionBlendsTheColourWithTheScene)
-{
+TEST_F(RenderTest, FadeTransitionBlendsTheColourWithTheScene) {
     Sprite* red = Sprite::create(writeSolid("red.png", kWidth, kHeight, kRed));
     red->setAnchorPoint({0, 0});
     scene()->addChild(red);
@@ -290,13 +333,13 @@ TEST_F(RenderTest, FadeTransitionBlendsTheColourWithTheScene)
     next->addChild(blue);
     director()->replaceScene(TransitionFade::create(1.0f, next, Color3B::WHITE));
     runFrames(1);
-    runFrames(15);   // a quarter: the old scene half under white
+    runFrames(15);  // a quarter: the old scene half under white
     shoot();
     EXPECT_TRUE(near(at(240, 400), Color4B(255, 128, 128, 255), 5));
-    runFrames(15);   // the middle: all white
+    runFrames(15);  // the middle: all white
     shoot();
     EXPECT_TRUE(near(at(240, 400), kWhite, 5));
-    runFrames(15);   // three quarters: the new scene half out of white
+    runFrames(15);  // three quarters: the new scene half out of white
     shoot();
     EXPECT_TRUE(near(at(10, 10), Color4B(128, 128, 255, 255), 5));
     runFrames(20);
@@ -304,8 +347,7 @@ TEST_F(RenderTest, FadeTransitionBlendsTheColourWithTheScene)
     EXPECT_TRUE(near(at(240, 400), kBlue));
 }
 
-TEST_F(RenderTest, AMissingImageDrawsNothingAndIsReportedOnce)
-{
+TEST_F(RenderTest, AMissingImageDrawsNothingAndIsReportedOnce) {
     ::testing::internal::CaptureStderr();
     Sprite* first = Sprite::create("no/such/picture.png");
     Sprite* second = Sprite::create("no/such/picture.png");
@@ -329,8 +371,7 @@ TEST_F(RenderTest, AMissingImageDrawsNothingAndIsReportedOnce)
     EXPECT_EQ(canvas().drawer().lastFrame().quads, 1u);
 }
 
-TEST_F(RenderTest, TexturesAreMadeOncePerImageAndRemadeAfterADrop)
-{
+TEST_F(RenderTest, TexturesAreMadeOncePerImageAndRemadeAfterADrop) {
     const std::string file = writeSolid("green.png", 20, 20, kGreen);
     for (int i = 0; i < 5; ++i) {
         Sprite* sprite = Sprite::create(file);
@@ -349,8 +390,7 @@ TEST_F(RenderTest, TexturesAreMadeOncePerImageAndRemadeAfterADrop)
     EXPECT_TRUE(near(at(110, 50), kGreen));
 }
 
-TEST_F(RenderTest, TextTexturesAreMadeOncePerRunWhateverItsColour)
-{
+TEST_F(RenderTest, TextTexturesAreMadeOncePerRunWhateverItsColour) {
     Label* label = Label::createWithSystemFont("Hello", "Arial", 30);
     label->setPosition(240, 400);
     scene()->addChild(label);
@@ -371,8 +411,7 @@ TEST_F(RenderTest, TextTexturesAreMadeOncePerRunWhateverItsColour)
     EXPECT_EQ(canvas().drawer().textTextureCount(), 2u);
 }
 
-TEST_F(RenderTest, TexturesNoLongerDrawnAreFreedWithinSeconds)
-{
+TEST_F(RenderTest, TexturesNoLongerDrawnAreFreedWithinSeconds) {
     const std::string file = writeSolid("blue.png", 20, 20, kBlue);
     Sprite* sprite = Sprite::create(file);
     sprite->setPosition(100, 100);
@@ -387,26 +426,25 @@ TEST_F(RenderTest, TexturesNoLongerDrawnAreFreedWithinSeconds)
     // The picture leaves the scene and the cache; the label shows other text.
     scene()->removeChild(sprite);
     TextureCache::getInstance().removeAll();
-    runFrames(1);   // the pool lets the sprite go
+    runFrames(1);  // the pool lets the sprite go
     label->setString("World");
     for (int frame = 0; frame < 600; ++frame) shoot();
     EXPECT_EQ(canvas().drawer().imageTextureCount(), 0u);
-    EXPECT_EQ(canvas().drawer().textTextureCount(), 1u);   // only the text still drawn
+    EXPECT_EQ(canvas().drawer().textTextureCount(), 1u);  // only the text still drawn
 }
 
 // Text in scripts the primary font lacks must come out as real glyphs from
 // the fallback fonts, not as the missing-glyph box.
 struct ScriptCase {
     const char* name;
-    const char* first;    // two different characters of the script
+    const char* first;  // two different characters of the script
     const char* second;
 };
 
 class ScriptLabelTest : public RenderTest, public ::testing::WithParamInterface<ScriptCase> {
 protected:
     // The label's pixels in its box, white text on black.
-    std::vector<std::uint8_t> drawText(const std::string& text, int* lit)
-    {
+    std::vector<std::uint8_t> drawText(const std::string& text, int* lit) {
         scene()->removeAllChildren();
         Label* label = Label::createWithSystemFont(text, "Arial", 60);
         label->setPosition(240, 400);
@@ -425,8 +463,7 @@ protected:
     }
 };
 
-TEST_P(ScriptLabelTest, DrawsDistinctRealGlyphs)
-{
+TEST_P(ScriptLabelTest, DrawsDistinctRealGlyphs) {
     const ScriptCase& c = GetParam();
     int litFirst = 0;
     int litSecond = 0;
@@ -448,8 +485,7 @@ INSTANTIATE_TEST_SUITE_P(Scripts, ScriptLabelTest,
                                            ScriptCase{"Russian", "Ж", "Я"}),
                          [](const ::testing::TestParamInfo<ScriptCase>& info) { return std::string(info.param.name); });
 
-TEST_F(RenderTest, LabelTakesItsColourOpacityAndScale)
-{
+TEST_F(RenderTest, LabelTakesItsColourOpacityAndScale) {
     Label* label = Label::createWithSystemFont("MMMM", "Arial", 40);
     label->setTextColor(Color4B(0, 255, 0, 255));
     label->setAnchorPoint({0, 0});
@@ -491,8 +527,7 @@ TEST_F(RenderTest, LabelTakesItsColourOpacityAndScale)
     EXPECT_GT(half, small / 2);
 }
 
-TEST_F(RenderTest, DrawingFollowsTheSceneGraphOrder)
-{
+TEST_F(RenderTest, DrawingFollowsTheSceneGraphOrder) {
     Sprite* top = Sprite::create(writeSolid("red.png", 50, 50, kRed));
     top->setPosition(100, 100);
     scene()->addChild(top, 2);
@@ -504,15 +539,13 @@ TEST_F(RenderTest, DrawingFollowsTheSceneGraphOrder)
     EXPECT_TRUE(near(at(130, 100), kBlue));
 }
 
-TEST_F(RenderTest, ScreenshotIsWrittenAsPng)
-{
+TEST_F(RenderTest, ScreenshotIsWrittenAsPng) {
     Sprite* sprite = Sprite::create(writeSolid("red.png", 40, 40, kRed));
     sprite->setPosition(240, 400);
     scene()->addChild(sprite);
     shoot();
-    const std::string path = (std::filesystem::temp_directory_path() /
-                              ("render_shot_" + std::to_string(::getpid()) + ".png"))
-                                 .string();
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("render_shot_" + std::to_string(::getpid()) + ".png")).string();
     std::string error;
     ASSERT_TRUE(canvas().savePng(path, error)) << error;
     const std::optional<Image> back = Image::loadFromFile(path);

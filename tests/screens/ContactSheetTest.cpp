@@ -39,16 +39,14 @@ constexpr int kColumns = 5;
 class ContactSheet : public ScreenFixture {
 protected:
     // The running scene drawn at full size.
-    static void drawInto(engine::render::OffscreenCanvas& canvas)
-    {
+    static void drawInto(engine::render::OffscreenCanvas& canvas) {
         engine::DrawList list;
         director()->drawScene(list);
         canvas.drawFrame(list, engine::Size(kShotWidth, kShotHeight));
     }
 
     // A caption: the entry's name in white on the sheet's dark ground, drawn by the game's own labels.
-    static void drawCaption(engine::render::OffscreenCanvas& canvas, const std::string& name)
-    {
+    static void drawCaption(engine::render::OffscreenCanvas& canvas, const std::string& name) {
         engine::Scene* scene = engine::Scene::create();
         engine::Label* label = engine::Label::createWithSystemFont(name, "Arial", 30.0f);
         label->setPosition(kShotWidth / 2.0f, kCaptionHeight);
@@ -68,8 +66,7 @@ struct Entry {
     std::function<void(ContactSheet&)> show;
 };
 
-void runScene(engine::Scene* scene)
-{
+void runScene(engine::Scene* scene) {
     engine::Director* director = engine::Director::getInstance();
     if (director->getRunningScene() == nullptr)
         director->runWithScene(scene);
@@ -78,26 +75,22 @@ void runScene(engine::Scene* scene)
     for (int i = 0; i < 2; ++i) director->mainLoop(1.0f / 60.0f);
 }
 
-engine::Node* runningLayer()
-{
+engine::Node* runningLayer() {
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
     return scene == nullptr || scene->getChildren().empty() ? nullptr : scene->getChildren().front();
 }
 
-void settle(int frameCount)
-{
+void settle(int frameCount) {
     for (int i = 0; i < frameCount; ++i) engine::Director::getInstance()->mainLoop(1.0f / 60.0f);
 }
 
-void mainMenuWith(flow::Popup popup)
-{
+void mainMenuWith(flow::Popup popup) {
     runScene(MainMenu::scene());
     flow::openPopup(popup, runningLayer(), MainMenu::kPopupDepth);
     settle(40);
 }
 
-void puzzleWith(flow::Popup popup, int value = 0)
-{
+void puzzleWith(flow::Popup popup, int value = 0) {
     hDataManager::SharedInstance()->m_iGameLevel = 10;
     SudokuGame::m_iStage = 1;
     runScene(SudokuGame::scene());
@@ -106,14 +99,12 @@ void puzzleWith(flow::Popup popup, int value = 0)
 }
 
 // The exit question in the language of that index, over the main menu.
-void exitQuestionIn(int language)
-{
+void exitQuestionIn(int language) {
     hDataManager::SharedInstance()->Load_NoticeLanguage(language);
     mainMenuWith(flow::Popup::NoticeExit);
 }
 
-void resultOver(int level, int stage, const std::function<void(ResultLayer*)>& view)
-{
+void resultOver(int level, int stage, const std::function<void(ResultLayer*)>& view) {
     hDataManager::SharedInstance()->m_iGameLevel = level;
     SudokuGame::m_iStage = stage;
     runScene(SudokuGame::scene());
@@ -124,11 +115,13 @@ void resultOver(int level, int stage, const std::function<void(ResultLayer*)>& v
 }
 
 const std::vector<Entry> kSheet = {
-    {"main menu, first visit", [](ContactSheet&) {
+    {"main menu, first visit",
+     [](ContactSheet&) {
          hDataManager::SharedInstance()->SaveHintDayTime(0);
          runScene(MainMenu::scene());
      }},
-    {"main menu, Korean, opened", [](ContactSheet&) {
+    {"main menu, Korean, opened",
+     [](ContactSheet&) {
          SudokuNetwork::ShardeInstance()->m_iLanguage = 1;
          hDataManager* store = hDataManager::SharedInstance();
          store->Save_UnlockHard(true);
@@ -141,18 +134,21 @@ const std::vector<Entry> kSheet = {
     {"exit question", [](ContactSheet&) { mainMenuWith(flow::Popup::NoticeExit); }},
     {"Hard lock", [](ContactSheet&) { mainMenuWith(flow::Popup::NoticeHardLock); }},
     {"Master lock", [](ContactSheet&) { mainMenuWith(flow::Popup::NoticeMasterLock); }},
-    {"resume question", [](ContactSheet&) {
+    {"resume question",
+     [](ContactSheet&) {
          hDataManager::SharedInstance()->saveCurrentStage(12, 13);
          mainMenuWith(flow::Popup::NoticeResume);
      }},
-    {"stage select, Easy", [](ContactSheet&) {
+    {"stage select, Easy",
+     [](ContactSheet&) {
          hDataManager* store = hDataManager::SharedInstance();
          for (const int position : {0, 1, 2, 5, 8}) store->Save_Select_Stage(10, position);
          store->SaveAddStarCount(5);
          store->m_iGameLevel = 10;
          runScene(StageSelectLayer::scene());
      }},
-    {"stage select, Master's end", [](ContactSheet&) {
+    {"stage select, Master's end",
+     [](ContactSheet&) {
          hDataManager* store = hDataManager::SharedInstance();
          store->SaveAddStarCount(1234567);
          store->Save_MaterIndex(494);
@@ -165,7 +161,8 @@ const std::vector<Entry> kSheet = {
          }
          settle(30);
      }},
-    {"puzzle, Easy 1", [](ContactSheet&) {
+    {"puzzle, Easy 1",
+     [](ContactSheet&) {
          hDataManager::SharedInstance()->m_iGameLevel = 10;
          SudokuGame::m_iStage = 1;
          runScene(SudokuGame::scene());
@@ -177,19 +174,23 @@ const std::vector<Entry> kSheet = {
     {"hint shop", [](ContactSheet&) { puzzleWith(flow::Popup::OutOfHintsShop); }},
     {"reward notice", [](ContactSheet&) { puzzleWith(flow::Popup::Reward, 3); }},
     {"result, first clear", [](ContactSheet&) { resultOver(10, 1, [](ResultLayer* r) { r->clearNormal(1); }); }},
-    {"result, Hard opened", [](ContactSheet&) {
+    {"result, Hard opened",
+     [](ContactSheet&) {
          hDataManager::SharedInstance()->SaveAddStarCount(10);
          resultOver(11, 3, [](ResultLayer* r) { r->clearNormal(5); });
      }},
-    {"result, stage 2000 again", [](ContactSheet&) { resultOver(12, 2000, [](ResultLayer* r) { r->clearNormal(0); }); }},
-    {"result, Challenge", [](ContactSheet&) {
+    {"result, stage 2000 again",
+     [](ContactSheet&) { resultOver(12, 2000, [](ResultLayer* r) { r->clearNormal(0); }); }},
+    {"result, Challenge",
+     [](ContactSheet&) {
          hDataManager* store = hDataManager::SharedInstance();
          store->timeComparisonSave(400);
          store->timeComparisonSave(3725);
          store->SaveAddStarCount(30);
          resultOver(14, 1, [](ResultLayer* r) { r->clearChallenge(59, 30); });
      }},
-    {"review request", [](ContactSheet&) {
+    {"review request",
+     [](ContactSheet&) {
          resultOver(10, 1, [](ResultLayer* r) { r->clearNormal(1); });
          flow::openPopup(flow::Popup::NoticeReview, runningLayer(), SudokuGame::DEPTH_TOP);
          settle(5);
@@ -204,8 +205,7 @@ const std::vector<Entry> kSheet = {
     {"exit question, Hindi", [](ContactSheet&) { exitQuestionIn(14); }},
 };
 
-std::string fileNameOf(const std::string& name)
-{
+std::string fileNameOf(const std::string& name) {
     std::string file;
     for (const char c : name) {
         if (std::isalnum(static_cast<unsigned char>(c)) != 0) {
@@ -220,8 +220,7 @@ std::string fileNameOf(const std::string& name)
 
 }  // namespace
 
-TEST_F(ContactSheet, EveryScreenAndPopupOnOneSheet)
-{
+TEST_F(ContactSheet, EveryScreenAndPopupOnOneSheet) {
     const fs::path shots = fs::path(SCREENS_SHEET_DIR);
     fs::create_directories(shots / "screens");
     const int rows = (static_cast<int>(kSheet.size()) + kColumns - 1) / kColumns;

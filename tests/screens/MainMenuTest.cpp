@@ -20,23 +20,20 @@ const std::string kPlusHidden = "com/velmora/sudokuGame/sudokuNetwork plusBtn_vi
 
 class MainMenuTest : public ScreenFixture {
 protected:
-    MainMenu* open()
-    {
+    MainMenu* open() {
         run(MainMenu::scene());
         return running<MainMenu>();
     }
 
     // The registered sprite with the id, or nullptr.
-    static engine::Sprite* buttonWithId(MainMenu* menu, int id)
-    {
+    static engine::Sprite* buttonWithId(MainMenu* menu, int id) {
         for (const auto& [sprite, registered] : menu->m_touchObjects) {
             if (registered == id) return sprite;
         }
         return nullptr;
     }
 
-    void press(MainMenu* menu, int id)
-    {
+    void press(MainMenu* menu, int id) {
         engine::Sprite* button = buttonWithId(menu, id);
         ASSERT_NE(button, nullptr) << id;
         tap(button->getPositionX(), button->getPositionY());
@@ -47,8 +44,7 @@ protected:
 
 }  // namespace
 
-TEST_F(MainMenuTest, ShowsEveryButtonTheTitleAndTheLocksOfANewPlayer)
-{
+TEST_F(MainMenuTest, ShowsEveryButtonTheTitleAndTheLocksOfANewPlayer) {
     SudokuNetwork::ShardeInstance()->m_iLanguage = 2;
     MainMenu* menu = open();
     ASSERT_NE(menu, nullptr);
@@ -61,14 +57,14 @@ TEST_F(MainMenuTest, ShowsEveryButtonTheTitleAndTheLocksOfANewPlayer)
         float x;
         float y;
     };
-    for (const Expected& e : {Expected{10, "title/menu_easy.png", 123, 465}, Expected{11, "title/menu_normal.png", 360, 465},
-                              Expected{12, "title/menu_hard.png", 123, 371}, Expected{13, "title/menu_master.png", 360, 371},
-                              Expected{14, "title/menu_challenge.png", 123, 275}, Expected{120, "title/menu_multi.png", 360, 275},
-                              Expected{121, "title/menu_achive.png", 123, 176}, Expected{122, "title/menu_leader.png", 360, 176},
-                              Expected{100, "title/back.png", 25, 695}, Expected{101, "title/pause.png", 455, 695},
-                              Expected{103, "etc/more_480x800.png", 55, 30}, Expected{104, "title/bottom_share.png", 185, 30},
-                              Expected{106, "etc/youtube_480x800.png", 315, 30},
-                              Expected{108, "title/bottom_control.png", 445, 30}}) {
+    for (const Expected& e :
+         {Expected{10, "title/menu_easy.png", 123, 465}, Expected{11, "title/menu_normal.png", 360, 465},
+          Expected{12, "title/menu_hard.png", 123, 371}, Expected{13, "title/menu_master.png", 360, 371},
+          Expected{14, "title/menu_challenge.png", 123, 275}, Expected{120, "title/menu_multi.png", 360, 275},
+          Expected{121, "title/menu_achive.png", 123, 176}, Expected{122, "title/menu_leader.png", 360, 176},
+          Expected{100, "title/back.png", 25, 695}, Expected{101, "title/pause.png", 455, 695},
+          Expected{103, "etc/more_480x800.png", 55, 30}, Expected{104, "title/bottom_share.png", 185, 30},
+          Expected{106, "etc/youtube_480x800.png", 315, 30}, Expected{108, "title/bottom_control.png", 445, 30}}) {
         engine::Sprite* button = buttonWithId(menu, e.id);
         ASSERT_NE(button, nullptr) << e.id;
         EXPECT_EQ(button->getFileName(), e.image);
@@ -89,14 +85,15 @@ TEST_F(MainMenuTest, ShowsEveryButtonTheTitleAndTheLocksOfANewPlayer)
     EXPECT_TRUE(hSound::SharedInstance()->m_bTitleBgm);
 }
 
-TEST_F(MainMenuTest, TitleFollowsTheLanguageAndTheBottomLinkTakesTurns)
-{
+TEST_F(MainMenuTest, TitleFollowsTheLanguageAndTheBottomLinkTakesTurns) {
     struct Case {
         int language;
         const char* title;
         int link;
     };
-    const Case cases[] = {{1, "title/title_k.png", 106}, {0, "title/title.png", 105}, {5, "title/title.png", 106},
+    const Case cases[] = {{1, "title/title_k.png", 106},
+                          {0, "title/title.png", 105},
+                          {5, "title/title.png", 106},
                           {2, "title/title_j.png", 105}};
     for (const Case& c : cases) {
         SudokuNetwork::ShardeInstance()->m_iLanguage = c.language;
@@ -110,8 +107,7 @@ TEST_F(MainMenuTest, TitleFollowsTheLanguageAndTheBottomLinkTakesTurns)
     }
 }
 
-TEST_F(MainMenuTest, AnnouncedUnlocksDropTheLockBadges)
-{
+TEST_F(MainMenuTest, AnnouncedUnlocksDropTheLockBadges) {
     hDataManager* store = hDataManager::SharedInstance();
     store->Save_UnlockHard(true);
     MainMenu* menu = open();
@@ -120,8 +116,7 @@ TEST_F(MainMenuTest, AnnouncedUnlocksDropTheLockBadges)
     EXPECT_NE(childWithImage(buttonWithId(menu, 13), "title/lock_30.png"), nullptr);
 }
 
-TEST_F(MainMenuTest, HardAndMasterOpenByTheStarTotalAlone)
-{
+TEST_F(MainMenuTest, HardAndMasterOpenByTheStarTotalAlone) {
     struct Case {
         int id;
         int stars;
@@ -152,8 +147,7 @@ TEST_F(MainMenuTest, HardAndMasterOpenByTheStarTotalAlone)
     }
 }
 
-TEST_F(MainMenuTest, SavedGameAsksBeforeTheStageSelect)
-{
+TEST_F(MainMenuTest, SavedGameAsksBeforeTheStageSelect) {
     hDataManager* store = hDataManager::SharedInstance();
     store->saveCurrentStage(7, 12);
     store->SaveAddStarCount(10);
@@ -192,8 +186,7 @@ TEST_F(MainMenuTest, SavedGameAsksBeforeTheStageSelect)
     EXPECT_TRUE(hostSent(kPlusHidden));
 }
 
-TEST_F(MainMenuTest, SavedGameOfAStageThatDoesNotExistIsNoSavedGame)
-{
+TEST_F(MainMenuTest, SavedGameOfAStageThatDoesNotExistIsNoSavedGame) {
     hDataManager* store = hDataManager::SharedInstance();
     store->saveCurrentStage(7, 14);  // Challenge keeps no saved game
     MainMenu* menu = open();
@@ -206,8 +199,7 @@ TEST_F(MainMenuTest, SavedGameOfAStageThatDoesNotExistIsNoSavedGame)
     EXPECT_EQ(clicks(), 1u);
 }
 
-TEST_F(MainMenuTest, ButtonsAskTheHostWithValueThirty)
-{
+TEST_F(MainMenuTest, ButtonsAskTheHostWithValueThirty) {
     struct Case {
         int id;
         std::string call;
@@ -248,8 +240,7 @@ TEST_F(MainMenuTest, ButtonsAskTheHostWithValueThirty)
     }
 }
 
-TEST_F(MainMenuTest, DailyHintOncePerCalendarDay)
-{
+TEST_F(MainMenuTest, DailyHintOncePerCalendarDay) {
     hDataManager* store = hDataManager::SharedInstance();
     store->SaveHintDayTime(0);  // a new store
     ASSERT_EQ(store->Load_InfoData().hint, 4);
@@ -270,8 +261,7 @@ TEST_F(MainMenuTest, DailyHintOncePerCalendarDay)
     EXPECT_EQ(store->Load_InfoData().hint, 6);
 }
 
-TEST_F(MainMenuTest, AcceptedInvitationWaitsForSignIn)
-{
+TEST_F(MainMenuTest, AcceptedInvitationWaitsForSignIn) {
     SudokuNetwork* network = SudokuNetwork::ShardeInstance();
     network->m_bInviteAccepted = true;
     open();
@@ -284,8 +274,7 @@ TEST_F(MainMenuTest, AcceptedInvitationWaitsForSignIn)
     EXPECT_FALSE(network->m_bInviteAccepted);
 }
 
-TEST_F(MainMenuTest, BackKeyAsksOnceAndAnOpenPopupAnswersItItself)
-{
+TEST_F(MainMenuTest, BackKeyAsksOnceAndAnOpenPopupAnswersItItself) {
     MainMenu* menu = open();
     ASSERT_NE(menu, nullptr);
     hDataManager* store = hDataManager::SharedInstance();
@@ -315,8 +304,7 @@ TEST_F(MainMenuTest, BackKeyAsksOnceAndAnOpenPopupAnswersItItself)
     EXPECT_EQ(clicks(), before);
 }
 
-TEST_F(MainMenuTest, LeavingClearsTheTitleMusicFlagAndHidesTheHostButtons)
-{
+TEST_F(MainMenuTest, LeavingClearsTheTitleMusicFlagAndHidesTheHostButtons) {
     MainMenu* menu = open();
     ASSERT_NE(menu, nullptr);
     audio_.clear();

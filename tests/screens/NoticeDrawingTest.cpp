@@ -29,8 +29,7 @@ struct Drawn {
 class NoticeDrawingTest : public PopupFixture {
 protected:
     // The running scene drawn on a screen of `scale` pixels per design point.
-    Drawn draw(const std::string& name, int scale = 1)
-    {
+    Drawn draw(const std::string& name, int scale = 1) {
         Drawn drawn;
         engine::Director::getInstance()->drawScene(drawn.list);
         const int width = 480 * scale;
@@ -55,8 +54,7 @@ protected:
     }
 };
 
-TEST_F(NoticeDrawingTest, ExitQuestionInLanguagesWithTheirOwnScripts)
-{
+TEST_F(NoticeDrawingTest, ExitQuestionInLanguagesWithTheirOwnScripts) {
     const struct {
         int language;
         const char* name;
@@ -97,8 +95,7 @@ struct ShapedNotice {
 
 class ShapedNoticeTest : public NoticeDrawingTest, public ::testing::WithParamInterface<ShapedNotice> {};
 
-TEST_P(ShapedNoticeTest, TextMatchesHbViewInTheSameFont)
-{
+TEST_P(ShapedNoticeTest, TextMatchesHbViewInTheSameFont) {
     if (std::system("command -v hb-view >/dev/null 2>&1") != 0) GTEST_FAIL() << "hb-view (libharfbuzz-bin) is missing";
     const ShapedNotice& c = GetParam();
     hDataManager* store = hDataManager::SharedInstance();
@@ -128,15 +125,18 @@ TEST_P(ShapedNoticeTest, TextMatchesHbViewInTheSameFont)
         const int height = static_cast<int>(run->corners[3].y - run->corners[0].y) * kScale + 4;
         const engine::testing::Ink game = engine::testing::darkInkOnGround(drawn.picture, left, top, width, height);
         const int size = static_cast<int>(run->fontSize) * kScale;
-        const auto shaped = engine::testing::hbView(dataDir(), run->text, run->fontPath, run->fontFaceIndex, size, true);
-        const auto plain = engine::testing::hbView(dataDir(), run->text, run->fontPath, run->fontFaceIndex, size, false);
+        const auto shaped =
+            engine::testing::hbView(dataDir(), run->text, run->fontPath, run->fontFaceIndex, size, true);
+        const auto plain =
+            engine::testing::hbView(dataDir(), run->text, run->fontPath, run->fontFaceIndex, size, false);
         ASSERT_TRUE(shaped && plain);
         const engine::testing::Ink reference = engine::testing::darkInk(*shaped);
         const engine::testing::Ink unshaped = engine::testing::darkInk(*plain);
         const float toShaped = engine::testing::inkDistance(game, reference, kBlock);
         const float toUnshaped = engine::testing::inkDistance(game, unshaped, kBlock);
         EXPECT_NEAR(game.width, reference.width, reference.width / 25 + 2);
-        EXPECT_LT(toShaped, 0.2f) << game.width << "x" << game.height << " vs " << reference.width << "x" << reference.height;
+        EXPECT_LT(toShaped, 0.2f) << game.width << "x" << game.height << " vs " << reference.width << "x"
+                                  << reference.height;
         // Where shaping changes the picture, the drawing is the shaped one.
         if (engine::testing::inkDistance(unshaped, reference, kBlock) > 0.15f) {
             EXPECT_LT(toShaped * 1.5f, toUnshaped) << "shaped " << toShaped << ", unshaped " << toUnshaped;
@@ -162,8 +162,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 
-TEST_F(NoticeDrawingTest, PopupsDimTheScreenBelow)
-{
+TEST_F(NoticeDrawingTest, PopupsDimTheScreenBelow) {
     engine::Sprite* ground = engine::Sprite::create();
     ground->setTextureRect(engine::Rect(0, 0, 480, 800));
     ground->setPosition(240, 400);
@@ -171,7 +170,7 @@ TEST_F(NoticeDrawingTest, PopupsDimTheScreenBelow)
     const struct {
         const char* name;
         bool notice;
-        int level;   // the dim's brightness over white: 255 - opacity
+        int level;  // the dim's brightness over white: 255 - opacity
     } cases[] = {{"pause", false, 15}, {"option", false, 55}, {"exit", true, 55}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

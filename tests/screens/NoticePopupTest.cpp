@@ -13,8 +13,7 @@ namespace {
 
 class NoticePopupTest : public PopupFixture {
 protected:
-    NoticePopup* open(void (NoticePopup::*builder)())
-    {
+    NoticePopup* open(void (NoticePopup::*builder)()) {
         NoticePopup* notice = NoticePopup::create();
         (notice->*builder)();
         screen()->addChild(notice, 10);
@@ -24,8 +23,7 @@ protected:
     }
     bool isOpen() const { return notice_ && find<NoticePopup>(screen()) == notice_; }
     // The notice's text: the label added to the layer itself.
-    engine::Label* text() const
-    {
+    engine::Label* text() const {
         for (engine::Node* child : notice_->getChildren()) {
             if (auto* label = dynamic_cast<engine::Label*>(child)) return label;
         }
@@ -36,20 +34,18 @@ protected:
     NoticePopup* notice_ = nullptr;
 };
 
-TEST_F(NoticePopupTest, WhileOpenTheNoticeFlagIsSet)
-{
+TEST_F(NoticePopupTest, WhileOpenTheNoticeFlagIsSet) {
     open(&NoticePopup::writeReview);
     EXPECT_TRUE(store()->m_bNoticeOpen);
     tapButton(*notice_, 6);
     frames(1);
     EXPECT_FALSE(isOpen());
     EXPECT_FALSE(store()->m_bNoticeOpen);
-    EXPECT_EQ(count(message(126, -1)), 0);   // not a menu notice
+    EXPECT_EQ(count(message(126, -1)), 0);  // not a menu notice
 }
 
 // Every character of every run is in the run's font: no missing-glyph boxes.
-void expectEveryGlyphDrawable(const engine::Label& label)
-{
+void expectEveryGlyphDrawable(const engine::Label& label) {
     engine::FontLibrary& fonts = engine::FontLibrary::getInstance();
     for (const engine::TextLayoutLine& line : label.getLayout().lines) {
         for (const engine::TextLayoutRun& run : line.runs) {
@@ -57,15 +53,14 @@ void expectEveryGlyphDrawable(const engine::Label& label)
             ASSERT_NE(face, nullptr);
             for (char32_t cp : engine::decodeUtf8(run.text)) {
                 if (cp == U' ') continue;
-                EXPECT_TRUE(face->hasGlyph(cp)) << "U+" << std::hex << static_cast<unsigned>(cp) << " in "
-                                                << run.font.path;
+                EXPECT_TRUE(face->hasGlyph(cp))
+                    << "U+" << std::hex << static_cast<unsigned>(cp) << " in " << run.font.path;
             }
         }
     }
 }
 
-TEST_F(NoticePopupTest, TextsInEveryLanguageAreDrawableInTheirFontSize)
-{
+TEST_F(NoticePopupTest, TextsInEveryLanguageAreDrawableInTheirFontSize) {
     for (int language = 0; language <= 16; ++language) {
         SCOPED_TRACE(language);
         store()->Load_NoticeLanguage(language);
@@ -74,7 +69,7 @@ TEST_F(NoticePopupTest, TextsInEveryLanguageAreDrawableInTheirFontSize)
             void (NoticePopup::*builder)();
             int message;
             int extra;
-        } notices[] = {{&NoticePopup::closeMainPopup, 0, 0}, {&NoticePopup::menuIngamePopup, 1, 0},
+        } notices[] = {{&NoticePopup::closeMainPopup, 0, 0},   {&NoticePopup::menuIngamePopup, 1, 0},
                        {&NoticePopup::retryIngamePopup, 3, 0}, {&NoticePopup::hardLockPopup, 7, 5},
                        {&NoticePopup::masterLockPopup, 8, 5},  {&NoticePopup::writeReview, 9, 0}};
         for (const auto& n : notices) {
@@ -90,8 +85,7 @@ TEST_F(NoticePopupTest, TextsInEveryLanguageAreDrawableInTheirFontSize)
     }
 }
 
-TEST_F(NoticePopupTest, RestartAsksToTryAgainInChallenge)
-{
+TEST_F(NoticePopupTest, RestartAsksToTryAgainInChallenge) {
     store()->Load_NoticeLanguage(0);
     store()->m_iGameLevel = 14;
     open(&NoticePopup::retryIngamePopup);
@@ -102,8 +96,7 @@ TEST_F(NoticePopupTest, RestartAsksToTryAgainInChallenge)
     EXPECT_EQ(text()->getString(), "Restart?");
 }
 
-TEST_F(NoticePopupTest, ResumeQuestionNamesTheSavedModeAndStage)
-{
+TEST_F(NoticePopupTest, ResumeQuestionNamesTheSavedModeAndStage) {
     store()->Load_NoticeLanguage(0);
     std::ofstream(dataDir() / "save_3.plist") << "12,13,";
     open(&NoticePopup::loadFilePopup);
@@ -112,8 +105,7 @@ TEST_F(NoticePopupTest, ResumeQuestionNamesTheSavedModeAndStage)
     EXPECT_EQ(text()->getStringNumLines(), 3);
 }
 
-TEST_F(NoticePopupTest, ResumeCloseOnlyClosesAndTheBackKeyReportsIt)
-{
+TEST_F(NoticePopupTest, ResumeCloseOnlyClosesAndTheBackKeyReportsIt) {
     open(&NoticePopup::loadFilePopup);
     tapButton(*notice_, 131);
     frames(1);
@@ -132,8 +124,7 @@ TEST_F(NoticePopupTest, ResumeCloseOnlyClosesAndTheBackKeyReportsIt)
     EXPECT_FALSE(store()->m_bNoticeOpen);
 }
 
-TEST_F(NoticePopupTest, LockNoticesReportTheirOkAndUseALargerText)
-{
+TEST_F(NoticePopupTest, LockNoticesReportTheirOkAndUseALargerText) {
     store()->Load_NoticeLanguage(0);
     open(&NoticePopup::hardLockPopup);
     EXPECT_FLOAT_EQ(text()->getSystemFontSize(), 20.0f);
@@ -141,16 +132,14 @@ TEST_F(NoticePopupTest, LockNoticesReportTheirOkAndUseALargerText)
     EXPECT_EQ(count(message(126, -1)), 1);
 }
 
-TEST_F(NoticePopupTest, ExitQuestionTellsTheHostWhenShownAndYesEndsTheGame)
-{
+TEST_F(NoticePopupTest, ExitQuestionTellsTheHostWhenShownAndYesEndsTheGame) {
     open(&NoticePopup::closeMainPopup);
     EXPECT_EQ(count(message(125, -1)), 1);
     tapButton(*notice_, 3);
     EXPECT_TRUE(engine::Director::getInstance()->hasEnded());
 }
 
-TEST_F(NoticePopupTest, LeavingAGameAsksForAnAdAndGoesToTheMenu)
-{
+TEST_F(NoticePopupTest, LeavingAGameAsksForAnAdAndGoesToTheMenu) {
     store()->m_iGameLevel = 11;
     store()->SaveAdmobTime(77);
     open(&NoticePopup::menuIngamePopup);
@@ -162,8 +151,7 @@ TEST_F(NoticePopupTest, LeavingAGameAsksForAnAdAndGoesToTheMenu)
     EXPECT_EQ(find<NoticePopup>(engine::Director::getInstance()->getRunningScene()), nullptr);
 }
 
-TEST_F(NoticePopupTest, LeavingAVersusGameRecordsALoss)
-{
+TEST_F(NoticePopupTest, LeavingAVersusGameRecordsALoss) {
     const int losses = store()->Load_MultiScore().lose;
     store()->m_iGameLevel = 120;
     open(&NoticePopup::menuIngamePopup);

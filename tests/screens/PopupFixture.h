@@ -25,10 +25,9 @@
 
 class PopupFixture : public EngineFixture {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         EngineFixture::SetUp();
-        wireScreens();   // buttons lead where they lead in the game
+        wireScreens();  // buttons lead where they lead in the game
         engine::FileUtils::getInstance().setSearchPaths({assetDir().string(), SCREENS_CONTENT_DIR});
         SudokuGame::m_bTimer = true;
         SudokuNetwork::ShardeInstance()->m_bLogin = false;
@@ -41,8 +40,7 @@ protected:
         audio_.clear();
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         SudokuNetwork::ShardeInstance()->m_bLogin = false;
         SudokuGame::m_bTimer = true;
         flow::ResetForTests();
@@ -51,14 +49,12 @@ protected:
 
     engine::Layer* screen() const { return screen_; }
 
-    std::string readData(const std::string& name) const
-    {
+    std::string readData(const std::string& name) const {
         std::ifstream in(dataDir() / name);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 
-    static void tap(engine::Vec2 point)
-    {
+    static void tap(engine::Vec2 point) {
         engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
         dispatcher->dispatchTouchBegan(0, point);
         frames(1);
@@ -66,46 +62,37 @@ protected:
     }
 
     // The world position of the button registered with the id.
-    static engine::Vec2 buttonOf(const CsLayer& layer, int id)
-    {
+    static engine::Vec2 buttonOf(const CsLayer& layer, int id) {
         for (const auto& [sprite, registered] : layer.m_touchObjects) {
             if (registered == id) return sprite->getParent()->convertToWorldSpace(sprite->getPosition());
         }
         ADD_FAILURE() << "no button " << id;
         return {-100, -100};
     }
-    static bool hasButton(const CsLayer& layer, int id)
-    {
+    static bool hasButton(const CsLayer& layer, int id) {
         return std::any_of(layer.m_touchObjects.begin(), layer.m_touchObjects.end(),
                            [id](const auto& entry) { return entry.second == id; });
     }
     static void tapButton(const CsLayer& layer, int id) { tap(buttonOf(layer, id)); }
 
-    static void back()
-    {
+    static void back() {
         engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
         dispatcher->dispatchKey(engine::KeyCode::BACK, true);
         dispatcher->dispatchKey(engine::KeyCode::BACK, false);
     }
 
-    static std::string message(int code, int value)
-    {
+    static std::string message(int code, int value) {
         return "com/velmora/sudokuGame/sudokuNetwork doJniMessage (III)V " + std::to_string(code) + " " +
                std::to_string(value) + " 0";
     }
-    int count(const std::string& line) const
-    {
-        return static_cast<int>(std::count(host_.begin(), host_.end(), line));
-    }
-    int countAudio(const std::string& line) const
-    {
+    int count(const std::string& line) const { return static_cast<int>(std::count(host_.begin(), host_.end(), line)); }
+    int countAudio(const std::string& line) const {
         return static_cast<int>(std::count(audio_.begin(), audio_.end(), line));
     }
 
     // The first child of the type, depth first.
     template <typename T>
-    static T* find(engine::Node* root)
-    {
+    static T* find(engine::Node* root) {
         for (engine::Node* child : root->getChildren()) {
             if (auto* found = dynamic_cast<T*>(child)) return found;
             if (T* deeper = find<T>(child)) return deeper;

@@ -14,8 +14,7 @@ namespace {
 
 class PopupLayerTest : public PopupFixture {
 protected:
-    PopupLayer* open(void (PopupLayer::*builder)(), int z = 12)
-    {
+    PopupLayer* open(void (PopupLayer::*builder)(), int z = 12) {
         PopupLayer* popup = PopupLayer::create();
         (popup->*builder)();
         screen()->addChild(popup, z);
@@ -29,15 +28,14 @@ protected:
     PopupLayer* popup_ = nullptr;
 };
 
-TEST_F(PopupLayerTest, WhileOpenThePopupFlagIsSetAndTheClockStops)
-{
+TEST_F(PopupLayerTest, WhileOpenThePopupFlagIsSetAndTheClockStops) {
     open(&PopupLayer::pausePopup);
     EXPECT_TRUE(store()->m_bPopupCheck);
     EXPECT_FALSE(SudokuGame::m_bTimer);
     EXPECT_EQ(popup_->m_iPopupMode, popup::kModePause);
     EXPECT_EQ(popup_->m_dimSprite->getOpacity(), 240);
     for (int id : {102, 127, 128, 129, 131}) EXPECT_TRUE(hasButton(*popup_, id)) << id;
-    tapButton(*popup_, 129);   // continue
+    tapButton(*popup_, 129);  // continue
     frames(1);
     EXPECT_FALSE(isOpen());
     EXPECT_FALSE(store()->m_bPopupCheck);
@@ -45,8 +43,7 @@ TEST_F(PopupLayerTest, WhileOpenThePopupFlagIsSetAndTheClockStops)
     EXPECT_EQ(countAudio("effect sound/button_common.ogg"), 1);
 }
 
-TEST_F(PopupLayerTest, BackKeyClosesThePausePopupATenthOfASecondLater)
-{
+TEST_F(PopupLayerTest, BackKeyClosesThePausePopupATenthOfASecondLater) {
     open(&PopupLayer::pausePopup);
     back();
     frames(3);
@@ -57,8 +54,7 @@ TEST_F(PopupLayerTest, BackKeyClosesThePausePopupATenthOfASecondLater)
     EXPECT_TRUE(SudokuGame::m_bTimer);
 }
 
-TEST_F(PopupLayerTest, BackKeyWithTheLeaveQuestionOpenClosesOnlyTheQuestion)
-{
+TEST_F(PopupLayerTest, BackKeyWithTheLeaveQuestionOpenClosesOnlyTheQuestion) {
     open(&PopupLayer::pausePopup);
     tapButton(*popup_, 127);
     frames(1);
@@ -72,8 +68,7 @@ TEST_F(PopupLayerTest, BackKeyWithTheLeaveQuestionOpenClosesOnlyTheQuestion)
     EXPECT_FALSE(SudokuGame::m_bTimer);
 }
 
-TEST_F(PopupLayerTest, SoundSwitchClicksOnlyWhenTurnedOn)
-{
+TEST_F(PopupLayerTest, SoundSwitchClicksOnlyWhenTurnedOn) {
     store()->Save_Sound(true);
     open(&PopupLayer::pausePopup);
     auto* sound = dynamic_cast<engine::Sprite*>(popup_->m_contentNode->getChildByTag(PopupLayer::kSoundTag));
@@ -93,8 +88,7 @@ TEST_F(PopupLayerTest, SoundSwitchClicksOnlyWhenTurnedOn)
     EXPECT_TRUE(isOpen());
 }
 
-TEST_F(PopupLayerTest, OptionPopupReportsItsCloseAtOnceOrAfterTheBackKey)
-{
+TEST_F(PopupLayerTest, OptionPopupReportsItsCloseAtOnceOrAfterTheBackKey) {
     open(&PopupLayer::optionPopup, 10);
     EXPECT_EQ(popup_->m_iPopupMode, popup::kModeOption);
     tapButton(*popup_, 131);
@@ -111,16 +105,15 @@ TEST_F(PopupLayerTest, OptionPopupReportsItsCloseAtOnceOrAfterTheBackKey)
     EXPECT_FALSE(isOpen());
 }
 
-TEST_F(PopupLayerTest, OptionPopupButtonsAndTheConsentEntryOnlyWhileAgreed)
-{
+TEST_F(PopupLayerTest, OptionPopupButtonsAndTheConsentEntryOnlyWhileAgreed) {
     GdprManager::getInstance()->m_bAgree = false;
     open(&PopupLayer::optionPopup, 10);
     EXPECT_FALSE(hasButton(*popup_, 142));
     tapButton(*popup_, 105);
     EXPECT_EQ(count(message(102, -1)), 1);
     tapButton(*popup_, 141);
-    EXPECT_THAT(host_.back(), ::testing::HasSubstr("doJniMessage (ILjava/lang/String;)V 42 \"" +
-                                                  store()->getUuid() + "\""));
+    EXPECT_THAT(host_.back(),
+                ::testing::HasSubstr("doJniMessage (ILjava/lang/String;)V 42 \"" + store()->getUuid() + "\""));
     auto* reward = popup_->m_contentNode->getChildByTag(PopupLayer::kRewardButtonTag);
     ASSERT_NE(reward, nullptr);
     EXPECT_NE(find<engine::Label>(reward), nullptr);
@@ -133,8 +126,7 @@ TEST_F(PopupLayerTest, OptionPopupButtonsAndTheConsentEntryOnlyWhileAgreed)
     GdprManager::getInstance()->m_bAgree = false;
 }
 
-TEST_F(PopupLayerTest, SlideMenuSlidesInAndATapOutsideSlidesItOut)
-{
+TEST_F(PopupLayerTest, SlideMenuSlidesInAndATapOutsideSlidesItOut) {
     open(&PopupLayer::gMenuPopup, 10);
     engine::Node* panel = popup_->m_contentNode->getChildByTag(PopupLayer::kPanelTag);
     ASSERT_NE(panel, nullptr);
@@ -147,7 +139,7 @@ TEST_F(PopupLayerTest, SlideMenuSlidesInAndATapOutsideSlidesItOut)
     EXPECT_FLOAT_EQ(versus.y, 6 * g);
     EXPECT_FLOAT_EQ(buttonOf(*popup_, 125).y, g);
 
-    tap({30, 700});   // the dimmed area
+    tap({30, 700});  // the dimmed area
     frames(15);
     EXPECT_TRUE(isOpen());
     frames(30);
@@ -155,8 +147,7 @@ TEST_F(PopupLayerTest, SlideMenuSlidesInAndATapOutsideSlidesItOut)
     EXPECT_TRUE(SudokuGame::m_bTimer);
 }
 
-TEST_F(PopupLayerTest, SlideMenuFollowsTheSignInWithinAFrame)
-{
+TEST_F(PopupLayerTest, SlideMenuFollowsTheSignInWithinAFrame) {
     open(&PopupLayer::gMenuPopup, 10);
     auto* entry = dynamic_cast<engine::Sprite*>(popup_->m_contentNode->getChildByTag(PopupLayer::kSignInTag));
     ASSERT_NE(entry, nullptr);
@@ -175,8 +166,7 @@ TEST_F(PopupLayerTest, SlideMenuFollowsTheSignInWithinAFrame)
     }
 }
 
-TEST_F(PopupLayerTest, ARewardArrivingWhileAPopupIsOpenIsShownAndCreditedOnce)
-{
+TEST_F(PopupLayerTest, ARewardArrivingWhileAPopupIsOpenIsShownAndCreditedOnce) {
     const int hints = store()->m_iHint;
     open(&PopupLayer::optionPopup, 10);
     store()->setReward("3");
@@ -201,8 +191,7 @@ TEST_F(PopupLayerTest, ARewardArrivingWhileAPopupIsOpenIsShownAndCreditedOnce)
     EXPECT_TRUE(isOpen());
 }
 
-TEST_F(PopupLayerTest, ARewardTextThatIsNoPositiveNumberWaits)
-{
+TEST_F(PopupLayerTest, ARewardTextThatIsNoPositiveNumberWaits) {
     for (const char* text : {"0", "-1", "abc", ""}) {
         store()->setReward(text);
         open(&PopupLayer::pausePopup);
@@ -213,8 +202,7 @@ TEST_F(PopupLayerTest, ARewardTextThatIsNoPositiveNumberWaits)
     }
 }
 
-TEST_F(PopupLayerTest, FreeOfferCreditsFiveHintsAtOnceAndOpensTheSocialPage)
-{
+TEST_F(PopupLayerTest, FreeOfferCreditsFiveHintsAtOnceAndOpensTheSocialPage) {
     const int hints = store()->m_iHint;
     open(&PopupLayer::getItemFirstZero);
     EXPECT_EQ(popup_->m_iPopupMode, popup::kModePause);
@@ -231,8 +219,7 @@ TEST_F(PopupLayerTest, FreeOfferCreditsFiveHintsAtOnceAndOpensTheSocialPage)
     EXPECT_EQ(store()->m_iHint, hints + 5);
 }
 
-TEST_F(PopupLayerTest, HintShopAsksTheHostForAPackAndStaysOpen)
-{
+TEST_F(PopupLayerTest, HintShopAsksTheHostForAPackAndStaysOpen) {
     open(&PopupLayer::getItemZero);
     tapButton(*popup_, 139);
     tapButton(*popup_, 140);
@@ -250,8 +237,7 @@ TEST_F(PopupLayerTest, HintShopAsksTheHostForAPackAndStaysOpen)
     }
 }
 
-TEST_F(PopupLayerTest, DailyGiftPopupPlaysItsSoundAndClosesOnOkOrBack)
-{
+TEST_F(PopupLayerTest, DailyGiftPopupPlaysItsSoundAndClosesOnOkOrBack) {
     open(&PopupLayer::getItemDay, 10);
     EXPECT_EQ(popup_->m_iPopupMode, popup::kModeDailyHint);
     EXPECT_EQ(countAudio("effect sound/Multi_win_gethint.ogg"), 1);
@@ -264,10 +250,9 @@ TEST_F(PopupLayerTest, DailyGiftPopupPlaysItsSoundAndClosesOnOkOrBack)
     EXPECT_FALSE(isOpen());
 }
 
-TEST_F(PopupLayerTest, VersusErrorNoticeClosesItselfAfterItsFadeAndIgnoresTheBackKey)
-{
+TEST_F(PopupLayerTest, VersusErrorNoticeClosesItselfAfterItsFadeAndIgnoresTheBackKey) {
     open(&PopupLayer::MultiErrorPopup);
-    EXPECT_TRUE(SudokuGame::m_bTimer);   // the versus clock runs on
+    EXPECT_TRUE(SudokuGame::m_bTimer);  // the versus clock runs on
     back();
     frames(60);
     EXPECT_TRUE(isOpen());

@@ -17,8 +17,7 @@ namespace {
 class ResultLayerTest : public ScreenFixture {
 protected:
     // A puzzle scene of the mode and stage with a result layer over it.
-    ResultLayer* over(int level, int stage)
-    {
+    ResultLayer* over(int level, int stage) {
         hDataManager::SharedInstance()->m_iGameLevel = level;
         SudokuGame::m_iStage = stage;
         run(SudokuGame::scene());
@@ -32,8 +31,7 @@ protected:
         return result;
     }
 
-    static engine::Sprite* registered(ResultLayer* result, int id)
-    {
+    static engine::Sprite* registered(ResultLayer* result, int id) {
         for (const auto& [sprite, registeredId] : result->m_touchObjects) {
             if (registeredId == id) return sprite;
         }
@@ -41,8 +39,7 @@ protected:
     }
 
     // The glyph pictures of a drawn time at a row, left to right, as text ("00:00:59").
-    static std::string timeAt(ResultLayer* result, float y)
-    {
+    static std::string timeAt(ResultLayer* result, float y) {
         std::map<float, std::string> glyphs;
         for (engine::Node* child : result->getChildren()) {
             auto* sprite = dynamic_cast<engine::Sprite*>(child);
@@ -61,8 +58,7 @@ protected:
 
 }  // namespace
 
-TEST_F(ResultLayerTest, FirstClearShowsOneStarAndThePulsingNextButton)
-{
+TEST_F(ResultLayerTest, FirstClearShowsOneStarAndThePulsingNextButton) {
     ResultLayer* result = over(10, 1);
     ASSERT_NE(result, nullptr);
     result->clearNormal(1);
@@ -94,8 +90,7 @@ TEST_F(ResultLayerTest, FirstClearShowsOneStarAndThePulsingNextButton)
     EXPECT_EQ(result->m_dimSprite->getOpacity(), 200);
 }
 
-TEST_F(ResultLayerTest, ReplayShowsNoStarsAndTheLastStageNoNext)
-{
+TEST_F(ResultLayerTest, ReplayShowsNoStarsAndTheLastStageNoNext) {
     ResultLayer* replay = over(11, 5);
     ASSERT_NE(replay, nullptr);
     replay->clearNormal(0);
@@ -110,8 +105,7 @@ TEST_F(ResultLayerTest, ReplayShowsNoStarsAndTheLastStageNoNext)
     EXPECT_EQ(registered(last, 128)->getPositionX(), 360.0f);
 }
 
-TEST_F(ResultLayerTest, UnlockBannersComeOneAtATimeHardFirst)
-{
+TEST_F(ResultLayerTest, UnlockBannersComeOneAtATimeHardFirst) {
     hDataManager* store = hDataManager::SharedInstance();
     store->SaveAddStarCount(30);
     ResultLayer* first = over(13, 1);
@@ -136,8 +130,7 @@ TEST_F(ResultLayerTest, UnlockBannersComeOneAtATimeHardFirst)
     EXPECT_EQ(childWithImage(third, "result/unlock_master.png"), nullptr);
 }
 
-TEST_F(ResultLayerTest, TimesSplitIntoHoursMinutesAndSeconds)
-{
+TEST_F(ResultLayerTest, TimesSplitIntoHoursMinutesAndSeconds) {
     struct Case {
         int seconds;
         std::array<int, 6> digits;
@@ -151,8 +144,7 @@ TEST_F(ResultLayerTest, TimesSplitIntoHoursMinutesAndSeconds)
     }
 }
 
-TEST_F(ResultLayerTest, ChallengeShowsTheTimeTheBestBadgeAndTheRecords)
-{
+TEST_F(ResultLayerTest, ChallengeShowsTheTimeTheBestBadgeAndTheRecords) {
     hDataManager* store = hDataManager::SharedInstance();
     store->SaveAddStarCount(30);
     ResultLayer* result = over(14, 1);
@@ -190,8 +182,7 @@ TEST_F(ResultLayerTest, ChallengeShowsTheTimeTheBestBadgeAndTheRecords)
     EXPECT_EQ(timeAt(long_, 248.0f), "01:02:05");
 }
 
-TEST_F(ResultLayerTest, MenuButtonAsksForAnAdAndFadesToTheMainMenu)
-{
+TEST_F(ResultLayerTest, MenuButtonAsksForAnAdAndFadesToTheMainMenu) {
     hDataManager* store = hDataManager::SharedInstance();
     store->SaveAdmobTime(75);
     ResultLayer* result = over(10, 1);
@@ -208,8 +199,7 @@ TEST_F(ResultLayerTest, MenuButtonAsksForAnAdAndFadesToTheMainMenu)
     EXPECT_NE(running<MainMenu>(), nullptr);
 }
 
-TEST_F(ResultLayerTest, RetryAndNextAskForAnAdOnlyAfterThreeMinutesOfPlay)
-{
+TEST_F(ResultLayerTest, RetryAndNextAskForAnAdOnlyAfterThreeMinutesOfPlay) {
     hDataManager* store = hDataManager::SharedInstance();
     store->m_iAdmobTime = 179;
     ResultLayer* result = over(10, 1);
@@ -236,8 +226,7 @@ TEST_F(ResultLayerTest, RetryAndNextAskForAnAdOnlyAfterThreeMinutesOfPlay)
     EXPECT_EQ(SudokuGame::m_iStage, 2);
 }
 
-TEST_F(ResultLayerTest, NextStageWhoseLevelIsMissingKeepsTheResult)
-{
+TEST_F(ResultLayerTest, NextStageWhoseLevelIsMissingKeepsTheResult) {
     writeAsset("Level/Easy/Easy2", "short");
     ResultLayer* result = over(10, 1);
     ASSERT_NE(result, nullptr);
@@ -254,8 +243,7 @@ TEST_F(ResultLayerTest, NextStageWhoseLevelIsMissingKeepsTheResult)
     EXPECT_NE(running<MainMenu>(), nullptr);
 }
 
-TEST_F(ResultLayerTest, BackKeyLeavesForTheMainMenuUnlessANoticeIsOpen)
-{
+TEST_F(ResultLayerTest, BackKeyLeavesForTheMainMenuUnlessANoticeIsOpen) {
     hDataManager* store = hDataManager::SharedInstance();
     ResultLayer* result = over(10, 1);
     ASSERT_NE(result, nullptr);
@@ -274,8 +262,7 @@ TEST_F(ResultLayerTest, BackKeyLeavesForTheMainMenuUnlessANoticeIsOpen)
     EXPECT_NE(running<MainMenu>(), nullptr);
 }
 
-TEST_F(ResultLayerTest, MissingButtonPicturesStillLeaveTheBackKey)
-{
+TEST_F(ResultLayerTest, MissingButtonPicturesStillLeaveTheBackKey) {
     writeAsset("result/button_menu.png", "not a picture");
     writeAsset("result/button_retry.png", "");
     ResultLayer* result = over(10, 1);

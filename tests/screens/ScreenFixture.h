@@ -24,10 +24,9 @@
 
 class ScreenFixture : public EngineFixture {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         EngineFixture::SetUp();
-        wireScreens();   // buttons lead where they lead in the game
+        wireScreens();  // buttons lead where they lead in the game
         engine::FileUtils::getInstance().setSearchPaths({assetDir().string(), SUDOKU_CONTENT_DIR});
         SudokuGame::m_iStage = 1;
         SudokuGame::m_bTimer = true;
@@ -41,8 +40,7 @@ protected:
         network->m_iLanguage = 0;
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         engine::Clock::useRealTime();
         flow::ResetForTests();
         EngineFixture::TearDown();
@@ -54,8 +52,7 @@ protected:
     static engine::EventDispatcher* dispatcher() { return director()->getEventDispatcher(); }
 
     // Runs the scene (in place of the running one, if any) and its first frame.
-    static void run(engine::Scene* scene)
-    {
+    static void run(engine::Scene* scene) {
         if (director()->getRunningScene() == nullptr) {
             director()->runWithScene(scene);
             frames(1);
@@ -68,8 +65,7 @@ protected:
 
     // The running scene's first layer of the type, or nullptr.
     template <class T>
-    static T* running()
-    {
+    static T* running() {
         engine::Scene* scene = director()->getRunningScene();
         if (scene == nullptr) return nullptr;
         for (engine::Node* child : scene->getChildren()) {
@@ -78,23 +74,20 @@ protected:
         return nullptr;
     }
 
-    static void tap(float x, float y)
-    {
+    static void tap(float x, float y) {
         dispatcher()->dispatchTouchBegan(0, {x, y});
         frames(1);
         dispatcher()->dispatchTouchEnded(0, {x, y});
     }
 
-    static void backKey()
-    {
+    static void backKey() {
         dispatcher()->dispatchKey(engine::KeyCode::BACK, true);
         dispatcher()->dispatchKey(engine::KeyCode::BACK, false);
     }
 
     // The first direct child of the type, or nullptr.
     template <class T>
-    static T* childOfType(const engine::Node* parent)
-    {
+    static T* childOfType(const engine::Node* parent) {
         for (engine::Node* child : parent->getChildren()) {
             if (auto* typed = dynamic_cast<T*>(child)) return typed;
         }
@@ -102,8 +95,7 @@ protected:
     }
 
     // The first direct child sprite showing the image, or nullptr.
-    static engine::Sprite* childWithImage(const engine::Node* parent, const std::string& image)
-    {
+    static engine::Sprite* childWithImage(const engine::Node* parent, const std::string& image) {
         for (engine::Node* child : parent->getChildren()) {
             auto* sprite = dynamic_cast<engine::Sprite*>(child);
             if (sprite != nullptr && sprite->getFileName() == image) return sprite;
@@ -112,8 +104,7 @@ protected:
     }
 
     // The number shown by a row of digit sprites laid out units first, right to left.
-    static std::string digitsShown(const engine::Node* number, const std::string& prefix)
-    {
+    static std::string digitsShown(const engine::Node* number, const std::string& prefix) {
         std::string shown;
         for (const engine::Node* child : number->getChildren()) {
             const auto* sprite = dynamic_cast<const engine::Sprite*>(child);
@@ -125,22 +116,19 @@ protected:
         return shown;
     }
 
-    bool hostSent(const std::string& line) const
-    {
+    bool hostSent(const std::string& line) const {
         for (const std::string& call : host_) {
             if (call == line) return true;
         }
         return false;
     }
 
-    static std::string jni(int code, int value, int extra = 0)
-    {
+    static std::string jni(int code, int value, int extra = 0) {
         return "com/velmora/sudokuGame/sudokuNetwork doJniMessage (III)V " + std::to_string(code) + " " +
                std::to_string(value) + " " + std::to_string(extra);
     }
 
-    std::size_t count(const std::vector<std::string>& lines, const std::string& line) const
-    {
+    std::size_t count(const std::vector<std::string>& lines, const std::string& line) const {
         std::size_t n = 0;
         for (const std::string& l : lines) n += l == line ? 1u : 0u;
         return n;

@@ -10,21 +10,19 @@
 
 using namespace stageselect;
 
-TEST(StageSelectRules, StoredRowIsClampedToAnEvenRowOnThePath)
-{
+TEST(StageSelectRules, StoredRowIsClampedToAnEvenRowOnThePath) {
     struct Case {
         int stored;
         int row;
     };
-    for (const Case c : {Case{0, 0}, Case{2, 2}, Case{3, 2}, Case{100, 100}, Case{494, 494}, Case{495, 494},
-                         Case{-1, 0}, Case{-7, 0}, Case{496, 494}, Case{100000, 494}, Case{INT32_MIN, 0},
-                         Case{INT32_MAX, 494}}) {
+    for (const Case c :
+         {Case{0, 0}, Case{2, 2}, Case{3, 2}, Case{100, 100}, Case{494, 494}, Case{495, 494}, Case{-1, 0}, Case{-7, 0},
+          Case{496, 494}, Case{100000, 494}, Case{INT32_MIN, 0}, Case{INT32_MAX, 494}}) {
         EXPECT_EQ(progress::clampStageRow(c.stored), c.row) << c.stored;
     }
 }
 
-TEST(StageSelectRules, ButtonsRunAlongAWindingPath)
-{
+TEST(StageSelectRules, ButtonsRunAlongAWindingPath) {
     struct Case {
         int window;
         int row;
@@ -32,20 +30,30 @@ TEST(StageSelectRules, ButtonsRunAlongAWindingPath)
         int stage;
     };
     for (const Case c : {
-             Case{0, 0, 0, 1}, Case{0, 0, 3, 4}, Case{0, 1, 0, 8}, Case{0, 1, 3, 5}, Case{0, 2, 0, 9},
-             Case{0, -1, 0, 0}, Case{0, -4, 2, 0},                  // below stage 1
-             Case{100, 0, 0, 401}, Case{100, 0, 3, 404}, Case{100, 1, 0, 408}, Case{100, 1, 3, 405},
-             Case{100, -4, 0, 385},                                 // row 96 runs left to right
-             Case{494, 5, 0, 2000}, Case{494, 5, 3, 1997}, Case{494, 4, 0, 1993},
-             Case{494, 6, 0, 0}, Case{494, 7, 3, 0},                // above stage 2000
+             Case{0, 0, 0, 1},
+             Case{0, 0, 3, 4},
+             Case{0, 1, 0, 8},
+             Case{0, 1, 3, 5},
+             Case{0, 2, 0, 9},
+             Case{0, -1, 0, 0},
+             Case{0, -4, 2, 0},  // below stage 1
+             Case{100, 0, 0, 401},
+             Case{100, 0, 3, 404},
+             Case{100, 1, 0, 408},
+             Case{100, 1, 3, 405},
+             Case{100, -4, 0, 385},  // row 96 runs left to right
+             Case{494, 5, 0, 2000},
+             Case{494, 5, 3, 1997},
+             Case{494, 4, 0, 1993},
+             Case{494, 6, 0, 0},
+             Case{494, 7, 3, 0},  // above stage 2000
              Case{350, 0, 0, 1401},
          }) {
         EXPECT_EQ(stageAt(c.window, c.row, c.column), c.stage) << c.window << " " << c.row << " " << c.column;
     }
 }
 
-TEST(StageSelectRules, TagsNumberTheButtonsBottomLeftFirst)
-{
+TEST(StageSelectRules, TagsNumberTheButtonsBottomLeftFirst) {
     EXPECT_EQ(buttonTag(-4, 0), 0);
     EXPECT_EQ(buttonTag(0, 0), 16);
     EXPECT_EQ(buttonTag(7, 3), 47);
@@ -64,27 +72,30 @@ TEST(StageSelectRules, TagsNumberTheButtonsBottomLeftFirst)
     EXPECT_EQ(stageOfTag(48, 0), 0);
 }
 
-TEST(StageSelectRules, TouchFindsRowsBelowTheBottomRowWhileTheListIsPulledUp)
-{
+TEST(StageSelectRules, TouchFindsRowsBelowTheBottomRowWhileTheListIsPulledUp) {
     struct Case {
         float x;
         float y;  // in the container
         int tag;
     };
     for (const Case c : {
-             Case{10.0f, 10.0f, 16}, Case{479.0f, 149.0f, 19}, Case{130.0f, 160.0f, 21},
-             Case{10.0f, -1.0f, 12},     // just below row 0: row -1, not row 0
-             Case{10.0f, -149.0f, 12}, Case{10.0f, -151.0f, 8}, Case{250.0f, -600.0f, 2},
-             Case{10.0f, -601.0f, -1},   // below row -4
-             Case{10.0f, 1200.0f, -1},   // above row 7
-             Case{480.0f, 10.0f, -1}, Case{-0.5f, 10.0f, -1},
+             Case{10.0f, 10.0f, 16},
+             Case{479.0f, 149.0f, 19},
+             Case{130.0f, 160.0f, 21},
+             Case{10.0f, -1.0f, 12},  // just below row 0: row -1, not row 0
+             Case{10.0f, -149.0f, 12},
+             Case{10.0f, -151.0f, 8},
+             Case{250.0f, -600.0f, 2},
+             Case{10.0f, -601.0f, -1},  // below row -4
+             Case{10.0f, 1200.0f, -1},  // above row 7
+             Case{480.0f, 10.0f, -1},
+             Case{-0.5f, 10.0f, -1},
          }) {
         EXPECT_EQ(tagAt(c.x, c.y), c.tag) << c.x << "," << c.y;
     }
 }
 
-TEST(StageSelectRules, ClearMarksReadOnlyTheStagesCharacter)
-{
+TEST(StageSelectRules, ClearMarksReadOnlyTheStagesCharacter) {
     std::string record(2000, '0');
     record[5] = '1';
     record[1999] = '1';
@@ -96,8 +107,7 @@ TEST(StageSelectRules, ClearMarksReadOnlyTheStagesCharacter)
     EXPECT_FALSE(isCleared("1", 2));  // a short record
 }
 
-TEST(StageSelectRules, DigitsAndTheShownStarTotal)
-{
+TEST(StageSelectRules, DigitsAndTheShownStarTotal) {
     const Digits zero = digitsOf(0);
     EXPECT_EQ(zero.count, 1);
     EXPECT_EQ(zero.units_first[0], 0);
@@ -111,8 +121,7 @@ TEST(StageSelectRules, DigitsAndTheShownStarTotal)
     EXPECT_EQ(shownStarTotal(-5), 0);
 }
 
-TEST(StageSelectRules, FirstWindowStopsAtItsLowerEnd)
-{
+TEST(StageSelectRules, FirstWindowStopsAtItsLowerEnd) {
     ScrollState state;
     const ScrollStep up = scrollBy(state, 20.0f);
     EXPECT_EQ(up.outcome, ScrollOutcome::BottomGuard);
@@ -131,8 +140,7 @@ TEST(StageSelectRules, FirstWindowStopsAtItsLowerEnd)
     EXPECT_EQ(state.containerY, -10.0f);
 }
 
-TEST(StageSelectRules, DraggingDownPastThreeHundredPointsShiftsTwoRowsOn)
-{
+TEST(StageSelectRules, DraggingDownPastThreeHundredPointsShiftsTwoRowsOn) {
     ScrollState state;
     int shifted = 0;
     for (int i = 0; i < 8; ++i) shifted += scrollBy(state, -40.0f).shift;
@@ -150,8 +158,7 @@ TEST(StageSelectRules, DraggingDownPastThreeHundredPointsShiftsTwoRowsOn)
     EXPECT_EQ(state.scrollY, -50.0f);
 }
 
-TEST(StageSelectRules, MiddleWindowsShiftBothWays)
-{
+TEST(StageSelectRules, MiddleWindowsShiftBothWays) {
     ScrollState state;
     shiftWindow(state, 100);
     EXPECT_EQ(state.window, 100);
@@ -167,8 +174,7 @@ TEST(StageSelectRules, MiddleWindowsShiftBothWays)
     EXPECT_EQ(state.window, 96);
 }
 
-TEST(StageSelectRules, LastWindowHoldsAtMinusThreeHundredTwenty)
-{
+TEST(StageSelectRules, LastWindowHoldsAtMinusThreeHundredTwenty) {
     ScrollState state;
     shiftWindow(state, kLastWindow);
     for (int i = 0; i < 20; ++i) {
@@ -193,8 +199,7 @@ TEST(StageSelectRules, LastWindowHoldsAtMinusThreeHundredTwenty)
     EXPECT_EQ(state.containerY, 0.0f);
 }
 
-TEST(StageSelectRules, InertiaDecaysThreeAFrameAndScrollsATenth)
-{
+TEST(StageSelectRules, InertiaDecaysThreeAFrameAndScrollsATenth) {
     float speed = 10.0f;
     InertiaStep step = inertiaFrame(speed);
     EXPECT_TRUE(step.gliding);

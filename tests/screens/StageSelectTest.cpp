@@ -19,8 +19,7 @@ namespace {
 
 class StageSelectTest : public ScreenFixture {
 protected:
-    StageSelectLayer* open(int level)
-    {
+    StageSelectLayer* open(int level) {
         hDataManager::SharedInstance()->m_iGameLevel = level;
         run(StageSelectLayer::scene());
         StageSelectLayer* layer = running<StageSelectLayer>();
@@ -28,25 +27,21 @@ protected:
         return layer;
     }
 
-    static engine::Node* button(StageSelectLayer* layer, int row, int column)
-    {
+    static engine::Node* button(StageSelectLayer* layer, int row, int column) {
         return layer->m_stageLayer->getChildByTag(buttonTag(row, column));
     }
 
-    static std::string label(StageSelectLayer* layer, int row, int column)
-    {
+    static std::string label(StageSelectLayer* layer, int row, int column) {
         engine::Node* number = button(layer, row, column)->getChildByTag(StageSelectLayer::kNumberTag);
         return digitsShown(number, "select/stage_num");
     }
 
-    static bool cleared(StageSelectLayer* layer, int row, int column)
-    {
+    static bool cleared(StageSelectLayer* layer, int row, int column) {
         return button(layer, row, column)->getChildByTag(StageSelectLayer::kClearTag)->isVisible();
     }
 
     // A drag from (x, y) by dy in steps of at most 40 points, one frame apart.
-    static void drag(float x, float y, float dy)
-    {
+    static void drag(float x, float y, float dy) {
         dispatcher()->dispatchTouchBegan(0, {x, y});
         const int steps = static_cast<int>(std::ceil(std::fabs(dy) / 40.0f));
         for (int i = 1; i <= steps; ++i) {
@@ -60,8 +55,7 @@ protected:
     static void settle() { frames(30); }
 
     // The star total as the header's digits show it, right to left from x = 453.
-    static std::string starTotal(StageSelectLayer* layer)
-    {
+    static std::string starTotal(StageSelectLayer* layer) {
         std::string shown;
         for (float x = 453.0f; x > 300.0f; x -= 12.0f) {
             bool found = false;
@@ -81,8 +75,7 @@ protected:
 
 }  // namespace
 
-TEST_F(StageSelectTest, NewPlayerSeesStageOneBottomLeftOnAWindingPath)
-{
+TEST_F(StageSelectTest, NewPlayerSeesStageOneBottomLeftOnAWindingPath) {
     StageSelectLayer* layer = open(10);
     ASSERT_NE(layer, nullptr);
     EXPECT_EQ(layer->m_iLevel, 10);
@@ -109,8 +102,7 @@ TEST_F(StageSelectTest, NewPlayerSeesStageOneBottomLeftOnAWindingPath)
     EXPECT_EQ(number->getPositionY(), 56.0f - 10.0f);
 }
 
-TEST_F(StageSelectTest, ClearedStagesShowTheirMarkAndTheStarTotalIsCapped)
-{
+TEST_F(StageSelectTest, ClearedStagesShowTheirMarkAndTheStarTotalIsCapped) {
     hDataManager* store = hDataManager::SharedInstance();
     store->Save_Select_Stage(10, 5);  // stage 6
     store->SaveAddStarCount(1234567);
@@ -121,8 +113,7 @@ TEST_F(StageSelectTest, ClearedStagesShowTheirMarkAndTheStarTotalIsCapped)
     EXPECT_EQ(starTotal(layer), "999999");
 }
 
-TEST_F(StageSelectTest, StoredRowOpensItsDifficultyThere)
-{
+TEST_F(StageSelectTest, StoredRowOpensItsDifficultyThere) {
     hDataManager::SharedInstance()->Save_NormalIndex(100);
     StageSelectLayer* layer = open(11);
     ASSERT_NE(layer, nullptr);
@@ -136,8 +127,7 @@ TEST_F(StageSelectTest, StoredRowOpensItsDifficultyThere)
     EXPECT_EQ(layer->m_stageLayer->getPositionY(), 0.0f);
 }
 
-TEST_F(StageSelectTest, DraggingUpAtTheFirstWindowStopsAtRest)
-{
+TEST_F(StageSelectTest, DraggingUpAtTheFirstWindowStopsAtRest) {
     StageSelectLayer* layer = open(10);
     ASSERT_NE(layer, nullptr);
     drag(240.0f, 300.0f, 120.0f);
@@ -146,8 +136,7 @@ TEST_F(StageSelectTest, DraggingUpAtTheFirstWindowStopsAtRest)
     EXPECT_EQ(layer->m_stageLayer->getPositionY(), 0.0f);
 }
 
-TEST_F(StageSelectTest, DraggingDownShiftsTheWindowAndTheNumbersRunOn)
-{
+TEST_F(StageSelectTest, DraggingDownShiftsTheWindowAndTheNumbersRunOn) {
     StageSelectLayer* layer = open(10);
     ASSERT_NE(layer, nullptr);
     drag(240.0f, 560.0f, -320.0f);
@@ -160,8 +149,7 @@ TEST_F(StageSelectTest, DraggingDownShiftsTheWindowAndTheNumbersRunOn)
     EXPECT_LE(y, 0.0f);
 }
 
-TEST_F(StageSelectTest, LastWindowHoldsTheTopRowsInView)
-{
+TEST_F(StageSelectTest, LastWindowHoldsTheTopRowsInView) {
     hDataManager::SharedInstance()->Save_EasyIndex(494);
     StageSelectLayer* layer = open(10);
     ASSERT_NE(layer, nullptr);
@@ -178,8 +166,7 @@ TEST_F(StageSelectTest, LastWindowHoldsTheTopRowsInView)
     EXPECT_FALSE(button(layer, 7, 3)->isVisible());
 }
 
-TEST_F(StageSelectTest, TabsJumpToTheirRows)
-{
+TEST_F(StageSelectTest, TabsJumpToTheirRows) {
     StageSelectLayer* layer = open(10);
     ASSERT_NE(layer, nullptr);
     tap(400.0f, 623.0f);  // the third tab
@@ -201,8 +188,7 @@ TEST_F(StageSelectTest, TabsJumpToTheirRows)
     EXPECT_EQ(count(audio_, "effect sound/button_common.ogg"), 0u);
 }
 
-TEST_F(StageSelectTest, WheelScrollsTheListAsADragWould)
-{
+TEST_F(StageSelectTest, WheelScrollsTheListAsADragWould) {
     StageSelectLayer* layer = open(10);
     ASSERT_NE(layer, nullptr);
     // Toward the user: the list would move up past stage 1 and stays.
@@ -228,8 +214,7 @@ TEST_F(StageSelectTest, WheelScrollsTheListAsADragWould)
     EXPECT_EQ(layer->m_stageLayer->getPositionY(), y);
 }
 
-TEST_F(StageSelectTest, TappingAStageStartsItAndStoresItsRow)
-{
+TEST_F(StageSelectTest, TappingAStageStartsItAndStoresItsRow) {
     hDataManager* store = hDataManager::SharedInstance();
     StageSelectLayer* layer = open(11);
     ASSERT_NE(layer, nullptr);
@@ -245,8 +230,7 @@ TEST_F(StageSelectTest, TappingAStageStartsItAndStoresItsRow)
     EXPECT_EQ(store->m_iGameLevel, 11);
 }
 
-TEST_F(StageSelectTest, RowsBelowTheBottomRowCanBeTappedWhileThePathIsPulledUp)
-{
+TEST_F(StageSelectTest, RowsBelowTheBottomRowCanBeTappedWhileThePathIsPulledUp) {
     hDataManager::SharedInstance()->Save_EasyIndex(2);
     StageSelectLayer* layer = open(10);
     ASSERT_NE(layer, nullptr);
@@ -261,8 +245,7 @@ TEST_F(StageSelectTest, RowsBelowTheBottomRowCanBeTappedWhileThePathIsPulledUp)
     EXPECT_EQ(SudokuGame::m_iStage, 8);
 }
 
-TEST_F(StageSelectTest, MovingListDoesNotStartAStage)
-{
+TEST_F(StageSelectTest, MovingListDoesNotStartAStage) {
     StageSelectLayer* layer = open(10);
     ASSERT_NE(layer, nullptr);
     // The finger moves more than 15 points between two moves: a scroll.
@@ -282,8 +265,7 @@ TEST_F(StageSelectTest, MovingListDoesNotStartAStage)
     EXPECT_NE(running<StageSelectLayer>(), nullptr);
 }
 
-TEST_F(StageSelectTest, StageWhoseLevelIsMissingKeepsTheListAndItsWayBack)
-{
+TEST_F(StageSelectTest, StageWhoseLevelIsMissingKeepsTheListAndItsWayBack) {
     // Master stage 1 with its level file hidden behind an empty one of the test's own.
     writeAsset("Level/Master/Master1", "");
     hDataManager::SharedInstance()->SaveAddStarCount(30);
@@ -298,8 +280,7 @@ TEST_F(StageSelectTest, StageWhoseLevelIsMissingKeepsTheListAndItsWayBack)
     EXPECT_NE(running<MainMenu>(), nullptr);
 }
 
-TEST_F(StageSelectTest, BackKeyAndBackButtonReturnToTheMainMenu)
-{
+TEST_F(StageSelectTest, BackKeyAndBackButtonReturnToTheMainMenu) {
     StageSelectLayer* layer = open(10);
     ASSERT_NE(layer, nullptr);
     // Not while the list moves.
@@ -321,8 +302,7 @@ TEST_F(StageSelectTest, BackKeyAndBackButtonReturnToTheMainMenu)
     EXPECT_NE(running<MainMenu>(), nullptr);
 }
 
-TEST_F(StageSelectTest, MissingPicturesStillLeaveAWayBack)
-{
+TEST_F(StageSelectTest, MissingPicturesStillLeaveAWayBack) {
     // The back button's and a tab's pictures are damaged: those items are left out.
     writeAsset("title/back.png", "not a picture");
     writeAsset("select/stage10.png", "");

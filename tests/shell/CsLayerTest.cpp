@@ -22,8 +22,7 @@ public:
 };
 
 // A blank 100 x 100 sprite centred at (x, y).
-engine::Sprite* square(float x, float y)
-{
+engine::Sprite* square(float x, float y) {
     engine::Sprite* sprite = engine::Sprite::create();
     sprite->setTextureRect(engine::Rect(0.0f, 0.0f, 100.0f, 100.0f));
     sprite->setPosition(x, y);
@@ -34,8 +33,7 @@ engine::Sprite* square(float x, float y)
 
 class CsLayerTest : public EngineFixture {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         EngineFixture::SetUp();
         scene_ = engine::Scene::create();
         layer_ = RecordingLayer::create();
@@ -43,24 +41,19 @@ protected:
         engine::Director::getInstance()->runWithScene(scene_);
     }
 
-    engine::Sprite* addButton(float x, float y, int id, int z = 0)
-    {
+    engine::Sprite* addButton(float x, float y, int id, int z = 0) {
         engine::Sprite* sprite = square(x, y);
         layer_->addChild(sprite, z);
         layer_->addTouchObject(sprite, id);
         return sprite;
     }
 
-    static engine::EventDispatcher& input()
-    {
-        return *engine::Director::getInstance()->getEventDispatcher();
-    }
+    static engine::EventDispatcher& input() { return *engine::Director::getInstance()->getEventDispatcher(); }
     static void down(float x, float y) { input().dispatchTouchBegan(0, {x, y}); }
     static void move(float x, float y) { input().dispatchTouchMoved(0, {x, y}); }
     static void up(float x, float y) { input().dispatchTouchEnded(0, {x, y}); }
 
-    long effectCount(const std::string& path) const
-    {
+    long effectCount(const std::string& path) const {
         return std::count(audio_.begin(), audio_.end(), "effect " + path);
     }
 
@@ -68,22 +61,20 @@ protected:
     RecordingLayer* layer_ = nullptr;
 };
 
-TEST_F(CsLayerTest, TapInsideCallsOnReleaseAndRestoresOpacity)
-{
+TEST_F(CsLayerTest, TapInsideCallsOnReleaseAndRestoresOpacity) {
     engine::Sprite* button = addButton(100, 100, 7);
     down(100, 100);
     EXPECT_EQ(button->getOpacity(), 100);
-    EXPECT_TRUE(layer_->calls.empty());   // nothing at touch-down
+    EXPECT_TRUE(layer_->calls.empty());  // nothing at touch-down
     EXPECT_EQ(layer_->m_pressedObject, button);
     up(110, 90);
     EXPECT_EQ(layer_->calls, (std::vector<int>{7}));
     EXPECT_EQ(button->getOpacity(), 255);
     EXPECT_EQ(layer_->m_pressedObject, nullptr);
-    EXPECT_EQ(layer_->m_pressedId, 7);    // kept after the press ends
+    EXPECT_EQ(layer_->m_pressedId, 7);  // kept after the press ends
 }
 
-TEST_F(CsLayerTest, LiftingOutsideRestoresOpacityAndCallsNothing)
-{
+TEST_F(CsLayerTest, LiftingOutsideRestoresOpacityAndCallsNothing) {
     engine::Sprite* button = addButton(100, 100, 3);
     down(100, 100);
     up(300, 300);
@@ -91,8 +82,7 @@ TEST_F(CsLayerTest, LiftingOutsideRestoresOpacityAndCallsNothing)
     EXPECT_EQ(button->getOpacity(), 255);
 }
 
-TEST_F(CsLayerTest, DraggingOutAndBackShowsTheHeldLookOnlyInside)
-{
+TEST_F(CsLayerTest, DraggingOutAndBackShowsTheHeldLookOnlyInside) {
     engine::Sprite* button = addButton(100, 100, 4);
     down(100, 100);
     move(300, 100);
@@ -106,8 +96,7 @@ TEST_F(CsLayerTest, DraggingOutAndBackShowsTheHeldLookOnlyInside)
 // Whichever of two overlapping sprites comes first in map order (pointer
 // order), the one with the higher local z-order ends up with the press; when
 // the lower one is visited first it is pressed and then let go again.
-TEST_F(CsLayerTest, HigherLocalZOrderTakesThePressOfOverlappingSprites)
-{
+TEST_F(CsLayerTest, HigherLocalZOrderTakesThePressOfOverlappingSprites) {
     for (bool firstIsHigher : {false, true}) {
         SCOPED_TRACE(firstIsHigher ? "first in map order is higher" : "first in map order is lower");
         engine::Sprite* a = addButton(100, 100, 1);
@@ -131,19 +120,17 @@ TEST_F(CsLayerTest, HigherLocalZOrderTakesThePressOfOverlappingSprites)
     }
 }
 
-TEST_F(CsLayerTest, EqualZOrdersLeaveThePressWithTheFirstInMapOrder)
-{
+TEST_F(CsLayerTest, EqualZOrdersLeaveThePressWithTheFirstInMapOrder) {
     engine::Sprite* a = addButton(100, 100, 1);
     engine::Sprite* b = addButton(120, 100, 2);
-    engine::Sprite* first = std::min(a, b, std::less<engine::Sprite*>());   // the map orders by pointer
+    engine::Sprite* first = std::min(a, b, std::less<engine::Sprite*>());  // the map orders by pointer
     down(110, 100);
     EXPECT_EQ(layer_->m_pressedObject, first);
     up(110, 100);
     EXPECT_EQ(layer_->calls, (std::vector<int>{first == a ? 1 : 2}));
 }
 
-TEST_F(CsLayerTest, PressDownIdCallsTwiceAndPlaysTheCursorOnce)
-{
+TEST_F(CsLayerTest, PressDownIdCallsTwiceAndPlaysTheCursorOnce) {
     engine::Sprite* board = addButton(240, 400, CsLayer::kPressDownId);
     down(250, 410);
     EXPECT_EQ(layer_->calls, (std::vector<int>{200}));
@@ -156,16 +143,14 @@ TEST_F(CsLayerTest, PressDownIdCallsTwiceAndPlaysTheCursorOnce)
     EXPECT_EQ(board->getOpacity(), 255);
 }
 
-TEST_F(CsLayerTest, PressDownIdLiftedOutsideCallsOnlyAtTouchDown)
-{
+TEST_F(CsLayerTest, PressDownIdLiftedOutsideCallsOnlyAtTouchDown) {
     addButton(240, 400, CsLayer::kPressDownId);
     down(240, 400);
     up(10, 10);
     EXPECT_EQ(layer_->calls, (std::vector<int>{200}));
 }
 
-TEST_F(CsLayerTest, TouchPointIsInTheLayersOwnSpace)
-{
+TEST_F(CsLayerTest, TouchPointIsInTheLayersOwnSpace) {
     layer_->setPosition(40.0f, 20.0f);
     addButton(100, 100, CsLayer::kPressDownId);
     down(150, 130);
@@ -173,8 +158,7 @@ TEST_F(CsLayerTest, TouchPointIsInTheLayersOwnSpace)
     EXPECT_FLOAT_EQ(layer_->m_touchPoint.y, 110.0f);
 }
 
-TEST_F(CsLayerTest, StickyIdKeepsTheHeldLookAfterATap)
-{
+TEST_F(CsLayerTest, StickyIdKeepsTheHeldLookAfterATap) {
     engine::Sprite* sticky = addButton(100, 100, CsLayer::kStickyId);
     down(100, 100);
     up(100, 100);
@@ -182,15 +166,13 @@ TEST_F(CsLayerTest, StickyIdKeepsTheHeldLookAfterATap)
     EXPECT_EQ(sticky->getOpacity(), 100);
 }
 
-TEST_F(CsLayerTest, OpacityCallsDoNothingBeforeTheFirstPress)
-{
+TEST_F(CsLayerTest, OpacityCallsDoNothingBeforeTheFirstPress) {
     engine::Sprite* button = addButton(100, 100, 9);
     layer_->setTouchObjectOpacity(button, 100.0f);
     EXPECT_EQ(button->getOpacity(), 255);
 }
 
-TEST_F(CsLayerTest, OpacityReachesDirectChildrenOnly)
-{
+TEST_F(CsLayerTest, OpacityReachesDirectChildrenOnly) {
     engine::Sprite* button = addButton(100, 100, 9);
     engine::Sprite* child = square(10, 10);
     engine::Sprite* grandchild = square(5, 5);
@@ -199,15 +181,14 @@ TEST_F(CsLayerTest, OpacityReachesDirectChildrenOnly)
     down(100, 100);
     EXPECT_EQ(child->getOpacity(), 100);
     EXPECT_EQ(grandchild->getOpacity(), 255);
-    layer_->setTouchObjectOpacity(button, 180.9f);   // truncated
+    layer_->setTouchObjectOpacity(button, 180.9f);  // truncated
     EXPECT_EQ(button->getOpacity(), 180);
 }
 
 // A cancelled touch is not handled: the sprite stays held and dimmed, and
 // the next touch ends that press (a new touch-down on another sprite of the
 // same z-order does not take it over).
-TEST_F(CsLayerTest, CancelledTouchKeepsThePressUntilTheNextTouchEnds)
-{
+TEST_F(CsLayerTest, CancelledTouchKeepsThePressUntilTheNextTouchEnds) {
     engine::Sprite* held = addButton(100, 100, 1);
     engine::Sprite* other = addButton(300, 300, 2);
     down(100, 100);
@@ -224,8 +205,7 @@ TEST_F(CsLayerTest, CancelledTouchKeepsThePressUntilTheNextTouchEnds)
     EXPECT_TRUE(layer_->calls.empty());
 }
 
-TEST_F(CsLayerTest, RegisteringTwiceKeepsTheFirstId)
-{
+TEST_F(CsLayerTest, RegisteringTwiceKeepsTheFirstId) {
     engine::Sprite* button = addButton(100, 100, 5);
     layer_->addTouchObject(button, 6);
     down(100, 100);
@@ -233,8 +213,7 @@ TEST_F(CsLayerTest, RegisteringTwiceKeepsTheFirstId)
     EXPECT_EQ(layer_->calls, (std::vector<int>{5}));
 }
 
-TEST_F(CsLayerTest, TouchOnNothingIsClaimedAndSwallowed)
-{
+TEST_F(CsLayerTest, TouchOnNothingIsClaimedAndSwallowed) {
     addButton(100, 100, 5);
     int below = 0;
     auto* listener = engine::EventListenerTouchOneByOne::create();
@@ -242,7 +221,7 @@ TEST_F(CsLayerTest, TouchOnNothingIsClaimedAndSwallowed)
         ++below;
         return true;
     };
-    input().addEventListenerWithFixedPriority(listener, 10);   // after the scene graph
+    input().addEventListenerWithFixedPriority(listener, 10);  // after the scene graph
     down(400, 700);
     up(400, 700);
     EXPECT_EQ(below, 0);
@@ -251,18 +230,16 @@ TEST_F(CsLayerTest, TouchOnNothingIsClaimedAndSwallowed)
     input().removeEventListener(listener);
 }
 
-TEST_F(CsLayerTest, KeyHandlingIsOnWhileOnStage)
-{
+TEST_F(CsLayerTest, KeyHandlingIsOnWhileOnStage) {
     EXPECT_TRUE(layer_->isKeyboardEnabled());
     engine::Director::getInstance()->replaceScene(engine::Scene::create());
-    layer_->retain();   // keep it past the scene switch to look at it
+    layer_->retain();  // keep it past the scene switch to look at it
     frames(1);
     EXPECT_FALSE(layer_->isKeyboardEnabled());
     layer_->release();
 }
 
-TEST_F(CsLayerTest, ReenteringTheStageKeepsOneTouchListener)
-{
+TEST_F(CsLayerTest, ReenteringTheStageKeepsOneTouchListener) {
     addButton(100, 100, 8);
     for (bool cleanup : {false, true}) {
         layer_->retain();
@@ -279,15 +256,14 @@ TEST_F(CsLayerTest, ReenteringTheStageKeepsOneTouchListener)
 // A button removed from its parent without removeTouchObject: it is freed (or
 // kept elsewhere), leaves the registry at the next touch, and a tap where it
 // was calls nothing.
-TEST_F(CsLayerTest, ARemovedButtonThenTouchedCallsNothingAndLeavesTheRegistry)
-{
+TEST_F(CsLayerTest, ARemovedButtonThenTouchedCallsNothingAndLeavesTheRegistry) {
     for (bool keptElsewhere : {false, true}) {
         layer_->calls.clear();
         engine::Sprite* gone = addButton(100, 100, 5);
         engine::Sprite* stays = addButton(300, 300, 6);
         engine::RefPtr<engine::Sprite> keeper = keptElsewhere ? gone : nullptr;
         gone->removeFromParent();
-        frames(1);   // the autorelease pool drains; unless kept, the sprite is freed
+        frames(1);  // the autorelease pool drains; unless kept, the sprite is freed
         down(100, 100);
         up(100, 100);
         EXPECT_TRUE(layer_->calls.empty()) << keptElsewhere;
@@ -301,8 +277,7 @@ TEST_F(CsLayerTest, ARemovedButtonThenTouchedCallsNothingAndLeavesTheRegistry)
     }
 }
 
-TEST_F(CsLayerTest, AButtonRemovedWhileHeldIsLetGoWithoutACall)
-{
+TEST_F(CsLayerTest, AButtonRemovedWhileHeldIsLetGoWithoutACall) {
     engine::Sprite* button = addButton(100, 100, 5);
     down(100, 100);
     ASSERT_EQ(layer_->m_pressedObject, button);
@@ -313,11 +288,10 @@ TEST_F(CsLayerTest, AButtonRemovedWhileHeldIsLetGoWithoutACall)
     EXPECT_EQ(layer_->m_pressedObject, nullptr);
 }
 
-TEST_F(CsLayerTest, AButtonRegisteredBeforeItIsAddedStaysRegistered)
-{
+TEST_F(CsLayerTest, AButtonRegisteredBeforeItIsAddedStaysRegistered) {
     engine::Sprite* button = square(100, 100);
     layer_->addTouchObject(button, 5);
-    layer_->addTouchObject(square(300, 300), 6);   // never added: freed with the pool
+    layer_->addTouchObject(square(300, 300), 6);  // never added: freed with the pool
     layer_->addChild(button);
     frames(1);
     down(100, 100);
@@ -329,17 +303,16 @@ TEST_F(CsLayerTest, AButtonRegisteredBeforeItIsAddedStaysRegistered)
 // The layer's own fixed-priority key listener is its one key route: each key
 // release reaches it once, also while a scene-graph route would exist, and the
 // listener goes with the layer.
-TEST_F(CsLayerTest, AKeyReleaseReachesTheLayerOnce)
-{
+TEST_F(CsLayerTest, AKeyReleaseReachesTheLayerOnce) {
     input().dispatchKey(engine::KeyCode::BACK, true);
     input().dispatchKey(engine::KeyCode::BACK, false);
-    EXPECT_EQ(layer_->releases.size(), 1u);   // the scene-graph route alone
+    EXPECT_EQ(layer_->releases.size(), 1u);  // the scene-graph route alone
 
     const std::size_t before = input().getListenerCount();
     layer_->addKeyListener(1);
-    EXPECT_EQ(layer_->addKeyListener(1), layer_->addKeyListener(5));   // one listener
+    EXPECT_EQ(layer_->addKeyListener(1), layer_->addKeyListener(5));  // one listener
     EXPECT_FALSE(layer_->isKeyboardEnabled());
-    EXPECT_EQ(input().getListenerCount(), before);   // one route in place of the other
+    EXPECT_EQ(input().getListenerCount(), before);  // one route in place of the other
     layer_->releases.clear();
     input().dispatchKey(engine::KeyCode::BACK, true);
     input().dispatchKey(engine::KeyCode::BACK, false);
@@ -354,7 +327,7 @@ TEST_F(CsLayerTest, AKeyReleaseReachesTheLayerOnce)
     input().dispatchKey(engine::KeyCode::BACK, false);
     EXPECT_EQ(layer_->releases.size(), 1u);
 
-    layer_->removeFromParent();   // cleaned up: its listeners go with it
+    layer_->removeFromParent();  // cleaned up: its listeners go with it
     frames(1);
-    EXPECT_EQ(input().getListenerCount(), before - 2);   // touch and key
+    EXPECT_EQ(input().getListenerCount(), before - 2);  // touch and key
 }

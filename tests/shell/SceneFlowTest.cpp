@@ -29,13 +29,11 @@ public:
 
 class SceneFlowTest : public EngineFixture {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         EngineFixture::SetUp();
         flow::ResetForTests();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         flow::ResetForTests();
         TestScreen::failInit = false;
         SafeareaManager::getInstance()->setScreenScale({1.0f, 1.0f});
@@ -43,15 +41,13 @@ protected:
     }
 
     // Runs the frame at which a replaced scene takes over.
-    static engine::Scene* runningAfterSwitch()
-    {
+    static engine::Scene* runningAfterSwitch() {
         frames(1);
         return engine::Director::getInstance()->getRunningScene();
     }
 
     // The first layer's name (stand-ins) or kind.
-    static std::string screenOf(const engine::Scene* scene)
-    {
+    static std::string screenOf(const engine::Scene* scene) {
         if (scene == nullptr || scene->getChildren().empty()) return "none";
         const engine::Node* layer = scene->getChildren().front();
         return layer->getName().empty() ? layer->kindName() : layer->getName();
@@ -60,8 +56,7 @@ protected:
     void runSomeScene() { engine::Director::getInstance()->runWithScene(engine::Scene::create()); }
 };
 
-TEST_F(SceneFlowTest, TheFactoryScalesTheLayerByTheScreenScale)
-{
+TEST_F(SceneFlowTest, TheFactoryScalesTheLayerByTheScreenScale) {
     SafeareaManager::getInstance()->setScreenScale({0.5f, 0.75f});
     engine::Scene* scene = shell::makeScene<TestScreen>();
     ASSERT_EQ(scene->getChildren().size(), 1u);
@@ -71,16 +66,14 @@ TEST_F(SceneFlowTest, TheFactoryScalesTheLayerByTheScreenScale)
     EXPECT_FLOAT_EQ(layer->getScaleY(), 0.75f);
 }
 
-TEST_F(SceneFlowTest, ALayerThatFailsLeavesTheFactorysSceneEmpty)
-{
+TEST_F(SceneFlowTest, ALayerThatFailsLeavesTheFactorysSceneEmpty) {
     TestScreen::failInit = true;
     engine::Scene* scene = shell::makeScene<TestScreen>();
     ASSERT_NE(scene, nullptr);
     EXPECT_TRUE(scene->getChildren().empty());
 }
 
-TEST_F(SceneFlowTest, EveryUnwiredScreenShowsItsNamedStandIn)
-{
+TEST_F(SceneFlowTest, EveryUnwiredScreenShowsItsNamedStandIn) {
     for (int i = 0; i < static_cast<int>(flow::Screen::Count); ++i) {
         const auto screen = static_cast<flow::Screen>(i);
         engine::Scene* scene = flow::buildScene(screen);
@@ -90,8 +83,7 @@ TEST_F(SceneFlowTest, EveryUnwiredScreenShowsItsNamedStandIn)
     }
 }
 
-TEST_F(SceneFlowTest, AWiredScreenIsBuiltByItsBuilder)
-{
+TEST_F(SceneFlowTest, AWiredScreenIsBuiltByItsBuilder) {
     int built = 0;
     flow::setScene(flow::Screen::MainMenu, [&built] {
         ++built;
@@ -105,14 +97,12 @@ TEST_F(SceneFlowTest, AWiredScreenIsBuiltByItsBuilder)
     EXPECT_EQ(screenOf(flow::buildScene(flow::Screen::StageSelect)), "StageSelectLayer");
 }
 
-TEST_F(SceneFlowTest, ABuilderThatYieldsNothingFallsBackToTheStandIn)
-{
+TEST_F(SceneFlowTest, ABuilderThatYieldsNothingFallsBackToTheStandIn) {
     flow::setScene(flow::Screen::Consent, [] { return static_cast<engine::Scene*>(nullptr); });
     EXPECT_EQ(screenOf(flow::buildScene(flow::Screen::Consent)), "GDPRScene");
 }
 
-TEST_F(SceneFlowTest, AFadeSwitchRunsAHalfSecondFadeACutDoesNot)
-{
+TEST_F(SceneFlowTest, AFadeSwitchRunsAHalfSecondFadeACutDoesNot) {
     runSomeScene();
     flow::goTo(flow::Screen::MainMenu, flow::Switch::Fade);
     auto* fade = dynamic_cast<engine::TransitionFade*>(runningAfterSwitch());
@@ -125,8 +115,7 @@ TEST_F(SceneFlowTest, AFadeSwitchRunsAHalfSecondFadeACutDoesNot)
     EXPECT_EQ(screenOf(runningAfterSwitch()), "MoreScene");
 }
 
-TEST_F(SceneFlowTest, StageSelectAndStageStartSetTheCurrentModeFirst)
-{
+TEST_F(SceneFlowTest, StageSelectAndStageStartSetTheCurrentModeFirst) {
     std::vector<int> modesSeen;
     std::vector<int> stagesSeen;
     flow::setScene(flow::Screen::StageSelect, [&modesSeen] {
@@ -146,16 +135,14 @@ TEST_F(SceneFlowTest, StageSelectAndStageStartSetTheCurrentModeFirst)
     EXPECT_NE(dynamic_cast<engine::TransitionFade*>(runningAfterSwitch()), nullptr);
 }
 
-TEST_F(SceneFlowTest, AnUnwiredStageStartShowsThePuzzleStandIn)
-{
+TEST_F(SceneFlowTest, AnUnwiredStageStartShowsThePuzzleStandIn) {
     runSomeScene();
     flow::startStage(10, 3);
     EXPECT_EQ(screenOf(runningAfterSwitch()), flow::kPuzzleName);
     EXPECT_EQ(hDataManager::SharedInstance()->m_iGameLevel, 10);
 }
 
-TEST_F(SceneFlowTest, EveryUnwiredPopupOpensItsNamedStandInWithItsTag)
-{
+TEST_F(SceneFlowTest, EveryUnwiredPopupOpensItsNamedStandInWithItsTag) {
     engine::Node* screen = engine::Layer::create();
     screen->retain();
     for (int i = 0; i < static_cast<int>(flow::Popup::Count); ++i) {
@@ -171,8 +158,7 @@ TEST_F(SceneFlowTest, EveryUnwiredPopupOpensItsNamedStandInWithItsTag)
     screen->release();
 }
 
-TEST_F(SceneFlowTest, APopupThatClosedItselfIsNoLongerFound)
-{
+TEST_F(SceneFlowTest, APopupThatClosedItselfIsNoLongerFound) {
     engine::Node* screen = engine::Layer::create();
     screen->retain();
     int valueSeen = -1;
@@ -186,13 +172,12 @@ TEST_F(SceneFlowTest, APopupThatClosedItselfIsNoLongerFound)
     ASSERT_EQ(flow::findPopup(flow::Popup::Reward, screen), popup);
     EXPECT_EQ(flow::findPopup(flow::Popup::Pause, screen), nullptr);
 
-    popup->removeFromParent();   // what a popup does when it closes
+    popup->removeFromParent();  // what a popup does when it closes
     EXPECT_EQ(flow::findPopup(flow::Popup::Reward, screen), nullptr);
     screen->release();
 }
 
-TEST_F(SceneFlowTest, APopupBuilderThatYieldsNothingOpensNothing)
-{
+TEST_F(SceneFlowTest, APopupBuilderThatYieldsNothingOpensNothing) {
     engine::Node* screen = engine::Layer::create();
     screen->retain();
     flow::setPopup(flow::Popup::Pause, [](int) { return static_cast<engine::Node*>(nullptr); });
@@ -202,8 +187,7 @@ TEST_F(SceneFlowTest, APopupBuilderThatYieldsNothingOpensNothing)
     screen->release();
 }
 
-TEST_F(SceneFlowTest, AnUnwiredActionDoesNothingAWiredOneRuns)
-{
+TEST_F(SceneFlowTest, AnUnwiredActionDoesNothingAWiredOneRuns) {
     runSomeScene();
     engine::Scene* before = engine::Director::getInstance()->getRunningScene();
     flow::openMoreGames();
@@ -214,8 +198,7 @@ TEST_F(SceneFlowTest, AnUnwiredActionDoesNothingAWiredOneRuns)
     EXPECT_EQ(runs, 1);
 }
 
-TEST_F(SceneFlowTest, ResetForgetsEveryWiring)
-{
+TEST_F(SceneFlowTest, ResetForgetsEveryWiring) {
     flow::setScene(flow::Screen::MainMenu, [] { return shell::makeScene<TestScreen>(); });
     flow::setPopup(flow::Popup::Pause, [](int) { return static_cast<engine::Node*>(nullptr); });
     flow::ResetForTests();

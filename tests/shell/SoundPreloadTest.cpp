@@ -11,8 +11,7 @@
 #include "engine/AudioEngine.h"
 #include "engine/FileUtils.h"
 
-TEST(SoundPreload, FirstUsePreloadsEverySoundIntoTheDevice)
-{
+TEST(SoundPreload, FirstUsePreloadsEverySoundIntoTheDevice) {
     // No sound card here: SDL's dummy driver gives a real mixer device that
     // decodes without output.
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -25,15 +24,13 @@ TEST(SoundPreload, FirstUsePreloadsEverySoundIntoTheDevice)
     const hSound* sound = hSound::SharedInstance();
 
     for (const char* path :
-         {"sound/title.ogg", "sound/stage_select.ogg", "sound/button_common.ogg",
-          "sound/button_numpad.ogg", "sound/erase.ogg", "sound/hint.ogg", "sound/memo.ogg",
-          "sound/cursor.ogg", "sound/d_check.ogg", "sound/error.ogg", "sound/clear.ogg",
-          "sound/nosound2.ogg", "sound/Multi_connect.ogg", "sound/Multi_draw.ogg",
-          "sound/Multi_lose.ogg", "sound/Multi_timer.ogg", "sound/Multi_vs.ogg",
-          "sound/Multi_win_gethint.ogg"}) {
+         {"sound/title.ogg", "sound/stage_select.ogg", "sound/button_common.ogg", "sound/button_numpad.ogg",
+          "sound/erase.ogg", "sound/hint.ogg", "sound/memo.ogg", "sound/cursor.ogg", "sound/d_check.ogg",
+          "sound/error.ogg", "sound/clear.ogg", "sound/nosound2.ogg", "sound/Multi_connect.ogg", "sound/Multi_draw.ogg",
+          "sound/Multi_lose.ogg", "sound/Multi_timer.ogg", "sound/Multi_vs.ogg", "sound/Multi_win_gethint.ogg"}) {
         EXPECT_TRUE(audio.isPreloaded(path)) << path;
     }
-    EXPECT_TRUE(played.empty());   // preloading plays nothing
+    EXPECT_TRUE(played.empty());  // preloading plays nothing
     EXPECT_FALSE(sound->m_bTitleBgm);
 
     audio.setObserver(nullptr);

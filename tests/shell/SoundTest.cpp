@@ -11,16 +11,14 @@ protected:
     static hSound& sound() { return *hSound::SharedInstance(); }
 };
 
-TEST_F(SoundTest, SoundOnPlaysEffectsAndLoopingMusic)
-{
+TEST_F(SoundTest, SoundOnPlaysEffectsAndLoopingMusic) {
     setSound(true);
     sound().Sound_Etc("sound/memo.ogg");
     sound().Sound_Bg("sound/title.ogg");
     EXPECT_EQ(audio_, (std::vector<std::string>{"effect sound/memo.ogg", "music sound/title.ogg loop"}));
 }
 
-TEST_F(SoundTest, SoundOffPlaysNothingAndSilencesTheMusic)
-{
+TEST_F(SoundTest, SoundOffPlaysNothingAndSilencesTheMusic) {
     setSound(false);
     sound().Sound_Etc("sound/memo.ogg");
     sound().Sound_Bg("sound/title.ogg");
@@ -29,8 +27,7 @@ TEST_F(SoundTest, SoundOffPlaysNothingAndSilencesTheMusic)
     EXPECT_FLOAT_EQ(engine::AudioEngine::getInstance().getMusicVolume(), 0.0f);
 }
 
-TEST_F(SoundTest, StopBgStopsTheMusicWhateverTheSetting)
-{
+TEST_F(SoundTest, StopBgStopsTheMusicWhateverTheSetting) {
     for (bool on : {true, false}) {
         audio_.clear();
         setSound(on);
@@ -39,8 +36,7 @@ TEST_F(SoundTest, StopBgStopsTheMusicWhateverTheSetting)
     }
 }
 
-TEST_F(SoundTest, TheSettingIsReadAtEveryCall)
-{
+TEST_F(SoundTest, TheSettingIsReadAtEveryCall) {
     setSound(false);
     sound().Sound_Etc("sound/hint.ogg");
     setSound(true);
@@ -50,8 +46,7 @@ TEST_F(SoundTest, TheSettingIsReadAtEveryCall)
     EXPECT_EQ(audio_, (std::vector<std::string>{"effect sound/hint.ogg"}));
 }
 
-TEST_F(SoundTest, TurningSoundBackOnDoesNotRestartMusic)
-{
+TEST_F(SoundTest, TurningSoundBackOnDoesNotRestartMusic) {
     setSound(false);
     sound().Sound_Bg("sound/title.ogg");
     setSound(true);

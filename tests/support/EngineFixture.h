@@ -23,8 +23,7 @@
 
 class EngineFixture : public testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         root_ = std::make_unique<testsupport::TempDir>("sudoku-screen");
         std::filesystem::create_directories(dataDir());
         std::filesystem::create_directories(assetDir());
@@ -44,15 +43,13 @@ protected:
         engine::AudioEngine::getInstance().setObserver(nullptr);
         engine::AudioEngine::getInstance().stopMusic();
         engine::AudioEngine::getInstance().setMusicVolume(1.0f);
-        engine::AudioEngine::getInstance().setObserver(
-            [this](const std::string& line) { audio_.push_back(line); });
+        engine::AudioEngine::getInstance().setObserver([this](const std::string& line) { audio_.push_back(line); });
         engine::setHostCallService(std::make_shared<engine::HostRegistry>());
         engine::setHostCallObserver(
             [this](const engine::HostCall& call) { host_.push_back(engine::formatHostCall(call)); });
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         engine::Director::getInstance()->reset();
         engine::AudioEngine::getInstance().setObserver(nullptr);
         engine::setHostCallObserver(nullptr);
@@ -63,14 +60,12 @@ protected:
     std::filesystem::path dataDir() const { return root_->dir() / "data"; }
     std::filesystem::path assetDir() const { return root_->dir() / "assets"; }
 
-    void writeAsset(const std::string& relative, const std::string& content)
-    {
+    void writeAsset(const std::string& relative, const std::string& content) {
         testsupport::writeBytes(assetDir() / relative, content);
     }
 
     // Runs n engine frames of 1/60 s.
-    static void frames(int n)
-    {
+    static void frames(int n) {
         for (int i = 0; i < n; ++i) engine::Director::getInstance()->mainLoop(1.0f / 60.0f);
     }
 

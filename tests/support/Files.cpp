@@ -25,7 +25,8 @@ void writeBytes(const std::filesystem::path& path, const std::string& bytes) {
 std::set<std::string> fileNames(const std::filesystem::path& folder) {
     std::set<std::string> names;
     std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) names.insert(entry.path().filename().string());
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+        names.insert(entry.path().filename().string());
     return names;
 }
 

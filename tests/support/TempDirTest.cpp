@@ -10,8 +10,7 @@
 
 namespace {
 
-TEST(TempDirTest, EachFolderIsItsOwnAndGoesWithEverythingInIt)
-{
+TEST(TempDirTest, EachFolderIsItsOwnAndGoesWithEverythingInIt) {
     std::filesystem::path kept;
     {
         const testsupport::TempDir first("support-test");
@@ -27,8 +26,7 @@ TEST(TempDirTest, EachFolderIsItsOwnAndGoesWithEverythingInIt)
     EXPECT_FALSE(std::filesystem::exists(kept));
 }
 
-TEST(TempDirTest, AMissingFileReadsAsNothing)
-{
+TEST(TempDirTest, AMissingFileReadsAsNothing) {
     const testsupport::TempDir folder("support-test");
     EXPECT_EQ(testsupport::readFile(folder.dir() / "missing"), std::nullopt);
     EXPECT_EQ(testsupport::readBytes(folder.dir() / "missing"), "");

@@ -10,8 +10,7 @@
 namespace versus {
 namespace {
 
-TEST(MatchRules, EachRecordOfTheOtherPlayerSetsItsFieldAndOthersWaitAtTheHead)
-{
+TEST(MatchRules, EachRecordOfTheOtherPlayerSetsItsFieldAndOthersWaitAtTheHead) {
     struct Case {
         Record head;
         bool consumed;
@@ -22,22 +21,22 @@ TEST(MatchRules, EachRecordOfTheOtherPlayerSetsItsFieldAndOthersWaitAtTheHead)
     const std::vector<Case> cases = {
         {{204, 7, 0}, true, 7, 0, -1, -1, -1, false, false, false},
         {{204, 127, 0}, true, 127, 0, -1, -1, -1, false, false, false},
-        {{204, 0, 0}, true, std::nullopt, 0, -1, -1, -1, false, false, false},      // no such level
+        {{204, 0, 0}, true, std::nullopt, 0, -1, -1, -1, false, false, false},  // no such level
         {{204, -3, 0}, true, std::nullopt, 0, -1, -1, -1, false, false, false},
         {{205, 12, 0}, true, std::nullopt, 12, -1, -1, -1, false, false, false},
-        {{205, -3, 0}, true, std::nullopt, 0, -1, -1, -1, false, false, false},     // clamped
+        {{205, -3, 0}, true, std::nullopt, 0, -1, -1, -1, false, false, false},  // clamped
         {{205, 127, 0}, true, std::nullopt, 81, -1, -1, -1, false, false, false},
         {{206, 3, 8}, true, std::nullopt, 0, 4, 3, 8, false, false, false},
         {{207, 0, 0}, true, std::nullopt, 0, 5, 0, 0, false, false, false},
-        {{206, 9, 0}, true, std::nullopt, 0, -1, -1, -1, false, false, false},      // off the board: ignored
+        {{206, 9, 0}, true, std::nullopt, 0, -1, -1, -1, false, false, false},  // off the board: ignored
         {{207, 0, -1}, true, std::nullopt, 0, -1, -1, -1, false, false, false},
         {{206, -128, 127}, true, std::nullopt, 0, -1, -1, -1, false, false, false},
         {{208, 0, 0}, true, std::nullopt, 0, -1, -1, -1, false, true, false},
         {{209, 0, 0}, true, std::nullopt, 0, -1, -1, -1, false, false, true},
         {{210, 0, 0}, true, std::nullopt, 0, -1, -1, -1, true, false, false},
-        {{200, 0, 0}, false, std::nullopt, 0, -1, -1, -1, false, false, false},     // the match start's
+        {{200, 0, 0}, false, std::nullopt, 0, -1, -1, -1, false, false, false},  // the match start's
         {{201, 0, 0}, false, std::nullopt, 0, -1, -1, -1, false, false, false},
-        {{203, 0, 0}, false, std::nullopt, 0, -1, -1, -1, false, false, false},     // blocks the queue
+        {{203, 0, 0}, false, std::nullopt, 0, -1, -1, -1, false, false, false},  // blocks the queue
         {{211, 0, 0}, false, std::nullopt, 0, -1, -1, -1, false, false, false},
     };
     for (const Case& c : cases) {
@@ -56,17 +55,15 @@ TEST(MatchRules, EachRecordOfTheOtherPlayerSetsItsFieldAndOthersWaitAtTheHead)
     }
 }
 
-TEST(MatchRules, CountsAreShownWithinTheTotalAndTheGaugeNeverDividesByZero)
-{
+TEST(MatchRules, CountsAreShownWithinTheTotalAndTheGaugeNeverDividesByZero) {
     struct Case {
         int count, total, shown;
         float fill;
         int tens, ones;
     };
     const std::vector<Case> cases = {
-        {0, 45, 0, 0.0f, 0, 0},      {9, 45, 9, 0.2f, 0, 9},  {45, 45, 45, 1.0f, 4, 5},
-        {60, 45, 45, 1.0f, 4, 5},    {-3, 45, 0, 0.0f, 0, 0}, {5, 0, 0, 0.0f, 0, 0},
-        {81, 81, 81, 1.0f, 8, 1},
+        {0, 45, 0, 0.0f, 0, 0},  {9, 45, 9, 0.2f, 0, 9}, {45, 45, 45, 1.0f, 4, 5}, {60, 45, 45, 1.0f, 4, 5},
+        {-3, 45, 0, 0.0f, 0, 0}, {5, 0, 0, 0.0f, 0, 0},  {81, 81, 81, 1.0f, 8, 1},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(shownCount(c.count, c.total), c.shown) << c.count << "/" << c.total;
@@ -79,8 +76,7 @@ TEST(MatchRules, CountsAreShownWithinTheTotalAndTheGaugeNeverDividesByZero)
     EXPECT_EQ(countDigits(-1).ones, 0);
 }
 
-TEST(MatchRules, TimeUpDecidesByCountsOnTheTickThatFindsZero)
-{
+TEST(MatchRules, TimeUpDecidesByCountsOnTheTickThatFindsZero) {
     EXPECT_EQ(decideByCounts(31, 30), kWin);
     EXPECT_EQ(decideByCounts(30, 30), kDraw);
     EXPECT_EQ(decideByCounts(0, 1), kLose);
@@ -102,8 +98,7 @@ TEST(MatchRules, TimeUpDecidesByCountsOnTheTickThatFindsZero)
     EXPECT_EQ(remaining, 0);
 }
 
-TEST(MatchRules, TheOtherPlayerLeavingWinsAndDroppingLosesAfterTheGraceUnlessDecided)
-{
+TEST(MatchRules, TheOtherPlayerLeavingWinsAndDroppingLosesAfterTheGraceUnlessDecided) {
     MultiState leave;
     leave.m_bEnemyLeave = true;
     EXPECT_EQ(resolveLeave(leave, kUndecided, true), kWin);
@@ -147,8 +142,7 @@ TEST(MatchRules, TheOtherPlayerLeavingWinsAndDroppingLosesAfterTheGraceUnlessDec
     EXPECT_FALSE(finish.m_bEnemyFinish);
 }
 
-TEST(MatchRules, TheOtherPlayersNameAndFlagAreShownSafely)
-{
+TEST(MatchRules, TheOtherPlayersNameAndFlagAreShownSafely) {
     struct Case {
         std::string received;
         std::string shown;
@@ -158,11 +152,13 @@ TEST(MatchRules, TheOtherPlayersNameAndFlagAreShownSafely)
         {"", "player2"},
         {"   ", "player2"},
         {"  Bo b ", "Bo b"},
-        {"Bob\x01\n\x7f", "Bob"},                       // control characters dropped
-        {"Bob\xff", "Bob\xEF\xBF\xBD"},                  // a broken byte shows as the replacement mark
-        {"\xE2\x80\xAE" "evil", "evil"},                // no direction overrides
-        {"\xED\x95\x9C\xEA\xB8\x80", "\xED\x95\x9C\xEA\xB8\x80"},   // Korean kept
-        {std::string(40, 'x'), std::string(15, 'x') + "\xE2\x80\xA6"},    // cut with an ellipsis
+        {"Bob\x01\n\x7f", "Bob"},        // control characters dropped
+        {"Bob\xff", "Bob\xEF\xBF\xBD"},  // a broken byte shows as the replacement mark
+        {"\xE2\x80\xAE"
+         "evil",
+         "evil"},                                                       // no direction overrides
+        {"\xED\x95\x9C\xEA\xB8\x80", "\xED\x95\x9C\xEA\xB8\x80"},       // Korean kept
+        {std::string(40, 'x'), std::string(15, 'x') + "\xE2\x80\xA6"},  // cut with an ellipsis
     };
     for (const Case& c : names) EXPECT_EQ(shownName(c.received), c.shown) << c.received;
     std::string emoji;

@@ -15,14 +15,10 @@ constexpr float kPi = 3.14159265358979f;
 float waveAt(Wave w, float phase) {  // phase in cycles
     const float p = phase - std::floor(phase);
     switch (w) {
-        case Wave::Sine:
-            return std::sin(2 * kPi * p);
-        case Wave::Triangle:
-            return 4 * std::abs(p - 0.5f) - 1;
-        case Wave::Square:
-            return p < 0.5f ? 0.7f : -0.7f;
-        case Wave::Saw:
-            return 2 * p - 1;
+    case Wave::Sine: return std::sin(2 * kPi * p);
+    case Wave::Triangle: return 4 * std::abs(p - 0.5f) - 1;
+    case Wave::Square: return p < 0.5f ? 0.7f : -0.7f;
+    case Wave::Saw: return 2 * p - 1;
     }
     return 0;
 }

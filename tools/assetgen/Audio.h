@@ -19,15 +19,15 @@ struct Pcm {
 enum class Wave { Sine, Triangle, Square, Saw };
 
 struct Tone {
-    float freq = 440;       // start frequency, Hz
-    float freqEnd = 0;      // end frequency for a glide (0: no glide)
-    float start = 0;        // seconds
-    float length = 0.2f;    // seconds
+    float freq = 440;     // start frequency, Hz
+    float freqEnd = 0;    // end frequency for a glide (0: no glide)
+    float start = 0;      // seconds
+    float length = 0.2f;  // seconds
     float gain = 0.5f;
     float attack = 0.005f;  // seconds
     float decay = 8.0f;     // exponential decay rate per second after the attack
     Wave wave = Wave::Sine;
-    bool wrap = false;      // a tail past the end continues at the start (seamless loops)
+    bool wrap = false;  // a tail past the end continues at the start (seamless loops)
 };
 
 void addTone(Pcm& pcm, const Tone& t);
@@ -36,8 +36,8 @@ void addBell(Pcm& pcm, float freq, float start, float length, float gain, bool w
 // A plucked/marimba-like note for melodies.
 void addPluck(Pcm& pcm, float freq, float start, float length, float gain, bool wrap = false);
 // Filtered noise burst; brightness 0..1 picks the low-pass strength; the seed keeps it reproducible.
-void addNoise(Pcm& pcm, float start, float length, float gain, float brightness, uint32_t seed,
-              float decay = 20.0f, float brightnessEnd = -1);
+void addNoise(Pcm& pcm, float start, float length, float gain, float brightness, uint32_t seed, float decay = 20.0f,
+              float brightnessEnd = -1);
 
 // Frequency of a MIDI note number.
 float midi(int note);

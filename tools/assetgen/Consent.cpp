@@ -115,8 +115,7 @@ void addAgree(Pack& pack) {
         iconCheck(c, 22, 21, 34, pal::coral, 5.5f);
     });
     pack.file("raw/agree_k.xml", AssetKind::Text, agreeTextPlist);
-    pack.file("fonts/arial.ttf", AssetKind::Font,
-              [] { return readFile(kSansRegularFile); });
+    pack.file("fonts/arial.ttf", AssetKind::Font, [] { return readFile(kSansRegularFile); });
 }
 
 }  // namespace assetgen

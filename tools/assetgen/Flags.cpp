@@ -24,7 +24,8 @@ const std::map<std::string, std::string>& recipes() {
         {"ad", "v=#0018A8,#FEDF00,#D0103A;disc=#C7B37F,.5,.5,.16"},
         {"ae", "h=#00732F,W,K;rect=#FF0000,0,0,.27,1"},
         {"af", "v=K,#BE0000,#007A36;disc=W,.5,.5,.16"},
-        {"ag", "h=#CE1126;poly=K,.1,0,.9,0,.5,1;poly=#0072C6,.22,.36,.78,.36,.5,1;poly=W,.33,.62,.67,.62,.5,1;disc=#FCD116,.5,.24,.1"},
+        {"ag",
+         "h=#CE1126;poly=K,.1,0,.9,0,.5,1;poly=#0072C6,.22,.36,.78,.36,.5,1;poly=W,.33,.62,.67,.62,.5,1;disc=#FCD116,.5,.24,.1"},
         {"ai", "h=#00247D;ujackc;disc=W,.72,.5,.15"},
         {"al", "h=#E41E20;disc=K,.5,.5,.22"},
         {"am", "h=#D90012,#0033A0,#F2A800"},
@@ -33,7 +34,8 @@ const std::map<std::string, std::string>& recipes() {
         {"ar", "h=#74ACDF,W,#74ACDF;disc=#F6B40E,.5,.5,.12"},
         {"as", "h=#002B7F;poly=W,1,0,1,1,0,.5;poly=#BF0A30,1,.1,1,.9,.16,.5"},
         {"at", "h=#ED2939,W,#ED2939"},
-        {"au", "h=#012169;ujackc;star=W,.25,.76,.14;star=W,.75,.28,.07;star=W,.64,.55,.07;star=W,.86,.48,.06;star=W,.75,.84,.07"},
+        {"au",
+         "h=#012169;ujackc;star=W,.25,.76,.14;star=W,.75,.28,.07;star=W,.64,.55,.07;star=W,.86,.48,.06;star=W,.75,.84,.07"},
         {"aw", "h=#418FDE;rect=#F9D616,0,.66,1,.06;rect=#F9D616,0,.78,1,.06;star=#EF3340,.18,.25,.12"},
         {"ax", "nordic=#0064AD,#FFD300,#DA0E15"},
         {"az", "h=#00B5E2,#EF3340,#509E2F;crescent=W,.47,.5,.15;star=W,.57,.5,.07"},
@@ -68,7 +70,8 @@ const std::map<std::string, std::string>& recipes() {
         {"ck", "h=#012169;ujackc;ring=W,.72,.52,.2,.04"},
         {"cl", "h=W,#D52B1E;rect=#0039A6,0,0,.33,.5;star=W,.165,.25,.13"},
         {"cm", "v=#007A5E,#CE1126,#FCD116;star=#FCD116,.5,.5,.14"},
-        {"cn", "h=#EE1C25;star=#FFFF00,.17,.27,.16;star=#FFFF00,.33,.1,.05;star=#FFFF00,.4,.2,.05;star=#FFFF00,.4,.36,.05;star=#FFFF00,.33,.46,.05"},
+        {"cn",
+         "h=#EE1C25;star=#FFFF00,.17,.27,.16;star=#FFFF00,.33,.1,.05;star=#FFFF00,.4,.2,.05;star=#FFFF00,.4,.36,.05;star=#FFFF00,.33,.46,.05"},
         {"co", "h=#FCD116*2,#003893,#CE1126"},
         {"cr", "h=#002B7F*1,W*1,#CE1126*2,W*1,#002B7F*1"},
         {"cu", "h=#002A8F,W,#002A8F,W,#002A8F;tri=#CF142B,.45;star=W,.15,.5,.14"},
@@ -98,8 +101,10 @@ const std::map<std::string, std::string>& recipes() {
         {"fr", "v=#002395,W,#ED2939"},
         {"ga", "h=#009E60,#FCD116,#3A75C4"},
         {"gb", "ujack"},
-        {"gd", "h=#CE1126;rect=#007A5E,.08,.12,.84,.76;poly=#FCD116,.08,.12,.92,.12,.5,.5;poly=#FCD116,.08,.88,.92,.88,.5,.5;disc=#CE1126,.5,.5,.12;star=#FCD116,.5,.5,.08"},
-        {"ge", "h=W;cross=#FF0000,.2;disc=#FF0000,.25,.25,.05;disc=#FF0000,.75,.25,.05;disc=#FF0000,.25,.75,.05;disc=#FF0000,.75,.75,.05"},
+        {"gd",
+         "h=#CE1126;rect=#007A5E,.08,.12,.84,.76;poly=#FCD116,.08,.12,.92,.12,.5,.5;poly=#FCD116,.08,.88,.92,.88,.5,.5;disc=#CE1126,.5,.5,.12;star=#FCD116,.5,.5,.08"},
+        {"ge",
+         "h=W;cross=#FF0000,.2;disc=#FF0000,.25,.25,.05;disc=#FF0000,.75,.25,.05;disc=#FF0000,.25,.75,.05;disc=#FF0000,.75,.75,.05"},
         {"gf", "v=#002395,W,#ED2939"},
         {"gg", "h=W;cross=#E8112D,.26;cross=#F9DD16,.08"},
         {"gh", "h=#CE1126,#FCD116,#006B3F;star=K,.5,.5,.15"},
@@ -109,15 +114,18 @@ const std::map<std::string, std::string>& recipes() {
         {"gn", "v=#CE1126,#FCD116,#009460"},
         {"gp", "v=#002395,W,#ED2939"},
         {"gq", "h=#3E9A00,W,#E32118;tri=#0073CE,.3"},
-        {"gr", "h=#0D5EAF,W,#0D5EAF,W,#0D5EAF,W,#0D5EAF,W,#0D5EAF;rect=#0D5EAF,0,0,.37,.556;rect=W,.148,0,.074,.556;rect=W,0,.222,.37,.111"},
+        {"gr",
+         "h=#0D5EAF,W,#0D5EAF,W,#0D5EAF,W,#0D5EAF,W,#0D5EAF;rect=#0D5EAF,0,0,.37,.556;rect=W,.148,0,.074,.556;rect=W,0,.222,.37,.111"},
         {"gs", "h=#012169;ujackc;disc=#6AB04C,.72,.5,.16"},
         {"gt", "v=#4997D0,W,#4997D0;ring=#6AB04C,.5,.5,.13,.04"},
         {"gu", "h=#C8102E;rect=#002868,0,.06,1,.88;poly=#74ACDF,.5,.22,.68,.5,.5,.78,.32,.5"},
         {"gw", "h=#FCD116,#009E49;rect=#CE1126,0,0,.33,1;star=K,.165,.5,.12"},
         {"gy", "h=#009E49;tri=W,1;tri=#FCD116,.94;tri=K,.5;tri=#CE1126,.44"},
         {"hk", "h=#DE2910;star=W,.5,.5,.28"},
-        {"hm", "h=#012169;ujackc;star=W,.25,.76,.14;star=W,.75,.28,.07;star=W,.64,.55,.07;star=W,.86,.48,.06;star=W,.75,.84,.07"},
-        {"hn", "h=#0073CF,W,#0073CF;star=#0073CF,.5,.5,.07;star=#0073CF,.38,.42,.06;star=#0073CF,.62,.42,.06;star=#0073CF,.38,.58,.06;star=#0073CF,.62,.58,.06"},
+        {"hm",
+         "h=#012169;ujackc;star=W,.25,.76,.14;star=W,.75,.28,.07;star=W,.64,.55,.07;star=W,.86,.48,.06;star=W,.75,.84,.07"},
+        {"hn",
+         "h=#0073CF,W,#0073CF;star=#0073CF,.5,.5,.07;star=#0073CF,.38,.42,.06;star=#0073CF,.62,.42,.06;star=#0073CF,.38,.58,.06;star=#0073CF,.62,.58,.06"},
         {"hr", "h=#FF0000,W,#171796;checker=.5,.46,.28"},
         {"ht", "h=#00209F,#D21034;rect=W,.38,.32,.24,.36"},
         {"hu", "h=#CD2A3E,W,#436F4D"},
@@ -151,7 +159,8 @@ const std::map<std::string, std::string>& recipes() {
         {"lc", "h=#65CFFF;poly=W,.5,.12,.78,.9,.22,.9;poly=K,.5,.22,.72,.9,.28,.9;poly=#FCD116,.5,.5,.74,.9,.26,.9"},
         {"li", "h=#002B7F,#CE1126;disc=#FFD83D,.25,.3,.1"},
         {"lk", "h=#FFB700;rect=#005F56,.05,.1,.14,.8;rect=#FF5B00,.2,.1,.14,.8;rect=#8D153A,.38,.1,.57,.8"},
-        {"lr", "h=#BF0A30,W,#BF0A30,W,#BF0A30,W,#BF0A30,W,#BF0A30,W,#BF0A30;rect=#002868,0,0,.4,.455;star=W,.2,.23,.13"},
+        {"lr",
+         "h=#BF0A30,W,#BF0A30,W,#BF0A30,W,#BF0A30,W,#BF0A30,W,#BF0A30;rect=#002868,0,0,.4,.455;star=W,.2,.23,.13"},
         {"ls", "h=#00209F,W,#009543"},
         {"lt", "h=#FDB913,#006A44,#C1272D"},
         {"lu", "h=#EF3340,W,#00A3E0"},
@@ -178,7 +187,8 @@ const std::map<std::string, std::string>& recipes() {
         {"mv", "h=#D21034;rect=#007E3A,.2,.22,.6,.56;crescent=W,.5,.5,.18"},
         {"mw", "h=K,#CE1126,#339E35;disc=#CE1126,.5,.2,.14"},
         {"mx", "v=#006847,W,#CE1126;disc=#8C6A2B,.5,.5,.12"},
-        {"my", "h=#CC0001,W,#CC0001,W,#CC0001,W,#CC0001,W,#CC0001,W,#CC0001,W,#CC0001,W;rect=#010066,0,0,.5,.571;crescent=#FFCC00,.2,.285,.2;star=#FFCC00,.33,.285,.1"},
+        {"my",
+         "h=#CC0001,W,#CC0001,W,#CC0001,W,#CC0001,W,#CC0001,W,#CC0001,W,#CC0001,W;rect=#010066,0,0,.5,.571;crescent=#FFCC00,.2,.285,.2;star=#FFCC00,.33,.285,.1"},
         {"mz", "h=#007168,W*.15,K,W*.15,#FCE100;tri=#D21034,.4;star=#FCE100,.13,.5,.12"},
         {"na", "diag=#003580,#009543;band=W,.36;band=#D21034,.26;disc=#FFCE00,.18,.25,.1"},
         {"nc", "v=#002395,W,#ED2939"},
@@ -188,10 +198,12 @@ const std::map<std::string, std::string>& recipes() {
         {"ni", "h=#0067C6,W,#0067C6;poly=#C6A15B,.5,.38,.58,.6,.42,.6"},
         {"nl", "h=#AE1C28,W,#21468B"},
         {"no", "nordic=#BA0C2F,W,#00205B"},
-        {"np", "h=W;poly=#003893,.2,.02,.8,.48,.45,.48,.8,.98,.2,.98;poly=#DC143C,.25,.1,.66,.43,.36,.43,.66,.91,.25,.91;disc=W,.36,.7,.07"},
+        {"np",
+         "h=W;poly=#003893,.2,.02,.8,.48,.45,.48,.8,.98,.2,.98;poly=#DC143C,.25,.1,.66,.43,.36,.43,.66,.91,.25,.91;disc=W,.36,.7,.07"},
         {"nr", "h=#002B7F*6,#FFC61E*1,#002B7F*6;star=W,.25,.74,.12"},
         {"nu", "h=#FEDD00;ujackc"},
-        {"nz", "h=#012169;ujackc;star=#C8102E,.75,.24,.08;star=#C8102E,.66,.48,.07;star=#C8102E,.84,.44,.07;star=#C8102E,.75,.78,.09"},
+        {"nz",
+         "h=#012169;ujackc;star=#C8102E,.75,.24,.08;star=#C8102E,.66,.48,.07;star=#C8102E,.84,.44,.07;star=#C8102E,.75,.78,.09"},
         {"om", "h=W,#DB161B,#008000;rect=#DB161B,0,0,.3,1"},
         {"pa", "quad=W,#D21034,#005293,W;star=#005293,.25,.25,.12;star=#D21034,.75,.75,.12"},
         {"pe", "v=#D91023,W,#D91023"},
@@ -207,22 +219,26 @@ const std::map<std::string, std::string>& recipes() {
         {"pt", "v=#006600*2,#FF0000*3;disc=#FFE900,.4,.5,.18;disc=#FF0000,.4,.5,.1"},
         {"pw", "h=#4AADD6;disc=#FFDE00,.42,.5,.3"},
         {"py", "h=#D52B1E,W,#0038A8;ring=#0038A8,.5,.5,.1,.02"},
-        {"qa", "h=#8D1B3D;poly=W,0,0,.3,0,.38,.055,.3,.111,.38,.166,.3,.222,.38,.277,.3,.333,.38,.388,.3,.444,.38,.5,.3,.555,.38,.611,.3,.666,.38,.722,.3,.777,.38,.833,.3,.888,.38,.944,.3,1,0,1"},
+        {"qa",
+         "h=#8D1B3D;poly=W,0,0,.3,0,.38,.055,.3,.111,.38,.166,.3,.222,.38,.277,.3,.333,.38,.388,.3,.444,.38,.5,.3,.555,.38,.611,.3,.666,.38,.722,.3,.777,.38,.833,.3,.888,.38,.944,.3,1,0,1"},
         {"re", "v=#002395,W,#ED2939"},
         {"ro", "v=#002B7F,#FCD116,#CE1126"},
         {"rs", "h=#C6363C,#0C4076,W;disc=#C6363C,.3,.45,.13;ring=W,.3,.45,.13,.03"},
         {"ru", "h=W,#0039A6,#D52B1E"},
         {"rw", "h=#00A1DE*2,#FAD201*1,#20603D*1;rays=#E5BE01,.8,.25,12,.17;disc=#E5BE01,.8,.25,.1"},
         {"sa", "h=#006C35;rect=W,.22,.6,.56,.05;rect=W,.3,.32,.4,.12"},
-        {"sb", "diag=#0051BA,#215B33;band=#FCD116,.1;star=W,.1,.14,.05;star=W,.26,.14,.05;star=W,.18,.28,.05;star=W,.1,.42,.05;star=W,.26,.42,.05"},
+        {"sb",
+         "diag=#0051BA,#215B33;band=#FCD116,.1;star=W,.1,.14,.05;star=W,.26,.14,.05;star=W,.18,.28,.05;star=W,.1,.42,.05;star=W,.26,.42,.05"},
         {"sc", "fan=#003F87,#FCD856,#D62828,W,#007A3D"},
         {"sd", "h=#D21034,W,K;tri=#007229,.35"},
         {"se", "nordic=#006AA7,#FECC00"},
         {"sg", "h=#EF3340,W;crescent=W,.2,.25,.15;star=W,.32,.15,.04;star=W,.38,.26,.04;star=W,.28,.34,.04"},
         {"sh", "h=#012169;ujackc;disc=#6AB04C,.72,.5,.16"},
-        {"si", "h=W,#0000FF,#FF0000;poly=#0000FF,.2,.2,.4,.2,.4,.5,.3,.62,.2,.5;poly=W,.24,.26,.36,.26,.36,.48,.3,.56,.24,.48"},
+        {"si",
+         "h=W,#0000FF,#FF0000;poly=#0000FF,.2,.2,.4,.2,.4,.5,.3,.62,.2,.5;poly=W,.24,.26,.36,.26,.36,.48,.3,.56,.24,.48"},
         {"sj", "nordic=#BA0C2F,W,#00205B"},
-        {"sk", "h=W,#0B4EA2,#EE1C25;poly=W,.2,.2,.48,.2,.48,.6,.34,.78,.2,.6;poly=#EE1C25,.23,.24,.45,.24,.45,.58,.34,.72,.23,.58;cross=W,.04,.34,.48"},
+        {"sk",
+         "h=W,#0B4EA2,#EE1C25;poly=W,.2,.2,.48,.2,.48,.6,.34,.78,.2,.6;poly=#EE1C25,.23,.24,.45,.24,.45,.58,.34,.72,.23,.58;cross=W,.04,.34,.48"},
         {"sl", "h=#1EB53A,W,#0072C6"},
         {"sm", "h=W,#5EB6E4;disc=#F1BF31,.5,.5,.12"},
         {"sn", "v=#00853F,#FDEF42,#E31B23;star=#00853F,.5,.5,.14"},
@@ -233,7 +249,8 @@ const std::map<std::string, std::string>& recipes() {
         {"sv", "h=#0047AB,W,#0047AB;ring=#FFD700,.5,.5,.1,.03"},
         {"sx", "h=#ED2939,#002B7F;tri=W,.45;disc=#FCD116,.15,.5,.08"},
         {"sy", "h=#CE1126,W,K;star=#007A3D,.35,.5,.1;star=#007A3D,.65,.5,.1"},
-        {"sz", "h=#3E5EB9*3,#FFD900*1,#B10C0C*6,#FFD900*1,#3E5EB9*3;poly=W,.25,.5,.5,.36,.75,.5,.5,.64;poly=K,.5,.36,.75,.5,.5,.64"},
+        {"sz",
+         "h=#3E5EB9*3,#FFD900*1,#B10C0C*6,#FFD900*1,#3E5EB9*3;poly=W,.25,.5,.5,.36,.75,.5,.5,.64;poly=K,.5,.36,.75,.5,.5,.64"},
         {"tc", "h=#012169;ujackc;disc=#FCD116,.72,.5,.16"},
         {"td", "v=#002664,#FECB00,#C60C30"},
         {"tf", "h=#002395;rect=W,0,0,.4,.4;rect=#002395,0,0,.13,.4;rect=#ED2939,.27,0,.13,.4;star=W,.7,.62,.08"},
@@ -247,27 +264,33 @@ const std::map<std::string, std::string>& recipes() {
         {"to", "h=#C10000;rect=W,0,0,.42,.5;rect=#C10000,.18,.1,.06,.3;rect=#C10000,.09,.22,.24,.06"},
         {"tr", "h=#E30A17;crescent=W,.38,.5,.25;star=W,.53,.5,.1"},
         {"tt", "diag=#CE1126,#CE1126;band=W,.34,1;band=K,.24,1"},
-        {"tv", "h=#5B97B1;ujackc;star=#FFCE00,.7,.62,.06;star=#FFCE00,.86,.3,.06;star=#FFCE00,.6,.82,.06;star=#FFCE00,.9,.7,.06"},
-        {"tw", "h=#FE0000;rect=#000095,0,0,.5,.5;rays=W,.25,.25,12,.2;disc=W,.25,.25,.1;disc=#000095,.25,.25,.07;disc=W,.25,.25,.055"},
+        {"tv",
+         "h=#5B97B1;ujackc;star=#FFCE00,.7,.62,.06;star=#FFCE00,.86,.3,.06;star=#FFCE00,.6,.82,.06;star=#FFCE00,.9,.7,.06"},
+        {"tw",
+         "h=#FE0000;rect=#000095,0,0,.5,.5;rays=W,.25,.25,12,.2;disc=W,.25,.25,.1;disc=#000095,.25,.25,.07;disc=W,.25,.25,.055"},
         {"tz", "diag=#1EB53A,#00A3DD;band=#FCD116,.34;band=K,.24"},
         {"ua", "h=#0057B7,#FFD700"},
         {"ug", "h=K,#FCDC04,#D90000,K,#FCDC04,#D90000;disc=W,.5,.5,.17"},
         {"um", "us"},
         {"us", "us"},
-        {"uy", "h=W,#0038A8,W,#0038A8,W,#0038A8,W,#0038A8,W;rect=W,0,0,.4,.555;rays=#FCD116,.2,.277,16,.2;disc=#FCD116,.2,.277,.11"},
+        {"uy",
+         "h=W,#0038A8,W,#0038A8,W,#0038A8,W,#0038A8,W;rect=W,0,0,.4,.555;rays=#FCD116,.2,.277,16,.2;disc=#FCD116,.2,.277,.11"},
         {"uz", "h=#0099B5*10,#CE1126*1,W*10,#CE1126*1,#1EB53A*10;crescent=W,.12,.16,.09"},
         {"va", "v=#FFE000,W;disc=#C0A000,.7,.5,.12"},
-        {"vc", "v=#0072C6*1,#FCD116*2,#009E60*1;poly=#009E60,.4,.35,.46,.5,.4,.65,.34,.5;poly=#009E60,.6,.35,.66,.5,.6,.65,.54,.5;poly=#009E60,.5,.5,.56,.65,.5,.8,.44,.65"},
+        {"vc",
+         "v=#0072C6*1,#FCD116*2,#009E60*1;poly=#009E60,.4,.35,.46,.5,.4,.65,.34,.5;poly=#009E60,.6,.35,.66,.5,.6,.65,.54,.5;poly=#009E60,.5,.5,.56,.65,.5,.8,.44,.65"},
         {"ve", "h=#FFCC00,#00247D,#CF142B"},
         {"vg", "h=#012169;ujackc;disc=#006129,.72,.5,.16"},
         {"vi", "h=W;poly=#FCD116,.35,.3,.65,.3,.6,.6,.4,.6;rect=#00247D,.44,.32,.12,.2"},
         {"vn", "h=#DA251D;star=#FFFF00,.5,.5,.3"},
         {"vu", "h=#D21034,#009543;tri=#FDCE12,.5;tri=K,.44"},
-        {"wf", "h=#ED2939;rect=#002395,0,0,.15,.5;rect=W,.15,0,.15,.5;rect=#ED2939,.3,0,.15,.5;rect=W,0,.5,.45,.04;saltire2=W,.7,.5,.2"},
+        {"wf",
+         "h=#ED2939;rect=#002395,0,0,.15,.5;rect=W,.15,0,.15,.5;rect=#ED2939,.3,0,.15,.5;rect=W,0,.5,.45,.04;saltire2=W,.7,.5,.2"},
         {"ws", "h=#CE1126;rect=#002B7F,0,0,.5,.5;star=W,.25,.25,.1"},
         {"ye", "h=#CE1126,W,K"},
         {"yt", "v=#002395,W,#ED2939"},
-        {"za", "h=#E03C31,#001489;poly=W,0,0,.22,0,.55,.4,1,.4,1,.6,.55,.6,.22,1,0,1;poly=#007749,0,.1,.14,.1,.5,.44,1,.44,1,.56,.5,.56,.14,.9,0,.9;tri=#FFB81C,.32;tri=K,.27"},
+        {"za",
+         "h=#E03C31,#001489;poly=W,0,0,.22,0,.55,.4,1,.4,1,.6,.55,.6,.22,1,0,1;poly=#007749,0,.1,.14,.1,.5,.44,1,.44,1,.56,.5,.56,.14,.9,0,.9;tri=#FFB81C,.32;tri=K,.27"},
         {"zm", "h=#198A00;rect=#DE2010,.62,.35,.12,.65;rect=K,.74,.35,.12,.65;rect=#EF7D00,.86,.35,.14,.65"},
         {"zw", "h=#006400,#FFD200,#D40000,K,#D40000,#FFD200,#006400;tri=W,.45;star=#D40000,.15,.5,.1"},
     };
@@ -313,8 +336,8 @@ void drawRecipe(Canvas& f, const std::string& recipe) {
     for (const std::string& step : split(recipe, ';')) {
         const size_t eq = step.find('=');
         const std::string op = step.substr(0, eq);
-        const std::vector<std::string> a = eq == std::string::npos ? std::vector<std::string>{}
-                                                                     : split(step.substr(eq + 1), ',');
+        const std::vector<std::string> a =
+            eq == std::string::npos ? std::vector<std::string>{} : split(step.substr(eq + 1), ',');
         auto col = [&](size_t i) { return parseColor(a.at(i)); };
         if (op == "h" || op == "v") {
             std::vector<std::pair<Color, float>> bands;
@@ -443,10 +466,10 @@ void drawRecipe(Canvas& f, const std::string& recipe) {
                                cell + 0.3f, cell + 0.3f, (r + k) % 2 ? pal::white : rgb(0xFF0000));
         } else if (op == "leaf") {
             const float cx = num(a, 1) * W, cy = num(a, 2) * H, s = num(a, 3) * H;
-            const std::vector<float> unit = {0, -1, .18f, -.6f, .38f, -.7f, .3f, -.25f, .75f, -.45f, .62f, -.15f,
-                                             .85f, -.05f, .5f, .25f, .55f, .42f, .06f, .32f, .06f, .8f, -.06f, .8f,
-                                             -.06f, .32f, -.55f, .42f, -.5f, .25f, -.85f, -.05f, -.62f, -.15f, -.75f,
-                                             -.45f, -.3f, -.25f, -.38f, -.7f, -.18f, -.6f};
+            const std::vector<float> unit = {0,     -1,    .18f,  -.6f, .38f,  -.7f,  .3f,  -.25f, .75f,  -.45f, .62f,
+                                             -.15f, .85f,  -.05f, .5f,  .25f,  .55f,  .42f, .06f,  .32f,  .06f,  .8f,
+                                             -.06f, .8f,   -.06f, .32f, -.55f, .42f,  -.5f, .25f,  -.85f, -.05f, -.62f,
+                                             -.15f, -.75f, -.45f, -.3f, -.25f, -.38f, -.7f, -.18f, -.6f};
             std::vector<float> pts;
             for (size_t i = 0; i + 1 < unit.size(); i += 2) {
                 pts.push_back(cx + unit[i] * s);
@@ -456,7 +479,8 @@ void drawRecipe(Canvas& f, const std::string& recipe) {
         } else if (op == "fan") {
             const int n = static_cast<int>(a.size());
             // Rays from the bottom-left corner, sweeping from the top edge to the right edge.
-            std::vector<std::pair<float, float>> edge = {{0, 0}, {W / 3, 0}, {W * 2 / 3, 0}, {W, 0}, {W, H / 2}, {W, H}};
+            std::vector<std::pair<float, float>> edge = {{0, 0}, {W / 3, 0}, {W * 2 / 3, 0},
+                                                         {W, 0}, {W, H / 2}, {W, H}};
             for (int i = 0; i < n; ++i) {
                 const auto& p0 = edge[static_cast<size_t>(i)];
                 const auto& p1 = edge[static_cast<size_t>(i + 1)];
@@ -469,14 +493,13 @@ void drawRecipe(Canvas& f, const std::string& recipe) {
             unionJack(f, 0, 0, W / 2, H / 2);
         } else if (op == "us") {
             for (int i = 0; i < 13; ++i)
-                f.fillRect(0, static_cast<float>(i) * H / 13, W, H / 13 + 0.5f,
-                           i % 2 ? pal::white : rgb(0xB22234));
+                f.fillRect(0, static_cast<float>(i) * H / 13, W, H / 13 + 0.5f, i % 2 ? pal::white : rgb(0xB22234));
             const float cw = W * 0.4f, ch = H * 7 / 13;
             f.fillRect(0, 0, cw, ch, rgb(0x3C3B6E));
             for (int r = 0; r < 5; ++r)
                 for (int k = 0; k < 6; ++k)
-                    f.fillCircle(cw * (static_cast<float>(k) + 0.5f) / 6,
-                                 ch * (static_cast<float>(r) + 0.5f) / 5, H * 0.022f, pal::white);
+                    f.fillCircle(cw * (static_cast<float>(k) + 0.5f) / 6, ch * (static_cast<float>(r) + 0.5f) / 5,
+                                 H * 0.022f, pal::white);
         } else if (op == "kr") {
             f.fillRect(0, 0, W, H, pal::white);
             const float cx = W / 2, cy = H / 2, r = H * 0.25f;
@@ -487,8 +510,8 @@ void drawRecipe(Canvas& f, const std::string& recipe) {
                                         sdfCircle(cx + r / 2, cy, r / 2)),
                             sdfCircle(cx - r / 2, cy, r / 2)),
                    red, 0.5f, {0, 0, W, H});
-            f.fill(sdfSubtract(sdfCircle(cx + r / 2, cy, r / 2), sdfRoundRect(cx - r, cy - r, 2 * r, r, 0)), blue,
-                   0.5f, {0, 0, W, H});
+            f.fill(sdfSubtract(sdfCircle(cx + r / 2, cy, r / 2), sdfRoundRect(cx - r, cy - r, 2 * r, r, 0)), blue, 0.5f,
+                   {0, 0, W, H});
             const Color k = rgb(0x111111);
             const float corners[4][2] = {{0.2f, 0.22f}, {0.8f, 0.22f}, {0.2f, 0.78f}, {0.8f, 0.78f}};
             for (const auto& corner : corners) {
@@ -497,7 +520,8 @@ void drawRecipe(Canvas& f, const std::string& recipe) {
                 const float ux = (px - cx) / len, uy = (py - cy) / len, vx = -uy, vy = ux;
                 for (int b = -1; b <= 1; ++b) {
                     const float step = H * 0.06f, half = H * 0.1f;
-                    const float bx = px + ux * static_cast<float>(b) * step, by = py + uy * static_cast<float>(b) * step;
+                    const float bx = px + ux * static_cast<float>(b) * step,
+                                by = py + uy * static_cast<float>(b) * step;
                     f.line(bx - vx * half, by - vy * half, bx + vx * half, by + vy * half, H * 0.04f, k);
                 }
             }
@@ -540,9 +564,8 @@ void addFlags(Pack& pack) {
     // The recipes hold every ISO 3166-1 alpha-2 code.
     for (const auto& [code, recipe] : recipes()) {
         // Captured through a reference of its own: clang 14 cannot capture a structured binding.
-        pack.image("nationflag/" + code + ".png", kFlagW, kFlagH, [&drawn = recipe](Canvas& c) {
-            flagPicture(c, [&drawn](Canvas& f) { drawRecipe(f, drawn); });
-        });
+        pack.image("nationflag/" + code + ".png", kFlagW, kFlagH,
+                   [&drawn = recipe](Canvas& c) { flagPicture(c, [&drawn](Canvas& f) { drawRecipe(f, drawn); }); });
     }
     pack.image("nationflag/none.png", kFlagW, kFlagH, [](Canvas& c) { flagPicture(c, unknownCountry); });
 }

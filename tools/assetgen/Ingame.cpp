@@ -17,7 +17,9 @@ constexpr float kCell = 50;
 constexpr float kFrameLeft = 14, kFrameTop = 149;
 
 // Left/top edge of column or row i (0..9) inside the frame.
-float cellEdge(int i) { return i >= 9 ? static_cast<float>(kFrame) : kCell * static_cast<float>(i) + static_cast<float>(i / 3); }
+float cellEdge(int i) {
+    return i >= 9 ? static_cast<float>(kFrame) : kCell * static_cast<float>(i) + static_cast<float>(i / 3);
+}
 
 const Color kThinLine = rgb(0xD9CFC0);
 const Color kBoxLine = pal::navy;
@@ -81,26 +83,26 @@ void key(Canvas& c, int d, KeyLook look) {
     const float w = static_cast<float>(c.width()), h = static_cast<float>(c.height());
     float face = 0;
     switch (look) {
-        case KeyLook::Normal:
-            face = candyButton(c, 0, 0, w, h, rgb(0xFFFBF3), 14, 5);
-            label(c, std::to_string(d), w / 2, face, 32, pal::navy);
-            break;
-        case KeyLook::Full:
-            face = candyButton(c, 0, 0, w, h, rgb(0xE2E5EE), 14, 5);
-            label(c, std::to_string(d), w / 2, face, 30, rgb(0xB1B7C9));
-            c.fillCircle(w - 14, 13, 9, pal::mint);
-            iconCheck(c, w - 14, 13, 12, pal::white, 2.6f);
-            break;
-        case KeyLook::Memo:
-            face = candyButton(c, 0, 0, w, h, rgb(0xFFF0C7), 14, 5);
-            label(c, std::to_string(d), w / 2, face, 26, rgb(0x8A7A55));
-            iconPencil(c, w - 14, face + 11, 14, rgb(0xE9B949), pal::navy);
-            break;
-        case KeyLook::MemoPressed:
-            face = candyButton(c, 0, 0, w, h, pal::coral, 14, 5);
-            label(c, std::to_string(d), w / 2, face, 28, pal::white);
-            iconPencil(c, w - 14, face + 11, 14, rgb(0xFFE2A8), pal::navy);
-            break;
+    case KeyLook::Normal:
+        face = candyButton(c, 0, 0, w, h, rgb(0xFFFBF3), 14, 5);
+        label(c, std::to_string(d), w / 2, face, 32, pal::navy);
+        break;
+    case KeyLook::Full:
+        face = candyButton(c, 0, 0, w, h, rgb(0xE2E5EE), 14, 5);
+        label(c, std::to_string(d), w / 2, face, 30, rgb(0xB1B7C9));
+        c.fillCircle(w - 14, 13, 9, pal::mint);
+        iconCheck(c, w - 14, 13, 12, pal::white, 2.6f);
+        break;
+    case KeyLook::Memo:
+        face = candyButton(c, 0, 0, w, h, rgb(0xFFF0C7), 14, 5);
+        label(c, std::to_string(d), w / 2, face, 26, rgb(0x8A7A55));
+        iconPencil(c, w - 14, face + 11, 14, rgb(0xE9B949), pal::navy);
+        break;
+    case KeyLook::MemoPressed:
+        face = candyButton(c, 0, 0, w, h, pal::coral, 14, 5);
+        label(c, std::to_string(d), w / 2, face, 28, pal::white);
+        iconPencil(c, w - 14, face + 11, 14, rgb(0xFFE2A8), pal::navy);
+        break;
     }
 }
 
@@ -156,8 +158,7 @@ void addIngame(Pack& pack) {
         pack.image("ingame/button_num" + n + ".png", 88, 52, [d](Canvas& c) { key(c, d, KeyLook::Normal); });
         pack.image("ingame/button_full" + n + ".png", 88, 52, [d](Canvas& c) { key(c, d, KeyLook::Full); });
         pack.image("ingame/button_memo_num" + n + ".png", 88, 52, [d](Canvas& c) { key(c, d, KeyLook::Memo); });
-        pack.image("ingame/button_press_num" + n + ".png", 88, 52,
-                   [d](Canvas& c) { key(c, d, KeyLook::MemoPressed); });
+        pack.image("ingame/button_press_num" + n + ".png", 88, 52, [d](Canvas& c) { key(c, d, KeyLook::MemoPressed); });
     }
     // The memo container itself draws nothing; its children are the digits.
     pack.image("ingame/cell_memo.png", 50, 50, [](Canvas&) {});
@@ -178,15 +179,17 @@ void addIngame(Pack& pack) {
         c.strokeRoundRect(2, 2, 82, 75, 15, 2.5f, rgb(0xFFFFFF, 0.9f));
     });
     pack.image("ingame/button_item.png", 86, 84, [](Canvas& c) {
-        sideButton(c, pal::gold, "HINT", [&](float x, float y) { iconBulb(c, x + 8, y + 2, 40, rgb(0xFFF3B0), pal::slate); },
-                   pal::navy);
+        sideButton(
+            c, pal::gold, "HINT", [&](float x, float y) { iconBulb(c, x + 8, y + 2, 40, rgb(0xFFF3B0), pal::slate); },
+            pal::navy);
         // Badge behind the hint counter (its digits start 3 units in).
         c.fillRoundRect(0, 5, 31, 22, 11, pal::coralDeep);
         c.strokeRoundRect(0.75f, 5.75f, 29.5f, 20.5f, 10.25f, 1.5f, pal::white);
     });
     pack.image("ingame/button_item_off.png", 86, 84, [](Canvas& c) {
-        sideButton(c, rgb(0xC9CEDB), "HINT",
-                   [&](float x, float y) { iconBulb(c, x, y + 2, 40, rgb(0xEEF0F5), rgb(0x9CA3B8)); }, rgb(0x7A8299));
+        sideButton(
+            c, rgb(0xC9CEDB), "HINT",
+            [&](float x, float y) { iconBulb(c, x, y + 2, 40, rgb(0xEEF0F5), rgb(0x9CA3B8)); }, rgb(0x7A8299));
     });
     pack.image("ingame/button_eraser.png", 86, 170, [](Canvas& c) {
         sideButton(c, pal::navy, "ERASE",

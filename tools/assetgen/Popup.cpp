@@ -125,11 +125,11 @@ void addPopup(Pack& pack) {
         for (int i = 0; i < segments; ++i) {
             const float t = static_cast<float>(i) / segments;
             const float a0 = -90 + t * 300, a1 = a0 + 300.0f / segments + 0.6f;
-            c.fill(sdfPolyline(arcPoints(60, 60, 46, a0, a1, 3), 12), withAlpha(mix(pal::gold, pal::coral, t), t),
-                   0.5f, {0, 0, 120, 120});
+            c.fill(sdfPolyline(arcPoints(60, 60, 46, a0, a1, 3), 12), withAlpha(mix(pal::gold, pal::coral, t), t), 0.5f,
+                   {0, 0, 120, 120});
         }
-        c.fillCircle(60 + 46 * std::cos(210.0f * 3.14159265f / 180), 60 + 46 * std::sin(210.0f * 3.14159265f / 180),
-                     6, pal::coral);
+        c.fillCircle(60 + 46 * std::cos(210.0f * 3.14159265f / 180), 60 + 46 * std::sin(210.0f * 3.14159265f / 180), 6,
+                     pal::coral);
     });
     pack.image("popup/loading01.png", 300, 220, [](Canvas& c) {
         c.fillCircle(150, 110, 30, pal::navy);
@@ -153,12 +153,10 @@ void addItems(Pack& pack) {
         sparkle(c, 94, 16, 14, pal::white);
         c.fill(sdfCircle(70, 58, 40), rgb(0xFFF0B0, 0.3f), 18, {0, 0, 140, 70});
     });
-    pack.image("item/+1.png", 56, 40, [](Canvas& c) {
-        titleText(c, "+1", 28, 20, 34, rgb(0xFFF0B0), pal::gold, pal::navyDeep, 5);
-    });
-    pack.image("item/max.png", 56, 40, [](Canvas& c) {
-        titleText(c, "+5", 28, 20, 34, rgb(0xFFF0B0), pal::gold, pal::navyDeep, 5);
-    });
+    pack.image("item/+1.png", 56, 40,
+               [](Canvas& c) { titleText(c, "+1", 28, 20, 34, rgb(0xFFF0B0), pal::gold, pal::navyDeep, 5); });
+    pack.image("item/max.png", 56, 40,
+               [](Canvas& c) { titleText(c, "+5", 28, 20, 34, rgb(0xFFF0B0), pal::gold, pal::navyDeep, 5); });
     pack.image("item/text_everyday.png", 320, 50, [](Canvas& c) { headline(c, "DAILY GIFT"); });
     pack.image("item/text_getitem.png", 320, 50, [](Canvas& c) { headline(c, "FREE HINTS"); });
     pack.image("item/text_hintshop.png", 320, 50, [](Canvas& c) { headline(c, "HINT SHOP"); });

@@ -43,11 +43,13 @@ public:
         Canvas out(static_cast<int>(w), static_cast<int>(h));
         const int ow = out.width(), oh = out.height();
         for (int py = 0; py < oh; ++py) {
-            int sy = py < iy ? py : py >= oh - iy ? ih - (oh - py) : iy + (py - iy) * (ih - 2 * iy) / std::max(1, oh - 2 * iy);
+            int sy = py < iy         ? py
+                     : py >= oh - iy ? ih - (oh - py)
+                                     : iy + (py - iy) * (ih - 2 * iy) / std::max(1, oh - 2 * iy);
             for (int px = 0; px < ow; ++px) {
-                int sx = px < ix ? px
-                                 : px >= ow - ix ? iw - (ow - px)
-                                                 : ix + (px - ix) * (iw - 2 * ix) / std::max(1, ow - 2 * ix);
+                int sx = px < ix         ? px
+                         : px >= ow - ix ? iw - (ow - px)
+                                         : ix + (px - ix) * (iw - 2 * ix) / std::max(1, ow - 2 * ix);
                 out.blendPixel(px, py, img.pixel(sx, sy), 1.0f);
             }
         }
@@ -73,8 +75,7 @@ private:
 float cellX(int c) { return 14 + 50.0f * static_cast<float>(c) + 25 + static_cast<float>(c / 3); }
 float cellY(int r) { return 651 - 50.0f * static_cast<float>(r) - 25 - static_cast<float>(r / 3); }
 
-const char* kPuzzle =
-    "53..7....6..195....98....6.8...6...34..8.3..17...2...6.6....28....419..5....8..79";
+const char* kPuzzle = "53..7....6..195....98....6.8...6...34..8.3..17...2...6.6....28....419..5....8..79";
 
 void ingame(Screen& s, bool versus) {
     s.put("ingame/board_bg.png", 240, 400);
@@ -124,7 +125,8 @@ void ingame(Screen& s, bool versus) {
     s.put("ingame/button_memo.png", 50, 44);
     s.put("ingame/button_eraser.png", 431, 89);
     for (int k = 0; k < 9; ++k) {
-        const std::string key = k == 4 ? "ingame/button_full5.png" : "ingame/button_num" + std::to_string(k + 1) + ".png";
+        const std::string key =
+            k == 4 ? "ingame/button_full5.png" : "ingame/button_num" + std::to_string(k + 1) + ".png";
         s.put(key, 146 + 95.0f * static_cast<float>(k % 3), 147 - 58.0f * static_cast<float>(k / 3));
     }
     // Selection at (4, 4) with its peers; same-digit highlight of 8s; a conflict.
@@ -348,7 +350,7 @@ void slideMenu(Screen& s) {
     const float pw = static_cast<float>(panel.width()), ph = static_cast<float>(panel.height());
     s.put("title/slide.png", 480 - pw / 2, 400 - 40);
     const float g = (ph - 100) / 6;
-    const char* entries[] = {"title/slide_multi.png", "title/slide_achieve.png", "title/slide_leader.png",
+    const char* entries[] = {"title/slide_multi.png",   "title/slide_achieve.png",     "title/slide_leader.png",
                              "title/slide_friends.png", "title/slide_invitations.png", "title/slide_signin.png"};
     for (int i = 0; i < 6; ++i) s.put(entries[i], 480 - pw / 2, g * static_cast<float>(6 - i));
     s.put("title/bottom_control.png", 445, 30);

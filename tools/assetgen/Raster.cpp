@@ -64,18 +64,17 @@ Paint Paint::radial(float cx, float cy, float radius, Color inner, Color outer) 
 
 Color Paint::at(float x, float y) const {
     switch (kind) {
-        case Kind::Solid:
-            return c0;
-        case Kind::Linear: {
-            const float dx = x1 - x0, dy = y1 - y0;
-            const float len2 = dx * dx + dy * dy;
-            const float t = len2 > 0 ? clamp01(((x - x0) * dx + (y - y0) * dy) / len2) : 0.0f;
-            return mix(c0, c1, t);
-        }
-        case Kind::Radial: {
-            const float d = std::hypot(x - x0, y - y0);
-            return mix(c0, c1, x1 > 0 ? clamp01(d / x1) : 1.0f);
-        }
+    case Kind::Solid: return c0;
+    case Kind::Linear: {
+        const float dx = x1 - x0, dy = y1 - y0;
+        const float len2 = dx * dx + dy * dy;
+        const float t = len2 > 0 ? clamp01(((x - x0) * dx + (y - y0) * dy) / len2) : 0.0f;
+        return mix(c0, c1, t);
+    }
+    case Kind::Radial: {
+        const float d = std::hypot(x - x0, y - y0);
+        return mix(c0, c1, x1 > 0 ? clamp01(d / x1) : 1.0f);
+    }
     }
     return c0;
 }
@@ -318,8 +317,7 @@ std::vector<uint8_t> encodePng(const Canvas& canvas) {
 std::vector<uint8_t> encodeWebpLossless(const Canvas& canvas) {
     const std::vector<uint8_t> rgba = canvas.rgba8();
     uint8_t* data = nullptr;
-    const size_t size =
-        WebPEncodeLosslessRGBA(rgba.data(), canvas.width(), canvas.height(), canvas.width() * 4, &data);
+    const size_t size = WebPEncodeLosslessRGBA(rgba.data(), canvas.width(), canvas.height(), canvas.width() * 4, &data);
     if (size == 0 || !data) throw std::runtime_error("WebP encoding failed");
     std::vector<uint8_t> out(data, data + size);
     WebPFree(data);

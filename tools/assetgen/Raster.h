@@ -51,7 +51,7 @@ Sdf sdfUnion(Sdf a, Sdf b);
 Sdf sdfSubtract(Sdf a, Sdf b);
 Sdf sdfIntersect(Sdf a, Sdf b);
 Sdf sdfOutline(Sdf a, float thickness);  // a band of the given thickness centred on the edge
-Sdf sdfGrow(Sdf a, float amount);       // the shape pushed out by amount: rounds its corners
+Sdf sdfGrow(Sdf a, float amount);        // the shape pushed out by amount: rounds its corners
 
 // Regular star polygon points (outer radius, inner radius), first point up.
 std::vector<float> starPoints(float cx, float cy, float outer, float inner, int points = 5, float rotation = 0);

@@ -26,8 +26,7 @@ void resultButton(Canvas& c, Color base, const std::string& text,
     const float w = static_cast<float>(c.width()), h = static_cast<float>(c.height());
     const float face = candyButton(c, 0, 0, w, h, base, 20, 6);
     icon(28, face, 30);
-    label(c, text, 28 + (w - 28) / 2 + 2, face, 20, pal::white, FontId::SansBold, 2.5f, darken(base, 0.45f),
-          w - 56);
+    label(c, text, 28 + (w - 28) / 2 + 2, face, 20, pal::white, FontId::SansBold, 2.5f, darken(base, 0.45f), w - 56);
 }
 
 void medal(Canvas& c, int place) {
@@ -57,8 +56,7 @@ void addResult(Pack& pack) {
                [](Canvas& c) { bigTitle(c, "CLEAR!", rgb(0xFFE58A), rgb(0xFFA93A), true); });
     pack.image("result/win.png", 380, 130,
                [](Canvas& c) { bigTitle(c, "YOU WIN!", rgb(0xFFE58A), rgb(0xFFA93A), true); });
-    pack.image("result/draw.png", 380, 130,
-               [](Canvas& c) { bigTitle(c, "DRAW", rgb(0xCFE3FF), pal::sky, false); });
+    pack.image("result/draw.png", 380, 130, [](Canvas& c) { bigTitle(c, "DRAW", rgb(0xCFE3FF), pal::sky, false); });
     pack.image("result/lose.png", 380, 130,
                [](Canvas& c) { bigTitle(c, "YOU LOSE", rgb(0xE3E6EE), rgb(0x9AA3BC), false); });
     pack.image("result/star.png", 72, 72, [](Canvas& c) {
@@ -97,13 +95,10 @@ void addResult(Pack& pack) {
     });
     for (int p = 1; p <= 3; ++p)
         pack.image("result/record" + std::to_string(p) + ".png", 42, 32, [p](Canvas& c) { medal(c, p); });
-    pack.image("result/text_reward.png", 240, 44, [](Canvas& c) {
-        titleText(c, "REWARD", 120, 22, 34, rgb(0xFFF0B0), pal::gold, pal::navyDeep, 5);
-    });
-    pack.image("result/unlock_hard.png", 400, 66,
-               [](Canvas& c) { unlockBanner(c, "HARD UNLOCKED!", pal::orange); });
-    pack.image("result/unlock_master.png", 400, 66,
-               [](Canvas& c) { unlockBanner(c, "MASTER UNLOCKED!", pal::plum); });
+    pack.image("result/text_reward.png", 240, 44,
+               [](Canvas& c) { titleText(c, "REWARD", 120, 22, 34, rgb(0xFFF0B0), pal::gold, pal::navyDeep, 5); });
+    pack.image("result/unlock_hard.png", 400, 66, [](Canvas& c) { unlockBanner(c, "HARD UNLOCKED!", pal::orange); });
+    pack.image("result/unlock_master.png", 400, 66, [](Canvas& c) { unlockBanner(c, "MASTER UNLOCKED!", pal::plum); });
     pack.image("result/button_menu.png", 132, 64, [](Canvas& c) {
         resultButton(c, pal::navy, "MENU", [&](float x, float y, float s) { iconHome(c, x, y, s, pal::white); });
     });

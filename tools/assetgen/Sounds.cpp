@@ -19,8 +19,7 @@ Pcm loopTune(float bpm, int bars, const std::vector<Note>& melody, const std::ve
              float melodyGain) {
     const float beat = 60.0f / bpm;
     Pcm pcm(beat * 4 * static_cast<float>(bars));
-    for (const Note& n : melody)
-        addPluck(pcm, midi(n.midi), n.beat * beat, n.beats * beat + 0.6f, melodyGain, true);
+    for (const Note& n : melody) addPluck(pcm, midi(n.midi), n.beat * beat, n.beats * beat + 0.6f, melodyGain, true);
     for (int bar = 0; bar < bars; ++bar) {
         const auto& chord = chords[static_cast<size_t>(bar) % chords.size()];
         const float t0 = static_cast<float>(bar) * 4 * beat;
@@ -58,13 +57,13 @@ Pcm loopTune(float bpm, int bars, const std::vector<Note>& melody, const std::ve
 
 Pcm titleTune() {
     const std::vector<Note> melody = {
-        {0, 76, .5f},  {.5f, 79, .5f}, {1, 81, .5f},  {1.5f, 79, .5f}, {2, 76, 1},    {3, 74, .5f},  {3.5f, 72, .5f},
-        {4, 72, .5f},  {4.5f, 76, .5f}, {5, 81, 1},    {6, 79, .5f},   {6.5f, 76, .5f}, {7, 74, 1},
-        {8, 72, .5f},  {8.5f, 74, .5f}, {9, 77, .5f},  {9.5f, 81, .5f}, {10, 79, .5f}, {10.5f, 77, .5f},
-        {11, 74, .5f}, {11.5f, 72, .5f}, {12, 74, 1},   {13, 79, 1},    {14, 71, .5f}, {14.5f, 74, .5f},
-        {15, 79, 1},   {16, 76, .5f},  {16.5f, 79, .5f}, {17, 84, 1},   {18, 83, .5f}, {18.5f, 79, .5f},
-        {19, 81, .5f}, {19.5f, 79, .5f}, {20, 77, .5f}, {20.5f, 81, .5f}, {21, 79, .5f}, {21.5f, 77, .5f},
-        {22, 76, .5f}, {22.5f, 74, .5f}, {23, 71, 1},
+        {0, 76, .5f},     {.5f, 79, .5f}, {1, 81, .5f},     {1.5f, 79, .5f},  {2, 76, 1},       {3, 74, .5f},
+        {3.5f, 72, .5f},  {4, 72, .5f},   {4.5f, 76, .5f},  {5, 81, 1},       {6, 79, .5f},     {6.5f, 76, .5f},
+        {7, 74, 1},       {8, 72, .5f},   {8.5f, 74, .5f},  {9, 77, .5f},     {9.5f, 81, .5f},  {10, 79, .5f},
+        {10.5f, 77, .5f}, {11, 74, .5f},  {11.5f, 72, .5f}, {12, 74, 1},      {13, 79, 1},      {14, 71, .5f},
+        {14.5f, 74, .5f}, {15, 79, 1},    {16, 76, .5f},    {16.5f, 79, .5f}, {17, 84, 1},      {18, 83, .5f},
+        {18.5f, 79, .5f}, {19, 81, .5f},  {19.5f, 79, .5f}, {20, 77, .5f},    {20.5f, 81, .5f}, {21, 79, .5f},
+        {21.5f, 77, .5f}, {22, 76, .5f},  {22.5f, 74, .5f}, {23, 71, 1},
     };
     const std::vector<std::vector<int>> chords = {{60, 64, 67}, {57, 60, 64}, {53, 57, 60},
                                                   {55, 59, 62}, {60, 64, 67}, {53, 57, 62}};
@@ -73,10 +72,11 @@ Pcm titleTune() {
 
 Pcm stageSelectTune() {
     const std::vector<Note> melody = {
-        {0, 65, .5f},  {.5f, 69, .5f}, {1, 72, .5f},   {1.5f, 69, .5f}, {2, 77, 1},    {3, 76, .5f},  {3.5f, 74, .5f},
-        {4, 74, .5f},  {4.5f, 69, .5f}, {5, 65, .5f},  {5.5f, 69, .5f}, {6, 74, 1.5f}, {7.5f, 72, .5f},
-        {8, 70, .5f},  {8.5f, 74, .5f}, {9, 77, .5f},  {9.5f, 74, .5f}, {10, 79, 1},   {11, 77, .5f}, {11.5f, 74, .5f},
-        {12, 72, .5f}, {12.5f, 76, .5f}, {13, 79, .5f}, {13.5f, 76, .5f}, {14, 72, 1},  {15, 67, 1},
+        {0, 65, .5f},    {.5f, 69, .5f},   {1, 72, .5f},    {1.5f, 69, .5f},  {2, 77, 1},      {3, 76, .5f},
+        {3.5f, 74, .5f}, {4, 74, .5f},     {4.5f, 69, .5f}, {5, 65, .5f},     {5.5f, 69, .5f}, {6, 74, 1.5f},
+        {7.5f, 72, .5f}, {8, 70, .5f},     {8.5f, 74, .5f}, {9, 77, .5f},     {9.5f, 74, .5f}, {10, 79, 1},
+        {11, 77, .5f},   {11.5f, 74, .5f}, {12, 72, .5f},   {12.5f, 76, .5f}, {13, 79, .5f},   {13.5f, 76, .5f},
+        {14, 72, 1},     {15, 67, 1},
     };
     const std::vector<std::vector<int>> chords = {{53, 57, 60}, {50, 53, 57}, {58, 62, 65}, {60, 64, 67}};
     return loopTune(96, 4, melody, chords, 0.38f);
@@ -127,14 +127,21 @@ void addSounds(Pack& pack) {
         });
     });
     pack.sound("sound/cursor.ogg", [] {
-        return effect(0.06f, [](Pcm& p) { addTone(p, {1400, 1300, 0, 0.05f, 0.5f, 0.001f, 80, Wave::Sine, false}); },
-                      0.45f);
+        return effect(
+            0.06f,
+            [](Pcm& p) {
+                addTone(p, {1400, 1300, 0, 0.05f, 0.5f, 0.001f, 80, Wave::Sine, false});
+            },
+            0.45f);
     });
     pack.sound("sound/d_check.ogg", [] {
-        return effect(0.32f, [](Pcm& p) {
-            addTone(p, {330, 0, 0, 0.1f, 0.3f, 0.003f, 14, Wave::Square, false});
-            addTone(p, {262, 0, 0.13f, 0.14f, 0.3f, 0.003f, 12, Wave::Square, false});
-        }, 0.6f);
+        return effect(
+            0.32f,
+            [](Pcm& p) {
+                addTone(p, {330, 0, 0, 0.1f, 0.3f, 0.003f, 14, Wave::Square, false});
+                addTone(p, {262, 0, 0.13f, 0.14f, 0.3f, 0.003f, 12, Wave::Square, false});
+            },
+            0.6f);
     });
     pack.sound("sound/error.ogg", [] {
         return effect(0.62f, [](Pcm& p) {
@@ -177,8 +184,12 @@ void addSounds(Pack& pack) {
         });
     });
     pack.sound("sound/Multi_timer.ogg", [] {
-        return effect(0.1f, [](Pcm& p) { addTone(p, {1000, 0, 0, 0.08f, 0.5f, 0.002f, 30, Wave::Sine, false}); },
-                      0.6f);
+        return effect(
+            0.1f,
+            [](Pcm& p) {
+                addTone(p, {1000, 0, 0, 0.08f, 0.5f, 0.002f, 30, Wave::Sine, false});
+            },
+            0.6f);
     });
     pack.sound("sound/Multi_vs.ogg", [] {
         return effect(1.0f, [](Pcm& p) {

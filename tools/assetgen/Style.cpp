@@ -41,14 +41,13 @@ void textButton(Canvas& c, Color base, const std::string& text, float radius, fl
 
 void card(Canvas& c, float x, float y, float w, float h, float radius, Paint fill, Color border, float bw,
           bool dropShadow) {
-    if (dropShadow)
-        c.shadow(sdfRoundRect(x, y, w, h, radius), 0, 3, 4, pal::shadow, {x, y, x + w, y + h});
+    if (dropShadow) c.shadow(sdfRoundRect(x, y, w, h, radius), 0, 3, 4, pal::shadow, {x, y, x + w, y + h});
     c.fillRoundRect(x, y, w, h, radius, fill);
     if (bw > 0) c.strokeRoundRect(x + bw / 2, y + bw / 2, w - bw, h - bw, radius - bw / 2, bw, border);
 }
 
-void label(Canvas& c, const std::string& text, float cx, float cy, float size, Color color, FontId font,
-           float outline, Color outlineColor, float maxWidth) {
+void label(Canvas& c, const std::string& text, float cx, float cy, float size, Color color, FontId font, float outline,
+           Color outlineColor, float maxWidth) {
     TextStyle st;
     st.font = font;
     st.size = size;
@@ -212,17 +211,16 @@ void iconPencil(Canvas& c, float cx, float cy, float s, Color body, Color tip) {
     const float nx = -uy, ny = ux;
     const float w = s * 0.13f, tipLen = s * 0.26f;
     const float tx = ax + ux * tipLen, ty = ay + uy * tipLen;
-    c.fillPolygon({tx + nx * w, ty + ny * w, bx + nx * w, by + ny * w, bx - nx * w, by - ny * w, tx - nx * w,
-                   ty - ny * w},
-                  body);
+    c.fillPolygon(
+        {tx + nx * w, ty + ny * w, bx + nx * w, by + ny * w, bx - nx * w, by - ny * w, tx - nx * w, ty - ny * w}, body);
     c.fillPolygon({ax, ay, tx + nx * w, ty + ny * w, tx - nx * w, ty - ny * w}, rgb(0xF6D7A7));
     c.fillPolygon({ax, ay, ax + ux * tipLen * 0.4f + nx * w * 0.4f, ay + uy * tipLen * 0.4f + ny * w * 0.4f,
                    ax + ux * tipLen * 0.4f - nx * w * 0.4f, ay + uy * tipLen * 0.4f - ny * w * 0.4f},
                   tip);
     const float ex = bx - ux * s * 0.1f, ey = by - uy * s * 0.1f;
-    c.fillPolygon({ex + nx * w, ey + ny * w, bx + nx * w, by + ny * w, bx - nx * w, by - ny * w, ex - nx * w,
-                   ey - ny * w},
-                  pal::coral);
+    c.fillPolygon(
+        {ex + nx * w, ey + ny * w, bx + nx * w, by + ny * w, bx - nx * w, by - ny * w, ex - nx * w, ey - ny * w},
+        pal::coral);
 }
 
 void iconEraser(Canvas& c, float cx, float cy, float s, Color body, Color band) {
@@ -232,7 +230,7 @@ void iconEraser(Canvas& c, float cx, float cy, float s, Color body, Color band) 
     const float hl = s * 0.4f, hw = s * 0.2f;
     auto quad = [&](float from, float to) {
         return std::vector<float>{cx + ux * from - nx * hw, cy + uy * from - ny * hw, cx + ux * to - nx * hw,
-                                  cy + uy * to - ny * hw,   cx + ux * to + nx * hw, cy + uy * to + ny * hw,
+                                  cy + uy * to - ny * hw,   cx + ux * to + nx * hw,   cy + uy * to + ny * hw,
                                   cx + ux * from + nx * hw, cy + uy * from + ny * hw};
     };
     fillIcon(c, cx, cy, s, sdfGrow(sdfPolygon(quad(-hl, hl)), s * 0.04f), body);
@@ -254,8 +252,10 @@ void iconBulb(Canvas& c, float cx, float cy, float s, Color glass, Color base) {
     fillIcon(c, cx, cy, s,
              sdfPolyline(arcPoints(cx, gy + r * 0.2f, r * 0.24f, 10, 170, 12), std::max(1.0f, s * 0.035f)),
              darken(glass, 0.35f));
-    c.line(cx - r * 0.24f, gy + r * 0.27f, cx - r * 0.3f, gy + r * 1.2f, std::max(1.0f, s * 0.03f), darken(glass, 0.3f));
-    c.line(cx + r * 0.24f, gy + r * 0.27f, cx + r * 0.3f, gy + r * 1.2f, std::max(1.0f, s * 0.03f), darken(glass, 0.3f));
+    c.line(cx - r * 0.24f, gy + r * 0.27f, cx - r * 0.3f, gy + r * 1.2f, std::max(1.0f, s * 0.03f),
+           darken(glass, 0.3f));
+    c.line(cx + r * 0.24f, gy + r * 0.27f, cx + r * 0.3f, gy + r * 1.2f, std::max(1.0f, s * 0.03f),
+           darken(glass, 0.3f));
     fillIcon(c, cx, cy, s, sdfPolyline(arcPoints(cx, gy, r * 0.7f, 200, 250, 8), std::max(1.5f, s * 0.05f)),
              rgb(0xFFFFFF, 0.85f));
 }

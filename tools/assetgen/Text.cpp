@@ -100,7 +100,8 @@ struct Fonts::Impl {
         FT_Face f = faces[static_cast<size_t>(id)];
         if (FT_Get_Char_Index(f, c) != 0) return f;
         const bool bold = id == FontId::SansBold || id == FontId::KoreanBold || id == FontId::JapaneseBold;
-        if (isCjk(c) || c > 0x2000) return faces[static_cast<size_t>(bold ? FontId::KoreanBold : FontId::KoreanRegular)];
+        if (isCjk(c) || c > 0x2000)
+            return faces[static_cast<size_t>(bold ? FontId::KoreanBold : FontId::KoreanRegular)];
         return f;
     }
 
@@ -224,8 +225,7 @@ TextMetrics Fonts::fitToWidth(const std::string& utf8, TextStyle& style, float m
     return m;
 }
 
-void Fonts::drawCentered(Canvas& canvas, const std::string& utf8, float cx, float cy, TextStyle style,
-                         float maxWidth) {
+void Fonts::drawCentered(Canvas& canvas, const std::string& utf8, float cx, float cy, TextStyle style, float maxWidth) {
     const TextMetrics m = fitToWidth(utf8, style, maxWidth);
     const float baseline = cy + (m.ascent - m.descent) / 2;
     draw(canvas, utf8, cx, baseline, style, Align::Center);

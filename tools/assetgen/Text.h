@@ -14,11 +14,11 @@ namespace assetgen {
 inline constexpr const char* kSansRegularFile = "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf";
 
 enum class FontId {
-    SansBold,      // Liberation Sans Bold
-    SansRegular,   // Liberation Sans Regular
-    KoreanBold,    // Noto Sans CJK KR Bold
-    KoreanRegular, // Noto Sans CJK KR Regular
-    JapaneseBold,  // Noto Sans CJK JP Bold
+    SansBold,       // Liberation Sans Bold
+    SansRegular,    // Liberation Sans Regular
+    KoreanBold,     // Noto Sans CJK KR Bold
+    KoreanRegular,  // Noto Sans CJK KR Regular
+    JapaneseBold,   // Noto Sans CJK JP Bold
 };
 
 enum class Align { Left, Center, Right };

@@ -35,7 +35,7 @@ void titleBackground(Canvas& c) {
 // The 3 x 3 board emblem with 1, 5 and 9 on its diagonal, gs pixels square at
 // (gx, gy): drawn small above the title and large as the application icon.
 void boardEmblem(Canvas& c, float gx, float gy, float gs) {
-    const float k = gs / 46;   // the title's emblem is 46 pixels across
+    const float k = gs / 46;  // the title's emblem is 46 pixels across
     card(c, gx, gy, gs, gs, 9 * k, pal::white, pal::navy, 3 * k);
     const float cell = (gs - 8 * k) / 3;
     for (int i = 1; i < 3; ++i) {
@@ -135,11 +135,13 @@ void addTitle(Pack& pack) {
     pack.image("title/menu_hard.png", 210, 84,
                [=](Canvas& c) { menuButton(c, pal::orange, "HARD", stars(3, pal::orange)); });
     pack.image("title/menu_master.png", 210, 84, [](Canvas& c) {
-        menuButton(c, pal::plum, "MASTER", [](Canvas& cc, float x, float y, float s) { iconTrophy(cc, x, y, s, pal::plum); });
+        menuButton(c, pal::plum, "MASTER",
+                   [](Canvas& cc, float x, float y, float s) { iconTrophy(cc, x, y, s, pal::plum); });
     });
     pack.image("title/menu_challenge.png", 210, 84, [](Canvas& c) {
-        menuButton(c, pal::coral, "CHALLENGE",
-                   [](Canvas& cc, float x, float y, float s) { iconClock(cc, x, y, s * 0.9f, pal::white, pal::coral); });
+        menuButton(c, pal::coral, "CHALLENGE", [](Canvas& cc, float x, float y, float s) {
+            iconClock(cc, x, y, s * 0.9f, pal::white, pal::coral);
+        });
     });
     pack.image("title/menu_multi.png", 210, 84, [](Canvas& c) {
         menuButton(c, pal::navy, "VS MATCH",
@@ -172,14 +174,17 @@ void addTitle(Pack& pack) {
         bottomButton(c, "MORE", [](Canvas& cc, float x, float y, float s) { iconGrid(cc, x, y, s * 0.8f, pal::gold); });
     });
     pack.image("title/bottom_share.png", 100, 52, [](Canvas& c) {
-        bottomButton(c, "SHARE", [](Canvas& cc, float x, float y, float s) { iconShare(cc, x, y, s * 0.85f, pal::mint); });
+        bottomButton(c, "SHARE",
+                     [](Canvas& cc, float x, float y, float s) { iconShare(cc, x, y, s * 0.85f, pal::mint); });
     });
     pack.image("title/bottom_face.png", 100, 52, [](Canvas& c) {
-        bottomButton(c, "LIKE", [](Canvas& cc, float x, float y, float s) { iconThumb(cc, x, y, s * 0.85f, pal::sky); });
+        bottomButton(c, "LIKE",
+                     [](Canvas& cc, float x, float y, float s) { iconThumb(cc, x, y, s * 0.85f, pal::sky); });
     });
     pack.image("etc/youtube_480x800.png", 100, 52, [](Canvas& c) {
-        bottomButton(c, "VIDEO",
-                     [](Canvas& cc, float x, float y, float s) { iconVideo(cc, x, y, s * 0.9f, pal::coral, pal::white); });
+        bottomButton(c, "VIDEO", [](Canvas& cc, float x, float y, float s) {
+            iconVideo(cc, x, y, s * 0.9f, pal::coral, pal::white);
+        });
     });
     pack.image("title/bottom_control.png", 60, 52, [](Canvas& c) {
         bottomButton(c, "", [](Canvas& cc, float x, float y, float s) { iconMenu(cc, x, y, s * 0.9f, pal::white); });
@@ -194,7 +199,8 @@ void addTitle(Pack& pack) {
         c.fillRoundRect(84, 62, 100, 4, 2, pal::coral);
     });
     pack.image("title/slide_multi.png", 230, 72, [](Canvas& c) {
-        slideEntry(c, "VS MATCH", pal::navy, [](Canvas& cc, float x, float y, float s) { iconBolt(cc, x, y, s, pal::gold); });
+        slideEntry(c, "VS MATCH", pal::navy,
+                   [](Canvas& cc, float x, float y, float s) { iconBolt(cc, x, y, s, pal::gold); });
     });
     pack.image("title/slide_achieve.png", 230, 72, [](Canvas& c) {
         slideEntry(c, "ACHIEVEMENTS", rgb(0xE9A93A),
@@ -205,7 +211,8 @@ void addTitle(Pack& pack) {
                    [](Canvas& cc, float x, float y, float s) { iconChart(cc, x, y, s, pal::white); });
     });
     pack.image("title/slide_friends.png", 230, 72, [](Canvas& c) {
-        slideEntry(c, "FRIENDS", pal::sky, [](Canvas& cc, float x, float y, float s) { iconPeople(cc, x, y, s, pal::white); });
+        slideEntry(c, "FRIENDS", pal::sky,
+                   [](Canvas& cc, float x, float y, float s) { iconPeople(cc, x, y, s, pal::white); });
     });
     pack.image("title/slide_invitations.png", 230, 72, [](Canvas& c) {
         slideEntry(c, "INVITATIONS", pal::coral,

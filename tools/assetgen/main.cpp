@@ -29,14 +29,10 @@ namespace {
 
 const char* kindName(AssetKind k) {
     switch (k) {
-        case AssetKind::Image:
-            return "image";
-        case AssetKind::Sound:
-            return "sound";
-        case AssetKind::Font:
-            return "font";
-        case AssetKind::Text:
-            return "text";
+    case AssetKind::Image: return "image";
+    case AssetKind::Sound: return "sound";
+    case AssetKind::Font: return "font";
+    case AssetKind::Text: return "text";
     }
     return "?";
 }
@@ -132,16 +128,10 @@ int main(int argc, char** argv) {
         const AssetOutput& o = outputs[i];
         manifest << job.path << '\t' << kindName(job.kind) << '\t';
         switch (job.kind) {
-            case AssetKind::Image:
-                manifest << o.width << '\t' << o.height;
-                break;
-            case AssetKind::Sound:
-                manifest << o.durationMs << '\t' << o.bytes.size();
-                break;
-            case AssetKind::Font:
-            case AssetKind::Text:
-                manifest << o.bytes.size() << '\t' << 0;
-                break;
+        case AssetKind::Image: manifest << o.width << '\t' << o.height; break;
+        case AssetKind::Sound: manifest << o.durationMs << '\t' << o.bytes.size(); break;
+        case AssetKind::Font:
+        case AssetKind::Text: manifest << o.bytes.size() << '\t' << 0; break;
         }
         manifest << '\n';
     }
@@ -151,8 +141,7 @@ int main(int argc, char** argv) {
     if (!sheetPath.empty()) writeContactSheet(outDir, jobs, sheetPrefix, sheetPath);
     if (!previewDir.empty()) writePreviews(outDir, previewDir);
 
-    const double secs =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("assetgen: %zu assets in %s (%.2f s, %u threads)\n", jobs.size(), outDir.string().c_str(), secs,
                 workers);
     return 0;

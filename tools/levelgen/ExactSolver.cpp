@@ -103,12 +103,12 @@ public:
         std::array<std::uint16_t, kCells> cand{};
         int best = -1;
         switch (propagate(board, cand, best, banCell_, banBit_)) {
-            case Outcome::Contradiction: return;
-            case Outcome::Solved:
-                if (found_ == 0 && first_) *first_ = board.value;
-                ++found_;
-                return;
-            case Outcome::Stuck: break;
+        case Outcome::Contradiction: return;
+        case Outcome::Solved:
+            if (found_ == 0 && first_) *first_ = board.value;
+            ++found_;
+            return;
+        case Outcome::Stuck: break;
         }
 
         std::uint16_t m = cand[best];

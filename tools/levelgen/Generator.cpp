@@ -37,8 +37,10 @@ std::optional<Puzzle> tryCandidate(const LevelRules& rules, Rng& rng) {
         if (givens <= target) break;
         const std::uint8_t digit = puzzle[cell];
         puzzle[cell] = 0;
-        if (stillSolvable(puzzle, cell, digit, cap)) --givens;
-        else puzzle[cell] = digit;
+        if (stillSolvable(puzzle, cell, digit, cap))
+            --givens;
+        else
+            puzzle[cell] = digit;
     }
     if (givens > rules.maxGivens) return std::nullopt;
 

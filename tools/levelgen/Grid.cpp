@@ -33,9 +33,12 @@ std::optional<Grid> parseGrid(std::string_view text) {
     Grid g{};
     for (int i = 0; i < kCells; ++i) {
         const char ch = text[i];
-        if (ch >= '1' && ch <= '9') g[i] = static_cast<std::uint8_t>(ch - '0');
-        else if (ch == '0' || ch == '.') g[i] = 0;
-        else return std::nullopt;
+        if (ch >= '1' && ch <= '9')
+            g[i] = static_cast<std::uint8_t>(ch - '0');
+        else if (ch == '0' || ch == '.')
+            g[i] = 0;
+        else
+            return std::nullopt;
     }
     return g;
 }

@@ -12,7 +12,7 @@ namespace levelgen {
 using Grid = std::array<std::uint8_t, 81>;
 
 constexpr int kCells = 81;
-constexpr int kUnits = 27;  // 9 rows, 9 columns, 9 boxes
+constexpr int kUnits = 27;                   // 9 rows, 9 columns, 9 boxes
 constexpr std::uint16_t kAllDigits = 0x1FF;  // bit d-1 stands for digit d
 
 constexpr int rowOf(int cell) { return cell / 9; }
@@ -26,11 +26,12 @@ struct CellSet {
     std::uint64_t hi = 0;  // cells 64..80
 
     constexpr void add(int cell) {
-        if (cell < 64) lo |= 1ull << cell; else hi |= 1ull << (cell - 64);
+        if (cell < 64)
+            lo |= 1ull << cell;
+        else
+            hi |= 1ull << (cell - 64);
     }
-    constexpr bool has(int cell) const {
-        return cell < 64 ? (lo >> cell) & 1 : (hi >> (cell - 64)) & 1;
-    }
+    constexpr bool has(int cell) const { return cell < 64 ? (lo >> cell) & 1 : (hi >> (cell - 64)) & 1; }
     constexpr bool empty() const { return lo == 0 && hi == 0; }
     friend constexpr CellSet operator&(CellSet a, CellSet b) { return {a.lo & b.lo, a.hi & b.hi}; }
     friend constexpr CellSet operator|(CellSet a, CellSet b) { return {a.lo | b.lo, a.hi | b.hi}; }
@@ -43,8 +44,8 @@ struct CellSet {
 };
 
 struct Tables {
-    std::array<std::array<std::uint8_t, 9>, kUnits> unitCells{};   // units 0-8 rows, 9-17 columns, 18-26 boxes
-    std::array<std::array<std::uint8_t, 3>, kCells> cellUnits{};   // row, column and box unit of a cell
+    std::array<std::array<std::uint8_t, 9>, kUnits> unitCells{};  // units 0-8 rows, 9-17 columns, 18-26 boxes
+    std::array<std::array<std::uint8_t, 3>, kCells> cellUnits{};  // row, column and box unit of a cell
     std::array<std::array<std::uint8_t, 20>, kCells> peers{};
     std::array<CellSet, kCells> peerSet{};
     std::array<CellSet, kUnits> unitSet{};

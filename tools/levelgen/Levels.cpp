@@ -24,9 +24,9 @@ const LevelRules& levelRules(Level level) { return kSpecs[static_cast<int>(level
 
 Technique hardestAllowed(const LevelRules& rules) {
     switch (rules.tier) {
-        case 0: return kHardestSingle;
-        case 1: return kHardestSubset;
-        default: return kHardestTechnique;
+    case 0: return kHardestSingle;
+    case 1: return kHardestSubset;
+    default: return kHardestTechnique;
     }
 }
 

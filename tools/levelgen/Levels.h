@@ -18,7 +18,7 @@ struct LevelRules {
     int count;              // stages 1..count
     int minGivens;
     int maxGivens;
-    int tier;               // the technique tier the hardest step must have
+    int tier;  // the technique tier the hardest step must have
 };
 
 const LevelRules& levelRules(Level level);

@@ -28,19 +28,19 @@ bool anyCombination(int n, int k, Fn&& fn) {
 
 std::string_view techniqueName(Technique technique) {
     switch (technique) {
-        case Technique::NakedSingle: return "naked single";
-        case Technique::HiddenSingle: return "hidden single";
-        case Technique::Pointing: return "pointing";
-        case Technique::Claiming: return "claiming";
-        case Technique::NakedPair: return "naked pair";
-        case Technique::HiddenPair: return "hidden pair";
-        case Technique::NakedTriple: return "naked triple";
-        case Technique::HiddenTriple: return "hidden triple";
-        case Technique::XWing: return "x-wing";
-        case Technique::XYWing: return "xy-wing";
-        case Technique::Swordfish: return "swordfish";
-        case Technique::XYZWing: return "xyz-wing";
-        case Technique::Jellyfish: return "jellyfish";
+    case Technique::NakedSingle: return "naked single";
+    case Technique::HiddenSingle: return "hidden single";
+    case Technique::Pointing: return "pointing";
+    case Technique::Claiming: return "claiming";
+    case Technique::NakedPair: return "naked pair";
+    case Technique::HiddenPair: return "hidden pair";
+    case Technique::NakedTriple: return "naked triple";
+    case Technique::HiddenTriple: return "hidden triple";
+    case Technique::XWing: return "x-wing";
+    case Technique::XYWing: return "xy-wing";
+    case Technique::Swordfish: return "swordfish";
+    case Technique::XYZWing: return "xyz-wing";
+    case Technique::Jellyfish: return "jellyfish";
     }
     return "?";
 }
@@ -96,19 +96,19 @@ bool LogicSolver::eliminate(int cell, std::uint16_t digits) {
 bool LogicSolver::apply(Technique technique) {
     if (broken_) return false;
     switch (technique) {
-        case Technique::NakedSingle: return nakedSingle();
-        case Technique::HiddenSingle: return hiddenSingle();
-        case Technique::Pointing: return pointing();
-        case Technique::Claiming: return claiming();
-        case Technique::NakedPair: return nakedSubset(2);
-        case Technique::HiddenPair: return hiddenSubset(2);
-        case Technique::NakedTriple: return nakedSubset(3);
-        case Technique::HiddenTriple: return hiddenSubset(3);
-        case Technique::XWing: return fish(2);
-        case Technique::XYWing: return xyWing();
-        case Technique::Swordfish: return fish(3);
-        case Technique::XYZWing: return xyzWing();
-        case Technique::Jellyfish: return fish(4);
+    case Technique::NakedSingle: return nakedSingle();
+    case Technique::HiddenSingle: return hiddenSingle();
+    case Technique::Pointing: return pointing();
+    case Technique::Claiming: return claiming();
+    case Technique::NakedPair: return nakedSubset(2);
+    case Technique::HiddenPair: return hiddenSubset(2);
+    case Technique::NakedTriple: return nakedSubset(3);
+    case Technique::HiddenTriple: return hiddenSubset(3);
+    case Technique::XWing: return fish(2);
+    case Technique::XYWing: return xyWing();
+    case Technique::Swordfish: return fish(3);
+    case Technique::XYZWing: return xyzWing();
+    case Technique::Jellyfish: return fish(4);
     }
     return false;
 }
@@ -185,8 +185,10 @@ bool LogicSolver::pointing() {
             }
             if (n < 2) continue;
             int line = -1;
-            if (digitCount(static_cast<std::uint16_t>(rows)) == 1) line = std::countr_zero(static_cast<unsigned>(rows));
-            else if (digitCount(static_cast<std::uint16_t>(cols)) == 1) line = 9 + std::countr_zero(static_cast<unsigned>(cols));
+            if (digitCount(static_cast<std::uint16_t>(rows)) == 1)
+                line = std::countr_zero(static_cast<unsigned>(rows));
+            else if (digitCount(static_cast<std::uint16_t>(cols)) == 1)
+                line = 9 + std::countr_zero(static_cast<unsigned>(cols));
             if (line < 0) continue;
             bool changed = false;
             for (int c : t.unitCells[line]) {

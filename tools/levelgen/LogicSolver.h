@@ -15,8 +15,8 @@ namespace levelgen {
 enum class Technique : std::uint8_t {
     NakedSingle,
     HiddenSingle,
-    Pointing,      // locked candidates: a box's digit confined to one line
-    Claiming,      // locked candidates: a line's digit confined to one box
+    Pointing,  // locked candidates: a box's digit confined to one line
+    Claiming,  // locked candidates: a line's digit confined to one box
     NakedPair,
     HiddenPair,
     NakedTriple,
@@ -29,10 +29,9 @@ enum class Technique : std::uint8_t {
 };
 constexpr int kTechniqueCount = 13;
 constexpr std::array<Technique, kTechniqueCount> kAllTechniques = {
-    Technique::NakedSingle, Technique::HiddenSingle, Technique::Pointing,    Technique::Claiming,
-    Technique::NakedPair,   Technique::HiddenPair,   Technique::NakedTriple, Technique::HiddenTriple,
-    Technique::XWing,       Technique::XYWing,       Technique::Swordfish,   Technique::XYZWing,
-    Technique::Jellyfish,
+    Technique::NakedSingle, Technique::HiddenSingle, Technique::Pointing,     Technique::Claiming, Technique::NakedPair,
+    Technique::HiddenPair,  Technique::NakedTriple,  Technique::HiddenTriple, Technique::XWing,    Technique::XYWing,
+    Technique::Swordfish,   Technique::XYZWing,      Technique::Jellyfish,
 };
 constexpr Technique kHardestSingle = Technique::HiddenSingle;
 constexpr Technique kHardestSubset = Technique::HiddenTriple;

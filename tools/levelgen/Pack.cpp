@@ -35,8 +35,7 @@ public:
         if (!sink_ || total_ == 0) return;
         const int quarter = done * 4 / total_;
         if (quarter == (done - 1) * 4 / total_) return;
-        const double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
         char line[160];
         std::snprintf(line, sizeof line, "%s: %d%% (%d/%d, %.1f s)", label_.c_str(), quarter * 25, done, total_,
                       seconds);

@@ -55,7 +55,6 @@ struct CheckResult {
 // Verifies root/Level (or root itself when it holds the level folders): every file
 // present, 81 bytes, one solution equal to its letters, rated for its folder, and no
 // two puzzles copies of each other.
-CheckResult checkPack(const std::filesystem::path& root, int jobs,
-                      const std::array<int, kLevelCount>& counts = {});
+CheckResult checkPack(const std::filesystem::path& root, int jobs, const std::array<int, kLevelCount>& counts = {});
 
 }  // namespace levelgen

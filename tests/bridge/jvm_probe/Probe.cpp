@@ -18,8 +18,7 @@
 
 namespace {
 
-std::string recordsOf(const MessageQueue& queue)
-{
+std::string recordsOf(const MessageQueue& queue) {
     std::string out;
     for (std::size_t i = 0; i < queue.size(); ++i) {
         const MessageStack* record = queue.at(i);
@@ -30,8 +29,7 @@ std::string recordsOf(const MessageQueue& queue)
     return out;
 }
 
-std::string bridgeState()
-{
+std::string bridgeState() {
     const SudokuNetwork& n = *SudokuNetwork::ShardeInstance();
     hDataManager& store = *hDataManager::SharedInstance();
     std::ostringstream out;
@@ -56,13 +54,11 @@ extern "C" {
 // through this library's dependencies.
 JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM*, void*) { return JNI_VERSION_1_6; }
 
-JNIEXPORT jstring JNICALL Java_com_velmora_bridgetest_Probe_state(JNIEnv* env, jclass)
-{
+JNIEXPORT jstring JNICALL Java_com_velmora_bridgetest_Probe_state(JNIEnv* env, jclass) {
     return engine::jni::toJString(env, bridgeState());
 }
 
-JNIEXPORT void JNICALL Java_com_velmora_bridgetest_Probe_sendEveryMessage(JNIEnv*, jclass)
-{
+JNIEXPORT void JNICALL Java_com_velmora_bridgetest_Probe_sendEveryMessage(JNIEnv*, jclass) {
     SudokuNetwork::JniMessage(112, 25);
     SudokuNetwork::JniMessage(117, 3, 4);
     SudokuNetwork::JniMessage(42, "3f2a9c1b7d40");
@@ -75,41 +71,36 @@ JNIEXPORT void JNICALL Java_com_velmora_bridgetest_Probe_sendEveryMessage(JNIEnv
     SudokuNetwork::checkGoogleLogin(true, false);  // sends nothing
 }
 
-JNIEXPORT void JNICALL Java_com_velmora_bridgetest_Probe_setPopupOpen(JNIEnv*, jclass, jboolean open)
-{
+JNIEXPORT void JNICALL Java_com_velmora_bridgetest_Probe_setPopupOpen(JNIEnv*, jclass, jboolean open) {
     hDataManager::SharedInstance()->m_bPopupCheck = open != JNI_FALSE;
 }
 
-JNIEXPORT void JNICALL Java_com_velmora_bridgetest_Probe_multiDataInit(JNIEnv*, jclass)
-{
+JNIEXPORT void JNICALL Java_com_velmora_bridgetest_Probe_multiDataInit(JNIEnv*, jclass) {
     SudokuNetwork::MultiDataInit();
 }
 
 // Creates the consent manager (which asks the host for the device country)
 // and opens the details page; answers "eu=0|1 url=ADDRESS".
-JNIEXPORT jstring JNICALL Java_com_velmora_bridgetest_Probe_consentRoundTrip(JNIEnv* env, jclass)
-{
+JNIEXPORT jstring JNICALL Java_com_velmora_bridgetest_Probe_consentRoundTrip(JNIEnv* env, jclass) {
     GdprManager* consent = GdprManager::getInstance();
     consent->goDetailView();
     return engine::jni::toJString(env, "eu=" + std::to_string(consent->m_bEu) + " url=" + GdprManager::detailUrl());
 }
 
-JNIEXPORT jstring JNICALL Java_com_velmora_bridgetest_Probe_moreState(JNIEnv* env, jclass)
-{
+JNIEXPORT jstring JNICALL Java_com_velmora_bridgetest_Probe_moreState(JNIEnv* env, jclass) {
     const MoreManager& more = *MoreManager::getInstance();
     std::string installed;
     for (const std::string& id : more.m_vecInstalled) installed += (installed.empty() ? "" : ",") + id;
-    return engine::jni::toJString(
-        env, "os=" + std::to_string(more.m_eOs) + " ext=" + more.m_strImgExt + " screen=" +
-                 std::to_string(more.m_eScreen) + " noAuto=" + std::to_string(more.m_bNoAuto) + " app=" +
-                 more.m_strAppId + " country=" + more.m_strCountry + " installed=" + installed);
+    return engine::jni::toJString(env, "os=" + std::to_string(more.m_eOs) + " ext=" + more.m_strImgExt +
+                                           " screen=" + std::to_string(more.m_eScreen) +
+                                           " noAuto=" + std::to_string(more.m_bNoAuto) + " app=" + more.m_strAppId +
+                                           " country=" + more.m_strCountry + " installed=" + installed);
 }
 
 // Launches the application that the game library's load hook created, as the
 // phone's engine does once its surface is ready; answers whether the audio
 // device is open afterwards and the name of the first scene's layer.
-JNIEXPORT jstring JNICALL Java_com_velmora_bridgetest_Probe_launch(JNIEnv* env, jclass)
-{
+JNIEXPORT jstring JNICALL Java_com_velmora_bridgetest_Probe_launch(JNIEnv* env, jclass) {
     engine::Application* app = engine::Application::getInstance();
     if (app == nullptr) return engine::jni::toJString(env, "no application");
     app->initGLContextAttrs();
@@ -119,9 +110,9 @@ JNIEXPORT jstring JNICALL Java_com_velmora_bridgetest_Probe_launch(JNIEnv* env, 
         running != nullptr && !running->getChildren().empty()) {
         scene = running->getChildren().front()->getName();
     }
-    return engine::jni::toJString(env, std::string(launched ? "" : "failed ") + "audio=" +
-                                           std::to_string(engine::AudioEngine::getInstance().isDeviceOpen()) +
-                                           " scene=" + scene);
+    return engine::jni::toJString(
+        env, std::string(launched ? "" : "failed ") +
+                 "audio=" + std::to_string(engine::AudioEngine::getInstance().isDeviceOpen()) + " scene=" + scene);
 }
 
 }  // extern "C"

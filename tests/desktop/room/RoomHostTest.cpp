@@ -10,16 +10,14 @@ namespace {
 
 using Kind = Delivery::Kind;
 
-Delivery message(std::vector<std::uint8_t> bytes)
-{
+Delivery message(std::vector<std::uint8_t> bytes) {
     Delivery d;
     d.kind = Kind::Message;
     d.bytes = std::move(bytes);
     return d;
 }
 
-Delivery sentReport()
-{
+Delivery sentReport() {
     Delivery d;
     d.kind = Kind::SendMsg;
     d.first = code::kMatchReport;
@@ -32,31 +30,27 @@ struct RoomPair : ::testing::Test {
     RoomHost owner{Role::Owner, {"Owner", "kr", 3, 1}, [this] { return nextStage; }};
     RoomHost joiner{Role::Joiner, {"Joiner", "de", 0, 2}, [] { return 99; }};
 
-    static void pass(RoomHost& from, RoomHost& to)
-    {
+    static void pass(RoomHost& from, RoomHost& to) {
         for (const auto& bytes : from.takeOutgoing()) {
             FrameReader reader;
             reader.feed(bytes);
             while (auto frame = reader.next()) ASSERT_TRUE(to.onFrame(*frame));
         }
     }
-    void shuttle()
-    {
+    void shuttle() {
         for (int i = 0; i < 3; ++i) {
             pass(owner, joiner);
             pass(joiner, owner);
         }
     }
-    void connect()
-    {
+    void connect() {
         owner.connected();
         joiner.connected();
         shuttle();
     }
 };
 
-TEST_F(RoomPair, EachPlayerLearnsTheOthersNameNationAndRecord)
-{
+TEST_F(RoomPair, EachPlayerLearnsTheOthersNameNationAndRecord) {
     connect();
     const auto toOwner = owner.takeDeliveries();
     ASSERT_EQ(toOwner.size(), 3u);
@@ -82,8 +76,7 @@ TEST_F(RoomPair, EachPlayerLearnsTheOthersNameNationAndRecord)
     EXPECT_EQ(toJoiner[0].first, 5);
 }
 
-TEST_F(RoomPair, AMatchStartsOnlyWhenBothPlayersAskAndTheOwnerPicksTheStageAfterBothIntros)
-{
+TEST_F(RoomPair, AMatchStartsOnlyWhenBothPlayersAskAndTheOwnerPicksTheStageAfterBothIntros) {
     connect();
     owner.takeDeliveries();
     joiner.takeDeliveries();
@@ -108,8 +101,7 @@ TEST_F(RoomPair, AMatchStartsOnlyWhenBothPlayersAskAndTheOwnerPicksTheStageAfter
     EXPECT_EQ(joiner.takeDeliveries(), std::vector<Delivery>{message({'f', 7})});
 }
 
-TEST_F(RoomPair, RaceMessagesReachTheOtherPlayerAsTheirByteMessages)
-{
+TEST_F(RoomPair, RaceMessagesReachTheOtherPlayerAsTheirByteMessages) {
     connect();
     owner.takeDeliveries();
     struct Case {
@@ -117,12 +109,9 @@ TEST_F(RoomPair, RaceMessagesReachTheOtherPlayerAsTheirByteMessages)
         std::vector<std::uint8_t> expected;
     };
     const std::vector<Case> cases = {
-        {code::kOwnCount, 12, {'g', 12}},
-        {code::kOwnCount, 500, {'g', 127}},   // a byte carries at most 127
-        {code::kOwnCount, -4, {'g', 0}},
-        {code::kOwnCompletion, 0, {'l'}},
-        {code::kLeave, 0, {'k'}},
-        {code::kLeave, 33, {'k'}},
+        {code::kOwnCount, 12, {'g', 12}}, {code::kOwnCount, 500, {'g', 127}},  // a byte carries at most 127
+        {code::kOwnCount, -4, {'g', 0}},  {code::kOwnCompletion, 0, {'l'}},
+        {code::kLeave, 0, {'k'}},         {code::kLeave, 33, {'k'}},
     };
     for (const Case& c : cases) {
         joiner.onGameMessage(c.code, c.value, 0);
@@ -136,8 +125,7 @@ TEST_F(RoomPair, RaceMessagesReachTheOtherPlayerAsTheirByteMessages)
     }
 }
 
-TEST_F(RoomPair, ARematchNeedsBothRetriesAndAWaitThatTimedOutAsksNoMore)
-{
+TEST_F(RoomPair, ARematchNeedsBothRetriesAndAWaitThatTimedOutAsksNoMore) {
     connect();
     owner.takeDeliveries();
     joiner.takeDeliveries();
@@ -156,8 +144,7 @@ TEST_F(RoomPair, ARematchNeedsBothRetriesAndAWaitThatTimedOutAsksNoMore)
     EXPECT_EQ(joiner.takeDeliveries(), start);
 }
 
-TEST_F(RoomPair, APlayerWhoVanishesHasDroppedAndLeft)
-{
+TEST_F(RoomPair, APlayerWhoVanishesHasDroppedAndLeft) {
     connect();
     owner.takeDeliveries();
     owner.disconnected();
@@ -167,8 +154,7 @@ TEST_F(RoomPair, APlayerWhoVanishesHasDroppedAndLeft)
     EXPECT_TRUE(owner.takeDeliveries().empty()) << "nobody was there the second time";
 }
 
-TEST(RoomHost, FramesThatBreakTheProtocolAreRefused)
-{
+TEST(RoomHost, FramesThatBreakTheProtocolAreRefused) {
     auto frame = [](FrameType type, std::vector<std::uint8_t> body = {}) { return Frame{type, std::move(body)}; };
     RoomHost joiner{Role::Joiner, {}, nullptr};
     EXPECT_FALSE(joiner.onFrame(frame(FrameType::Count, {3}))) << "nothing before the hello";
@@ -178,7 +164,7 @@ TEST(RoomHost, FramesThatBreakTheProtocolAreRefused)
     joiner.takeDeliveries();
 
     const std::vector<Frame> bad = {
-        frame(FrameType::Hello, {hello.begin() + 3, hello.end()}),   // a second hello
+        frame(FrameType::Hello, {hello.begin() + 3, hello.end()}),  // a second hello
         frame(FrameType::Stage, {0}),
         frame(FrameType::Stage, {128}),
         frame(FrameType::Stage, {}),
@@ -197,8 +183,7 @@ TEST(RoomHost, FramesThatBreakTheProtocolAreRefused)
     EXPECT_FALSE(owner.onFrame(frame(FrameType::Stage, {5}))) << "only the owner picks the stage";
 }
 
-TEST(RoomHost, TheOwnersStagePickIsKeptWithinTheMultiLevels)
-{
+TEST(RoomHost, TheOwnersStagePickIsKeptWithinTheMultiLevels) {
     for (auto [picked, sent] : {std::pair{0, 1}, std::pair{-9, 1}, std::pair{127, 127}, std::pair{400, 127}}) {
         RoomHost owner{Role::Owner, {}, [picked = picked] { return picked; }};
         const auto hello = encodeHello({"x", "fr", 0, 0});

@@ -18,8 +18,7 @@ namespace {
 
 using Kind = Delivery::Kind;
 
-bool hasMessage(const std::vector<Delivery>& deliveries, std::uint8_t opcode)
-{
+bool hasMessage(const std::vector<Delivery>& deliveries, std::uint8_t opcode) {
     for (const auto& d : deliveries) {
         if (d.kind == Kind::Message && !d.bytes.empty() && d.bytes[0] == opcode) return true;
     }
@@ -29,8 +28,7 @@ bool hasMessage(const std::vector<Delivery>& deliveries, std::uint8_t opcode)
 // A raw client socket, for peers that do not follow the protocol.
 struct RawPeer {
     int fd = -1;
-    explicit RawPeer(std::uint16_t port)
-    {
+    explicit RawPeer(std::uint16_t port) {
         fd = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in a{};
         a.sin_family = AF_INET;
@@ -41,17 +39,14 @@ struct RawPeer {
             fd = -1;
         }
     }
-    ~RawPeer()
-    {
+    ~RawPeer() {
         if (fd >= 0) ::close(fd);
     }
-    void send(const std::vector<std::uint8_t>& bytes) const
-    {
+    void send(const std::vector<std::uint8_t>& bytes) const {
         ASSERT_EQ(::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(bytes.size()));
     }
     // True once the other side has closed the connection.
-    bool closedByPeer() const
-    {
+    bool closedByPeer() const {
         std::uint8_t sink[4096];
         for (;;) {
             const ssize_t got = ::recv(fd, sink, sizeof sink, MSG_DONTWAIT);
@@ -68,8 +63,7 @@ struct LinkFixture : ::testing::Test {
     double now = 100.0;
     std::vector<Delivery> toOwner;
 
-    void SetUp() override
-    {
+    void SetUp() override {
         std::string error;
         owner = RoomLink::listen({"127.0.0.1", 0}, error);
         ASSERT_TRUE(owner) << error;
@@ -77,8 +71,7 @@ struct LinkFixture : ::testing::Test {
     }
     // Polls the links until `done` holds, stepping time by a frame each round.
     template <typename Done>
-    bool pollUntil(std::vector<RoomLink*> links, Done done, int rounds = 2000)
-    {
+    bool pollUntil(std::vector<RoomLink*> links, Done done, int rounds = 2000) {
         for (int i = 0; i < rounds; ++i) {
             for (RoomLink* link : links) link->poll(link == owner.get() ? ownerHost : joinerHost, now);
             for (auto& d : ownerHost.takeDeliveries()) toOwner.push_back(std::move(d));
@@ -90,12 +83,12 @@ struct LinkFixture : ::testing::Test {
     }
 };
 
-TEST_F(LinkFixture, AJoinerMeetsTheOwnerAndTheirMessagesCrossTheLink)
-{
+TEST_F(LinkFixture, AJoinerMeetsTheOwnerAndTheirMessagesCrossTheLink) {
     std::string error;
     auto joiner = RoomLink::join({"127.0.0.1", owner->port()}, error);
     ASSERT_TRUE(joiner) << error;
-    ASSERT_TRUE(pollUntil({owner.get(), joiner.get()}, [&] { return ownerHost.peerPresent() && joinerHost.peerPresent(); }));
+    ASSERT_TRUE(
+        pollUntil({owner.get(), joiner.get()}, [&] { return ownerHost.peerPresent() && joinerHost.peerPresent(); }));
     joinerHost.onGameMessage(code::kOwnCount, 9, 0);
     ASSERT_TRUE(pollUntil({owner.get(), joiner.get()}, [&] { return hasMessage(toOwner, 'g'); }));
 
@@ -116,26 +109,26 @@ TEST_F(LinkFixture, AJoinerMeetsTheOwnerAndTheirMessagesCrossTheLink)
     ASSERT_TRUE(pollUntil({owner.get(), again.get()}, [&] { return ownerHost.peerPresent(); }));
 }
 
-TEST_F(LinkFixture, AJoinerKeepsTryingUntilTheRoomOpens)
-{
+TEST_F(LinkFixture, AJoinerKeepsTryingUntilTheRoomOpens) {
     const std::uint16_t port = owner->port();
     owner.reset();
     std::string error;
     auto joiner = RoomLink::join({"127.0.0.1", port}, error);
     ASSERT_TRUE(joiner);
-    ASSERT_FALSE(pollUntil({joiner.get()}, [&] { return joiner->connected(); }, 50));
+    ASSERT_FALSE(pollUntil(
+        {joiner.get()}, [&] { return joiner->connected(); }, 50));
     owner = RoomLink::listen({"127.0.0.1", port}, error);
     ASSERT_TRUE(owner) << error;
-    ASSERT_TRUE(pollUntil({owner.get(), joiner.get()}, [&] { return ownerHost.peerPresent() && joinerHost.peerPresent(); }));
+    ASSERT_TRUE(
+        pollUntil({owner.get(), joiner.get()}, [&] { return ownerHost.peerPresent() && joinerHost.peerPresent(); }));
 }
 
-TEST_F(LinkFixture, MisbehavingPeersAreCutOffAndCountAsGone)
-{
+TEST_F(LinkFixture, MisbehavingPeersAreCutOffAndCountAsGone) {
     const auto hello = encodeHello({"Raw", "us", 0, 0});
     struct Case {
         const char* what;
-        std::vector<std::uint8_t> after;   // sent after a valid hello
-        bool silent;                       // then says nothing at all
+        std::vector<std::uint8_t> after;  // sent after a valid hello
+        bool silent;                      // then says nothing at all
     };
     std::mt19937 random(7);
     std::vector<std::uint8_t> garbage(2000);
@@ -167,8 +160,7 @@ TEST_F(LinkFixture, MisbehavingPeersAreCutOffAndCountAsGone)
     }
 }
 
-TEST_F(LinkFixture, APeerThatNeverReadsIsCutOffOnceItsBacklogIsFull)
-{
+TEST_F(LinkFixture, APeerThatNeverReadsIsCutOffOnceItsBacklogIsFull) {
     LinkLimits small;
     small.maxPendingOutput = 512;
     std::string error;
@@ -190,8 +182,7 @@ TEST_F(LinkFixture, APeerThatNeverReadsIsCutOffOnceItsBacklogIsFull)
     EXPECT_TRUE(cut);
 }
 
-TEST(RoomEndpoint, AddressesAndPortsAreParsedStrictly)
-{
+TEST(RoomEndpoint, AddressesAndPortsAreParsedStrictly) {
     struct Case {
         const char* text;
         bool zeroOk;

@@ -10,18 +10,16 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-std::vector<Frame> readAll(FrameReader& reader)
-{
+std::vector<Frame> readAll(FrameReader& reader) {
     std::vector<Frame> frames;
     while (auto frame = reader.next()) frames.push_back(*frame);
     return frames;
 }
 
-TEST(RoomWire, FramesArriveWholeHoweverTheStreamIsCut)
-{
+TEST(RoomWire, FramesArriveWholeHoweverTheStreamIsCut) {
     Bytes stream;
-    for (const Bytes& frame : {encodeFrame(FrameType::Want), encodeByte(FrameType::Count, 42),
-                               encodeRecord(-3, 70000), encodeHello({"Mina", "kr", 4, 5})}) {
+    for (const Bytes& frame : {encodeFrame(FrameType::Want), encodeByte(FrameType::Count, 42), encodeRecord(-3, 70000),
+                               encodeHello({"Mina", "kr", 4, 5})}) {
         stream.insert(stream.end(), frame.begin(), frame.end());
     }
     for (std::size_t piece : {std::size_t{1}, std::size_t{2}, std::size_t{7}, stream.size()}) {
@@ -47,11 +45,10 @@ TEST(RoomWire, FramesArriveWholeHoweverTheStreamIsCut)
     }
 }
 
-TEST(RoomWire, AnOutOfRangeLengthFailsTheStreamForGood)
-{
+TEST(RoomWire, AnOutOfRangeLengthFailsTheStreamForGood) {
     const std::vector<Bytes> cases = {
-        {0x00, 0x00},                                          // empty frame
-        {0x01, 0x2d, 'W'},                                     // 301 bytes announced
+        {0x00, 0x00},       // empty frame
+        {0x01, 0x2d, 'W'},  // 301 bytes announced
         {0xff, 0xff, 'H'},
     };
     for (const Bytes& bad : cases) {
@@ -66,8 +63,7 @@ TEST(RoomWire, AnOutOfRangeLengthFailsTheStreamForGood)
     }
 }
 
-TEST(RoomWire, HelloKeepsAnyNameBytesWithinItsLimits)
-{
+TEST(RoomWire, HelloKeepsAnyNameBytesWithinItsLimits) {
     const std::string longName(300, '\xF0');
     const auto frame = encodeHello({longName, "abcd", 1, 2});
     FrameReader reader;
@@ -80,8 +76,7 @@ TEST(RoomWire, HelloKeepsAnyNameBytesWithinItsLimits)
     EXPECT_EQ(hello->nation, "abc");
 }
 
-TEST(RoomWire, MisshapenBodiesAreRefused)
-{
+TEST(RoomWire, MisshapenBodiesAreRefused) {
     Bytes hello = encodeHello({"a", "de", 0, 0});
     Bytes body(hello.begin() + 3, hello.end());
     EXPECT_TRUE(decodeHello(body));

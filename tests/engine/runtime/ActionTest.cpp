@@ -16,9 +16,9 @@ class ActionTest : public RuntimeFixture {};
 
 struct TweenCase {
     std::string name;
-    std::function<void(Node*)> prepare;        // start values
-    std::function<Action*()> make;             // a one-second action
-    std::function<float(const Node*)> read;    // the value the action drives
+    std::function<void(Node*)> prepare;      // start values
+    std::function<Action*()> make;           // a one-second action
+    std::function<float(const Node*)> read;  // the value the action drives
     float halfway;
     float end;
 };
@@ -53,17 +53,13 @@ INSTANTIATE_TEST_SUITE_P(
         TweenCase{"MoveToY", [](Node* n) { n->setPosition(10, 20); },
                   [] { return MoveTo::create(1.0f, Vec2(110.3f, -40.7f)); },
                   [](const Node* n) { return n->getPosition().y; }, -10.35f, -40.7f},
-        TweenCase{"MoveBy", [](Node* n) { n->setPosition(10, 20); },
-                  [] { return MoveBy::create(1.0f, Vec2(0, 100)); },
+        TweenCase{"MoveBy", [](Node* n) { n->setPosition(10, 20); }, [] { return MoveBy::create(1.0f, Vec2(0, 100)); },
                   [](const Node* n) { return n->getPosition().y; }, 70.0f, 120.0f},
-        TweenCase{"ScaleToUniformX", [](Node* n) { n->setScale(1.0f); },
-                  [] { return ScaleTo::create(1.0f, 0.3f); }, [](const Node* n) { return n->getScaleX(); },
-                  0.65f, 0.3f},
-        TweenCase{"ScaleToUniformY", [](Node* n) { n->setScale(1.0f); },
-                  [] { return ScaleTo::create(1.0f, 0.3f); }, [](const Node* n) { return n->getScaleY(); },
-                  0.65f, 0.3f},
-        TweenCase{"ScaleToXY", [](Node* n) { n->setScale(2.0f); },
-                  [] { return ScaleTo::create(1.0f, 1.0f, 3.0f); },
+        TweenCase{"ScaleToUniformX", [](Node* n) { n->setScale(1.0f); }, [] { return ScaleTo::create(1.0f, 0.3f); },
+                  [](const Node* n) { return n->getScaleX(); }, 0.65f, 0.3f},
+        TweenCase{"ScaleToUniformY", [](Node* n) { n->setScale(1.0f); }, [] { return ScaleTo::create(1.0f, 0.3f); },
+                  [](const Node* n) { return n->getScaleY(); }, 0.65f, 0.3f},
+        TweenCase{"ScaleToXY", [](Node* n) { n->setScale(2.0f); }, [] { return ScaleTo::create(1.0f, 1.0f, 3.0f); },
                   [](const Node* n) { return n->getScaleY(); }, 2.5f, 3.0f},
         TweenCase{"FadeOut", [](Node* n) { n->setOpacity(200); }, [] { return FadeOut::create(1.0f); },
                   [](const Node* n) { return float(n->getOpacity()); }, 100.0f, 0.0f},
@@ -108,8 +104,8 @@ TEST_F(ActionTest, SequenceOfCallFuncsRunsEachOnceInOrderInTheFirstFrame) {
 TEST_F(ActionTest, SequenceFromVectorSkipsNullEntries) {
     Node* node = addNode();
     int calls = 0;
-    Sequence* sequence = Sequence::create(std::vector<FiniteTimeAction*>{
-        nullptr, CallFunc::create([&] { ++calls; }), nullptr, MoveBy::create(0.5f, Vec2(10, 0))});
+    Sequence* sequence = Sequence::create(std::vector<FiniteTimeAction*>{nullptr, CallFunc::create([&] { ++calls; }),
+                                                                         nullptr, MoveBy::create(0.5f, Vec2(10, 0))});
     EXPECT_EQ(sequence->getActionCount(), 2u);
     EXPECT_FLOAT_EQ(sequence->getDuration(), 0.5f);
     node->runAction(sequence);
@@ -267,9 +263,9 @@ TEST_F(ActionTest, CallFuncMayDestroyItsOwnTargetMidSequence) {
 TEST_F(ActionTest, CallFuncNMayStopAllActionsOfItsTarget) {
     Node* node = addNode();
     int later = 0;
-    node->runAction(RepeatForever::create(Sequence::create(
-        DelayTime::create(0.1f), CallFuncN::create([](Node* target) { target->stopAllActions(); }),
-        CallFunc::create([&] { ++later; }))));
+    node->runAction(RepeatForever::create(
+        Sequence::create(DelayTime::create(0.1f), CallFuncN::create([](Node* target) { target->stopAllActions(); }),
+                         CallFunc::create([&] { ++later; }))));
     node->runAction(MoveBy::create(1.0f, Vec2(60, 0)));
     runFrames(60);
     EXPECT_EQ(later, 0);

@@ -164,37 +164,36 @@ TEST_P(ExcludedNodeTest, ListenerGetsNothing) {
     EXPECT_THAT(takeLog(), IsEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Nodes, ExcludedNodeTest,
-    ::testing::Values(
-        ExclusionCase{"Invisible",
-                      [](EventDispatcherTest& t) {
-                          Node* node = t.addNode();
-                          node->setVisible(false);
-                          return node;
-                      }},
-        ExclusionCase{"UnderAnInvisibleAncestor",
-                      [](EventDispatcherTest& t) {
-                          Node* parent = t.addNode();
-                          parent->setVisible(false);
-                          return t.addNode(0, t.addNode(0, parent));
-                      }},
-        ExclusionCase{"NotInTheRunningScene",
-                      [](EventDispatcherTest& t) {
-                          Node* orphan = Node::create();
-                          t.keep.push_back(orphan);
-                          return orphan;
-                      }},
-        ExclusionCase{"InAnotherScene",
-                      [](EventDispatcherTest& t) {
-                          Scene* other = Scene::create();
-                          t.keep.push_back(other);
-                          Node* node = Node::create();
-                          other->addChild(node);
-                          return node;
-                      }},
-        ExclusionCase{"Paused", [](EventDispatcherTest& t) { return t.addNode(); }, true}),
-    [](const ::testing::TestParamInfo<ExclusionCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Nodes, ExcludedNodeTest,
+                         ::testing::Values(ExclusionCase{"Invisible",
+                                                         [](EventDispatcherTest& t) {
+                                                             Node* node = t.addNode();
+                                                             node->setVisible(false);
+                                                             return node;
+                                                         }},
+                                           ExclusionCase{"UnderAnInvisibleAncestor",
+                                                         [](EventDispatcherTest& t) {
+                                                             Node* parent = t.addNode();
+                                                             parent->setVisible(false);
+                                                             return t.addNode(0, t.addNode(0, parent));
+                                                         }},
+                                           ExclusionCase{"NotInTheRunningScene",
+                                                         [](EventDispatcherTest& t) {
+                                                             Node* orphan = Node::create();
+                                                             t.keep.push_back(orphan);
+                                                             return orphan;
+                                                         }},
+                                           ExclusionCase{"InAnotherScene",
+                                                         [](EventDispatcherTest& t) {
+                                                             Scene* other = Scene::create();
+                                                             t.keep.push_back(other);
+                                                             Node* node = Node::create();
+                                                             other->addChild(node);
+                                                             return node;
+                                                         }},
+                                           ExclusionCase{"Paused", [](EventDispatcherTest& t) { return t.addNode(); },
+                                                         true}),
+                         [](const ::testing::TestParamInfo<ExclusionCase>& info) { return info.param.name; });
 
 TEST_F(EventDispatcherTest, ResumedAndDisabledListeners) {
     Node* node = addNode();
@@ -239,19 +238,15 @@ TEST_P(ClaimTest, OnlyClaimersFollowTheirTouch) {
 
 INSTANTIATE_TEST_SUITE_P(
     Layers, ClaimTest,
-    ::testing::Values(ClaimCase{"TopSwallows", true, true, true, {"top:began", "top:moved", "top:ended"}},
-                      ClaimCase{"TopClaimsWithoutSwallowing",
-                                true,
-                                false,
-                                true,
-                                {"top:began", "bottom:began", "top:moved", "bottom:moved", "top:ended",
-                                 "bottom:ended"}},
-                      ClaimCase{"TopDeclines",
-                                false,
-                                true,
-                                true,
-                                {"top:began", "bottom:began", "bottom:moved", "bottom:ended"}},
-                      ClaimCase{"NobodyClaims", false, true, false, {"top:began", "bottom:began"}}),
+    ::testing::Values(
+        ClaimCase{"TopSwallows", true, true, true, {"top:began", "top:moved", "top:ended"}},
+        ClaimCase{"TopClaimsWithoutSwallowing",
+                  true,
+                  false,
+                  true,
+                  {"top:began", "bottom:began", "top:moved", "bottom:moved", "top:ended", "bottom:ended"}},
+        ClaimCase{"TopDeclines", false, true, true, {"top:began", "bottom:began", "bottom:moved", "bottom:ended"}},
+        ClaimCase{"NobodyClaims", false, true, false, {"top:began", "bottom:began"}}),
     [](const ::testing::TestParamInfo<ClaimCase>& info) { return info.param.name; });
 
 TEST_F(EventDispatcherTest, TouchKeepsStartPreviousAndCurrentLocation) {
@@ -259,8 +254,7 @@ TEST_F(EventDispatcherTest, TouchKeepsStartPreviousAndCurrentLocation) {
     auto* listener = EventListenerTouchOneByOne::create();
     const auto record = [&](Touch* t) {
         seen.push_back(std::to_string(t->getId()) + " " + std::to_string(int(t->getStartLocation().x)) + " " +
-                       std::to_string(int(t->getPreviousLocation().x)) + " " +
-                       std::to_string(int(t->getLocation().x)));
+                       std::to_string(int(t->getPreviousLocation().x)) + " " + std::to_string(int(t->getLocation().x)));
     };
     listener->onTouchBegan = [&](Touch* t, Event* e) {
         EXPECT_EQ(e->getType(), Event::Type::Touch);
@@ -288,10 +282,10 @@ TEST_F(EventDispatcherTest, SimultaneousTouchesGoToTheirOwnClaimers) {
     };
     dispatcher()->addEventListenerWithSceneGraphPriority(leftListener, left);
     dispatcher()->addEventListenerWithSceneGraphPriority(touchListener("right"), right);
-    dispatcher()->dispatchTouchBegan(1, {50, 0});   // right is on top and takes everything...
+    dispatcher()->dispatchTouchBegan(1, {50, 0});  // right is on top and takes everything...
     dispatcher()->dispatchTouchEnded(1, {50, 0});
     takeLog();
-    right->setVisible(false);                       // ...until it hides
+    right->setVisible(false);  // ...until it hides
     dispatcher()->dispatchTouchBegan(1, {50, 0});
     right->setVisible(true);
     dispatcher()->dispatchTouchBegan(2, {150, 0});
@@ -599,8 +593,8 @@ TEST_F(EventDispatcherTest, LayersSetUpOffStageTakeInputOnceTheyEnter) {
     tap(1, {50, 50});    // beside it: the screen below gets it
     screen->stopsKeys = true;
     dispatcher()->dispatchKey(KeyCode::ESCAPE, false);
-    EXPECT_THAT(takeLog(), ElementsAre("popup:claims", "popup:ended", "popup:declines", "screen:claims",
-                                       "screen:ended", "popup:ESCAPE", "screen:ESCAPE"));
+    EXPECT_THAT(takeLog(), ElementsAre("popup:claims", "popup:ended", "popup:declines", "screen:claims", "screen:ended",
+                                       "popup:ESCAPE", "screen:ESCAPE"));
 
     popup->removeFromParent();
     dispatcher()->dispatchKey(KeyCode::BACK, false);
@@ -622,12 +616,12 @@ TEST_F(EventDispatcherTest, AFixedPriorityListenerGoesWithItsOwner) {
         EXPECT_EQ(log, (std::vector<std::string>{"owned:released:BACK"}));
 
         if (destroy) {
-            owner->removeFromParentAndCleanup(false);   // no clean-up: it still listens...
+            owner->removeFromParentAndCleanup(false);  // no clean-up: it still listens...
             EXPECT_EQ(dispatcher()->getListenerCount(), before + 1);
-            owner = nullptr;                             // ...until it is destroyed
+            owner = nullptr;  // ...until it is destroyed
             AutoreleasePool::getInstance().clear();
         } else {
-            owner->removeFromParent();   // cleans up
+            owner->removeFromParent();  // cleans up
         }
         EXPECT_EQ(dispatcher()->getListenerCount(), before) << destroy;
         dispatcher()->dispatchKey(KeyCode::BACK, false);
@@ -636,7 +630,7 @@ TEST_F(EventDispatcherTest, AFixedPriorityListenerGoesWithItsOwner) {
 }
 
 TEST_F(EventDispatcherTest, AnOwnedFixedPriorityListenerIsNotPausedWithItsOwner) {
-    RefPtr<Node> owner = Node::create();   // never on stage
+    RefPtr<Node> owner = Node::create();  // never on stage
     dispatcher()->addEventListenerWithFixedPriority(keyListener("owned"), -1, owner.get());
     dispatcher()->pauseEventListenersForTarget(owner.get());
     dispatcher()->dispatchKey(KeyCode::BACK, false);

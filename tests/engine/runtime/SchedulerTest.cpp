@@ -41,14 +41,19 @@ TEST_F(SchedulerTest, UpdatesRunByPriorityThenInOrderOfScheduling) {
     Node* b = addNode();
     Node* c = addNode();
     Node* d = addNode();
-    scheduler()->scheduleUpdate(a, [&](float) { order += "a"; }, 5);
-    scheduler()->scheduleUpdate(b, [&](float) { order += "b"; }, 0);
-    scheduler()->scheduleUpdate(c, [&](float) { order += "c"; }, -1);
-    scheduler()->scheduleUpdate(d, [&](float) { order += "d"; }, 0);
+    scheduler()->scheduleUpdate(
+        a, [&](float) { order += "a"; }, 5);
+    scheduler()->scheduleUpdate(
+        b, [&](float) { order += "b"; }, 0);
+    scheduler()->scheduleUpdate(
+        c, [&](float) { order += "c"; }, -1);
+    scheduler()->scheduleUpdate(
+        d, [&](float) { order += "d"; }, 0);
     runFrames(1);
     EXPECT_EQ(order, "cbda");
     order.clear();
-    scheduler()->scheduleUpdate(b, [&](float) { order += "B"; }, 10);  // replaces and moves
+    scheduler()->scheduleUpdate(
+        b, [&](float) { order += "B"; }, 10);  // replaces and moves
     runFrames(1);
     EXPECT_EQ(order, "cdaB");
 }
@@ -74,10 +79,12 @@ TEST_P(TimerTest, FiresAtTheRightFramesWithTheTimeSinceItsLastCall) {
     std::vector<int> fired;
     std::vector<float> given;
     int frame = 0;
-    node->schedule([&](float elapsed) {
-        fired.push_back(frame);
-        given.push_back(elapsed);
-    }, c.interval, c.repeat, c.delay, "timer");
+    node->schedule(
+        [&](float elapsed) {
+            fired.push_back(frame);
+            given.push_back(elapsed);
+        },
+        c.interval, c.repeat, c.delay, "timer");
     for (frame = 1; frame <= c.frames; ++frame) runFrames(1, c.dt);
     EXPECT_EQ(fired, c.fireFrames);
     ASSERT_EQ(given.size(), c.elapsedGiven.size());
@@ -92,17 +99,23 @@ constexpr unsigned kForever = Scheduler::kRepeatForever;
 
 INSTANTIATE_TEST_SUITE_P(
     Timers, TimerTest,
-    ::testing::Values(
-        TimerCase{"EverySecondForEver", 1.0f, kForever, 0.0f, kFrame, 185, {60, 120, 180}, {1, 1, 1}},
-        TimerCase{"HalfSecondThreeTimes", 0.5f, 2, 0.0f, kFrame, 200, {30, 60, 90}, {0.5f, 0.5f, 0.5f}},
-        TimerCase{"DelayThenInterval", 1.0f, 2, 0.5f, kFrame, 200, {30, 90, 150}, {0.5f, 1, 1}},
-        TimerCase{"OnceAfterDelay", 0.0f, 0, 2.0f, kFrame, 200, {120}, {2.0f}},
-        TimerCase{"EveryFrame", 0.0f, kForever, 0.0f, 0.02f, 3, {1, 2, 3}, {0.02f, 0.02f, 0.02f}},
-        TimerCase{"EveryFrameAfterDelay", 0.0f, 2, 0.05f, 0.02f, 6, {3, 4, 5}, {0.06f, 0.02f, 0.02f}},
-        TimerCase{"LongFrameFiresOncePerElapsedInterval", 1.0f, kForever, 0.0f, 3.5f, 2, {1, 1, 1, 2, 2, 2, 2},
-                  {1, 1, 1, 1, 1, 1, 1}},
-        TimerCase{"LongFrameStopsAtTheRepeatCount", 1.0f, 1, 0.0f, 5.0f, 2, {1, 1}, {1, 1}},
-        TimerCase{"LongFrameCoversDelayAndIntervals", 1.0f, kForever, 0.5f, 2.6f, 1, {1, 1, 1}, {0.5f, 1, 1}}),
+    ::testing::Values(TimerCase{"EverySecondForEver", 1.0f, kForever, 0.0f, kFrame, 185, {60, 120, 180}, {1, 1, 1}},
+                      TimerCase{"HalfSecondThreeTimes", 0.5f, 2, 0.0f, kFrame, 200, {30, 60, 90}, {0.5f, 0.5f, 0.5f}},
+                      TimerCase{"DelayThenInterval", 1.0f, 2, 0.5f, kFrame, 200, {30, 90, 150}, {0.5f, 1, 1}},
+                      TimerCase{"OnceAfterDelay", 0.0f, 0, 2.0f, kFrame, 200, {120}, {2.0f}},
+                      TimerCase{"EveryFrame", 0.0f, kForever, 0.0f, 0.02f, 3, {1, 2, 3}, {0.02f, 0.02f, 0.02f}},
+                      TimerCase{"EveryFrameAfterDelay", 0.0f, 2, 0.05f, 0.02f, 6, {3, 4, 5}, {0.06f, 0.02f, 0.02f}},
+                      TimerCase{"LongFrameFiresOncePerElapsedInterval",
+                                1.0f,
+                                kForever,
+                                0.0f,
+                                3.5f,
+                                2,
+                                {1, 1, 1, 2, 2, 2, 2},
+                                {1, 1, 1, 1, 1, 1, 1}},
+                      TimerCase{"LongFrameStopsAtTheRepeatCount", 1.0f, 1, 0.0f, 5.0f, 2, {1, 1}, {1, 1}},
+                      TimerCase{
+                          "LongFrameCoversDelayAndIntervals", 1.0f, kForever, 0.5f, 2.6f, 1, {1, 1, 1}, {0.5f, 1, 1}}),
     [](const ::testing::TestParamInfo<TimerCase>& info) { return info.param.name; });
 
 TEST_F(SchedulerTest, ScheduleOnceFiresOnceAndMayScheduleItsKeyAgain) {
@@ -122,12 +135,14 @@ TEST_F(SchedulerTest, CallbackMayUnscheduleItselfAndOthersOfTheSameFrame) {
     Node* node = addNode();
     int selfCalls = 0;
     int otherCalls = 0;
-    node->schedule([&](float) {
-        if (++selfCalls == 2) {
-            node->unschedule("self");
-            node->unschedule("other");
-        }
-    }, 0.0f, "self");
+    node->schedule(
+        [&](float) {
+            if (++selfCalls == 2) {
+                node->unschedule("self");
+                node->unschedule("other");
+            }
+        },
+        0.0f, "self");
     node->schedule([&](float) { ++otherCalls; }, 0.0f, "other");
     runFrames(5);
     EXPECT_EQ(selfCalls, 2);
@@ -138,9 +153,11 @@ TEST_F(SchedulerTest, CallbackMayUnscheduleItselfAndOthersOfTheSameFrame) {
 TEST_F(SchedulerTest, UnscheduleInsideCatchUpStopsFurtherFiringsOfThatFrame) {
     Node* node = addNode();
     int calls = 0;
-    node->schedule([&](float) {
-        if (++calls == 2) node->unschedule("tick");
-    }, 1.0f, "tick");
+    node->schedule(
+        [&](float) {
+            if (++calls == 2) node->unschedule("tick");
+        },
+        1.0f, "tick");
     runFrames(1, 10.0f);
     EXPECT_EQ(calls, 2);
 }
@@ -184,7 +201,8 @@ TEST_F(SchedulerTest, PauseStateIsKeptWhileTheTargetHasNothingScheduled) {
     Node* node = addNode();
     int calls = 0;
     scheduler()->pauseTarget(node);
-    scheduler()->schedule(node, "k", [&](float) { ++calls; }, 0.0f, Scheduler::kRepeatForever, 0.0f, false);
+    scheduler()->schedule(
+        node, "k", [&](float) { ++calls; }, 0.0f, Scheduler::kRepeatForever, 0.0f, false);
     runFrames(3);
     EXPECT_EQ(calls, 0);
     EXPECT_TRUE(scheduler()->isTargetPaused(node));
@@ -213,13 +231,16 @@ TEST_F(SchedulerTest, CallbackMayDestroyItsOwnNodeAndAnotherNodeDueLaterInTheFra
     runFrames(1);  // the pool lets go: the scene holds the only references now
     int secondCalls = 0;
     int survivorCalls = 0;
-    first->schedule([&](float) {
-        second->removeFromParent();
-        first->removeFromParent();
-    }, 0.0f, "destroyer");
+    first->schedule(
+        [&](float) {
+            second->removeFromParent();
+            first->removeFromParent();
+        },
+        0.0f, "destroyer");
     first->schedule([&](float) { FAIL() << "destroyed node's timer ran"; }, 0.0f, "afterwards");
     second->scheduleOnce([&](float) { ++secondCalls; }, 0.0f, "victim");
-    scheduler()->scheduleUpdate(survivor, [&](float) { ++survivorCalls; }, 1);
+    scheduler()->scheduleUpdate(
+        survivor, [&](float) { ++survivorCalls; }, 1);
     survivor->schedule([&](float) { ++survivorCalls; }, 0.0f, "survivor");
     runFrames(3);
     EXPECT_EQ(secondCalls, 0);
@@ -230,10 +251,14 @@ TEST_F(SchedulerTest, CallbackMayDestroyItsOwnNodeAndAnotherNodeDueLaterInTheFra
 TEST_F(SchedulerTest, UpdateMayReplaceItselfWhileRunning) {
     Node* node = addNode();
     std::string log;
-    scheduler()->scheduleUpdate(node, [&](float) {
-        log += "1";
-        scheduler()->scheduleUpdate(node, [&](float) { log += "2"; }, 0);
-    }, 0);
+    scheduler()->scheduleUpdate(
+        node,
+        [&](float) {
+            log += "1";
+            scheduler()->scheduleUpdate(
+                node, [&](float) { log += "2"; }, 0);
+        },
+        0);
     runFrames(3);
     EXPECT_EQ(log, "122");
 }

@@ -20,8 +20,7 @@ struct Plain {
 };
 
 int made = 0;
-Counted* makeCounted()
-{
+Counted* makeCounted() {
     ++made;
     return new Counted();
 }
@@ -29,15 +28,13 @@ Counted* makeCounted()
 class SingletonTest : public testing::Test {
 protected:
     void SetUp() override { made = 0; }
-    void TearDown() override
-    {
+    void TearDown() override {
         engine::Singleton<Counted>::reset();
         engine::Singleton<Plain>::reset();
     }
 };
 
-TEST_F(SingletonTest, MadeOnceOnFirstUse)
-{
+TEST_F(SingletonTest, MadeOnceOnFirstUse) {
     EXPECT_EQ(engine::Singleton<Counted>::peek(), nullptr);
     Counted* first = engine::Singleton<Counted>::get(makeCounted);
     EXPECT_EQ(engine::Singleton<Counted>::get(makeCounted), first);
@@ -47,21 +44,19 @@ TEST_F(SingletonTest, MadeOnceOnFirstUse)
     EXPECT_EQ(first->getReferenceCount(), 1u);
 }
 
-TEST_F(SingletonTest, ResetMakesTheNextUseAFreshInstance)
-{
+TEST_F(SingletonTest, ResetMakesTheNextUseAFreshInstance) {
     const int before = Counted::alive;
     engine::Singleton<Counted>::get(makeCounted)->field = 99;
     engine::Singleton<Plain>::get([] { return new Plain(); })->field = 42;
     engine::Singleton<Counted>::reset();
     engine::Singleton<Plain>::reset();
-    EXPECT_EQ(Counted::alive, before);   // the old one is gone
+    EXPECT_EQ(Counted::alive, before);  // the old one is gone
     EXPECT_EQ(engine::Singleton<Counted>::get(makeCounted)->field, 7);
     EXPECT_EQ(engine::Singleton<Plain>::get([] { return new Plain(); })->field, 3);
     EXPECT_EQ(made, 2);
 }
 
-TEST_F(SingletonTest, AnotherOwnerKeepsTheOldInstanceAliveAcrossAReset)
-{
+TEST_F(SingletonTest, AnotherOwnerKeepsTheOldInstanceAliveAcrossAReset) {
     const int before = Counted::alive;
     engine::RefPtr<Counted> owner = engine::Singleton<Counted>::get(makeCounted);
     engine::Singleton<Counted>::reset();
@@ -69,7 +64,7 @@ TEST_F(SingletonTest, AnotherOwnerKeepsTheOldInstanceAliveAcrossAReset)
     EXPECT_EQ(owner->field, 7);
     EXPECT_NE(engine::Singleton<Counted>::get(makeCounted), owner.get());
     owner = nullptr;
-    EXPECT_EQ(Counted::alive, before + 1);   // only the new one
+    EXPECT_EQ(Counted::alive, before + 1);  // only the new one
 }
 
 }  // namespace

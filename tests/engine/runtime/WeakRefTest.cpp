@@ -7,21 +7,19 @@
 
 namespace {
 
-TEST(WeakRefTest, ReadsTheObjectWhileItLivesAndNullAfter)
-{
+TEST(WeakRefTest, ReadsTheObjectWhileItLivesAndNullAfter) {
     engine::Node* node = new engine::Node();
     const engine::WeakRef<engine::Node> weak(node);
     const engine::WeakRef<engine::Node> second(node);
     EXPECT_EQ(weak.get(), node);
-    EXPECT_EQ(node->getReferenceCount(), 1u);   // not kept
+    EXPECT_EQ(node->getReferenceCount(), 1u);  // not kept
     node->release();
     EXPECT_EQ(weak.get(), nullptr);
     EXPECT_EQ(second.get(), nullptr);
     EXPECT_FALSE(weak);
 }
 
-TEST(WeakRefTest, AnEmptyReferenceReadsNull)
-{
+TEST(WeakRefTest, AnEmptyReferenceReadsNull) {
     EXPECT_EQ(engine::WeakRef<engine::Node>().get(), nullptr);
     EXPECT_EQ(engine::WeakRef<engine::Node>(nullptr).get(), nullptr);
 }

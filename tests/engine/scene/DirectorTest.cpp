@@ -97,8 +97,8 @@ TEST_F(DirectorTest, ReplaceSceneTakesEffectInTheNextFrame) {
     EXPECT_FALSE(first->isRunning());
     EXPECT_EQ(second->enters, 1);
     EXPECT_EQ(second->enterFinished, 1);
-    EXPECT_EQ(ticks, 1);               // ran in that frame before the switch
-    EXPECT_FALSE(first->marker->isScheduled("tick"));   // cleaned up
+    EXPECT_EQ(ticks, 1);                               // ran in that frame before the switch
+    EXPECT_FALSE(first->marker->isScheduled("tick"));  // cleaned up
     first.reset();
     EXPECT_EQ(oldDeaths, 1);
     runFrames(2);
@@ -110,7 +110,7 @@ TEST_F(DirectorTest, StoppedAnimationRunsNothingUntilStartedAgain) {
     scene()->addChild(node);
     int ticks = 0;
     node->schedule([&ticks](float) { ++ticks; }, 0.0f, "tick");
-    Node* pending = Node::create();   // autoreleased, not added
+    Node* pending = Node::create();  // autoreleased, not added
     RefPtr<Node> watch(pending);
 
     director()->stopAnimation();
@@ -130,13 +130,12 @@ TEST_F(DirectorTest, StoppedAnimationRunsNothingUntilStartedAgain) {
 TEST_F(DirectorTest, FinishedHttpRequestsAreDeliveredByTheFrameLoop) {
     // Nothing listens on port 1 of this machine: the request fails at once, for real.
     int deliveries = 0;
-    HttpClient::getInstance().get("http://127.0.0.1:1/catalogue.json",
-                                  [&deliveries](const HttpResponse& response) {
-                                      ++deliveries;
-                                      EXPECT_FALSE(response.succeeded);
-                                  });
+    HttpClient::getInstance().get("http://127.0.0.1:1/catalogue.json", [&deliveries](const HttpResponse& response) {
+        ++deliveries;
+        EXPECT_FALSE(response.succeeded);
+    });
     HttpClient::getInstance().waitIdle();
-    EXPECT_EQ(deliveries, 0);   // finished, but only a frame hands it over
+    EXPECT_EQ(deliveries, 0);  // finished, but only a frame hands it over
     director()->stopAnimation();
     runFrames(1);
     EXPECT_EQ(deliveries, 0);
@@ -172,7 +171,7 @@ TEST_F(DirectorTest, FadeTransitionFadesOutThenInAndThenRunsTheNewScene) {
     EXPECT_EQ(newScene->enterFinished, 0);
 
     // A quarter in: the old scene half covered by black.
-    runFrames(8);   // progress 8/30 ~ 0.27
+    runFrames(8);  // progress 8/30 ~ 0.27
     {
         const DrawList list = draw();
         ASSERT_EQ(list.quads().size(), 1u);
@@ -184,7 +183,7 @@ TEST_F(DirectorTest, FadeTransitionFadesOutThenInAndThenRunsTheNewScene) {
         EXPECT_EQ(overlay->rect, Rect(0, 0, 480, 800));
     }
     // Past the middle: the new scene coming out of black.
-    runFrames(12);   // progress 20/30
+    runFrames(12);  // progress 20/30
     {
         const DrawList list = draw();
         ASSERT_EQ(list.quads().size(), 1u);
@@ -193,13 +192,13 @@ TEST_F(DirectorTest, FadeTransitionFadesOutThenInAndThenRunsTheNewScene) {
     }
     EXPECT_NEAR(fade->getProgress(), 20.0f / 30.0f, 1e-3f);
 
-    runFrames(10);   // 30 frames = 0.5 s
+    runFrames(10);  // 30 frames = 0.5 s
     EXPECT_EQ(director()->getRunningScene(), newScene);
     EXPECT_EQ(newScene->enters, 1);
     EXPECT_EQ(newScene->enterFinished, 1);
     EXPECT_EQ(oldScene->exits, 1);
     EXPECT_FALSE(oldScene->isRunning());
-    EXPECT_EQ(oldScene->getReferenceCount(), 1u);   // only the test holds it now
+    EXPECT_EQ(oldScene->getReferenceCount(), 1u);  // only the test holds it now
     oldScene.reset();
     EXPECT_EQ(oldDeaths, 1);
     const DrawList after = draw();

@@ -26,7 +26,8 @@ std::vector<std::uint8_t> fileBytes(const std::string& path) {
 std::string corpusFile(const std::string& name) { return std::string(IMAGE_CORPUS_DIR) + "/" + name; }
 
 void putBigEndian(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i) bytes[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (24 - 8 * i));
+    for (int i = 0; i < 4; ++i)
+        bytes[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (24 - 8 * i));
 }
 
 TEST(ImageDecode, ShippedFormatsDecode) {

@@ -58,7 +58,7 @@ TEST_F(LabelTest, WidthWrapsTheTextAndTheHeightFollows) {
         ASSERT_EQ(line.runs.size(), 1u);
         rejoined += (rejoined.empty() ? "" : " ") + line.runs[0].text;
     }
-    EXPECT_EQ(rejoined, text);   // broken at spaces only
+    EXPECT_EQ(rejoined, text);  // broken at spaces only
 
     // setDimensions(width, 0) on an existing label: the same.
     oneLine->setDimensions(200, 0);
@@ -85,7 +85,7 @@ TEST_F(LabelTest, WordLongerThanTheWidthIsBrokenBetweenCharacters) {
 struct ScriptCase {
     const char* script;
     const char* text;
-    bool needsFallback;   // not covered by the Latin system font
+    bool needsFallback;  // not covered by the Latin system font
 };
 
 // Every character of every run is provided by the run's font.
@@ -97,8 +97,8 @@ void expectAllGlyphsFound(const Label& label) {
             ASSERT_NE(face, nullptr) << run.font.path;
             for (char32_t cp : decodeUtf8(run.text)) {
                 if (cp == U' ') continue;
-                EXPECT_TRUE(face->hasGlyph(cp)) << "U+" << std::hex << static_cast<unsigned>(cp) << " in "
-                                                << run.font.path;
+                EXPECT_TRUE(face->hasGlyph(cp))
+                    << "U+" << std::hex << static_cast<unsigned>(cp) << " in " << run.font.path;
             }
         }
     }
@@ -106,12 +106,9 @@ void expectAllGlyphsFound(const Label& label) {
 
 TEST_F(LabelTest, FallbackFindsAFontForEveryScript) {
     const ScriptCase cases[] = {
-        {"Korean", "안녕하세요 스도쿠", true},
-        {"Japanese", "こんにちは、数独", true},
-        {"Chinese", "你好，数独游戏", true},
-        {"Thai", "สวัสดีครับ", true},
-        {"Hindi", "नमस्ते दुनिया", true},
-        {"Arabic", "مرحبا بالعالم", true},
+        {"Korean", "안녕하세요 스도쿠", true}, {"Japanese", "こんにちは、数独", true},
+        {"Chinese", "你好，数独游戏", true},   {"Thai", "สวัสดีครับ", true},
+        {"Hindi", "नमस्ते दुनिया", true},         {"Arabic", "مرحبا بالعالم", true},
         {"Russian", "Привет, мир", false},
     };
     for (const ScriptCase& c : cases) {

@@ -31,7 +31,7 @@ TEST_F(LayerTest, KeyboardEnabledLayerGetsPressAndRelease) {
     KeyLayer* layer = createAutoreleased<KeyLayer>();
     layer->setKeyboardEnabled(true);
     EXPECT_TRUE(layer->isKeyboardEnabled());
-    dispatcher()->dispatchKey(KeyCode::BACK, true);   // not on stage yet
+    dispatcher()->dispatchKey(KeyCode::BACK, true);  // not on stage yet
     EXPECT_TRUE(layer->keys.empty());
 
     scene()->addChild(layer);

@@ -32,7 +32,7 @@ protected:
             ++activations_;
             lastSender_ = sender;
         });
-        item_->setPosition(240, 100);   // box 190..290 x 80..120
+        item_->setPosition(240, 100);  // box 190..290 x 80..120
         menu_ = Menu::create(item_);
         layer_->addChild(menu_, 6);
     }
@@ -56,9 +56,12 @@ TEST_F(MenuTest, MenuAtTheOriginCoveringTheDesignArea) {
 }
 
 TEST_F(MenuTest, HitTestFindsVisibleEnabledItemsUnderThePoint) {
-    struct Probe { Vec2 point; bool hit; };
-    const Probe probes[] = {{{240, 100}, true}, {{190, 80}, true}, {{290, 120}, true},
-                            {{189, 100}, false}, {{240, 121}, false}};
+    struct Probe {
+        Vec2 point;
+        bool hit;
+    };
+    const Probe probes[] = {
+        {{240, 100}, true}, {{190, 80}, true}, {{290, 120}, true}, {{189, 100}, false}, {{240, 121}, false}};
     for (const Probe& p : probes) {
         SCOPED_TRACE(::testing::Message() << p.point.x << "," << p.point.y);
         EXPECT_EQ(menu_->getItemForLocation(p.point) == item_, p.hit);
@@ -82,7 +85,7 @@ TEST_F(MenuTest, TapOnAnItemGoesToTheMenuBeforeTheLayerBelow) {
     tap({240, 100}, {245, 105});
     EXPECT_EQ(activations_, 1);
     EXPECT_EQ(lastSender_, item_);
-    EXPECT_EQ(layer_->began, 0);   // claimed and swallowed by the menu
+    EXPECT_EQ(layer_->began, 0);  // claimed and swallowed by the menu
 
     tap({20, 20}, {20, 20});
     EXPECT_EQ(activations_, 1);

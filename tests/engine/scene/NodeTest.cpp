@@ -80,9 +80,12 @@ TEST_F(NodeTest, HitTestInAScaledLayerUsesTheTouchConvertedToLayerSpace) {
     button->setPosition(50, 50);
     layer->addChild(button);
 
-    struct Probe { Vec2 world; bool hit; };
-    const Probe probes[] = {{{100, 100}, true}, {{80, 80}, true}, {{120, 120}, true},
-                            {{125, 100}, false}, {{79, 100}, false}};
+    struct Probe {
+        Vec2 world;
+        bool hit;
+    };
+    const Probe probes[] = {
+        {{100, 100}, true}, {{80, 80}, true}, {{120, 120}, true}, {{125, 100}, false}, {{79, 100}, false}};
     for (const Probe& p : probes) {
         SCOPED_TRACE(::testing::Message() << p.world.x << "," << p.world.y);
         EXPECT_EQ(button->getBoundingBox().containsPoint(layer->convertToNodeSpace(p.world)), p.hit);
@@ -269,7 +272,7 @@ TEST_F(NodeTest, ActionsAndUpdatesRunOnlyWhileTheNodeIsRunning) {
     runFrames(10);
     EXPECT_EQ(node->updates, 30);
     scene()->addChild(node.get());
-    runFrames(31);   // one frame past the end
+    runFrames(31);  // one frame past the end
     EXPECT_EQ(node->updates, 61);
     EXPECT_NEAR(node->getPositionX(), 60.0f, 0.01f);
     EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
@@ -285,7 +288,7 @@ TEST_F(NodeTest, CleanupRemovesActionsAndSchedules) {
     EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
     EXPECT_TRUE(node->isScheduled("tick"));
     RefPtr<Node> keep(node);
-    node->removeFromParent();   // with cleanup
+    node->removeFromParent();  // with cleanup
     EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
     EXPECT_FALSE(node->isScheduled("tick"));
     scene()->addChild(node);

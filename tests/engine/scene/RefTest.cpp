@@ -116,7 +116,7 @@ TEST_F(RefTest, DestroyedNodeLeavesNoScheduleOrActionBehind) {
     EXPECT_EQ(calls, 2);
     node->removeFromParent();
     ASSERT_EQ(deaths, 1);
-    runFrames(3);   // would touch a dead node if anything were left registered
+    runFrames(3);  // would touch a dead node if anything were left registered
     EXPECT_EQ(calls, 2);
 }
 

@@ -44,7 +44,7 @@ TEST_F(ScrollClipTest, ScrollViewStartsAtTheTopAndDragsWithinItsContent) {
     view->setContentSize(Size(454, 1000));
     scene()->addChild(view);
 
-    EXPECT_EQ(view->getContentOffset(), Vec2(0, 274 - 1000));   // the top of the content shows
+    EXPECT_EQ(view->getContentOffset(), Vec2(0, 274 - 1000));  // the top of the content shows
     EXPECT_EQ(view->getViewSize(), Size(454, 274));
     EXPECT_EQ(view->getContentSize(), Size(454, 1000));
 

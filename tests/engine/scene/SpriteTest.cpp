@@ -153,7 +153,7 @@ TEST_F(SpriteTest, CacheSharesOneImageAndReloadsAReplacedFile) {
 TEST_F(SpriteTest, ALikeSpriteSharesThePictureWithoutLookingTheFileUpAgain) {
     writePng("sheet.png", 64, 32);
     Sprite* model = Sprite::create("sheet.png", Rect(32, 0, 32, 16));
-    std::filesystem::remove(dir() / "sheet.png");   // gone from disk: a lookup would fail
+    std::filesystem::remove(dir() / "sheet.png");  // gone from disk: a lookup would fail
     Sprite* like = Sprite::createLike(*model);
     ASSERT_NE(like, nullptr);
     EXPECT_EQ(like->getFileName(), "sheet.png");

@@ -20,15 +20,15 @@ TEST(TextScriptTest, CharactersHaveTheirScripts) {
         char32_t cp;
         TextScript script;
     } cases[] = {
-        {U'a', TextScript::Latin},         {U'Z', TextScript::Latin},        {0x00E9, TextScript::Latin},
-        {0x1EA1, TextScript::Latin},       {U'7', TextScript::Common},       {U'?', TextScript::Common},
-        {U' ', TextScript::Common},        {0x2605, TextScript::Common},     {0x0416, TextScript::Cyrillic},
-        {0x0915, TextScript::Devanagari},  {0x094D, TextScript::Devanagari}, {0x093F, TextScript::Devanagari},
-        {0x0964, TextScript::Common},      {0x0E01, TextScript::Thai},       {0x0E48, TextScript::Thai},
-        {0x0E3F, TextScript::Common},      {0xAC00, TextScript::Hangul},     {0x3042, TextScript::Han},
-        {0x30A2, TextScript::Han},         {0x30FC, TextScript::Common},     {0x4E2D, TextScript::Han},
-        {0xFF1F, TextScript::Common},      {0x0301, TextScript::Inherited},  {0x200D, TextScript::Inherited},
-        {0x05D0, TextScript::Hebrew},      {0x0628, TextScript::Arabic},     {0x10FFFF, TextScript::Common},
+        {U'a', TextScript::Latin},        {U'Z', TextScript::Latin},        {0x00E9, TextScript::Latin},
+        {0x1EA1, TextScript::Latin},      {U'7', TextScript::Common},       {U'?', TextScript::Common},
+        {U' ', TextScript::Common},       {0x2605, TextScript::Common},     {0x0416, TextScript::Cyrillic},
+        {0x0915, TextScript::Devanagari}, {0x094D, TextScript::Devanagari}, {0x093F, TextScript::Devanagari},
+        {0x0964, TextScript::Common},     {0x0E01, TextScript::Thai},       {0x0E48, TextScript::Thai},
+        {0x0E3F, TextScript::Common},     {0xAC00, TextScript::Hangul},     {0x3042, TextScript::Han},
+        {0x30A2, TextScript::Han},        {0x30FC, TextScript::Common},     {0x4E2D, TextScript::Han},
+        {0xFF1F, TextScript::Common},     {0x0301, TextScript::Inherited},  {0x200D, TextScript::Inherited},
+        {0x05D0, TextScript::Hebrew},     {0x0628, TextScript::Arabic},     {0x10FFFF, TextScript::Common},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(scriptOf(c.cp), c.script) << "U+" << std::hex << static_cast<unsigned>(c.cp);

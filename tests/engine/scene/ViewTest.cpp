@@ -12,7 +12,7 @@ struct FitCase {
     const char* name;
     ResolutionPolicy policy;
     Size frame;
-    Size design;       // after fitting
+    Size design;  // after fitting
     float scaleX, scaleY;
     Rect viewport;
 };
@@ -69,7 +69,7 @@ TEST_F(ViewTest, NewFrameSizeRefitsAndUnknownPolicyKeepsTheFit) {
     EXPECT_FLOAT_EQ(view->getScaleY(), 1.6f);
     view->setDesignResolutionSize(100, 100, ResolutionPolicy::UNKNOWN);
     EXPECT_EQ(view->getDesignResolutionSize(), Size(480, 800));
-    view->setFrameSize(0, 100);   // ignored
+    view->setFrameSize(0, 100);  // ignored
     EXPECT_EQ(view->getFrameSize(), Size(720, 1280));
 }
 

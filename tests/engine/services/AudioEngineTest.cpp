@@ -77,12 +77,13 @@ TEST_P(AudioLineTest, EveryRequestIsObservedWithOrWithoutDevice) {
 INSTANTIATE_TEST_SUITE_P(
     Lines, AudioLineTest,
     ::testing::Values(
-        LineCase{"effect", [](AudioEngine& a) { a.playEffect("sound/button_common.ogg"); },
+        LineCase{"effect",
+                 [](AudioEngine& a) { a.playEffect("sound/button_common.ogg"); },
                  {"effect sound/button_common.ogg"}},
-        LineCase{"loopedMusic", [](AudioEngine& a) { a.playMusic("sound/title.ogg", true); },
+        LineCase{"loopedMusic",
+                 [](AudioEngine& a) { a.playMusic("sound/title.ogg", true); },
                  {"music sound/title.ogg loop"}},
-        LineCase{"musicOnce", [](AudioEngine& a) { a.playMusic("sound/title.ogg", false); },
-                 {"music sound/title.ogg"}},
+        LineCase{"musicOnce", [](AudioEngine& a) { a.playMusic("sound/title.ogg", false); }, {"music sound/title.ogg"}},
         LineCase{"stop", [](AudioEngine& a) { a.stopMusic(); }, {"music-stop"}},
         LineCase{"volumes",
                  [](AudioEngine& a) {
@@ -93,8 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
                      a.setMusicVolume(1.7f);
                      a.setMusicVolume(-0.2f);
                  },
-                 {"music-volume 0.0", "music-volume 1.0", "music-volume 0.5", "music-volume 0.3",
-                  "music-volume 1.0", "music-volume 0.0"}},
+                 {"music-volume 0.0", "music-volume 1.0", "music-volume 0.5", "music-volume 0.3", "music-volume 1.0",
+                  "music-volume 0.0"}},
         LineCase{"pauseResumeAll",
                  [](AudioEngine& a) {
                      a.pauseAll();
@@ -186,8 +187,7 @@ TEST_P(AudioBadFileTest, PlaysNothingAndDoesNotCrash) {
 INSTANTIATE_TEST_SUITE_P(Files, AudioBadFileTest,
                          ::testing::Values(BadSoundCase{"missing", "sound/none.ogg"},
                                            BadSoundCase{"notVorbis", "sound/broken.ogg"},
-                                           BadSoundCase{"folder", "sound"},
-                                           BadSoundCase{"empty", ""}),
+                                           BadSoundCase{"folder", "sound"}, BadSoundCase{"empty", ""}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AudioEngineTest, WithoutDeviceRequestsCountButNothingPlays) {

@@ -29,25 +29,33 @@ TEST_P(FormatHostCallTest, OneLinePerCall) { EXPECT_EQ(engine::formatHostCall(Ge
 INSTANTIATE_TEST_SUITE_P(
     Lines, FormatHostCallTest,
     ::testing::Values(
-        FormatCase{"ints", {kBridge, "doJniMessage", "(III)V", {49, 0, 0}},
+        FormatCase{"ints",
+                   {kBridge, "doJniMessage", "(III)V", {49, 0, 0}},
                    "com/velmora/sudokuGame/sudokuNetwork doJniMessage (III)V 49 0 0"},
-        FormatCase{"negative", {kBridge, "doJniMessage", "(III)V", {102, -1, 0}},
+        FormatCase{"negative",
+                   {kBridge, "doJniMessage", "(III)V", {102, -1, 0}},
                    "com/velmora/sudokuGame/sudokuNetwork doJniMessage (III)V 102 -1 0"},
-        FormatCase{"text", {kBridge, "doJniMessage", "(ILjava/lang/String;)V", {42, std::string("abc-123")}},
+        FormatCase{"text",
+                   {kBridge, "doJniMessage", "(ILjava/lang/String;)V", {42, std::string("abc-123")}},
                    "com/velmora/sudokuGame/sudokuNetwork doJniMessage (ILjava/lang/String;)V 42 \"abc-123\""},
         FormatCase{"escapes",
                    {kBridge, "doToastNotice", "(ILjava/lang/String;)V", {1, std::string("say \"hi\" \\o/")}},
                    "com/velmora/sudokuGame/sudokuNetwork doToastNotice (ILjava/lang/String;)V 1 "
                    "\"say \\\"hi\\\" \\\\o/\""},
-        FormatCase{"lineBreaks", {kBridge, "doAnalyticFile", "(Ljava/lang/String;)V", {std::string("a\nb\r")}},
+        FormatCase{"lineBreaks",
+                   {kBridge, "doAnalyticFile", "(Ljava/lang/String;)V", {std::string("a\nb\r")}},
                    "com/velmora/sudokuGame/sudokuNetwork doAnalyticFile (Ljava/lang/String;)V \"a\\nb\\r\""},
-        FormatCase{"emptyText", {kBridge, "doMoreGamesUrl", "(IILjava/lang/String;)V", {104, 30, std::string()}},
+        FormatCase{"emptyText",
+                   {kBridge, "doMoreGamesUrl", "(IILjava/lang/String;)V", {104, 30, std::string()}},
                    "com/velmora/sudokuGame/sudokuNetwork doMoreGamesUrl (IILjava/lang/String;)V 104 30 \"\""},
-        FormatCase{"bools", {kBridge, "plusBtn_visible", "(ZZ)V", {false, true}},
+        FormatCase{"bools",
+                   {kBridge, "plusBtn_visible", "(ZZ)V", {false, true}},
                    "com/velmora/sudokuGame/sudokuNetwork plusBtn_visible (ZZ)V false true"},
-        FormatCase{"noArgs", {"com/velmora/util/GdprManager", "gdpr_getCountry", "()Ljava/lang/String;", {}},
+        FormatCase{"noArgs",
+                   {"com/velmora/util/GdprManager", "gdpr_getCountry", "()Ljava/lang/String;", {}},
                    "com/velmora/util/GdprManager gdpr_getCountry ()Ljava/lang/String;"},
-        FormatCase{"utf8", {kBridge, "doJniMessage", "(ILjava/lang/String;)V", {99, std::string("앱 🎉")}},
+        FormatCase{"utf8",
+                   {kBridge, "doJniMessage", "(ILjava/lang/String;)V", {99, std::string("앱 🎉")}},
                    "com/velmora/sudokuGame/sudokuNetwork doJniMessage (ILjava/lang/String;)V 99 \"앱 🎉\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -72,27 +80,26 @@ const std::string kText = "t";
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, SignatureCheckTest,
-    ::testing::Values(
-        SignatureCase{"threeInts", "(III)V", {1, 2, 3}, false, true},
-        SignatureCase{"intAndText", "(ILjava/lang/String;)V", {1, kText}, false, true},
-        SignatureCase{"twoBools", "(ZZ)V", {false, false}, false, true},
-        SignatureCase{"stringResult", "()Ljava/lang/String;", {}, true, true},
-        SignatureCase{"mixed", "(ZLjava/lang/String;I)Ljava/lang/String;", {true, kText, 5}, true, true},
-        SignatureCase{"tooFewArgs", "(III)V", {1, 2}, false, false},
-        SignatureCase{"tooManyArgs", "(II)V", {1, 2, 3}, false, false},
-        SignatureCase{"boolForInt", "(III)V", {1, true, 3}, false, false},
-        SignatureCase{"intForBool", "(ZZ)V", {0, 1}, false, false},
-        SignatureCase{"intForText", "(ILjava/lang/String;)V", {1, 2}, false, false},
-        SignatureCase{"textForInt", "(I)V", {kText}, false, false},
-        SignatureCase{"unsupportedLong", "(J)V", {1}, false, false},
-        SignatureCase{"unsupportedObject", "(Ljava/lang/Object;)V", {kText}, false, false},
-        SignatureCase{"truncatedClassName", "(Ljava/lang/String)V", {kText}, false, false},
-        SignatureCase{"voidCallOnStringMethod", "()Ljava/lang/String;", {}, false, false},
-        SignatureCase{"stringCallOnVoidMethod", "()V", {}, true, false},
-        SignatureCase{"intResult", "()I", {}, false, false},
-        SignatureCase{"noParentheses", "III", {1, 2, 3}, false, false},
-        SignatureCase{"unclosed", "(III", {1, 2, 3}, false, false},
-        SignatureCase{"empty", "", {}, false, false}),
+    ::testing::Values(SignatureCase{"threeInts", "(III)V", {1, 2, 3}, false, true},
+                      SignatureCase{"intAndText", "(ILjava/lang/String;)V", {1, kText}, false, true},
+                      SignatureCase{"twoBools", "(ZZ)V", {false, false}, false, true},
+                      SignatureCase{"stringResult", "()Ljava/lang/String;", {}, true, true},
+                      SignatureCase{"mixed", "(ZLjava/lang/String;I)Ljava/lang/String;", {true, kText, 5}, true, true},
+                      SignatureCase{"tooFewArgs", "(III)V", {1, 2}, false, false},
+                      SignatureCase{"tooManyArgs", "(II)V", {1, 2, 3}, false, false},
+                      SignatureCase{"boolForInt", "(III)V", {1, true, 3}, false, false},
+                      SignatureCase{"intForBool", "(ZZ)V", {0, 1}, false, false},
+                      SignatureCase{"intForText", "(ILjava/lang/String;)V", {1, 2}, false, false},
+                      SignatureCase{"textForInt", "(I)V", {kText}, false, false},
+                      SignatureCase{"unsupportedLong", "(J)V", {1}, false, false},
+                      SignatureCase{"unsupportedObject", "(Ljava/lang/Object;)V", {kText}, false, false},
+                      SignatureCase{"truncatedClassName", "(Ljava/lang/String)V", {kText}, false, false},
+                      SignatureCase{"voidCallOnStringMethod", "()Ljava/lang/String;", {}, false, false},
+                      SignatureCase{"stringCallOnVoidMethod", "()V", {}, true, false},
+                      SignatureCase{"intResult", "()I", {}, false, false},
+                      SignatureCase{"noParentheses", "III", {1, 2, 3}, false, false},
+                      SignatureCase{"unclosed", "(III", {1, 2, 3}, false, false},
+                      SignatureCase{"empty", "", {}, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Every test starts from the default service and no observer.
@@ -147,9 +154,8 @@ TEST_F(HostCallsTest, CallsWithoutHandlerAreObservedAndAnswerNothing) {
         {"com/velmora/util/GdprManager", "gdpr_getCountry", "()Ljava/lang/String;", {}});
 
     EXPECT_EQ(answer, std::nullopt);
-    EXPECT_EQ(seen, (std::vector<std::string>{
-                        "com/velmora/sudokuGame/sudokuNetwork doJniMessage (III)V 49 0 0",
-                        "com/velmora/util/GdprManager gdpr_getCountry ()Ljava/lang/String;"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"com/velmora/sudokuGame/sudokuNetwork doJniMessage (III)V 49 0 0",
+                                              "com/velmora/util/GdprManager gdpr_getCountry ()Ljava/lang/String;"}));
 }
 
 TEST_F(HostCallsTest, ObserverSeesTheCallBeforeItIsMade) {

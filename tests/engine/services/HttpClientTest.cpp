@@ -73,7 +73,8 @@ protected:
     // Starts a GET, waits for the transfer and delivers it; returns the response.
     HttpResponse fetch(const std::string& url) {
         std::optional<HttpResponse> got;
-        client().get(url, [&](const HttpResponse& response) { got = response; }, "t");
+        client().get(
+            url, [&](const HttpResponse& response) { got = response; }, "t");
         client().waitIdle();
         client().dispatchFinished();
         EXPECT_TRUE(got.has_value());
@@ -85,7 +86,8 @@ protected:
 
 TEST_F(HttpClientTest, OkResponseCarriesStatusBodyAndTag) {
     std::optional<HttpResponse> got;
-    client().get(server.url("/catalogue.json"), [&](const HttpResponse& r) { got = r; }, "catalogue");
+    client().get(
+        server.url("/catalogue.json"), [&](const HttpResponse& r) { got = r; }, "catalogue");
     client().waitIdle();
     client().dispatchFinished();
     ASSERT_TRUE(got.has_value());
@@ -148,17 +150,15 @@ TEST_P(HttpFailureTest, FailedTransferReportsAnErrorAndNoBody) {
     EXPECT_TRUE(response.body.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Refused, HttpFailureTest,
-    ::testing::Values(FailureCase{"tooManyRedirects", "{server}/hop/6", 302},
-                      FailureCase{"redirectToFile", "{server}/to-file", 302},
-                      FailureCase{"fileScheme", "file:///etc/hostname", 0},
-                      FailureCase{"otherScheme", "ftp://127.0.0.1/x", 0},
-                      FailureCase{"malformed", "http://[::1", 0},
-                      FailureCase{"emptyUrl", "", 0},
-                      FailureCase{"announcedTooLarge", "{server}/huge-announced", 200},
-                      FailureCase{"streamedTooLarge", "{server}/huge-streamed", 200}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Refused, HttpFailureTest,
+                         ::testing::Values(FailureCase{"tooManyRedirects", "{server}/hop/6", 302},
+                                           FailureCase{"redirectToFile", "{server}/to-file", 302},
+                                           FailureCase{"fileScheme", "file:///etc/hostname", 0},
+                                           FailureCase{"otherScheme", "ftp://127.0.0.1/x", 0},
+                                           FailureCase{"malformed", "http://[::1", 0}, FailureCase{"emptyUrl", "", 0},
+                                           FailureCase{"announcedTooLarge", "{server}/huge-announced", 200},
+                                           FailureCase{"streamedTooLarge", "{server}/huge-streamed", 200}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HttpClientTest, BodyAtTheLimitIsAccepted) {
     const HttpResponse response = fetch(server.url("/at-limit"));
@@ -249,8 +249,9 @@ TEST_F(HttpClientTest, RequestsRunInParallel) {
     std::map<std::string, std::string> bodies;
     for (int i = 0; i < kRequests; ++i) {
         const std::string id = std::to_string(i);
-        client().get(server.url("/together/" + id),
-                     [&bodies](const HttpResponse& response) { bodies[response.tag] = text(response); }, id);
+        client().get(
+            server.url("/together/" + id),
+            [&bodies](const HttpResponse& response) { bodies[response.tag] = text(response); }, id);
     }
     client().waitIdle();
     client().dispatchFinished();

@@ -34,7 +34,8 @@ JavaVM* testVM() {
         args.ignoreUnrecognized = JNI_FALSE;
         JavaVM* created = nullptr;
         JNIEnv* env = nullptr;
-        if (JNI_CreateJavaVM(&created, reinterpret_cast<void**>(&env), &args) != JNI_OK) return static_cast<JavaVM*>(nullptr);
+        if (JNI_CreateJavaVM(&created, reinterpret_cast<void**>(&env), &args) != JNI_OK)
+            return static_cast<JavaVM*>(nullptr);
         return created;
     }();
     return vm;
@@ -125,8 +126,9 @@ TEST_P(JniTextTest, StringArgumentArrivesWithTheRightCharacters) {
 }
 
 TEST_P(JniTextTest, StringComesBackUnchanged) {
-    EXPECT_EQ(service.callStaticString({kRecorder, "echo", "(Ljava/lang/String;)Ljava/lang/String;", {GetParam().utf8}}),
-              GetParam().utf8);
+    EXPECT_EQ(
+        service.callStaticString({kRecorder, "echo", "(Ljava/lang/String;)Ljava/lang/String;", {GetParam().utf8}}),
+        GetParam().utf8);
 }
 
 TEST_P(JniTextTest, ConversionHelpersAgreeWithJava) {
@@ -137,15 +139,13 @@ TEST_P(JniTextTest, ConversionHelpersAgreeWithJava) {
     env->DeleteLocalRef(text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, JniTextTest,
-                         ::testing::Values(TextCase{"ascii", "device-id-123", "[64 65 76 69 63 65 2d 69 64 2d 31 32 33]"},
-                                           TextCase{"empty", "", "[]"},
-                                           TextCase{"korean", "한국어", "[d55c ad6d c5b4]"},
-                                           TextCase{"emoji", "🎉", "[1f389]"},
-                                           TextCase{"mixed", "앱 🎉 é", "[c571 20 1f389 20 e9]"},
-                                           TextCase{"nul", std::string("a\0b", 3), "[61 0 62]"},
-                                           TextCase{"quotes", "\"\\", "[22 5c]"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Texts, JniTextTest,
+    ::testing::Values(TextCase{"ascii", "device-id-123", "[64 65 76 69 63 65 2d 69 64 2d 31 32 33]"},
+                      TextCase{"empty", "", "[]"}, TextCase{"korean", "한국어", "[d55c ad6d c5b4]"},
+                      TextCase{"emoji", "🎉", "[1f389]"}, TextCase{"mixed", "앱 🎉 é", "[c571 20 1f389 20 e9]"},
+                      TextCase{"nul", std::string("a\0b", 3), "[61 0 62]"}, TextCase{"quotes", "\"\\", "[22 5c]"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(JniTest, StringResultIsRealUtf8) {
     EXPECT_EQ(service.callStaticString({kRecorder, "greeting", "()Ljava/lang/String;", {}}), "안녕 🎉");
@@ -189,7 +189,8 @@ TEST_P(JniMissingTest, IsReportedAndDoesNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Lookups, JniMissingTest,
     ::testing::Values(
-        MissingCase{"missingClass", {"com/velmora/nowhere/Gone", "doJniMessage", "(III)V", {1, 2, 3}}, "class not found"},
+        MissingCase{
+            "missingClass", {"com/velmora/nowhere/Gone", "doJniMessage", "(III)V", {1, 2, 3}}, "class not found"},
         MissingCase{"missingMethod", {kRecorder, "doNotExist", "(III)V", {1, 2, 3}}, "static method not found"},
         MissingCase{"wrongSignature", {kRecorder, "doJniMessage", "(II)V", {1, 2}}, "static method not found"},
         MissingCase{"misfitArguments", {kRecorder, "doJniMessage", "(III)V", {1, std::string("x"), 3}}, "refused"}),
@@ -278,9 +279,9 @@ TEST_F(JniTest, ClassOutsideTheClassPathIsFoundThroughTheInstalledLoader) {
     ASSERT_FALSE(env->ExceptionCheck());
     ASSERT_NE(loader, nullptr);
     engine::jni::setClassLoader(env, loader);
-    for (jobject ref : {static_cast<jobject>(fileClass), static_cast<jobject>(dir), file, uri,
-                        static_cast<jobject>(uriClass), url, static_cast<jobject>(urlClass),
-                        static_cast<jobject>(urls), static_cast<jobject>(loaderClass), loader}) {
+    for (jobject ref :
+         {static_cast<jobject>(fileClass), static_cast<jobject>(dir), file, uri, static_cast<jobject>(uriClass), url,
+          static_cast<jobject>(urlClass), static_cast<jobject>(urls), static_cast<jobject>(loaderClass), loader}) {
         env->DeleteLocalRef(ref);
     }
 

@@ -127,14 +127,10 @@ TEST_P(SettingsTextTest, AnyTextRoundTripsThroughTheFile) {
 
 INSTANTIATE_TEST_SUITE_P(
     Escaping, SettingsTextTest,
-    ::testing::Values(TextCase{"plain", "GDPR_COUNTRY", "kr"},
-                      TextCase{"emptyValue", "k", ""},
-                      TextCase{"emptyKey", "", "v"},
-                      TextCase{"newlines", "multi\nline", "one\ntwo\r\nthree\n"},
-                      TextCase{"separators", "a=b", "=c=d="},
-                      TextCase{"backslashes", "back\\slash\\n", "\\\\n\\=\\"},
-                      TextCase{"commentLike", "# not a comment", "#"},
-                      TextCase{"utf8", "국가", "한국어 🎉"},
+    ::testing::Values(TextCase{"plain", "GDPR_COUNTRY", "kr"}, TextCase{"emptyValue", "k", ""},
+                      TextCase{"emptyKey", "", "v"}, TextCase{"newlines", "multi\nline", "one\ntwo\r\nthree\n"},
+                      TextCase{"separators", "a=b", "=c=d="}, TextCase{"backslashes", "back\\slash\\n", "\\\\n\\=\\"},
+                      TextCase{"commentLike", "# not a comment", "#"}, TextCase{"utf8", "국가", "한국어 🎉"},
                       TextCase{"nulByte", std::string("nul\0key", 7), std::string("a\0b", 3)},
                       TextCase{"spaces", "  padded  ", "  both ends  "}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -158,17 +154,14 @@ TEST_P(SettingsNumberTest, StoredTextReadsAsNumberAndFlag) {
     EXPECT_EQ(store().getBoolForKey("k", !fallback), c.expectedBool < 0 ? !fallback : c.expectedBool == 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Parsing, SettingsNumberTest,
-                         ::testing::Values(NumberCase{"zero", "0", 0, 0}, NumberCase{"one", "1", 1, 1},
-                                           NumberCase{"negative", "-17", -17, -1},
-                                           NumberCase{"max", "2147483647", 2147483647, -1},
-                                           NumberCase{"overflow", "2147483648", 99, -1},
-                                           NumberCase{"trailingText", "12abc", 99, -1},
-                                           NumberCase{"empty", "", 99, -1},
-                                           NumberCase{"trueWord", "true", 99, 1},
-                                           NumberCase{"falseWord", "false", 99, 0},
-                                           NumberCase{"otherWord", "yes", 99, -1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Parsing, SettingsNumberTest,
+    ::testing::Values(NumberCase{"zero", "0", 0, 0}, NumberCase{"one", "1", 1, 1},
+                      NumberCase{"negative", "-17", -17, -1}, NumberCase{"max", "2147483647", 2147483647, -1},
+                      NumberCase{"overflow", "2147483648", 99, -1}, NumberCase{"trailingText", "12abc", 99, -1},
+                      NumberCase{"empty", "", 99, -1}, NumberCase{"trueWord", "true", 99, 1},
+                      NumberCase{"falseWord", "false", 99, 0}, NumberCase{"otherWord", "yes", 99, -1}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsStoreTest, FlushBeforeAnyReadKeepsStoredValues) {
     store().setStringForKey("GDPR_COUNTRY", "it");

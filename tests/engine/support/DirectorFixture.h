@@ -77,7 +77,7 @@ public:
     }
 
 private:
-    testsupport::TempDir folder_;   // a folder of its own, removed with the object
+    testsupport::TempDir folder_;  // a folder of its own, removed with the object
     std::filesystem::path dir_;
     std::vector<std::string> savedSearchPaths_;
 };

@@ -73,9 +73,8 @@ inline Ink inkOf(const Image& image, int left, int top, int width, int height,
 inline Ink darkInk(const Image& image, int left = 0, int top = 0, int width = -1, int height = -1) {
     if (width < 0) width = image.getWidth();
     if (height < 0) height = image.getHeight();
-    return inkOf(image, left, top, width, height, [](const std::uint8_t* p) {
-        return 1.0f - (0.299f * p[0] + 0.587f * p[1] + 0.114f * p[2]) / 255.0f;
-    });
+    return inkOf(image, left, top, width, height,
+                 [](const std::uint8_t* p) { return 1.0f - (0.299f * p[0] + 0.587f * p[1] + 0.114f * p[2]) / 255.0f; });
 }
 
 // Dark text on whatever light ground lies under it (a window picture): the

@@ -9,8 +9,7 @@
 
 namespace {
 
-void checkCacheName(const std::string& address)
-{
+void checkCacheName(const std::string& address) {
     const std::string name = promo::pictureCacheName(address);
     if (name.empty() || name.front() == '.' || name.find('/') != std::string::npos ||
         name.find('\0') != std::string::npos) {

@@ -7,7 +7,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text = fuzz::textOf(data, size);
-    if (bridge::ownNationFromCode(text).size() > 4) std::abort();   // two bytes, or "none"
+    if (bridge::ownNationFromCode(text).size() > 4) std::abort();  // two bytes, or "none"
     if (bridge::enemyNationFromCode(text).size() > 4) std::abort();
 
     const auto bytes = fuzz::bytesOf(data, size);

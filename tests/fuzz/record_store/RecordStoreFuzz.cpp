@@ -37,7 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string_view rest = fuzz::textOf(data, size);
     for (int kind = 0; kind < kSaveKindCount && !rest.empty(); ++kind) {
         const auto [piece, after] = fuzz::splitOnce(rest);
-        std::ofstream(folder / record::fileName(kind), std::ios::binary).write(piece.data(), static_cast<std::streamsize>(piece.size()));
+        std::ofstream(folder / record::fileName(kind), std::ios::binary)
+            .write(piece.data(), static_cast<std::streamsize>(piece.size()));
         rest = after;
     }
 

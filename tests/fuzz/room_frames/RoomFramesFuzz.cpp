@@ -8,8 +8,7 @@
 namespace {
 
 // The only byte messages a room ever hands the game, with their values in range.
-bool acceptable(const room::Delivery& d)
-{
+bool acceptable(const room::Delivery& d) {
     using Kind = room::Delivery::Kind;
     if (d.kind == Kind::OtherName) return d.bytes.size() <= room::kMaxNameBytes;
     if (d.kind == Kind::EnemyNation) return d.bytes.size() <= room::kMaxNationBytes;
@@ -18,13 +17,15 @@ bool acceptable(const room::Delivery& d)
     switch (d.bytes[0]) {
     case 'f': return d.bytes.size() == 2 && d.bytes[1] >= 1 && d.bytes[1] <= room::kMaxStage;
     case 'g': return d.bytes.size() == 2 && d.bytes[1] <= 127;
-    case 'b': case 'j': case 'k': case 'l': return d.bytes.size() == 1;
+    case 'b':
+    case 'j':
+    case 'k':
+    case 'l': return d.bytes.size() == 1;
     default: return false;
     }
 }
 
-void feed(room::Role role, std::span<const std::uint8_t> bytes)
-{
+void feed(room::Role role, std::span<const std::uint8_t> bytes) {
     room::RoomHost host(role, {"me", "kr", 0, 0}, [] { return 5; });
     host.connected();
     room::FrameReader reader;
@@ -51,8 +52,7 @@ void feed(room::Role role, std::span<const std::uint8_t> bytes)
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto bytes = fuzz::bytesOf(data, size);
     feed(room::Role::Owner, bytes);
     feed(room::Role::Joiner, bytes);

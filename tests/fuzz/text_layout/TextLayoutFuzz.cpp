@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const auto primary = engine::FontLibrary::getInstance().resolveSystemFont("Liberation Sans");
     if (!primary) return 0;
     const float fontSize = 1.0f + static_cast<float>(data[0] % 96);
-    const float maxWidth = static_cast<float>(data[1]) * 2.0f;   // 0: no wrapping
+    const float maxWidth = static_cast<float>(data[1]) * 2.0f;  // 0: no wrapping
     const std::string text(fuzz::textOf(data + 2, size - 2));
     const auto layout = engine::layoutText(text, *primary, fontSize, maxWidth);
     for (const auto& line : layout.lines) {

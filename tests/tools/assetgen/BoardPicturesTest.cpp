@@ -11,8 +11,12 @@ namespace {
 // derives the grid from the frame's size.
 struct Grid {
     float originX = 0, originY = 0, cellW = 0, cellH = 0;
-    float centreX(int c) const { return originX + cellW * static_cast<float>(c) + cellW * 0.5f + static_cast<float>(c / 3); }
-    float centreY(int r) const { return originY - cellH * static_cast<float>(r) - cellH * 0.5f - static_cast<float>(r / 3); }
+    float centreX(int c) const {
+        return originX + cellW * static_cast<float>(c) + cellW * 0.5f + static_cast<float>(c / 3);
+    }
+    float centreY(int r) const {
+        return originY - cellH * static_cast<float>(r) - cellH * 0.5f - static_cast<float>(r / 3);
+    }
 };
 
 Grid gridFromFrame(int frameW, int frameH) {
@@ -123,7 +127,8 @@ TEST(BoardPictures, BoxLinesAreBolderThanCellLines) {
 TEST(BoardPictures, FrameIsClearInsideTheCells) {
     const Picture frame = load("ingame/board3.png");
     const Grid g = gridFromFrame(frame.width, frame.height);
-    const float left = 240.0f - static_cast<float>(frame.width) / 2, top = 425.0f + static_cast<float>(frame.height) / 2;
+    const float left = 240.0f - static_cast<float>(frame.width) / 2,
+                top = 425.0f + static_cast<float>(frame.height) / 2;
     for (int i = 0; i < 9; ++i)
         for (int j = 0; j < 9; ++j) {
             const Rgba c = frame.at(static_cast<int>(g.centreX(j) - left), static_cast<int>(top - g.centreY(i)));
@@ -144,9 +149,9 @@ TEST(BoardPictures, GivenAndEnteredDigitsDifferInColour) {
 TEST(BoardPictures, DigitsAndCursorsFitACell) {
     const Picture frame = load("ingame/board3.png");
     const Grid g = gridFromFrame(frame.width, frame.height);
-    for (const char* name : {"ingame/cursor1.png", "ingame/cursor2.png", "ingame/cursor_same.png",
-                             "ingame/cursor_warning.png", "ingame/cell_memo.png", "multi/o.png", "multi/x.png",
-                             "multi/multi_o.png"}) {
+    for (const char* name :
+         {"ingame/cursor1.png", "ingame/cursor2.png", "ingame/cursor_same.png", "ingame/cursor_warning.png",
+          "ingame/cell_memo.png", "multi/o.png", "multi/x.png", "multi/multi_o.png"}) {
         const Picture p = load(name);
         EXPECT_LE(static_cast<float>(p.width), g.cellW) << name;
         EXPECT_LE(static_cast<float>(p.height), g.cellH) << name;
@@ -174,8 +179,8 @@ TEST(BoardPictures, MemoDigitsSitInTheirThirdOfTheCell) {
 
 TEST(BoardPictures, KeysFitTheKeypadGrid) {
     // Keys are 95 apart horizontally and 58 vertically.
-    for (const char* family : {"ingame/button_num", "ingame/button_full", "ingame/button_memo_num",
-                               "ingame/button_press_num"}) {
+    for (const char* family :
+         {"ingame/button_num", "ingame/button_full", "ingame/button_memo_num", "ingame/button_press_num"}) {
         for (int d = 1; d <= 9; ++d) {
             const Picture p = load(std::string(family) + std::to_string(d) + ".png");
             EXPECT_LT(p.width, 95) << family << d;

@@ -80,7 +80,8 @@ inline bool loadPicture(const std::filesystem::path& path, Picture& out) {
     out.px.resize(static_cast<size_t>(out.width) * static_cast<size_t>(out.height) * 4);
     SDL_LockSurface(rgba);
     for (int y = 0; y < out.height; ++y) {
-        const auto* row = static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * static_cast<size_t>(rgba->pitch);
+        const auto* row =
+            static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * static_cast<size_t>(rgba->pitch);
         std::copy(row, row + static_cast<size_t>(out.width) * 4,
                   out.px.begin() + static_cast<long>(static_cast<size_t>(y) * static_cast<size_t>(out.width) * 4));
     }

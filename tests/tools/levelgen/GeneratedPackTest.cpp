@@ -42,8 +42,8 @@ struct FolderExpectation {
     bool singlesSolve;
 };
 constexpr FolderExpectation kFolders[] = {
-    {Level::Easy, "Easy", 2000, true},         {Level::Normal, "Normal", 2000, true},
-    {Level::Hard, "Hard", 2000, false},        {Level::Master, "Master", 2000, false},
+    {Level::Easy, "Easy", 2000, true},          {Level::Normal, "Normal", 2000, true},
+    {Level::Hard, "Hard", 2000, false},         {Level::Master, "Master", 2000, false},
     {Level::Challenge, "Challenge", 200, true}, {Level::Multi, "Multi", 127, true},
 };
 

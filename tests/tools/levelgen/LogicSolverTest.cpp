@@ -45,9 +45,9 @@ struct TechniqueCase {
     const char* name;
     std::function<void(Marks&)> build;
     Technique expected;
-    std::vector<Removal> removed;    // candidates the step must take out
-    std::vector<Removal> kept;       // candidates it must leave alone
-    int placedCell = -1;             // for singles: the cell that gets its digit
+    std::vector<Removal> removed;  // candidates the step must take out
+    std::vector<Removal> kept;     // candidates it must leave alone
+    int placedCell = -1;           // for singles: the cell that gets its digit
     int placedDigit = 0;
 };
 
@@ -83,7 +83,11 @@ const TechniqueCase kTechniqueCases[] = {
              for (int c = 0; c < 3; ++c)
                  if (cell(r, c) != cell(1, 1)) m[cell(r, c)] &= ~digitBit(7);
      },
-     Technique::HiddenSingle, {}, {}, cell(1, 1), 7},
+     Technique::HiddenSingle,
+     {},
+     {},
+     cell(1, 1),
+     7},
     // Box 0 has its 3s only in row 0: no other cell of row 0 can be 3.
     {"Pointing",
      [](Marks& m) {
@@ -91,35 +95,49 @@ const TechniqueCase kTechniqueCases[] = {
              for (int c = 0; c < 3; ++c) m[cell(r, c)] &= ~digitBit(3);
          m[cell(0, 2)] &= ~digitBit(3);
      },
-     Technique::Pointing, {{cell(0, 3), 3}, {cell(0, 8), 3}}, {{cell(0, 0), 3}, {cell(0, 1), 3}, {cell(1, 5), 3}}},
+     Technique::Pointing,
+     {{cell(0, 3), 3}, {cell(0, 8), 3}},
+     {{cell(0, 0), 3}, {cell(0, 1), 3}, {cell(1, 5), 3}}},
     // Row 4 has its 6s only in box 4: the rest of box 4 cannot be 6.
-    {"Claiming", [](Marks& m) { keepInRow(m, 6, 4, {3, 4, 5}); }, Technique::Claiming,
-     {{cell(3, 3), 6}, {cell(5, 5), 6}}, {{cell(4, 4), 6}, {cell(3, 0), 6}}},
+    {"Claiming",
+     [](Marks& m) {
+         keepInRow(m, 6, 4, {3, 4, 5});
+     },
+     Technique::Claiming,
+     {{cell(3, 3), 6}, {cell(5, 5), 6}},
+     {{cell(4, 4), 6}, {cell(3, 0), 6}}},
     {"NakedPair",
      [](Marks& m) {
          m[cell(0, 0)] = digits({1, 2});
          m[cell(0, 4)] = digits({1, 2});
      },
-     Technique::NakedPair, {{cell(0, 8), 1}, {cell(0, 8), 2}, {cell(0, 1), 1}}, {{cell(1, 0), 1}, {cell(0, 4), 2}}},
+     Technique::NakedPair,
+     {{cell(0, 8), 1}, {cell(0, 8), 2}, {cell(0, 1), 1}},
+     {{cell(1, 0), 1}, {cell(0, 4), 2}}},
     // 4 and 5 of row 0 fit only in columns 2 and 6: those cells hold nothing else.
     {"HiddenPair",
      [](Marks& m) {
          keepInRow(m, 4, 0, {2, 6});
          keepInRow(m, 5, 0, {2, 6});
      },
-     Technique::HiddenPair, {{cell(0, 2), 1}, {cell(0, 6), 9}}, {{cell(0, 2), 4}, {cell(0, 6), 5}, {cell(0, 3), 1}}},
+     Technique::HiddenPair,
+     {{cell(0, 2), 1}, {cell(0, 6), 9}},
+     {{cell(0, 2), 4}, {cell(0, 6), 5}, {cell(0, 3), 1}}},
     {"NakedTriple",
      [](Marks& m) {
          m[cell(0, 0)] = digits({1, 2});
          m[cell(0, 4)] = digits({2, 3});
          m[cell(0, 8)] = digits({1, 3});
      },
-     Technique::NakedTriple, {{cell(0, 1), 1}, {cell(0, 5), 2}, {cell(0, 7), 3}}, {{cell(1, 0), 3}}},
+     Technique::NakedTriple,
+     {{cell(0, 1), 1}, {cell(0, 5), 2}, {cell(0, 7), 3}},
+     {{cell(1, 0), 3}}},
     {"HiddenTriple",
      [](Marks& m) {
          for (int d : {4, 5, 6}) keepInRow(m, d, 0, {1, 4, 7});
      },
-     Technique::HiddenTriple, {{cell(0, 1), 1}, {cell(0, 4), 9}, {cell(0, 7), 3}},
+     Technique::HiddenTriple,
+     {{cell(0, 1), 1}, {cell(0, 4), 9}, {cell(0, 7), 3}},
      {{cell(0, 4), 4}, {cell(0, 4), 5}, {cell(0, 4), 6}}},
     // 1 in rows 1 and 5 only in columns 2 and 7.
     {"XWing",
@@ -127,7 +145,8 @@ const TechniqueCase kTechniqueCases[] = {
          keepInRow(m, 1, 1, {2, 7});
          keepInRow(m, 1, 5, {2, 7});
      },
-     Technique::XWing, {{cell(0, 2), 1}, {cell(8, 7), 1}, {cell(3, 2), 1}},
+     Technique::XWing,
+     {{cell(0, 2), 1}, {cell(8, 7), 1}, {cell(3, 2), 1}},
      {{cell(1, 2), 1}, {cell(5, 7), 1}, {cell(0, 3), 1}}},
     // Pivot r0c0 {1,2}, pincers r0c5 {1,3} and r5c0 {2,3}: r5c5 cannot be 3.
     {"XYWing",
@@ -136,7 +155,9 @@ const TechniqueCase kTechniqueCases[] = {
          m[cell(0, 5)] = digits({1, 3});
          m[cell(5, 0)] = digits({2, 3});
      },
-     Technique::XYWing, {{cell(5, 5), 3}}, {{cell(5, 4), 3}, {cell(4, 5), 3}, {cell(0, 5), 3}}},
+     Technique::XYWing,
+     {{cell(5, 5), 3}},
+     {{cell(5, 4), 3}, {cell(4, 5), 3}, {cell(0, 5), 3}}},
     // 1 in rows 0, 4, 8 only in columns 1, 4, 7, two per row.
     {"Swordfish",
      [](Marks& m) {
@@ -144,7 +165,8 @@ const TechniqueCase kTechniqueCases[] = {
          keepInRow(m, 1, 4, {4, 7});
          keepInRow(m, 1, 8, {1, 7});
      },
-     Technique::Swordfish, {{cell(1, 1), 1}, {cell(5, 4), 1}, {cell(7, 7), 1}},
+     Technique::Swordfish,
+     {{cell(1, 1), 1}, {cell(5, 4), 1}, {cell(7, 7), 1}},
      {{cell(0, 1), 1}, {cell(4, 7), 1}, {cell(1, 2), 1}}},
     // Pivot r0c0 {1,2,3}, pincers r0c4 {1,3} and r1c1 {2,3}: r0c1 and r0c2 cannot be 3.
     {"XYZWing",
@@ -153,7 +175,9 @@ const TechniqueCase kTechniqueCases[] = {
          m[cell(0, 4)] = digits({1, 3});
          m[cell(1, 1)] = digits({2, 3});
      },
-     Technique::XYZWing, {{cell(0, 1), 3}, {cell(0, 2), 3}}, {{cell(0, 3), 3}, {cell(1, 0), 3}, {cell(0, 1), 1}}},
+     Technique::XYZWing,
+     {{cell(0, 1), 3}, {cell(0, 2), 3}},
+     {{cell(0, 3), 3}, {cell(1, 0), 3}, {cell(0, 1), 1}}},
     // 1 in rows 0, 1, 3, 6 only in columns 0, 1, 4, 7, two per row, no smaller fish.
     {"Jellyfish",
      [](Marks& m) {
@@ -162,7 +186,8 @@ const TechniqueCase kTechniqueCases[] = {
          keepInRow(m, 1, 3, {0, 7});
          keepInRow(m, 1, 6, {1, 4});
      },
-     Technique::Jellyfish, {{cell(2, 0), 1}, {cell(4, 1), 1}, {cell(8, 4), 1}, {cell(5, 7), 1}},
+     Technique::Jellyfish,
+     {{cell(2, 0), 1}, {cell(4, 1), 1}, {cell(8, 4), 1}, {cell(5, 7), 1}},
      {{cell(0, 0), 1}, {cell(6, 4), 1}, {cell(2, 2), 1}}},
 };
 
