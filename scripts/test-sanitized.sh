@@ -15,6 +15,6 @@ cd build-asan
 # The window tests load GL drivers that SDL unloads again before the leak
 # report, so their leaks cannot be told apart from ours: those tests run with
 # the address and undefined-behaviour checks only.
-WINDOW_TESTS='^(WindowLoopTest|WindowRunnerTest|MoreWindowRun)\.'
+WINDOW_TESTS='^(WindowLoopTest|WindowRunnerTest|MoreWindowRun|VersusWindowTest)\.'
 ctest --output-on-failure -j "${JOBS:-$(nproc)}" -E "$WINDOW_TESTS"
 ASAN_OPTIONS=$ASAN_OPTIONS:detect_leaks=0 ctest --output-on-failure -j "${JOBS:-$(nproc)}" -R "$WINDOW_TESTS"
