@@ -5,6 +5,7 @@
 
 #include "shell/hSound.h"
 #include "bridge/SudokuNetwork.h"
+#include "data/HostMessage.h"
 #include "data/hDataManager.h"
 #include "engine/Action.h"
 #include "engine/Director.h"
@@ -26,8 +27,6 @@ constexpr const char* kClick = "sound/button_common.ogg";
 constexpr float kMatchWaitSeconds = 40.0f;
 constexpr float kWheelTurnSeconds = 0.5f;
 constexpr int kWheelDepth = 3;
-// The host's word that the wait is over without a match.
-constexpr int kWaitCancelled = 211;
 }  // namespace
 
 NoticePopup* NoticePopup::create() { return engine::createAutoreleased<NoticePopup>(); }
@@ -230,7 +229,7 @@ void NoticePopup::update(float dt) {
     if (m_fMatchWaitTime > kMatchWaitSeconds) {
         m_fMatchWaitTime = 0.0f;
         m_bMatchWait = false;
-        SudokuNetwork::JniMessage(115, 0);
+        SudokuNetwork::JniMessage(hostmsg::kMsgVersusWaitTimeout, 0);
         SudokuNetwork::MultiDataInit();
         removeFromParent();
         return;
@@ -242,7 +241,7 @@ void NoticePopup::update(float dt) {
         m_bMatchWait = false;
         m_bKeysOff = true;
         versus::startMatchScene(SudokuGame::m_iStage);
-    } else if (head->m_iType == versus::record::kEnemyLeft || head->m_iType == kWaitCancelled) {
+    } else if (head->m_iType == versus::record::kEnemyLeft || head->m_iType == versus::record::kWaitCancelled) {
         m_bMatchWait = false;
         SudokuNetwork::MultiDataInit();
         removeFromParent();

@@ -22,6 +22,7 @@ inline constexpr int kMarkRemove = 207;
 inline constexpr int kEnemyDropped = 208;
 inline constexpr int kEnemyLeft = 209;
 inline constexpr int kEnemyFinished = 210;
+inline constexpr int kWaitCancelled = 211;  // the host's word that a wait ended without a match
 }  // namespace record
 
 // Pending opponent-marker commands.
