@@ -68,24 +68,24 @@ std::optional<ImageHeader> readHeader(std::span<const std::uint8_t> b) {
     return std::nullopt;
 }
 
-bool acceptableSize(std::int64_t width, std::int64_t height) {
-    return width > 0 && height > 0 && width <= Image::kMaxPixels && height <= Image::kMaxPixels &&
-           width * height <= Image::kMaxPixels;
+bool acceptableSize(std::int64_t width, std::int64_t height, std::int64_t maxSide) {
+    const std::int64_t side = std::min(maxSide, Image::kMaxPixels);
+    return width > 0 && height > 0 && width <= side && height <= side && width * height <= Image::kMaxPixels;
 }
 
 }  // namespace
 
-std::optional<Image> Image::loadFromFile(const std::string& fullPath) {
+std::optional<Image> Image::loadFromFile(const std::string& fullPath, std::int64_t maxSide) {
     // No picture the game ships comes near this size; a longer file is not read to its end.
     constexpr std::size_t kMaxFileBytes = 64 * 1024 * 1024;
     const auto bytes = FileUtils::getInstance().getDataFromFile(fullPath, kMaxFileBytes);
     if (!bytes) return std::nullopt;
-    return decode(*bytes, fullPath);
+    return decode(*bytes, fullPath, maxSide);
 }
 
-std::optional<Image> Image::decode(std::span<const std::uint8_t> bytes, std::string path) {
+std::optional<Image> Image::decode(std::span<const std::uint8_t> bytes, std::string path, std::int64_t maxSide) {
     const auto header = readHeader(bytes);
-    if (!header || !acceptableSize(header->width, header->height)) return std::nullopt;
+    if (!header || !acceptableSize(header->width, header->height, maxSide)) return std::nullopt;
     initDecoders();
     SDL_RWops* stream =
         SDL_RWFromConstMem(bytes.data(), static_cast<int>(std::min<std::size_t>(bytes.size(), INT_MAX)));
@@ -93,7 +93,7 @@ std::optional<Image> Image::decode(std::span<const std::uint8_t> bytes, std::str
     SDL_Surface* decoded = header->format == ImageFormat::Png ? IMG_LoadPNG_RW(stream) : IMG_LoadWEBP_RW(stream);
     SDL_RWclose(stream);
     if (!decoded) return std::nullopt;
-    if (!acceptableSize(decoded->w, decoded->h)) {
+    if (!acceptableSize(decoded->w, decoded->h, maxSide)) {
         SDL_FreeSurface(decoded);
         return std::nullopt;
     }

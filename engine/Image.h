@@ -15,15 +15,21 @@ namespace engine {
 
 class Image {
 public:
-    // The largest picture decoded (width times height); no screen needs more.
-    static constexpr std::int64_t kMaxPixels = 4096 * 4096;
+    // The largest picture decoded (width times height, 16 MB of pixels); no
+    // screen needs more, and the cap bounds what one hostile file can cost.
+    static constexpr std::int64_t kMaxPixels = 2048 * 2048;
+    // No cap on a side beyond kMaxPixels.
+    static constexpr std::int64_t kAnySide = kMaxPixels;
 
     // Decodes the formats the game ships, PNG and WebP, and nothing else. The
-    // size in the file's header is checked before any pixel is allocated: a
-    // picture with no pixels or more than kMaxPixels does not decode.
+    // size in the file's header is checked before any pixel is decoded: a
+    // picture with no pixels, more than kMaxPixels or a side longer than
+    // maxSide does not decode (callers that show a picture small pass the
+    // size they draw it at, so an oversized one costs nothing).
     // Nullopt when the file is missing, not a regular file or does not decode.
-    static std::optional<Image> loadFromFile(const std::string& fullPath);
-    static std::optional<Image> decode(std::span<const std::uint8_t> bytes, std::string path = {});
+    static std::optional<Image> loadFromFile(const std::string& fullPath, std::int64_t maxSide = kAnySide);
+    static std::optional<Image> decode(std::span<const std::uint8_t> bytes, std::string path = {},
+                                       std::int64_t maxSide = kAnySide);
     static Image fromPixels(int width, int height, std::vector<std::uint8_t> rgba, std::string path = {});
 
     int getWidth() const { return width_; }

@@ -70,6 +70,11 @@ std::map<std::string, std::string> parseSettingsText(std::string_view text) {
     return values;
 }
 
+std::map<std::string, std::string> parseSettingsFile(std::string_view text) {
+    if (text.size() > kMaxSettingsFileBytes) return {};
+    return parseSettingsText(text);
+}
+
 std::string formatSettingsText(const std::map<std::string, std::string>& values) {
     std::string text = std::string(kHeader) + "\n";
     for (const auto& [key, value] : values) text += escape(key) + "=" + escape(value) + "\n";

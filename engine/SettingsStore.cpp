@@ -40,8 +40,10 @@ void SettingsStore::ensureLoaded() const {
     if (loaded_) return;
     loaded_ = true;
     values_.clear();
-    if (const auto text = FileUtils::getInstance().getStringFromFile(settingsPath())) {
-        values_ = parseSettingsText(*text);
+    // One byte past the limit tells a damaged file from a full one; it is left on
+    // disk as it is until the next flush replaces it.
+    if (const auto text = FileUtils::getInstance().getStringFromFile(settingsPath(), kMaxSettingsFileBytes + 1)) {
+        values_ = parseSettingsFile(*text);
     }
 }
 

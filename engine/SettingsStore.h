@@ -2,7 +2,8 @@
 // Key-value settings store (text, bool, int) kept in one file in the writable
 // directory. Values are loaded on first use; flush() writes them out (through a
 // temporary file and a rename, so the file is never torn). Keys and values may
-// hold any characters. A file that does not parse yields the defaults.
+// hold any characters. A file that does not parse, or is longer than
+// kMaxSettingsFileBytes (SettingsFormat.h), yields the defaults.
 #include <map>
 #include <string>
 

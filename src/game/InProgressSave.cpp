@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 
 #include "data/FileGroup.h"
 #include "data/RecordFormat.h"
@@ -32,7 +33,19 @@ bool writeInProgress(const std::string& directory, const SavedBoard& board, cons
     const std::string boardText = encodeBoardFile(board);
     const std::string clockText = record::formatInts({seconds});
     const std::string historyBytes = encodeHistoryFile(history);
-    return saveGroup(directory).replace({boardText, clockText, historyBytes});
+    // A failure is said once until a save succeeds again (as the records do); each
+    // move tries again, so a disk that frees up loses nothing but the moves between.
+    static bool failureReported = false;
+    if (saveGroup(directory).replace({boardText, clockText, historyBytes})) {
+        failureReported = false;
+        return true;
+    }
+    if (!failureReported) {
+        failureReported = true;
+        std::cerr << "save: cannot write the game in progress in " << directory
+                  << "; the game keeps it in memory and writes it again at the next move\n";
+    }
+    return false;
 }
 
 void finishInterruptedSave(const std::string& directory) { saveGroup(directory).finishInterrupted(); }

@@ -16,7 +16,8 @@ namespace game {
 using StageCells = std::array<CellSnapshot, kBoardCells>;
 
 // Replaces the three files as one. False, with the last saved game left
-// whole, when they could not be written.
+// whole, when they could not be written (said once on stderr until a save
+// succeeds again).
 bool writeInProgress(const std::string& directory, const SavedBoard& board, const History& history, int seconds);
 
 // Completes a save that a killed process left half renamed.

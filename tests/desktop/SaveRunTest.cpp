@@ -277,6 +277,41 @@ TEST_F(SaveRun, PlayResumesOnlyTheStageTheRecordNames) {
     }
 }
 
+// A disk that stays full for the game in progress (a file size limit far below
+// the history's size, signal ignored, set by the shell that starts the
+// runner): every move's save fails, the player is told once on stderr, and
+// the game plays on.
+TEST_F(SaveRun, AFullDiskIsSaidOnceAndTheGamePlaysOn) {
+    const int stage = 3;
+    const std::vector<Blank> blanks = blanksOf(stage);
+    Moves m;
+    for (int i = 0; i < 4; ++i) m.go(blanks[static_cast<std::size_t>(i)]).move(digit(blanks[static_cast<std::size_t>(i)].answer));
+    m.frames(kSettle).line("dump " + dumpPath("played.txt"));
+    std::ofstream(root_ / "script.txt") << m.text();
+    // 160 blocks of 512 bytes: room for the records, the dump and the logs, not the history.
+    const std::string command = "sh -c 'ulimit -f 160 && trap \"\" XFSZ && exec " + std::string(SUDOKU_RUNNER) +
+                                " --headless --script " + (root_ / "script.txt").string() + " --data " +
+                                data().string() + " --now 1750000000 --play 10 " + std::to_string(stage) + " >" +
+                                (root_ / "out.txt").string() + " 2>" + (root_ / "err.txt").string() + "'";
+    const int status = std::system(command.c_str());
+    const std::string err = readFile(root_ / "err.txt");
+    ASSERT_TRUE(WIFEXITED(status)) << err;
+    ASSERT_EQ(WEXITSTATUS(status), 0) << err;
+
+    const std::string said = "save: cannot write the game in progress in ";
+    std::size_t count = 0;
+    for (std::size_t at = err.find(said); at != std::string::npos; at = err.find(said, at + 1)) ++count;
+    EXPECT_EQ(count, 1u) << err;
+    EXPECT_FALSE(fs::exists(data() / "undoData.dat"));
+    // Every move was played: the board shows the four entered digits.
+    const std::string dump = readFile(root_ / "played.txt");
+    ASSERT_NE(dump.find("SudokuGame"), std::string::npos);
+    for (int i = 0; i < 4; ++i) {
+        const std::string entered = "image=ingame/num" + digit(blanks[static_cast<std::size_t>(i)].answer) + ".png ";
+        EXPECT_NE(dump.find(entered), std::string::npos) << entered;
+    }
+}
+
 // Each damaged form of the two files, laid into a folder that holds a real
 // saved game: every start resumes, the board as far as the file is sound, the
 // history only when it is sound and fits the board, and the record files stay

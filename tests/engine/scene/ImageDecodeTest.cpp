@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -57,6 +58,27 @@ TEST(ImageDecode, NoPixelsOrTooManyDoNotDecode) {
     putBigEndian(png, 16, 4096);
     putBigEndian(png, 20, 4097);
     EXPECT_FALSE(Image::decode(png).has_value());
+}
+
+// A caller's cap on a side: a picture at the cap decodes, one pixel longer is
+// refused, and a header claiming a huge picture is refused before any pixel
+// is decoded (its body here is not even a picture).
+TEST(ImageDecode, APictureLongerThanTheCallersSideDoesNotDecode) {
+    for (const char* name : {"small.png", "small.webp"}) {
+        const std::vector<std::uint8_t> bytes = fileBytes(corpusFile(name));
+        const auto whole = Image::decode(bytes);
+        ASSERT_TRUE(whole.has_value()) << name;
+        const std::int64_t side = std::max(whole->getWidth(), whole->getHeight());
+        EXPECT_TRUE(Image::decode(bytes, "", side).has_value()) << name;
+        EXPECT_FALSE(Image::decode(bytes, "", side - 1).has_value()) << name;
+        EXPECT_FALSE(Image::loadFromFile(corpusFile(name), side - 1).has_value()) << name;
+    }
+    std::vector<std::uint8_t> claim = fileBytes(corpusFile("small.png"));
+    claim.resize(24);
+    putBigEndian(claim, 16, 4096);
+    putBigEndian(claim, 20, 4096);
+    claim.resize(1u << 20, 0x55);
+    EXPECT_FALSE(Image::decode(claim, "", 512).has_value());
 }
 
 TEST(ImageDecode, CutShortOrEmptyDoesNotDecode) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/FileUtils.h"
+#include "engine/SettingsFormat.h"
 #include "support/TempDir.h"
 
 extern char** environ;
@@ -209,6 +210,35 @@ TEST_F(SettingsStoreTest, GarbageFileGivesDefaultsAndCanBeReplaced) {
     ASSERT_TRUE(store().flush());
     store().reload();
     EXPECT_TRUE(store().getBoolForKey("GDPR_AGREE"));
+}
+
+// The file is read as far as its limit and one byte more: at the limit it is
+// read, past it every default applies and the file stays as it is until a
+// flush replaces it, however large (a sparse gigabyte is never read whole).
+TEST_F(SettingsStoreTest, AFileLongerThanItsLimitIsDamagedAndKeptUntilTheNextFlush) {
+    const std::string entry = "GDPR_AGREE=true\n";
+    const std::string atLimit = entry + std::string(engine::kMaxSettingsFileBytes - entry.size(), '#');
+    struct Case {
+        const char* name;
+        std::uintmax_t size;
+        bool read;
+    };
+    for (const Case& c : {Case{"at the limit", atLimit.size(), true}, Case{"one byte past it", atLimit.size() + 1, false},
+                          Case{"a sparse gigabyte", std::uintmax_t{1} << 30, false}}) {
+        SCOPED_TRACE(c.name);
+        dir.write(SettingsStore::kFileName, atLimit);
+        std::filesystem::resize_file(settingsFile(), c.size);
+        store().reload();
+        EXPECT_EQ(store().getBoolForKey("GDPR_AGREE", false), c.read);
+        EXPECT_EQ(std::filesystem::file_size(settingsFile()), c.size);
+
+        store().setStringForKey("GDPR_COUNTRY", "DE");
+        ASSERT_TRUE(store().flush());
+        store().reload();
+        EXPECT_EQ(store().getStringForKey("GDPR_COUNTRY"), "DE");
+        EXPECT_EQ(store().getBoolForKey("GDPR_AGREE", false), c.read);
+        EXPECT_LT(std::filesystem::file_size(settingsFile()), 100u);
+    }
 }
 
 TEST_F(SettingsStoreTest, MalformedLinesAreSkippedAndGoodOnesKept) {
