@@ -109,6 +109,13 @@ bool fillBoard(SudokuGame* game, int conflicts) {
     return found.count == conflicts;
 }
 
+// The warnings shown on the board.
+int visibleWarnings(SudokuGame* game) {
+    int shown = 0;
+    for (engine::Node* warning : game->m_errorLayer->getChildren()) shown += warning->isVisible() ? 1 : 0;
+    return shown;
+}
+
 void settle(SudokuGame* game) {
     for (auto& row : game->m_cell) {
         for (SudokuData& cell : row) game->refreshCell(&cell);
@@ -139,8 +146,24 @@ void frameOnFullBoard(benchmark::State& state) {
     }
     state.counters["allocations_per_frame"] =
         static_cast<double>(g_allocations.load() - allocationsBefore) / static_cast<double>(frameCount);
-    state.counters["warnings"] = static_cast<double>(game->m_errorLayer->getChildrenCount());
+    state.counters["warnings"] = static_cast<double>(visibleWarnings(game));
     state.counters["commands"] = static_cast<double>(list.size());
+}
+
+// Digit keys 1..9 in turn into the selected cell, each entry timed.
+void enterDigits(benchmark::State& state, SudokuGame* game) {
+    int digit = 0;
+    long entries = 0;
+    for (auto _ : state) {
+        game->callback_btn(digit);
+        digit = (digit + 1) % 9;
+        // Now and then a frame lets the engine free the replaced drawings.
+        if (++entries % 64 == 0) {
+            state.PauseTiming();
+            frames(1);
+            state.ResumeTiming();
+        }
+    }
 }
 
 }  // namespace
@@ -181,18 +204,49 @@ static void BM_DigitEntry(benchmark::State& state) {
         }
     }
     game->SudokuZoneTouch(false);
-    int digit = 0;
-    long entries = 0;
-    for (auto _ : state) {
-        game->callback_btn(digit);
-        digit = (digit + 1) % 9;
-        // Now and then a frame lets the engine free the replaced drawings.
-        if (++entries % 64 == 0) {
-            state.PauseTiming();
-            frames(1);
-            state.ResumeTiming();
-        }
-    }
+    enterDigits(state, game);
     state.counters["history"] = game->m_iHistoryCount;
 }
 BENCHMARK(BM_DigitEntry)->Unit(benchmark::kMicrosecond);
+
+// One digit entry by its key on a board with every cell but two filled: with
+// its answers (0), or with every third filled cell wrong (1), a board full of
+// conflicts. The entries take turns in one of the blank cells, so the warnings
+// change at every entry, and the other blank keeps the board from completing.
+static void BM_DigitEntryFullBoard(benchmark::State& state) {
+    SudokuGame* game = startPuzzle();
+    if (game == nullptr) {
+        state.SkipWithError("no puzzle");
+        return;
+    }
+    SudokuData* target = nullptr;
+    SudokuData* spare = nullptr;
+    int filled = 0;
+    for (auto& row : game->m_cell) {
+        for (SudokuData& cell : row) {
+            if (cell.state == CELL_GIVEN) continue;
+            cell.num = cell.answer;
+            cell.state = CELL_ENTERED;
+            if (state.range(0) != 0 && ++filled % 3 == 0) cell.num = static_cast<std::int8_t>(cell.answer % 9 + 1);
+            spare = target;
+            target = &cell;
+        }
+    }
+    if (target == nullptr || spare == nullptr) {
+        state.SkipWithError("no board");
+        return;
+    }
+    for (SudokuData* blank : {target, spare}) {
+        blank->num = 0;
+        blank->state = CELL_BLANK;
+    }
+    settle(game);
+    game->m_iSelX = target->x;
+    game->m_iSelY = target->y;
+    game->SudokuZoneTouch(false);
+    frames(1);
+    enterDigits(state, game);
+    state.counters["warnings"] = static_cast<double>(visibleWarnings(game));
+    state.counters["warning_sprites"] = static_cast<double>(game->m_errorLayer->getChildrenCount());
+}
+BENCHMARK(BM_DigitEntryFullBoard)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

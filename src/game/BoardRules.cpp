@@ -58,6 +58,17 @@ void findConflicts(const Grid& grid, ConflictList& out) {
     });
 }
 
+CellMarks warnedCells(const ConflictList& conflicts) {
+    CellMarks marks;
+    for (int i = 0; i < conflicts.count; ++i) {
+        const ConflictPair& pair = conflicts.pairs[static_cast<std::size_t>(i)];
+        for (const CellRef cell : {pair.first, pair.second}) {
+            if (cell.x >= 0 && cell.x <= 8 && cell.y >= 0 && cell.y <= 8) marks.set(static_cast<std::size_t>(9 * cell.y + cell.x));
+        }
+    }
+    return marks;
+}
+
 bool hasConflict(const Grid& grid) {
     bool found = false;
     scanConflicts(grid, [&found](int, int, int, int) {

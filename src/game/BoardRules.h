@@ -6,6 +6,7 @@
 // hint fills, and the snapshot of a history entry. Plain functions: no
 // drawing, no sound, no files.
 #include <array>
+#include <bitset>
 #include <cstdint>
 
 #include "game/BoardGeometry.h"
@@ -56,6 +57,9 @@ struct ConflictList {
 // given only from the player's cell. Box cells in the same row or column are
 // left to the row and column rules.
 void findConflicts(const Grid& grid, ConflictList& out);
+// The cells a list of pairs marks, each once: bit 9 * row + column.
+using CellMarks = std::bitset<81>;
+CellMarks warnedCells(const ConflictList& conflicts);
 // Whether there is any conflict (stops at the first).
 bool hasConflict(const Grid& grid);
 

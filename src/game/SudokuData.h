@@ -3,12 +3,6 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/Ref.h"
-
-namespace engine {
-class Node;
-}
-
 struct SudokuData {
     // Allocates 9 zeroed memo flags (replacing any existing array).
     void createMemo();
@@ -25,10 +19,6 @@ struct SudokuData {
     // 9 flags, only for cells that are not given:
     // memo[k] = 1 when digit k+1 is pencilled in.
     std::unique_ptr<std::int32_t[]> memo;
-    // The checker's warning and the versus mark, owned by the scene graph:
-    // each reads null once its node is gone (its container cleared).
-    engine::WeakRef<engine::Node> errorSprite;
-    engine::WeakRef<engine::Node> markSprite;
 };
 
 // Cell states.

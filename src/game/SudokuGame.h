@@ -143,7 +143,6 @@ public:
 
     // Checking and completion.
     bool correctCheck();
-    void createErrorSpr(int x, int y);
     void removeErrorSpr();
     void blankNum();
     int actualUseBlank() const;
@@ -198,6 +197,10 @@ public:
     engine::Node* m_sameLayer = nullptr;
     engine::Node* m_areaLayer = nullptr;
     engine::Node* m_errorLayer = nullptr;
+    // Each cell's warning and the other player's versus mark, once made; they
+    // read null once their container is cleared.
+    engine::WeakRef<engine::Node> m_warnings[9][9];
+    engine::WeakRef<engine::Node> m_enemyMarks[9][9];
     engine::Node* m_topLayer = nullptr;
     engine::Vec2 m_boardOrigin{0.0f, 0.0f};
     engine::Size m_cellSize{0.0f, 0.0f};
@@ -265,7 +268,8 @@ private:
     void buildKeypad();
 
     // The warnings on the board and a scratch list for the frame's check:
-    // the warning sprites are rebuilt only when the pairs change.
+    // the warnings change only when the pairs change.
+    void showWarnings(const game::CellMarks& warned);
     game::ConflictList m_shownConflicts;
     game::PictureBook m_pictures;
     game::ConflictList m_foundConflicts;

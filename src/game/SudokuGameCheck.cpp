@@ -18,17 +18,9 @@ bool SudokuGame::correctCheck() {
     game::findConflicts(m_cell, m_foundConflicts);
     // A board without blanks keeps its warnings until the completion check.
     if (m_iBlankCount == 0) return m_foundConflicts.count == 0;
-    // The frame's check mostly finds what is already drawn: then nothing is rebuilt.
+    // The frame's check mostly finds what is already drawn: then nothing changes.
     if (!m_foundConflicts.sameAs(m_shownConflicts)) {
-        if (m_errorLayer->getChildrenCount() > 0) m_errorLayer->removeAllChildren();
-        for (auto& row : m_cell) {
-            for (SudokuData& cell : row) cell.errorSprite = nullptr;
-        }
-        for (int i = 0; i < m_foundConflicts.count; ++i) {
-            const game::ConflictPair& pair = m_foundConflicts.pairs[static_cast<std::size_t>(i)];
-            createErrorSpr(pair.first.x, pair.first.y);
-            createErrorSpr(pair.second.x, pair.second.y);
-        }
+        showWarnings(game::warnedCells(m_foundConflicts));
         m_shownConflicts.count = m_foundConflicts.count;
         std::copy(m_foundConflicts.pairs.begin(), m_foundConflicts.pairs.begin() + m_foundConflicts.count,
                   m_shownConflicts.pairs.begin());
@@ -36,12 +28,23 @@ bool SudokuGame::correctCheck() {
     return m_foundConflicts.count == 0;
 }
 
-void SudokuGame::createErrorSpr(int x, int y) {
-    if (x < 0 || x > 8 || y < 0 || y > 8) return;
-    engine::Sprite* warning = m_pictures.make("ingame/cursor_warning.png");
-    warning->setPosition(dataZoneCoord(x, y));
-    m_cell[y][x].errorSprite = warning;
-    m_errorLayer->addChild(warning);
+// One warning picture per cell, made the first time the cell is warned and
+// afterwards only shown or hidden, so a change of the conflicts makes no sprites.
+void SudokuGame::showWarnings(const game::CellMarks& warned) {
+    for (int y = 0; y < 9; ++y) {
+        for (int x = 0; x < 9; ++x) {
+            const bool on = warned.test(static_cast<std::size_t>(9 * y + x));
+            engine::WeakRef<engine::Node>& slot = m_warnings[y][x];
+            if (slot != nullptr) {
+                slot->setVisible(on);
+            } else if (on) {
+                engine::Sprite* warning = m_pictures.make("ingame/cursor_warning.png");
+                warning->setPosition(dataZoneCoord(x, y));
+                m_errorLayer->addChild(warning);
+                slot = warning;
+            }
+        }
+    }
 }
 
 void SudokuGame::removeErrorSpr() { m_topLayer->removeAllChildren(); }

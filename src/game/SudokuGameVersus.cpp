@@ -155,16 +155,16 @@ bool SudokuGame::versusFrameStep(float dt) {
 
     // The other player's marker (the record's cell was checked on arrival).
     if (m_multi.m_iEnemyCmd != versus::kNoMarkCommand) {
-        SudokuData& cell = m_cell[m_multi.m_iEnemyRow][m_multi.m_iEnemyCol];
-        if (m_multi.m_iEnemyCmd == versus::kMarkCommandRemove && cell.markSprite != nullptr) {
-            cell.markSprite->removeFromParent();
-            cell.markSprite = nullptr;
-        } else if (m_multi.m_iEnemyCmd == versus::kMarkCommandShow && cell.markSprite == nullptr) {
+        engine::WeakRef<engine::Node>& markSprite = m_enemyMarks[m_multi.m_iEnemyRow][m_multi.m_iEnemyCol];
+        if (m_multi.m_iEnemyCmd == versus::kMarkCommandRemove && markSprite != nullptr) {
+            markSprite->removeFromParent();
+            markSprite = nullptr;
+        } else if (m_multi.m_iEnemyCmd == versus::kMarkCommandShow && markSprite == nullptr) {
             if (engine::Sprite* mark = engine::Sprite::create("multi/multi_o.png")) {
                 mark->setPosition(dataZoneCoord(m_multi.m_iEnemyCol, m_multi.m_iEnemyRow));
                 mark->setOpacity(kEnemyMarkOpacity);
                 addChild(mark, DEPTH_MULTI_MARK);
-                cell.markSprite = mark;
+                markSprite = mark;
             }
         }
         m_multi.m_iEnemyCmd = versus::kNoMarkCommand;

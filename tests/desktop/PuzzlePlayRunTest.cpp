@@ -67,12 +67,12 @@ std::string tapKey(int digit) {
     return "tap " + std::to_string(146 + 95 * (k % 3)) + " " + std::to_string(147 - 58 * (k / 3)) + "\n";
 }
 
-// The images of the sprites at a cell's centre, sorted.
+// The images of the visible sprites at a cell's centre, sorted.
 std::vector<std::string> imagesAt(const std::string& dump, int x, int y) {
     std::vector<std::string> images;
     const std::string at = centreOf(x, y);
     for (const DumpSprite& s : spritesOf(dump)) {
-        if (s.field("world") == at) images.push_back(s.field("image"));
+        if (s.field("world") == at && s.field("visible") == "1") images.push_back(s.field("image"));
     }
     std::sort(images.begin(), images.end());
     return images;
@@ -198,8 +198,8 @@ TEST_F(PuzzlePlayRun, ARealStagePlayedByTapsFromStartToCompletion) {
     // The wrong digit and the given it repeats both carry a warning; the same digits are marked.
     const std::string conflict = dumped("conflict.txt");
     EXPECT_EQ(countAt(conflict, wrongCell.x, wrongCell.y, "ingame/num" + std::to_string(rowGiven.given) + ".png"), 1);
-    EXPECT_GE(countAt(conflict, wrongCell.x, wrongCell.y, "ingame/cursor_warning.png"), 1) << conflict;
-    EXPECT_GE(countAt(conflict, rowGiven.x, rowGiven.y, "ingame/cursor_warning.png"), 1);
+    EXPECT_EQ(countAt(conflict, wrongCell.x, wrongCell.y, "ingame/cursor_warning.png"), 1) << conflict;
+    EXPECT_EQ(countAt(conflict, rowGiven.x, rowGiven.y, "ingame/cursor_warning.png"), 1);
     EXPECT_EQ(countAt(conflict, rowGiven.x, rowGiven.y, "ingame/cursor_same.png"), 1);
     const std::string erased = dumped("erased.txt");
     EXPECT_EQ(countAt(erased, wrongCell.x, wrongCell.y, "ingame/cursor_warning.png"), 0);

@@ -98,6 +98,34 @@ TEST(Conflicts, ListsCompareByTheirPairs) {
     EXPECT_FALSE(la.sameAs(lb));
 }
 
+// Each cell of the pairs once, however many pairs it is in; nothing off the board.
+TEST(Conflicts, WarnedCellsMarkEachCellOfThePairsOnce) {
+    struct Case {
+        std::vector<Pair> pairs;
+        std::set<int> cells;  // 9 * row + column
+    };
+    const Case cases[] = {
+        {{}, {}},
+        {{{0, 0, 1, 0}}, {0, 1}},
+        {{{0, 0, 1, 0}, {0, 0, 0, 8}, {1, 0, 0, 0}}, {0, 1, 72}},
+        {{{8, 8, 4, 4}, {9, 0, 0, 9}}, {80, 40}},
+    };
+    for (const Case& c : cases) {
+        game::ConflictList list;
+        for (const auto& [x1, y1, x2, y2] : c.pairs) {
+            list.pairs[static_cast<std::size_t>(list.count++)] = {
+                {static_cast<std::int8_t>(x1), static_cast<std::int8_t>(y1)},
+                {static_cast<std::int8_t>(x2), static_cast<std::int8_t>(y2)}};
+        }
+        const game::CellMarks marks = game::warnedCells(list);
+        std::set<int> cells;
+        for (int i = 0; i < 81; ++i) {
+            if (marks.test(static_cast<std::size_t>(i))) cells.insert(i);
+        }
+        EXPECT_EQ(cells, c.cells) << c.pairs.size() << " pairs";
+    }
+}
+
 TEST(Counts, BlankAndTouchedCells) {
     struct Case {
         std::string board;

@@ -127,8 +127,6 @@ TEST(SudokuData, ConstructionZeroesEveryField) {
     EXPECT_EQ(cell.answer, 0);
     EXPECT_EQ(cell.state, CELL_BLANK);
     EXPECT_EQ(cell.memo, nullptr);
-    EXPECT_EQ(cell.errorSprite, nullptr);
-    EXPECT_EQ(cell.markSprite, nullptr);
 }
 
 TEST(SudokuData, MemoArrayLifecycle) {

@@ -76,6 +76,32 @@ protected:
         input->dispatchKey(code, true, modifiers);
         input->dispatchKey(code, false, modifiers);
     }
+    // The warning sprites on the board, shown or not, in drawing order.
+    std::vector<engine::Node*> warningSprites() const {
+        std::vector<engine::Node*> found;
+        for (engine::Node* layer : game_->getChildren()) {
+            if (layer->getLocalZOrder() != SudokuGame::DEPTH_WARNING) continue;
+            for (engine::Node* child : layer->getChildren()) {
+                auto* sprite = dynamic_cast<engine::Sprite*>(child);
+                if (sprite != nullptr && sprite->getFileName() == "ingame/cursor_warning.png") found.push_back(child);
+            }
+        }
+        return found;
+    }
+    // The cells (column, row) under a visible warning, row by row.
+    std::vector<std::pair<int, int>> warnedCells() const {
+        std::vector<std::pair<int, int>> cells;
+        for (int y = 0; y < 9; ++y) {
+            for (int x = 0; x < 9; ++x) {
+                const engine::Vec2 centre = game_->dataZoneCoord(x, y);
+                for (engine::Node* n : warningSprites()) {
+                    if (n->isVisible() && n->getPositionX() == centre.x && n->getPositionY() == centre.y)
+                        cells.emplace_back(x, y);
+                }
+            }
+        }
+        return cells;
+    }
     void select(int x, int y) {
         game_->m_iSelX = x;
         game_->m_iSelY = y;
@@ -177,46 +203,59 @@ TEST_F(SudokuGamePlay, TouchingTheBoardSelectsTheCellUnderTheFinger) {
     EXPECT_EQ(count("sound/cursor.ogg"), 2);
 }
 
-TEST_F(SudokuGamePlay, AConflictMarksBothCellsAndIsRedrawnOnlyWhenItChanges) {
+TEST_F(SudokuGamePlay, AConflictMarksBothCellsOnceAndIsRedrawnOnlyWhenItChanges) {
     ASSERT_NE(startPlay(), nullptr);
     enter(0, 0, 3);  // the row has a given 3 at (1, 0), the column one at (0, 8)
     EXPECT_EQ(count("sound/d_check.ogg"), 1);
-    EXPECT_EQ(game_->m_errorLayer->getChildrenCount(), 4u);
-    std::vector<engine::Node*> before(game_->m_errorLayer->getChildren().begin(),
-                                      game_->m_errorLayer->getChildren().end());
+    // (0, 0) is in both pairs and still shows one warning.
+    using Cells = std::vector<std::pair<int, int>>;
+    EXPECT_EQ(warnedCells(), (Cells{{0, 0}, {1, 0}, {0, 8}}));
+    const std::vector<engine::Node*> before = warningSprites();
+    EXPECT_EQ(before.size(), 3u);
     frames(5);
-    std::vector<engine::Node*> after(game_->m_errorLayer->getChildren().begin(),
-                                     game_->m_errorLayer->getChildren().end());
-    EXPECT_EQ(before, after);  // the same sprites: nothing rebuilt
-    std::vector<std::pair<float, float>> at;
-    for (engine::Node* n : after) at.emplace_back(n->getPositionX(), n->getPositionY());
-    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{1, 0}, std::pair{0, 8}}) {
-        const engine::Vec2 centre = game_->dataZoneCoord(x, y);
-        EXPECT_NE(std::find(at.begin(), at.end(), std::pair{centre.x, centre.y}), at.end()) << x << "," << y;
-    }
-    EXPECT_EQ(game_->m_cell[0][1].errorSprite != nullptr, true);
+    EXPECT_EQ(warningSprites(), before);  // the same sprites: nothing rebuilt
 
-    // Two entered 5s in one box, off each other's row and column: two warnings each.
+    // Erased, the warnings go out of sight and the same sprites come back with the next conflict.
     key(engine::KeyCode::DELETE);
     frames(1);
-    EXPECT_EQ(game_->m_errorLayer->getChildrenCount(), 0u);
-    EXPECT_EQ(game_->m_cell[0][0].errorSprite, nullptr);
+    EXPECT_EQ(warnedCells(), Cells{});
+    enter(0, 0, 3);
+    frames(1);
+    EXPECT_EQ(warnedCells(), (Cells{{0, 0}, {1, 0}, {0, 8}}));
+    EXPECT_EQ(warningSprites(), before);
 }
 
-// A warning layer cleared by anyone: every cell's warning reads null at once,
-// so nothing reaches a freed sprite through the board.
-TEST_F(SudokuGamePlay, AClearedWarningLayerLeavesNoWarningBehindInTheCells) {
+// Conflicts that come and go over many entries never stack warnings: at most
+// one warning sprite per cell, however often the list changes.
+TEST_F(SudokuGamePlay, ChangingConflictsKeepOneWarningPerCell) {
+    ASSERT_NE(startPlay(), nullptr);
+    for (int round = 0; round < 3; ++round) {
+        for (int d = 1; d <= 9; ++d) enter(0, 0, d);
+        for (int d = 1; d <= 9; ++d) enter(4, 4, d);
+        frames(1);
+    }
+    const std::vector<engine::Node*> sprites = warningSprites();
+    std::vector<std::pair<float, float>> at;
+    for (engine::Node* n : sprites) at.emplace_back(n->getPositionX(), n->getPositionY());
+    std::sort(at.begin(), at.end());
+    EXPECT_EQ(std::adjacent_find(at.begin(), at.end()), at.end()) << "two warnings on one cell";
+    EXPECT_FALSE(warnedCells().empty());  // the last 9s repeat givens
+}
+
+// A warning layer cleared by anyone leaves the scene no freed sprite to reach:
+// the next conflict draws its warnings anew.
+TEST_F(SudokuGamePlay, AClearedWarningLayerIsDrawnAgainAtTheNextConflict) {
     ASSERT_NE(startPlay(), nullptr);
     enter(0, 0, 3);
-    ASSERT_NE(game_->m_cell[0][0].errorSprite, nullptr);
-    ASSERT_NE(game_->m_cell[0][1].errorSprite, nullptr);
-    game_->m_errorLayer->removeAllChildren();
-    // Read before the scene's next check could draw new ones: only the engine's
-    // per-frame pool, drained here, still held the freed warnings.
-    engine::AutoreleasePool::getInstance().clear();
-    for (const auto& row : game_->m_cell) {
-        for (const SudokuData& cell : row) EXPECT_EQ(cell.errorSprite, nullptr);
+    ASSERT_EQ(warningSprites().size(), 3u);
+    for (engine::Node* layer : game_->getChildren()) {
+        if (layer->getLocalZOrder() == SudokuGame::DEPTH_WARNING) layer->removeAllChildren();
     }
+    // Only the engine's per-frame pool, drained here, still held the freed warnings.
+    engine::AutoreleasePool::getInstance().clear();
+    enter(0, 0, 4);  // the row's given 4 at (2, 0)
+    frames(1);
+    EXPECT_EQ(warnedCells(), (std::vector<std::pair<int, int>>{{0, 0}, {2, 0}}));
 }
 
 TEST_F(SudokuGamePlay, MemosArePencilledRemovedAndClearedFromPeersByAPlacedDigit) {
@@ -460,10 +499,10 @@ TEST_F(SudokuGamePlay, AFullBoardWithAConflictFlashesTheBannerAndPlayGoesOn) {
     EXPECT_FALSE(game_->m_bResultShown);
     EXPECT_EQ(count("sound/error.ogg"), 1);
     EXPECT_EQ(imagesOf(game_->m_topLayer), (std::vector<std::string>{"error/bar.png", "error/error.png"}));
-    EXPECT_GT(game_->m_errorLayer->getChildrenCount(), 0u);
+    EXPECT_FALSE(warnedCells().empty());
     frames(90);  // 1.4 s later the banner is gone, the warnings stay
     EXPECT_EQ(game_->m_topLayer->getChildrenCount(), 0u);
-    EXPECT_GT(game_->m_errorLayer->getChildrenCount(), 0u);
+    EXPECT_FALSE(warnedCells().empty());
     EXPECT_EQ(count("sound/error.ogg"), 1);
     // Putting it right clears the stage.
     enter(0, 0, 5);
