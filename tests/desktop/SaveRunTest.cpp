@@ -113,7 +113,11 @@ std::multiset<std::string> sceneOf(const std::string& dump) {
     std::size_t start = 0;
     while (start < dump.size()) {
         const std::size_t end = dump.find('\n', start);
-        lines.insert(dump.substr(start, end - start));
+        const std::string line = dump.substr(start, end - start);
+        // A warning out of sight waits for its cell's next conflict; a resumed scene has made none yet.
+        const bool hiddenWarning =
+            line.find("ingame/cursor_warning.png") != std::string::npos && line.find(" visible=0 ") != std::string::npos;
+        if (!hiddenWarning) lines.insert(line);
         if (end == std::string::npos) break;
         start = end + 1;
     }
