@@ -38,18 +38,18 @@ bool SudokuNetwork::init() {
     return true;
 }
 
-void SudokuNetwork::JniMessage(int code, int value) { JniMessage(code, value, 0); }
+void SudokuNetwork::JniMessage(hostmsg::Code code, int value) { JniMessage(code, value, 0); }
 
-void SudokuNetwork::JniMessage(int code, int value, int extra) { hostmsg::send(code, value, extra); }
+void SudokuNetwork::JniMessage(hostmsg::Code code, int value, int extra) { hostmsg::send(code, value, extra); }
 
-void SudokuNetwork::JniMessage(int code, const char* text) { JniMessage(code, textOrEmpty(text)); }
+void SudokuNetwork::JniMessage(hostmsg::Code code, const char* text) { JniMessage(code, textOrEmpty(text)); }
 
-void SudokuNetwork::JniMessage(int code, const std::string& text) {
-    callHost("doJniMessage", "(ILjava/lang/String;)V", {code, text});
+void SudokuNetwork::JniMessage(hostmsg::Code code, const std::string& text) {
+    callHost("doJniMessage", "(ILjava/lang/String;)V", {static_cast<int>(code), text});
 }
 
-void SudokuNetwork::moreGames(int code, int value) {
-    callHost("doMoreGamesUrl", "(IILjava/lang/String;)V", {code, value, std::string()});
+void SudokuNetwork::moreGames(hostmsg::Code code, int value) {
+    callHost("doMoreGamesUrl", "(IILjava/lang/String;)V", {static_cast<int>(code), value, std::string()});
 }
 
 void SudokuNetwork::analyticFile(const char* text) {

@@ -37,14 +37,14 @@ public:
 
     // --- Outgoing messages (static methods of kHostClass) ---
     // doJniMessage (III)V with code, value, 0.
-    static void JniMessage(int code, int value);
+    static void JniMessage(hostmsg::Code code, int value);
     // doJniMessage (III)V with code, value, extra.
-    static void JniMessage(int code, int value, int extra);
+    static void JniMessage(hostmsg::Code code, int value, int extra);
     // doJniMessage (ILjava/lang/String;)V with code, text (nullptr sends "").
-    static void JniMessage(int code, const char* text);
-    static void JniMessage(int code, const std::string& text);
+    static void JniMessage(hostmsg::Code code, const char* text);
+    static void JniMessage(hostmsg::Code code, const std::string& text);
     // doMoreGamesUrl (IILjava/lang/String;)V with code, value, "".
-    static void moreGames(int code, int value);
+    static void moreGames(hostmsg::Code code, int value);
     // doAnalyticFile (Ljava/lang/String;)V with text.
     static void analyticFile(const char* text);
     // doToastNotice (ILjava/lang/String;)V with kind, text.

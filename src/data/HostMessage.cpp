@@ -4,8 +4,9 @@
 
 namespace hostmsg {
 
-void send(int code, int value, int extra) {
-    engine::hostCalls().callStaticVoid(engine::HostCall{kHostClass, "doJniMessage", "(III)V", {code, value, extra}});
+void send(Code code, int value, int extra) {
+    engine::hostCalls().callStaticVoid(
+        engine::HostCall{kHostClass, "doJniMessage", "(III)V", {static_cast<int>(code), value, extra}});
 }
 
 }  // namespace hostmsg

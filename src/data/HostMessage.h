@@ -58,6 +58,6 @@ enum Source : int {
 };
 
 // doJniMessage (III)V on kHostClass with code, value, extra.
-void send(int code, int value, int extra = 0);
+void send(Code code, int value, int extra = 0);
 
 }  // namespace hostmsg

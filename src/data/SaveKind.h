@@ -2,8 +2,9 @@
 // The record kinds of the save store; each names one file "save_<kind>.plist".
 // Kinds 10-13 equal the game-mode numbers of Easy, Normal, Hard and Master, so a
 // caller passes the current mode directly as the kind of its clear record.
+// (Named without a leading underscore, which C++ reserves at global scope.)
 
-enum _saveKind {
+enum SaveKind {
     SAVE_INIT = 0,             // agreement, review, Hard and Master announced
     SAVE_INFO = 1,             // stars, hints, ad time
     SAVE_HINT_TIME = 2,        // daily hint stamp, carried value (64-bit)

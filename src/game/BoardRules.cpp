@@ -163,7 +163,7 @@ CellRef moveSelection(CellRef from, int dx, int dy) {
     return ref(wrap(from.x + dx), wrap(from.y + dy));
 }
 
-bool memoKeyTypes(const SudokuData& cell, _numKeyType (&types)[9]) {
+bool memoKeyTypes(const SudokuData& cell, NumKeyType (&types)[9]) {
     if (cell.state != CELL_BLANK && cell.state != CELL_MEMO) return false;
     for (int k = 0; k < 9; ++k) types[k] = hasMemo(cell, k) ? NUMKEY_PRESS : NUMKEY_MEMO;
     return true;
@@ -177,7 +177,7 @@ std::uint32_t memoBits(const SudokuData& cell) {
     return bits;
 }
 
-HistoryEntry snapshot(const Grid& grid, int selX, int selY, const int (&full)[9], const _numKeyType (&keys)[9],
+HistoryEntry snapshot(const Grid& grid, int selX, int selY, const int (&full)[9], const NumKeyType (&keys)[9],
                       bool memoMode) {
     HistoryEntry e;
     e.selX = static_cast<std::int8_t>(selX);

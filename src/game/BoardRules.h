@@ -90,7 +90,7 @@ CellRef moveSelection(CellRef from, int dx, int dy);
 
 // Memo-mode key looks for the selected cell: pressed for its pencilled
 // digits, memo for the others. False (types untouched) for a cell with a digit.
-bool memoKeyTypes(const SudokuData& cell, _numKeyType (&types)[9]);
+bool memoKeyTypes(const SudokuData& cell, NumKeyType (&types)[9]);
 // Memo flags as bits: bit k = flag k; 0 without a flag array.
 std::uint32_t memoBits(const SudokuData& cell);
 
@@ -100,7 +100,7 @@ constexpr bool hintFills(std::int32_t state) { return state == CELL_BLANK || sta
 constexpr bool hintAllowedOn(std::int32_t state) { return state != CELL_GIVEN && state != CELL_ENTERED; }
 
 // The history entry of the board as it stands.
-HistoryEntry snapshot(const Grid& grid, int selX, int selY, const int (&full)[9], const _numKeyType (&keys)[9],
+HistoryEntry snapshot(const Grid& grid, int selX, int selY, const int (&full)[9], const NumKeyType (&keys)[9],
                       bool memoMode);
 // Copies num, answer and state of an entry's cell into `cell` and sets its
 // memo flags from the entry; true when anything the cell shows changed.

@@ -14,7 +14,7 @@ std::int32_t packFullFlags(const int (&full)[9]) {
 
 bool fullFlag(std::int32_t packed, int k) { return ((packed >> k) & 1) != 0; }
 
-std::int32_t packKeyTypes(const _numKeyType (&types)[9]) {
+std::int32_t packKeyTypes(const NumKeyType (&types)[9]) {
     std::int32_t packed = 0;
     for (int k = 0; k < 9; ++k) packed |= (static_cast<std::int32_t>(types[k]) & 3) << k;
     return packed;

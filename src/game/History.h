@@ -40,7 +40,7 @@ std::int32_t packFullFlags(const int (&full)[9]);
 bool fullFlag(std::int32_t packed, int k);
 // Packs nine key types (0..3) by OR-ing each shifted left by its index. Only
 // types 0 and 1 come back exactly; memo-mode looks are recomputed after a restore.
-std::int32_t packKeyTypes(const _numKeyType (&types)[9]);
+std::int32_t packKeyTypes(const NumKeyType (&types)[9]);
 // The type of key k read back from the packed value: bit k, so 0 or 1.
 int keyTypeOf(std::int32_t packed, int k);
 

@@ -136,8 +136,8 @@ public:
     void eraseMemo(SudokuData* cell, int d);
     void eraseMemoCand(SudokuData* cell);
     void memoPressCheck();
-    void setKeyType(int k, _numKeyType t);
-    void setAllKeyType(_numKeyType t);
+    void setKeyType(int k, NumKeyType t);
+    void setAllKeyType(NumKeyType t);
     void renewKey(int k);
     void renewAllKey();
 
@@ -188,7 +188,7 @@ public:
     PopupLayer* m_popup = nullptr;
     engine::Sprite* m_cursor = nullptr;
     engine::Sprite* m_numKey[9] = {};
-    _numKeyType m_keyType[9] = {};
+    NumKeyType m_keyType[9] = {};
     int m_bFullNum[9] = {};
 
     // Board: [row][column].

@@ -40,7 +40,7 @@ void SudokuGame::loadHistory() {
     }
     for (int k = 0; k < 9; ++k) {
         m_bFullNum[k] = game::fullFlag(entry.fullFlags, k) ? 1 : 0;
-        m_keyType[k] = static_cast<_numKeyType>(game::keyTypeOf(entry.keyTypes, k));
+        m_keyType[k] = static_cast<NumKeyType>(game::keyTypeOf(entry.keyTypes, k));
     }
     m_bMemo = entry.memoMode != 0;
     for (int r = 0; r < 9; ++r) {

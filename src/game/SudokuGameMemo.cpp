@@ -7,7 +7,7 @@
 
 namespace {
 
-std::string keyImage(_numKeyType type, int digit) {
+std::string keyImage(NumKeyType type, int digit) {
     const std::string d = std::to_string(digit);
     switch (type) {
     case NUMKEY_FULL: return "ingame/button_full" + d + ".png";
@@ -64,12 +64,12 @@ void SudokuGame::eraseMemoCand(SudokuData* cell) {
 
 void SudokuGame::memoPressCheck() { game::memoKeyTypes(selectedCell(), m_keyType); }
 
-void SudokuGame::setKeyType(int k, _numKeyType t) {
+void SudokuGame::setKeyType(int k, NumKeyType t) {
     if (k >= 0 && k < 9) m_keyType[k] = t;
 }
 
-void SudokuGame::setAllKeyType(_numKeyType t) {
-    for (_numKeyType& type : m_keyType) type = t;
+void SudokuGame::setAllKeyType(NumKeyType t) {
+    for (NumKeyType& type : m_keyType) type = t;
 }
 
 void SudokuGame::renewKey(int k) {

@@ -17,7 +17,7 @@
 
 namespace fs = std::filesystem;
 
-std::array<_EtcInfo, promo::kEtcCount> g_etcInfo{};
+std::array<EtcInfo, promo::kEtcCount> g_etcInfo{};
 
 MoreManager* MoreManager::m_Instance = nullptr;
 
@@ -115,7 +115,7 @@ void MoreManager::setMoreJson(const std::string& text) {
 
     // Copies: a download answered at once must not see the loop's own record move.
     std::vector<std::string> toFetch;
-    for (const _IconInfo& icon : m_vecIcon) {
+    for (const IconInfo& icon : m_vecIcon) {
         if (icon.m_iState == 1) {
             ++m_iIconLoaded;
         } else {
@@ -138,7 +138,7 @@ void MoreManager::setMoreJson(const std::string& text) {
 void MoreManager::setEtcProc(char index) {
     const auto at = static_cast<std::size_t>(static_cast<unsigned char>(index));
     if (at >= promo::kEtcCount) return;
-    _EtcInfo& entry = g_etcInfo[at];
+    EtcInfo& entry = g_etcInfo[at];
     entry.m_strImage += m_strImgExt;
     if (std::string path = cachedPicture(entry.m_strImage); !path.empty()) {
         ++m_iEtcLoaded;
@@ -158,7 +158,7 @@ void MoreManager::onIcon(const engine::HttpResponse& response, const std::string
     if (!succeededWith200(response)) return;
     const std::string path = storePicture(address, response);
     if (path.empty()) return;
-    for (_IconInfo& icon : m_vecIcon) {
+    for (IconInfo& icon : m_vecIcon) {
         if (icon.m_strImage != address) continue;
         icon.m_strImage = path;
         icon.m_iState = 1;
@@ -171,7 +171,7 @@ void MoreManager::onEtc(const engine::HttpResponse& response, const std::string&
     if (!succeededWith200(response)) return;
     const std::string path = storePicture(address, response);
     if (path.empty()) return;
-    for (_EtcInfo& entry : g_etcInfo) {
+    for (EtcInfo& entry : g_etcInfo) {
         if (entry.m_strImage != address) continue;
         entry = {1, path};
         ++m_iEtcLoaded;
@@ -231,7 +231,7 @@ void MoreManager::package_install_check() {
         m_iIconLoaded != static_cast<int>(m_vecIcon.size())) {
         return;
     }
-    for (_EtcInfo& entry : g_etcInfo) {
+    for (EtcInfo& entry : g_etcInfo) {
         if (entry.m_strImage.empty()) return;
         if (!keepIfDecodes(entry.m_strImage)) {
             entry = {0, ""};
@@ -239,7 +239,7 @@ void MoreManager::package_install_check() {
         }
     }
     std::size_t onDisk = 0;
-    for (_IconInfo& icon : m_vecIcon) {
+    for (IconInfo& icon : m_vecIcon) {
         if (icon.m_iState == 1) ++onDisk;
         icon.m_iState = 0;
         if (icon.m_strImage.empty()) return;
@@ -250,10 +250,10 @@ void MoreManager::package_install_check() {
     }
     if (onDisk != m_vecIcon.size()) return;
     const auto etcOnDisk =
-        std::count_if(g_etcInfo.begin(), g_etcInfo.end(), [](const _EtcInfo& entry) { return entry.m_iState == 1; });
+        std::count_if(g_etcInfo.begin(), g_etcInfo.end(), [](const EtcInfo& entry) { return entry.m_iState == 1; });
     if (etcOnDisk < static_cast<long>(promo::kEtcCount)) return;
     for (const std::string& installed : m_vecInstalled) {
-        for (_IconInfo& icon : m_vecIcon) {
+        for (IconInfo& icon : m_vecIcon) {
             if (promo::equalsIgnoreCase(icon.m_strAppId, installed)) icon.m_iState = 1;
         }
     }
@@ -272,7 +272,7 @@ bool MoreManager::isMoreViewOk() {
     return m_bReady;
 }
 
-void MoreManager::getIconlist(_IconInfo (&icons)[kIconCount], _MoreEtcImgInfo& etc) {
+void MoreManager::getIconlist(IconInfo (&icons)[kIconCount], MoreEtcImgInfo& etc) {
     if (!m_bReady) return;
     etc.m_strBg = g_etcInfo[promo::ETC_BG].m_strImage;
     etc.m_strGotIt = g_etcInfo[promo::ETC_GOTIT].m_strImage;

@@ -20,7 +20,7 @@ struct HttpResponse;
 }
 
 // The six screen pictures, in the order of promo::EtcIndex.
-extern std::array<_EtcInfo, promo::kEtcCount> g_etcInfo;
+extern std::array<EtcInfo, promo::kEtcCount> g_etcInfo;
 
 class MoreManager : public engine::Ref {
 public:
@@ -43,7 +43,7 @@ public:
     // configuration by chance, later ones whenever the catalogue is ready.
     bool isMoreViewOk();
     // Twelve icons in random order and the six screen pictures; nothing when not ready.
-    void getIconlist(_IconInfo (&icons)[kIconCount], _MoreEtcImgInfo& etc);
+    void getIconlist(IconInfo (&icons)[kIconCount], MoreEtcImgInfo& etc);
     // An installed app's store identifier, reported by the host.
     void addInstalledPackage(const std::string& appId);
 
@@ -68,7 +68,7 @@ public:
     std::string m_strImgExt;
     std::string m_strAppId;
     std::string m_strCountry;
-    std::vector<_IconInfo> m_vecIcon;
+    std::vector<IconInfo> m_vecIcon;
     std::vector<std::string> m_vecInstalled;
 
 private:

@@ -63,7 +63,7 @@ bool MoreScene::init() {
     setName("MoreScene");
     MoreManager* manager = MoreManager::getInstance();
     const MoreLayout& layout = moreLayout(manager->m_eScreen);
-    _MoreEtcImgInfo etc;
+    MoreEtcImgInfo etc;
     manager->getIconlist(m_arrIcon, etc);
 
     engine::Sprite* background = engine::Sprite::create(etc.m_strBg);
@@ -81,12 +81,12 @@ bool MoreScene::init() {
     return true;
 }
 
-void MoreScene::addGrid(const MoreLayout& layout, const _MoreEtcImgInfo& etc, float k) {
+void MoreScene::addGrid(const MoreLayout& layout, const MoreEtcImgInfo& etc, float k) {
     for (int r = 0; r < layout.rows; ++r) {
         for (int c = 0; c < layout.columns; ++c) {
             const auto index = static_cast<std::size_t>(r * layout.columns + c);
             if (index >= MoreManager::kIconCount) return;
-            _IconInfo& record = m_arrIcon[index];
+            IconInfo& record = m_arrIcon[index];
 
             engine::Sprite* frame = engine::Sprite::create(etc.m_strIconBack);
             frame->setScale(k);
@@ -113,7 +113,7 @@ void MoreScene::addGrid(const MoreLayout& layout, const _MoreEtcImgInfo& etc, fl
     }
 }
 
-void MoreScene::addButtons(const MoreLayout& layout, const _MoreEtcImgInfo& etc, float k) {
+void MoreScene::addButtons(const MoreLayout& layout, const MoreEtcImgInfo& etc, float k) {
     engine::MenuItemSprite* close =
         pictureItem(etc.m_strX, [this](engine::MenuItem* tapped) { menuStartCallback(tapped); });
     close->setAnchorPoint({1.0f, 1.0f});
@@ -155,7 +155,7 @@ void MoreScene::onExit() {
 }
 
 void MoreScene::menuItemsCallback(engine::MenuItem* item) {
-    const auto* record = static_cast<const _IconInfo*>(item->getUserData());
+    const auto* record = static_cast<const IconInfo*>(item->getUserData());
     if (record == nullptr) return;
     // The identifier goes to the host as a value of its own.
     SudokuNetwork::JniMessage(hostmsg::kMsgPromoAppTapped, record->m_strAppId);

@@ -47,11 +47,11 @@ public:
     void keyPressed(engine::KeyCode key, engine::Event* event);
     void keyReleased(engine::KeyCode key, engine::Event* event);
 
-    _IconInfo m_arrIcon[MoreManager::kIconCount];
+    IconInfo m_arrIcon[MoreManager::kIconCount];
     engine::RefPtr<engine::EventListenerKeyboard> m_pKeyListener;
 
 private:
-    void addGrid(const MoreLayout& layout, const _MoreEtcImgInfo& etc, float k);
-    void addButtons(const MoreLayout& layout, const _MoreEtcImgInfo& etc, float k);
+    void addGrid(const MoreLayout& layout, const MoreEtcImgInfo& etc, float k);
+    void addButtons(const MoreLayout& layout, const MoreEtcImgInfo& etc, float k);
     void leaveToMenu();
 };

@@ -72,7 +72,7 @@ bool MainMenu::init() {
     createMenuBtn();
     dailyHintCheck();
     scheduleUpdate();
-    SudokuNetwork::JniMessage(123, -1);
+    SudokuNetwork::JniMessage(hostmsg::kMsgMainMenuBuilt, hostmsg::kNoValue);
 
     m_keyListener = overlay::listenForKeys(this, overlay::kScreenKeyListenerPriority);
     return true;
@@ -186,37 +186,37 @@ void MainMenu::callback_btn(int id) {
         break;
     case BTN_SHARE:
         screens::click();
-        SudokuNetwork::JniMessage(101, kRequestValue);
+        SudokuNetwork::JniMessage(hostmsg::kMsgShare, kRequestValue);
         break;
     case BTN_SOCIAL:
         screens::click();
-        SudokuNetwork::JniMessage(102, kRequestValue);
+        SudokuNetwork::JniMessage(hostmsg::kMsgSocialPage, kRequestValue);
         break;
     case BTN_VIDEO:
         screens::click();
-        SudokuNetwork::JniMessage(119, kRequestValue);
+        SudokuNetwork::JniMessage(hostmsg::kMsgVideoChannel, kRequestValue);
         break;
     case BTN_SLIDE:
         screens::click();
-        SudokuNetwork::JniMessage(108, kRequestValue);
+        SudokuNetwork::JniMessage(hostmsg::kMsgControl, kRequestValue);
         screens::openPopup(this, screens::Popup::SlideMenu, kPopupDepth);
         SudokuNetwork::plusBtn_visible(false, false);
         break;
     case BTN_VERSUS:
         screens::click();
         SudokuNetwork::MultiDataInit();
-        SudokuNetwork::JniMessage(107, kRequestValue);
+        SudokuNetwork::JniMessage(hostmsg::kMsgVersus, kRequestValue);
         if (SudokuNetwork::ShardeInstance()->m_bLogin) {
             screens::openNotice(this, screens::Notice::VersusWaiting, kPopupDepth);
         }
         break;
     case BTN_ACHIEVEMENTS:
         screens::click();
-        SudokuNetwork::JniMessage(120, kRequestValue);
+        SudokuNetwork::JniMessage(hostmsg::kMsgAchievements, kRequestValue);
         break;
     case BTN_LEADERBOARDS:
         screens::click();
-        SudokuNetwork::JniMessage(121, kRequestValue);
+        SudokuNetwork::JniMessage(hostmsg::kMsgLeaderboards, kRequestValue);
         break;
     default: break;
     }

@@ -100,7 +100,7 @@ void NoticePopup::masterLockPopup() { build(notice::NoticeKind::MasterLock); }
 
 void NoticePopup::closeMainPopup() {
     build(notice::NoticeKind::CloseMain);
-    SudokuNetwork::JniMessage(125, -1);
+    SudokuNetwork::JniMessage(hostmsg::kMsgExitConfirmShown, hostmsg::kNoValue);
 }
 
 void NoticePopup::menuIngamePopup() { build(notice::NoticeKind::MenuIngame); }
@@ -134,7 +134,7 @@ void NoticePopup::rewardPopup(int amount) {
 }
 
 void NoticePopup::reportClose() const {
-    if (notice::reportsClose(m_iNoticeType)) SudokuNetwork::JniMessage(126, -1);
+    if (notice::reportsClose(m_iNoticeType)) SudokuNetwork::JniMessage(hostmsg::kMsgBackToScreen, hostmsg::kNoValue);
 }
 
 void NoticePopup::callback_btn(int id) {
@@ -143,7 +143,7 @@ void NoticePopup::callback_btn(int id) {
     switch (id) {
     case 0:
         click();
-        SudokuNetwork::moreGames(103, -1);
+        SudokuNetwork::moreGames(hostmsg::kMsgReview, hostmsg::kNoValue);
         removeFromParent();
         break;
     case 1: {
@@ -168,11 +168,11 @@ void NoticePopup::callback_btn(int id) {
     case 4:
         click();
         hSound::SharedInstance()->Sound_StopBg();
-        SudokuNetwork::JniMessage(127, -1);
+        SudokuNetwork::JniMessage(hostmsg::kMsgAdPoint, hostmsg::kNoValue);
         store->SaveAdmobTime(0);
         if (store->m_iGameLevel == LEVEL_MULTI) {
             SudokuNetwork::MultiDataInit();
-            SudokuNetwork::JniMessage(56, 0);
+            SudokuNetwork::JniMessage(hostmsg::kMsgVersusLeave, 0);
             store->Save_MultiScore(false);
         }
         flow::goTo(flow::Screen::MainMenu, flow::Switch::Fade);

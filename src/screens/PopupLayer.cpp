@@ -222,11 +222,11 @@ void PopupLayer::callback_btn(int id) {
     case 102: toggleSound(); break;
     case 105:
         click();
-        SudokuNetwork::JniMessage(102, -1);
+        SudokuNetwork::JniMessage(hostmsg::kMsgSocialPage, hostmsg::kNoValue);
         break;
     case 107:
         click();
-        SudokuNetwork::moreGames(103, -1);
+        SudokuNetwork::moreGames(hostmsg::kMsgReview, hostmsg::kNoValue);
         break;
     case 109:
         click();
@@ -234,26 +234,26 @@ void PopupLayer::callback_btn(int id) {
         break;
     case 120:
         click();
-        SudokuNetwork::JniMessage(107, 31);
+        SudokuNetwork::JniMessage(hostmsg::kMsgVersus, hostmsg::kFromSlideMenu);
         flow::openPopup(flow::Popup::VersusWaiting, this, kNoticeZ, kPlainWaiting);
         break;
     case 121:
         click();
-        SudokuNetwork::JniMessage(120, 31);
+        SudokuNetwork::JniMessage(hostmsg::kMsgAchievements, hostmsg::kFromSlideMenu);
         break;
     case 122:
         click();
-        SudokuNetwork::JniMessage(121, 31);
+        SudokuNetwork::JniMessage(hostmsg::kMsgLeaderboards, hostmsg::kFromSlideMenu);
         break;
     case 123:
     case 124:
         click();
-        SudokuNetwork::JniMessage(id == 123 ? 109 : 110, 31);
+        SudokuNetwork::JniMessage(id == 123 ? hostmsg::kMsgFriends : hostmsg::kMsgInvitations, hostmsg::kFromSlideMenu);
         if (network->m_bLogin) flow::openPopup(flow::Popup::VersusWaiting, this, kNoticeZ, kPlainWaiting);
         break;
     case 125:
         click();
-        SudokuNetwork::JniMessage(network->m_bLogin ? 106 : 105, -1);
+        SudokuNetwork::JniMessage(network->m_bLogin ? hostmsg::kMsgSignOut : hostmsg::kMsgSignIn, hostmsg::kNoValue);
         break;
     case 127:
     case 128: {
@@ -270,18 +270,18 @@ void PopupLayer::callback_btn(int id) {
     case 129:
     case 131:
         click();
-        if (m_iPopupMode == popup::kModeOption) SudokuNetwork::JniMessage(126, -1);
+        if (m_iPopupMode == popup::kModeOption) SudokuNetwork::JniMessage(hostmsg::kMsgBackToScreen, hostmsg::kNoValue);
         removeFromParent();
         break;
     case 132:
         click();
-        SudokuNetwork::JniMessage(102, -1);
+        SudokuNetwork::JniMessage(hostmsg::kMsgSocialPage, hostmsg::kNoValue);
         removeFromParent();
         hint::acceptFreeOffer(*hDataManager::SharedInstance());
         break;
-    case 139: SudokuNetwork::JniMessage(40, 0); break;
-    case 140: SudokuNetwork::JniMessage(41, 0); break;
-    case 141: SudokuNetwork::JniMessage(42, hDataManager::SharedInstance()->getUuid()); break;
+    case 139: SudokuNetwork::JniMessage(hostmsg::kMsgBuyHintPack5, 0); break;
+    case 140: SudokuNetwork::JniMessage(hostmsg::kMsgBuyHintPack70, 0); break;
+    case 141: SudokuNetwork::JniMessage(hostmsg::kMsgRewardIdentifier, hDataManager::SharedInstance()->getUuid()); break;
     case 142: flow::openPopup(flow::Popup::ConsentPopup, this, kConsentZ); break;
     default: break;
     }
@@ -297,7 +297,7 @@ void PopupLayer::onKeyReleased(engine::KeyCode key, engine::Event* /*event*/) {
         if (!hDataManager::SharedInstance()->m_bNoticeOpen) closeLater();
         break;
     case popup::BackKeyAction::CloseLaterAndReportClosed:
-        SudokuNetwork::JniMessage(126, -1);
+        SudokuNetwork::JniMessage(hostmsg::kMsgBackToScreen, hostmsg::kNoValue);
         closeLater();
         break;
     case popup::BackKeyAction::SlideOut: removeSlide(); break;

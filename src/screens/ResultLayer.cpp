@@ -214,10 +214,10 @@ void ResultLayer::callback_btn(int id) {
     case BTN_MENU:
         screens::click();
         hSound::SharedInstance()->Sound_StopBg();
-        SudokuNetwork::JniMessage(127, -1);
+        SudokuNetwork::JniMessage(hostmsg::kMsgAdPoint, hostmsg::kNoValue);
         store->SaveAdmobTime(0);
         if (store->m_iGameLevel == LEVEL_MULTI) {
-            SudokuNetwork::JniMessage(56, 0);
+            SudokuNetwork::JniMessage(hostmsg::kMsgVersusLeave, 0);
             SudokuNetwork::MultiDataInit();
         }
         setKeyboardEnabled(false);
@@ -225,17 +225,17 @@ void ResultLayer::callback_btn(int id) {
         break;
     case BTN_RETRY:
         screens::click();
-        if (hint::settleAdTime(*store)) SudokuNetwork::JniMessage(127, -1);
+        if (hint::settleAdTime(*store)) SudokuNetwork::JniMessage(hostmsg::kMsgAdPoint, hostmsg::kNoValue);
         playStage(SudokuGame::m_iStage);
         break;
     case BTN_NEXT:
         screens::click();
-        if (hint::settleAdTime(*store)) SudokuNetwork::JniMessage(127, -1);
+        if (hint::settleAdTime(*store)) SudokuNetwork::JniMessage(hostmsg::kMsgAdPoint, hostmsg::kNoValue);
         playStage(SudokuGame::m_iStage + 1);
         break;
     case BTN_REMATCH:
         if (!m_bRetryLock) {
-            SudokuNetwork::JniMessage(55, 0);
+            SudokuNetwork::JniMessage(hostmsg::kMsgVersusRetry, 0);
             m_bRetryLock = true;
         }
         break;
@@ -262,11 +262,11 @@ void ResultLayer::onKeyReleased(engine::KeyCode key, engine::Event*) {
     hDataManager* store = hDataManager::SharedInstance();
     if (store->m_bNoticeOpen) return;
     screens::click();
-    SudokuNetwork::JniMessage(127, -1);
+    SudokuNetwork::JniMessage(hostmsg::kMsgAdPoint, hostmsg::kNoValue);
     store->SaveAdmobTime(0);
     SudokuGame::m_bTimer = true;
     if (store->m_iGameLevel == LEVEL_MULTI) {
-        SudokuNetwork::JniMessage(56, 0);
+        SudokuNetwork::JniMessage(hostmsg::kMsgVersusLeave, 0);
         SudokuNetwork::MultiDataInit();
     }
     toMainMenu();

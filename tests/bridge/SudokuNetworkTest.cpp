@@ -25,13 +25,13 @@ const std::string kClass = "com/velmora/sudokuGame/sudokuNetwork";
 using OutgoingTest = BridgeFixture;
 
 TEST_F(OutgoingTest, EveryOperationReachesItsHostMethodWithItsSignature) {
-    SudokuNetwork::JniMessage(112, 25);
-    SudokuNetwork::JniMessage(117, 3, 4);
-    SudokuNetwork::ShardeInstance()->JniMessage(126, -1);
-    SudokuNetwork::JniMessage(42, "3f2a9c1b7d40");
-    SudokuNetwork::JniMessage(99, std::string("com.velmora.\xED\x95\x9C"));
-    SudokuNetwork::JniMessage(42, static_cast<const char*>(nullptr));
-    SudokuNetwork::moreGames(103, -1);
+    SudokuNetwork::JniMessage(hostmsg::kMsgPuzzleCreated, 25);
+    SudokuNetwork::JniMessage(hostmsg::kMsgMultiScore, 3, 4);
+    SudokuNetwork::ShardeInstance()->JniMessage(hostmsg::kMsgBackToScreen, -1);
+    SudokuNetwork::JniMessage(hostmsg::kMsgRewardIdentifier, "3f2a9c1b7d40");
+    SudokuNetwork::JniMessage(hostmsg::kMsgPromoAppTapped, std::string("com.velmora.\xED\x95\x9C"));
+    SudokuNetwork::JniMessage(hostmsg::kMsgRewardIdentifier, static_cast<const char*>(nullptr));
+    SudokuNetwork::moreGames(hostmsg::kMsgReview, -1);
     SudokuNetwork::analyticFile("stage \"7\"");
     SudokuNetwork::toastNotice(2, "saved");
     SudokuNetwork::plusBtn_visible(false, false);
@@ -56,7 +56,7 @@ TEST(HostCallFormat, ThreeIntMessageFormatsAsOneLine) {
                          seen.push_back({SudokuNetwork::kHostClass, "doJniMessage", "(III)V", args});
                      });
     engine::setHostCallService(registry);
-    SudokuNetwork::JniMessage(117, 3, 4);
+    SudokuNetwork::JniMessage(hostmsg::kMsgMultiScore, 3, 4);
     engine::setHostCallService(nullptr);
 
     ASSERT_EQ(seen.size(), 1u);

@@ -122,12 +122,12 @@ protected:
 TEST_F(AnsweringHostTest, PackPurchasesSucceedFromTheNextFrameOn) {
     install(false);
     const int before = hints();
-    SudokuNetwork::JniMessage(40, 0);
+    SudokuNetwork::JniMessage(hostmsg::kMsgBuyHintPack5, 0);
     EXPECT_EQ(hints(), before) << "answered inside the outgoing call";
     EXPECT_EQ(host_->pendingAnswers(), 1u);
     host_->deliverAnswers();
     EXPECT_EQ(hints(), before + 5);
-    SudokuNetwork::JniMessage(41, 0);
+    SudokuNetwork::JniMessage(hostmsg::kMsgBuyHintPack70, 0);
     host_->deliverAnswers();
     EXPECT_EQ(hints(), before + 75);
     host_->deliverAnswers();
@@ -136,7 +136,8 @@ TEST_F(AnsweringHostTest, PackPurchasesSucceedFromTheNextFrameOn) {
 
 TEST_F(AnsweringHostTest, VersusRequestsFindNoOpponent) {
     install(false);
-    for (const int code : {107, 109, 110, 111}) {
+    for (const hostmsg::Code code :
+         {hostmsg::kMsgVersus, hostmsg::kMsgFriends, hostmsg::kMsgInvitations, hostmsg::kMsgInvitationNoticed}) {
         network().MultiDataInit();
         SudokuNetwork::JniMessage(code, 30);
         EXPECT_TRUE(network().m_arrReceive.empty());
@@ -151,11 +152,11 @@ TEST_F(AnsweringHostTest, VersusRequestsFindNoOpponent) {
 TEST_F(AnsweringHostTest, TheGameServiceIsMissingSoThePlayerStaysSignedOut) {
     install(false);
     network().m_bLogin = true;
-    SudokuNetwork::JniMessage(105, -1);
+    SudokuNetwork::JniMessage(hostmsg::kMsgSignIn, -1);
     host_->deliverAnswers();
     EXPECT_FALSE(network().m_bLogin);
-    SudokuNetwork::JniMessage(120, 30);
-    SudokuNetwork::JniMessage(121, 30);
+    SudokuNetwork::JniMessage(hostmsg::kMsgAchievements, 30);
+    SudokuNetwork::JniMessage(hostmsg::kMsgLeaderboards, 30);
     EXPECT_NE(out_.str().find("achievements"), std::string::npos);
     EXPECT_NE(out_.str().find("leaderboards"), std::string::npos);
 }
@@ -169,15 +170,15 @@ struct PageCase {
 TEST_F(AnsweringHostTest, PagesArePrintedAndOpenedOnlyWhenAskedTo) {
     const std::string store = pages::kStore;
     const std::vector<PageCase> cases = {
-        {"share", [] { SudokuNetwork::JniMessage(101, 30); },
+        {"share", [] { SudokuNetwork::JniMessage(hostmsg::kMsgShare, 30); },
          std::string(pages::kShare) +
              "https%3A%2F%2Fplay.google.com%2Fstore%2Fapps%2Fdetails%3Fid%3Dcom.velmora.sudokuGame"},
-        {"social", [] { SudokuNetwork::JniMessage(102, -1); }, pages::kSocial},
-        {"review", [] { SudokuNetwork::moreGames(103, -1); }, store},
-        {"more games", [] { SudokuNetwork::moreGames(104, 30); }, pages::kMoreGames},
-        {"more games button", [] { SudokuNetwork::JniMessage(104, 0); }, pages::kMoreGames},
-        {"video", [] { SudokuNetwork::JniMessage(119, 30); }, pages::kVideo},
-        {"promoted app", [] { SudokuNetwork::JniMessage(99, "com.velmora.other_game"); },
+        {"social", [] { SudokuNetwork::JniMessage(hostmsg::kMsgSocialPage, -1); }, pages::kSocial},
+        {"review", [] { SudokuNetwork::moreGames(hostmsg::kMsgReview, -1); }, store},
+        {"more games", [] { SudokuNetwork::moreGames(hostmsg::kMsgMoreGames, 30); }, pages::kMoreGames},
+        {"more games button", [] { SudokuNetwork::JniMessage(hostmsg::kMsgMoreGames, 0); }, pages::kMoreGames},
+        {"video", [] { SudokuNetwork::JniMessage(hostmsg::kMsgVideoChannel, 30); }, pages::kVideo},
+        {"promoted app", [] { SudokuNetwork::JniMessage(hostmsg::kMsgPromoAppTapped, "com.velmora.other_game"); },
          std::string(pages::kStoreForApp) + "com.velmora.other_game"},
     };
     for (const bool openLinks : {false, true}) {
@@ -199,7 +200,7 @@ TEST_F(AnsweringHostTest, PagesArePrintedAndOpenedOnlyWhenAskedTo) {
 
 TEST_F(AnsweringHostTest, AddressesThatAreNotWebPagesAreNeverOpened) {
     install(true);
-    SudokuNetwork::JniMessage(99, "x; rm -rf ~");
+    SudokuNetwork::JniMessage(hostmsg::kMsgPromoAppTapped, "x; rm -rf ~");
     engine::hostCalls().callStaticVoid(
         {"com/velmora/util/GdprManager", "gdpr_openUrl", "(Ljava/lang/String;)V", {std::string("file:///etc/passwd")}});
     EXPECT_TRUE(opened_.empty());

@@ -392,7 +392,7 @@ TEST_F(WindowLoopTest, TheAnsweringHostIsInstalledAndAnswersFromTheNextFrame) {
     EXPECT_EQ(country, std::optional<std::string>("ES"));
     EXPECT_FALSE(SudokuNetwork::ShardeInstance()->m_bLogin);
     const int before = hDataManager::SharedInstance()->m_iHint;
-    SudokuNetwork::JniMessage(40, 0);
+    SudokuNetwork::JniMessage(hostmsg::kMsgBuyHintPack5, 0);
     EXPECT_EQ(hDataManager::SharedInstance()->m_iHint, before);
     frames(1);
     EXPECT_EQ(hDataManager::SharedInstance()->m_iHint, before + 5);

@@ -260,7 +260,7 @@ TEST(Selection, ArrowsWrapAround) {
 TEST(KeyLooks, MemoModeFollowsTheSelectedCell) {
     BoardText board(withCells(emptyBoard(), {{1, '3'}, {2, 'c'}}));
     board.setMemos(0, 0, {2, 7});
-    _numKeyType types[9] = {};
+    NumKeyType types[9] = {};
     ASSERT_TRUE(game::memoKeyTypes(board.at(0, 0), types));
     for (int k = 0; k < 9; ++k) EXPECT_EQ(types[k], (k == 1 || k == 6) ? NUMKEY_PRESS : NUMKEY_MEMO) << k;
     ASSERT_TRUE(game::memoKeyTypes(board.at(3, 0), types));  // blank: all memo looks
@@ -289,7 +289,7 @@ TEST(Snapshot, RoundTripsThroughAnEntry) {
     board.setMemos(2, 0, {1, 9});
     board.at(1, 0).answer = 3;
     const int full[9] = {0, 0, 1, 0, 0, 0, 0, 0, 0};
-    const _numKeyType keys[9] = {NUMKEY_NORMAL, NUMKEY_NORMAL, NUMKEY_FULL};
+    const NumKeyType keys[9] = {NUMKEY_NORMAL, NUMKEY_NORMAL, NUMKEY_FULL};
     const game::HistoryEntry e = game::snapshot(board.grid, 2, 0, full, keys, false);
     EXPECT_EQ(e.selX, 2);
     EXPECT_EQ(e.fullFlags, 0b100);

@@ -156,14 +156,14 @@ TEST(HistoryPacking, CompleteFlagsRoundTrip) {
 }
 
 TEST(HistoryPacking, KeyTypesRoundTripOutsideMemoModeOnly) {
-    const _numKeyType normal[9] = {NUMKEY_NORMAL, NUMKEY_FULL,   NUMKEY_NORMAL, NUMKEY_NORMAL, NUMKEY_FULL,
-                                   NUMKEY_NORMAL, NUMKEY_NORMAL, NUMKEY_NORMAL, NUMKEY_FULL};
+    const NumKeyType normal[9] = {NUMKEY_NORMAL, NUMKEY_FULL,   NUMKEY_NORMAL, NUMKEY_NORMAL, NUMKEY_FULL,
+                                  NUMKEY_NORMAL, NUMKEY_NORMAL, NUMKEY_NORMAL, NUMKEY_FULL};
     const std::int32_t packed = game::packKeyTypes(normal);
     EXPECT_EQ(packed, 0b100010010);
     for (int k = 0; k < 9; ++k) EXPECT_EQ(game::keyTypeOf(packed, k), static_cast<int>(normal[k])) << k;
 
     // A memo look (2) shifted by its index lands on the next key's bit.
-    _numKeyType memo[9] = {};
+    NumKeyType memo[9] = {};
     memo[0] = NUMKEY_MEMO;
     const std::int32_t memoPacked = game::packKeyTypes(memo);
     EXPECT_EQ(memoPacked, 0b10);

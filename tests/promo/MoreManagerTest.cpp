@@ -102,7 +102,7 @@ protected:
 
     std::set<std::string> keptIds() const {
         std::set<std::string> ids;
-        for (const _IconInfo& icon : manager().m_vecIcon) ids.insert(icon.m_strAppId);
+        for (const IconInfo& icon : manager().m_vecIcon) ids.insert(icon.m_strAppId);
         return ids;
     }
 
@@ -125,7 +125,7 @@ TEST_F(MoreManagerTest, ACountrySeesItsAppsAndTheInstalledOnesAreMarked) {
     for (const App& app : openApps(12)) expected.insert(app.appId);
     expected.insert("com.maker.german");
     EXPECT_EQ(keptIds(), expected);
-    for (const _IconInfo& icon : manager().m_vecIcon) {
+    for (const IconInfo& icon : manager().m_vecIcon) {
         EXPECT_EQ(icon.m_iState, icon.m_strAppId == "com.maker.app3" ? 1 : 0) << icon.m_strAppId;
         EXPECT_EQ(icon.m_strImage,
                   promo::pictureCachePath(dir_.path(), server_.url("/icon/" + icon.m_strAppId) + ".png"));
@@ -134,11 +134,11 @@ TEST_F(MoreManagerTest, ACountrySeesItsAppsAndTheInstalledOnesAreMarked) {
     EXPECT_TRUE(manager().isMoreViewOk());
     EXPECT_TRUE(manager().isMoreViewOk());
 
-    _IconInfo icons[MoreManager::kIconCount];
-    _MoreEtcImgInfo etc;
+    IconInfo icons[MoreManager::kIconCount];
+    MoreEtcImgInfo etc;
     manager().getIconlist(icons, etc);
     std::set<std::string> shown;
-    for (const _IconInfo& icon : icons) {
+    for (const IconInfo& icon : icons) {
         EXPECT_TRUE(expected.count(icon.m_strAppId)) << icon.m_strAppId;
         shown.insert(icon.m_strAppId);
     }
@@ -151,19 +151,19 @@ TEST_F(MoreManagerTest, ACountrySeesItsAppsAndTheInstalledOnesAreMarked) {
 TEST_F(MoreManagerTest, ExactlyTwelveAreAllShownAndElevenNeverMakeItReady) {
     serveAndLoad(openApps(12));
     ASSERT_TRUE(manager().m_bReady);
-    _IconInfo icons[MoreManager::kIconCount];
-    _MoreEtcImgInfo etc;
+    IconInfo icons[MoreManager::kIconCount];
+    MoreEtcImgInfo etc;
     manager().getIconlist(icons, etc);
     std::set<std::string> shown;
-    for (const _IconInfo& icon : icons) shown.insert(icon.m_strAppId);
+    for (const IconInfo& icon : icons) shown.insert(icon.m_strAppId);
     EXPECT_EQ(shown.size(), 12u);
 
     serveAndLoad(openApps(11, "com.few.app"));
     EXPECT_FALSE(manager().m_bReady);
     EXPECT_FALSE(manager().isMoreViewOk());
     EXPECT_FALSE(manager().isMoreViewOk());
-    _IconInfo untouched[MoreManager::kIconCount];
-    _MoreEtcImgInfo none;
+    IconInfo untouched[MoreManager::kIconCount];
+    MoreEtcImgInfo none;
     manager().getIconlist(untouched, none);
     EXPECT_TRUE(untouched[0].m_strAppId.empty());
     EXPECT_TRUE(none.m_strBg.empty());
@@ -337,7 +337,7 @@ TEST_F(MoreManagerTest, HostilePictureAddressesStayInsideTheCacheFolder) {
     configure(server_.catalogueUrl());
     settle();
     EXPECT_TRUE(manager().m_bReady);
-    for (const _IconInfo& icon : manager().m_vecIcon) {
+    for (const IconInfo& icon : manager().m_vecIcon) {
         EXPECT_EQ(fs::path(icon.m_strImage).parent_path(), fs::path(dir_.path()) / promo::kPictureCacheFolder)
             << icon.m_strImage;
     }
@@ -371,11 +371,11 @@ TEST_F(MoreManagerTest, AnAppReportedInstalledAfterReadinessWaitsForTheNextConfi
     serveAndLoad(openApps(12));
     ASSERT_TRUE(manager().m_bReady);
     manager().addInstalledPackage("com.maker.app0");
-    for (const _IconInfo& icon : manager().m_vecIcon) EXPECT_EQ(icon.m_iState, 0);
+    for (const IconInfo& icon : manager().m_vecIcon) EXPECT_EQ(icon.m_iState, 0);
     configure(server_.catalogueUrl());
     settle();
     ASSERT_TRUE(manager().m_bReady);
-    for (const _IconInfo& icon : manager().m_vecIcon) {
+    for (const IconInfo& icon : manager().m_vecIcon) {
         EXPECT_EQ(icon.m_iState, icon.m_strAppId == "com.maker.app0" ? 1 : 0);
     }
 }
@@ -387,5 +387,5 @@ TEST_F(MoreManagerTest, ACatalogueAnsweredAfterANewerConfigurationIsDropped) {
     configure(server_.catalogueUrl());
     settle();
     ASSERT_TRUE(manager().m_bReady);
-    for (const _IconInfo& icon : manager().m_vecIcon) EXPECT_EQ(icon.m_strAppId.rfind("com.maker.app", 0), 0u);
+    for (const IconInfo& icon : manager().m_vecIcon) EXPECT_EQ(icon.m_strAppId.rfind("com.maker.app", 0), 0u);
 }

@@ -59,12 +59,13 @@ JNIEXPORT jstring JNICALL Java_com_velmora_bridgetest_Probe_state(JNIEnv* env, j
 }
 
 JNIEXPORT void JNICALL Java_com_velmora_bridgetest_Probe_sendEveryMessage(JNIEnv*, jclass) {
-    SudokuNetwork::JniMessage(112, 25);
-    SudokuNetwork::JniMessage(117, 3, 4);
-    SudokuNetwork::JniMessage(42, "3f2a9c1b7d40");
-    SudokuNetwork::JniMessage(99, std::string("com.velmora.\xED\x95\x9C\xEA\xB8\x80 \xF0\x9F\x98\x80"));
-    SudokuNetwork::moreGames(103, -1);
-    SudokuNetwork::moreGames(104, 30);
+    SudokuNetwork::JniMessage(hostmsg::kMsgPuzzleCreated, 25);
+    SudokuNetwork::JniMessage(hostmsg::kMsgMultiScore, 3, 4);
+    SudokuNetwork::JniMessage(hostmsg::kMsgRewardIdentifier, "3f2a9c1b7d40");
+    SudokuNetwork::JniMessage(hostmsg::kMsgPromoAppTapped,
+                              std::string("com.velmora.\xED\x95\x9C\xEA\xB8\x80 \xF0\x9F\x98\x80"));
+    SudokuNetwork::moreGames(hostmsg::kMsgReview, -1);
+    SudokuNetwork::moreGames(hostmsg::kMsgMoreGames, 30);
     SudokuNetwork::analyticFile("stage 7");
     SudokuNetwork::toastNotice(2, "\xEC\xA0\x80\xEC\x9E\xA5\xEB\x90\xA8");
     SudokuNetwork::plusBtn_visible(false, false);
