@@ -24,7 +24,6 @@ class Scene;
 class Sprite;
 }  // namespace engine
 
-class PopupLayer;
 class SpriteNumber;
 
 class SudokuGame : public CsLayer {
@@ -185,7 +184,6 @@ public:
     int m_iTimeDigit[6] = {};  // hours tens, hours units, minutes tens/units, seconds tens/units
     int m_iBlankCount = -1;
     int m_iHintCount = 0;
-    PopupLayer* m_popup = nullptr;
     engine::Sprite* m_cursor = nullptr;
     engine::Sprite* m_numKey[9] = {};
     NumKeyType m_keyType[9] = {};

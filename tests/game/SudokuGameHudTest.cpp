@@ -10,6 +10,7 @@
 #include "game/GameLevel.h"
 #include "game/SpriteNumber.h"
 #include "game/StageRules.h"
+#include "shell/SceneFlow.h"
 
 namespace {
 
@@ -137,7 +138,6 @@ TEST_F(SudokuGameHudTest, EveryElementOfAFreshEasyGameHasItsPlaceDepthTagAndId) 
     EXPECT_EQ(game->m_iTime, 0);
     EXPECT_EQ(game->m_iBlankCount, 72);  // every cell but the nine givens
     EXPECT_EQ(game->m_iHintCount, 0);
-    EXPECT_EQ(game->m_popup, nullptr);
     EXPECT_FALSE(game->m_bMemo);
     EXPECT_EQ(game->m_multi.m_iEnemyCmd, -1);
     EXPECT_EQ(game->m_multi.m_iEnemyCol, -1);
@@ -146,6 +146,23 @@ TEST_F(SudokuGameHudTest, EveryElementOfAFreshEasyGameHasItsPlaceDepthTagAndId) 
     EXPECT_EQ(game->m_iHistoryPos, 0);
     EXPECT_TRUE(SudokuGame::m_bTimer);
     EXPECT_FALSE(SudokuNetwork::ShardeInstance()->m_bPauseRequest);
+
+    // The pause the host asked for before the scene started opens no popup,
+    // neither at start nor at the next frame.
+    frames(1);
+    for (int popup = 0; popup < static_cast<int>(flow::Popup::Count); ++popup) {
+        EXPECT_EQ(flow::findPopup(static_cast<flow::Popup>(popup), game), nullptr)
+            << flow::nameOf(static_cast<flow::Popup>(popup));
+    }
+    // The back key opens the pause popup, which the lookup then finds over the scene.
+    auto& input = *engine::Director::getInstance()->getEventDispatcher();
+    input.dispatchKey(engine::KeyCode::BACK, true);
+    input.dispatchKey(engine::KeyCode::BACK, false);
+    engine::Node* pause = flow::findPopup(flow::Popup::Pause, game);
+    ASSERT_NE(pause, nullptr);
+    EXPECT_EQ(pause->getParent(), game);
+    EXPECT_EQ(pause->getLocalZOrder(), SudokuGame::DEPTH_TOP);
+    EXPECT_EQ(flow::findPopup(flow::Popup::Result, game), nullptr);
 }
 
 struct ClockCase {

@@ -246,23 +246,29 @@ TEST_F(StageSelectTest, RowsBelowTheBottomRowCanBeTappedWhileThePathIsPulledUp) 
 }
 
 TEST_F(StageSelectTest, MovingListDoesNotStartAStage) {
+    // No stage has the number 0: a started stage would overwrite it.
+    constexpr int kNoStage = 0;
     StageSelectLayer* layer = open(10);
     ASSERT_NE(layer, nullptr);
+    SudokuGame::m_iStage = kNoStage;
     // The finger moves more than 15 points between two moves: a scroll.
     dispatcher()->dispatchTouchBegan(0, {60.0f, 375.0f});
     dispatcher()->dispatchTouchMoved(0, {60.0f, 355.0f});
     EXPECT_TRUE(layer->m_bScroll);
     // Released over the same button, which moved along with the finger.
     dispatcher()->dispatchTouchEnded(0, {60.0f, 355.0f});
-    EXPECT_EQ(SudokuGame::m_iStage, 1);
+    EXPECT_EQ(SudokuGame::m_iStage, kNoStage);
     settle();
-    // A release while the list still glides.
+    // A release on stage 1 while the list still glides.
     layer->m_fSpeed = 30.0f;
     frames(1);
+    ASSERT_TRUE(layer->m_bScroll);
+    tap(60.0f, 75.0f + layer->m_stageLayer->getPositionY());
+    EXPECT_EQ(SudokuGame::m_iStage, kNoStage);
+    // The same tap once the list has come to rest starts stage 1.
+    settle();
     tap(60.0f, 75.0f + layer->m_stageLayer->getPositionY());
     EXPECT_EQ(SudokuGame::m_iStage, 1);
-    frames(2);
-    EXPECT_NE(running<StageSelectLayer>(), nullptr);
 }
 
 TEST_F(StageSelectTest, StageWhoseLevelIsMissingKeepsTheListAndItsWayBack) {
