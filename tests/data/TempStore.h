@@ -19,10 +19,14 @@
 class TempDirTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        temp_ = std::make_unique<testsupport::TempDir>("data_test");
+        temp_ = makeTempDir();
         dir_ = temp_->path();
     }
     void TearDown() override { temp_.reset(); }
+
+    virtual std::unique_ptr<testsupport::TempDir> makeTempDir() const {
+        return std::make_unique<testsupport::TempDir>("data_test");
+    }
 
     std::string path(const std::string& name) const { return dir_ + name; }
     std::string recordPath(int kind) const { return path("save_" + std::to_string(kind) + ".plist"); }

@@ -1,7 +1,8 @@
 // Record files the app may not write keep their content: replacing a file by
 // rename must respect the file's own write protection like writing it in place.
 // Root ignores file modes, so under root each check runs in a child process
-// that has switched to an unprivileged user.
+// that has switched to an unprivileged user, in a folder under /tmp that user
+// can reach wherever the checkout and $TMPDIR lie.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -16,14 +17,18 @@
 #include "data/RecordFile.h"
 #include "data/HintEconomy.h"
 #include "engine/Clock.h"
+#include "support/Unprivileged.h"
 
 namespace {
 
-constexpr uid_t kNobody = 65534;
 constexpr int kCannotDropPrivileges = 77;
 
 class WriteProtectionTest : public TempDirTest {
 protected:
+    std::unique_ptr<testsupport::TempDir> makeTempDir() const override {
+        return std::make_unique<testsupport::ReachableDir>("data_test");
+    }
+
     void TearDown() override {
         engine::Clock::useRealTime();
         TempDirTest::TearDown();
@@ -36,7 +41,7 @@ protected:
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            if (::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) ::_exit(kCannotDropPrivileges);
+            if (::geteuid() == 0 && !testsupport::becomeUnprivileged()) ::_exit(kCannotDropPrivileges);
             ::_exit(check() ? 0 : 1);
         }
         int status = 0;

@@ -4,10 +4,11 @@
 // directory, a FIFO or a dangling link, or made read-only. The game starts and
 // plays, and every other file ends exactly as in the same run on the intact
 // folder. Under root the runs switch to an unprivileged user, so that a
-// read-only file is read-only for the game too (root writes any file).
+// read-only file is read-only for the game too (root writes any file); they
+// run a copy of the runner and its content in a folder under /tmp that user
+// can reach, wherever the checkout lies.
 #include <gtest/gtest.h>
 
-#include <grp.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -23,6 +24,7 @@
 
 #include "RunnerHarness.h"
 #include "SpecialFiles.h"
+#include "support/Unprivileged.h"
 #include "data/RecordFormat.h"
 #include "data/SaveKind.h"
 #include "engine/SettingsStore.h"
@@ -32,9 +34,9 @@
 namespace {
 
 namespace fs = std::filesystem;
-using runner_harness::ScratchDir;
-
-constexpr uid_t kNobody = 65534;
+using testsupport::canRunUnprivileged;
+using testsupport::kUnprivilegedGroup;
+using testsupport::kUnprivilegedUser;
 constexpr const char* kNow = "1798027200";
 
 // A few moves, a trip to the background and back, the scene written out.
@@ -95,29 +97,18 @@ void writeFile(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
-// Root, and able to become the unprivileged user (a container may not let it).
-bool runsUnprivileged() {
-    static const bool unprivileged = [] {
-        if (::geteuid() != 0) return false;
-        const pid_t child = ::fork();
-        if (child == 0) ::_exit(::setgid(kNobody) == 0 && ::setuid(kNobody) == 0 ? 0 : 1);
-        int status = 0;
-        return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    }();
-    return unprivileged;
-}
-
 // Hands the folder and everything in it to the user the runs use.
 void handOver(const fs::path& dir) {
-    if (!runsUnprivileged()) return;
-    ::chown(dir.c_str(), kNobody, kNobody);
-    for (const auto& entry : fs::recursive_directory_iterator(dir)) ::lchown(entry.path().c_str(), kNobody, kNobody);
+    if (!canRunUnprivileged()) return;
+    ::chown(dir.c_str(), kUnprivilegedUser, kUnprivilegedGroup);
+    for (const auto& entry : fs::recursive_directory_iterator(dir))
+        ::lchown(entry.path().c_str(), kUnprivilegedUser, kUnprivilegedGroup);
 }
 
 // Starts the runner on the data folder, in dir, as the unprivileged user when
 // the test runs as root.
-int startPlay(const fs::path& dir, const fs::path& data) {
-    std::vector<std::string> words{SUDOKU_RUNNER,
+int startPlay(const fs::path& runner, const fs::path& dir, const fs::path& data) {
+    std::vector<std::string> words{runner.string(),
                                    "--headless",
                                    "--now",
                                    kNow,
@@ -137,8 +128,7 @@ int startPlay(const fs::path& dir, const fs::path& data) {
     const int out = ::open((dir / "out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int err = ::open((dir / "err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (out < 0 || err < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0 || ::chdir(dir.c_str()) != 0) ::_exit(126);
-    if (runsUnprivileged() && (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
-        ::_exit(125);
+    if (canRunUnprivileged() && !testsupport::becomeUnprivileged()) ::_exit(125);
     std::vector<char*> argv;
     for (auto& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
@@ -158,11 +148,13 @@ class FaultInjectionRunTest : public ::testing::Test {
 protected:
     // A folder as a played game leaves it, with every data file present.
     void makeSeed() {
-        // The unprivileged user must reach the folders inside.
-        ::chmod(scratch_.root().c_str(), 0755);
+        // The unprivileged user runs a copy it can reach: the checkout may lie
+        // in a folder closed to it.
+        runner_ = canRunUnprivileged() ? testsupport::copyForAnyone(SUDOKU_RUNNER, SUDOKU_CONTENT_DIR, path("runner"))
+                                       : fs::path(SUDOKU_RUNNER);
         fs::create_directories(seed());
-        fs::create_directories(scratch_.path("seeding"));
-        const int pid = startPlay(scratch_.path("seeding"), seed());
+        fs::create_directories(path("seeding"));
+        const int pid = startPlay(runner_, path("seeding"), seed());
         ASSERT_EQ(runner_harness::finishRunner(pid, 60), 0);
         const std::vector<std::pair<std::string, std::string>> others{
             {record::fileName(SAVE_STAGE), "1,10,"},
@@ -218,7 +210,7 @@ protected:
         }
         const fs::path target = c.data() / c.file;
         // (Root that could not switch users writes any file.)
-        if (c.fault == Fault::ReadOnly && (::geteuid() != 0 || runsUnprivileged())) {
+        if (c.fault == Fault::ReadOnly && (::geteuid() != 0 || canRunUnprivileged())) {
             EXPECT_EQ(contentOf(target), contentOf(seed() / c.file)) << what << ": written although read-only";
         }
         if (c.fault == Fault::Directory) {
@@ -226,23 +218,25 @@ protected:
         }
     }
 
-    fs::path seed() const { return scratch_.path("seed"); }
-    fs::path control() const { return scratch_.path("control/data"); }
+    fs::path path(const std::string& name) const { return scratch_.dir() / name; }
+    fs::path seed() const { return path("seed"); }
+    fs::path control() const { return path("control/data"); }
 
-    ScratchDir scratch_{"faults"};
+    testsupport::ReachableDir scratch_{"faults"};
+    fs::path runner_;
 };
 
 TEST_F(FaultInjectionRunTest, EveryDataFileBrokenEveryWayLeavesTheOthersAsTheyWouldBe) {
     ASSERT_NO_FATAL_FAILURE(makeSeed());
     fs::create_directories(control().parent_path());
     fs::copy(seed(), control(), fs::copy_options::recursive);
-    ASSERT_EQ(runner_harness::finishRunner(startPlay(control().parent_path(), control()), 60), 0)
+    ASSERT_EQ(runner_harness::finishRunner(startPlay(runner_, control().parent_path(), control()), 60), 0)
         << runner_harness::readFile(control().parent_path() / "err.txt");
 
     std::vector<Case> cases;
     for (const auto& file : dataFiles()) {
         for (const Fault fault : kFaults) {
-            cases.push_back({file, fault, scratch_.path("case" + std::to_string(cases.size()))});
+            cases.push_back({file, fault, path("case" + std::to_string(cases.size()))});
         }
     }
     // A few runs at a time: each is short, and a CI machine has two cores.
@@ -254,7 +248,7 @@ TEST_F(FaultInjectionRunTest, EveryDataFileBrokenEveryWayLeavesTheOthersAsTheyWo
             fs::create_directories(cases[i].dir);
             fs::copy(seed(), cases[i].data(), fs::copy_options::recursive);
             ASSERT_NO_FATAL_FAILURE(breakFile(cases[i], i));
-            pids.push_back(startPlay(cases[i].dir, cases[i].data()));
+            pids.push_back(startPlay(runner_, cases[i].dir, cases[i].data()));
         }
         for (std::size_t i = first; i < last; ++i) {
             checkCase(cases[i], runner_harness::finishRunner(pids[i - first], 60));

@@ -11,6 +11,8 @@ class TempDir {
 public:
     // `prefix` names the folder for a reader of /tmp ("data_test", ...).
     explicit TempDir(const std::string& prefix = "sudoku-test");
+    // Made in `parent` instead.
+    TempDir(const std::string& prefix, const std::filesystem::path& parent);
     ~TempDir();
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
