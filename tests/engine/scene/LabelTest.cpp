@@ -104,7 +104,17 @@ void expectAllGlyphsFound(const Label& label) {
     }
 }
 
+// The sans the asset pack ships as "fonts/arial.ttf", from the package
+// scripts/install-deps.sh installs (fonts-liberation): the same primary font
+// on every machine, whichever face fontconfig would pick for "Arial". The
+// other scripts come from the Noto fonts the script installs.
+constexpr const char* kShippedSans = "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf";
+
 TEST_F(LabelTest, FallbackFindsAFontForEveryScript) {
+    ASSERT_TRUE(std::filesystem::is_regular_file(kShippedSans))
+        << "fonts-liberation is missing (scripts/install-deps.sh)";
+    std::filesystem::create_directories(dir() / "fonts");
+    std::filesystem::copy_file(kShippedSans, dir() / "fonts" / "sans.ttf");
     const ScriptCase cases[] = {
         {"Korean", "안녕하세요 스도쿠", true}, {"Japanese", "こんにちは、数独", true},
         {"Chinese", "你好，数独游戏", true},   {"Thai", "สวัสดีครับ", true},
@@ -113,8 +123,9 @@ TEST_F(LabelTest, FallbackFindsAFontForEveryScript) {
     };
     for (const ScriptCase& c : cases) {
         SCOPED_TRACE(c.script);
-        Label* label = Label::createWithSystemFont(c.text, "Arial", 20);
+        Label* label = Label::createWithTTF(c.text, "fonts/sans.ttf", 20);
         ASSERT_NE(label, nullptr);
+        ASSERT_EQ(label->getFontFace().path, (dir() / "fonts" / "sans.ttf").string());
         EXPECT_GT(label->getContentSize().width, 20.0f);
         expectAllGlyphsFound(*label);
         bool usedFallback = false;
