@@ -57,7 +57,7 @@ protected:
         }
         if (path.rfind("/together/", 0) == 0) {
             // Answers only once all workers are inside a request at the same time.
-            const bool met = server.meet(static_cast<int>(HttpClient::kWorkerThreads), 5s);
+            const bool met = server.meet(static_cast<int>(HttpClient::kWorkerThreads));
             return {200, met ? "together " + path.substr(10) : "alone", {}};
         }
         if (path == "/huge-announced") return {200, std::string(HttpClient::kMaxBodyBytes + 1, 'x'), {}};
@@ -245,6 +245,10 @@ TEST_F(HttpClientTest, RequestStartedByACallbackIsDeliveredLater) {
 }
 
 TEST_F(HttpClientTest, RequestsRunInParallel) {
+    // Each answer waits for the others of its round however slowly the workers
+    // get going; a client that sent them one by one would have each run into
+    // this time-out instead.
+    client().setTimeoutSeconds(120);
     constexpr int kRequests = static_cast<int>(HttpClient::kWorkerThreads) * 2;
     std::map<std::string, std::string> bodies;
     for (int i = 0; i < kRequests; ++i) {

@@ -88,7 +88,7 @@ int TestHttpServer::unusedPort() {
     return port;
 }
 
-bool TestHttpServer::meet(int count, std::chrono::milliseconds limit) {
+bool TestHttpServer::meet(int count) {
     std::unique_lock lock(mutex_);
     if (++meeting_ >= count) {
         meeting_ = 0;
@@ -97,8 +97,8 @@ bool TestHttpServer::meet(int count, std::chrono::milliseconds limit) {
         return true;
     }
     const int round = meetingRound_;
-    const bool met = changed_.wait_for(lock, limit, [&] { return stopping_.load() || meetingRound_ != round; }) &&
-                     meetingRound_ != round;
+    changed_.wait(lock, [&] { return stopping_.load() || meetingRound_ != round; });
+    const bool met = meetingRound_ != round;
     if (!met) --meeting_;
     return met;
 }

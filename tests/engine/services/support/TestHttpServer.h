@@ -37,8 +37,9 @@ public:
     int requestsReceived() const { return received_.load(); }
 
     // For handlers: waits until `count` handlers are inside this call together
-    // (true), or the server stops or the limit passes (false).
-    bool meet(int count, std::chrono::milliseconds limit);
+    // (true), or the server stops (false). There is no time limit: a client
+    // that never sends them together ends them with its own time-out.
+    bool meet(int count);
     // For handlers: sleeps up to `limit`, returning early when the server stops.
     void holdUnlessStopped(std::chrono::milliseconds limit);
 
