@@ -162,6 +162,14 @@ Moves playScript(int stage) {
     return m;
 }
 
+// Where the script's text after its first `moves` moves begins (each move
+// ends with its two frames).
+std::size_t movesEnd(const std::string& script, int moves) {
+    std::size_t end = 0;
+    for (int m = 0; m < moves; ++m) end = script.find("frames 2\n", end) + 9;
+    return end;
+}
+
 class SaveRun : public testing::Test {
 protected:
     fs::path data() const { return root_ / "data"; }
@@ -420,8 +428,10 @@ public:
 
     // `kills` times: plays the stage the record does not name (the runner drops
     // the record and starts it afresh), kills the runner at a random instant
-    // of its moves, starts again and checks what that start resumes. The
-    // count of kills after which a saved game was resumed.
+    // after a random move of the script has been made, starts again and checks
+    // what that start resumes: a state the script went through, no earlier than
+    // the one that move left. The count of kills after which a saved game was
+    // resumed.
     int run(int kills, unsigned seed) {
         std::mt19937 random(seed);
         const fs::path dir = work_ / "data";
@@ -432,17 +442,24 @@ public:
             const int stage = recorded == kStages[0]   ? kStages[1]
                               : recorded == kStages[1] ? kStages[0]
                                                        : kStages[kill % 2];
-            killWhilePlaying(dir, stage, random);
+            const StageStates& stageStates = states_.at(stage);
+            const auto made = static_cast<std::size_t>(
+                std::uniform_int_distribution<int>(0, static_cast<int>(stageStates.files.size()) - 1)(random));
+            SCOPED_TRACE("killed after move " + std::to_string(made));
+            killWhilePlaying(dir, stage, static_cast<int>(made), random);
             if (testing::Test::HasFatalFailure()) return resumed;
             if (fs::exists(dir / "GameSaveFile.pending")) ++halfRenamed_;
             if (fs::exists(dir / "undoData.dat.tmp") && !fs::exists(dir / "GameSaveFile.pending")) ++halfWritten_;
             const int resumedStage = recordedStage(dir);
             EXPECT_TRUE(resumedStage == 0 || resumedStage == stage)
                 << "the record names stage " << resumedStage << " while stage " << stage << " was played";
+            // A move saved before the kill is never lost.
+            EXPECT_TRUE(resumedStage != 0 || stageStates.files[made].record.empty())
+                << "nothing to resume although move " << made << " was saved";
             const std::string dump = startAndDump(dir, resumedStage == 0 ? stage : resumedStage);
             if (dump.empty() || testing::Test::HasFailure()) return resumed;
             if (resumedStage == 0) continue;  // nothing to resume; the start did not fail
-            if (!checkResumed(dir, stage, dump)) return resumed;
+            if (!checkResumed(dir, stage, dump, made)) return resumed;
             ++resumed;
         }
         return resumed;
@@ -454,35 +471,48 @@ public:
     int halfWritten() const { return halfWritten_; }
 
 private:
-    void killWhilePlaying(const fs::path& dir, int stage, std::mt19937& random) {
+    // Plays the stage's script and kills the runner at a random instant after
+    // it has made `made` moves (the dump it writes there tells), while it goes
+    // on with the rest.
+    void killWhilePlaying(const fs::path& dir, int stage, int made, std::mt19937& random) {
         const fs::path started = work_ / "started.txt";
         fs::remove(started);
-        std::ofstream(work_ / "kill.txt") << "dump " << started.string() << "\n" << playScript(stage).text();
+        const std::string script = playScript(stage).text();
+        const std::size_t rest = movesEnd(script, made);
+        std::ofstream(work_ / "kill.txt") << script.substr(0, rest) << "dump " << started.string() << "\n"
+                                          << script.substr(rest);
         const int pid = startRunner({"--headless", "--data", dir.string(), "--now", "1750000000", "--play", "10",
                                      std::to_string(stage), "--script", (work_ / "kill.txt").string()},
                                     work_ / "kill_out.txt", work_ / "kill_err.txt");
         ASSERT_GT(pid, 0);
-        // From the script's start to a little past its end.
+        // From the dump to a little past the script's end.
+        int status = 0;
+        bool ended = false;
         while (!fs::exists(started)) {
-            int status = 0;
-            ASSERT_EQ(::waitpid(pid, &status, WNOHANG), 0) << readFile(work_ / "kill_err.txt");
+            ended = ::waitpid(pid, &status, WNOHANG) == pid;
+            if (ended) break;
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
+        // (It may have written the dump and ended between the two looks.)
+        ASSERT_TRUE(fs::exists(started)) << "the run ended before its dump: " << readFile(work_ / "kill_err.txt");
+        if (ended) return;
         std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 60000)(random)));
         ::kill(pid, SIGKILL);
-        int status = 0;
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
     }
 
     // The start finished what the kill left: the files are exactly one state
-    // of the script, and the board shows what a start on that state shows.
-    bool checkResumed(const fs::path& dir, int stage, const std::string& dump) {
+    // of the script, none before the state after the moves made before the
+    // kill, and the board shows what a start on that state shows.
+    bool checkResumed(const fs::path& dir, int stage, const std::string& dump, std::size_t made) {
         const SavedFiles files = savedFilesIn(dir);
         const StageStates& stageStates = states_.at(stage);
-        const auto match = std::find(stageStates.files.begin(), stageStates.files.end(), files);
+        const auto from = stageStates.files.begin() + static_cast<std::ptrdiff_t>(made);
+        const auto match = std::find(from, stageStates.files.end(), files);
         if (match == stageStates.files.end()) {
-            ADD_FAILURE() << "files of no state: board \"" << files.board << "\", record \"" << files.record << "\","
-                          << describe(stageStates, files);
+            const bool older = std::find(stageStates.files.begin(), from, files) != from;
+            ADD_FAILURE() << (older ? "files of a state before the kill's: board \"" : "files of no state: board \"")
+                          << files.board << "\", record \"" << files.record << "\"," << describe(stageStates, files);
             return false;
         }
         const auto index = static_cast<std::size_t>(match - stageStates.files.begin());
@@ -548,9 +578,7 @@ protected:
     // The script up to and including its `moves`-th move.
     static std::string prefix(int stage, int moves) {
         const std::string full = playScript(stage).text();
-        std::size_t end = 0;
-        for (int m = 0; m < moves; ++m) end = full.find("frames 2\n", end) + 9;
-        return full.substr(0, end);
+        return full.substr(0, movesEnd(full, moves));
     }
 };
 
@@ -591,6 +619,4 @@ TEST_F(SaveKillRun, EveryKillResumesAStateTheScriptWentThrough) {
         });
     }
     for (std::thread& thread : chains) thread.join();
-    // Most kills fall while a game is saved, not before its first move.
-    for (const int count : resumed) EXPECT_GT(count, kKillsPerChain / 4);
 }
