@@ -4,15 +4,16 @@
 
 #include "PlatformLoop.h"
 #include "engine/Director.h"
-#include "engine/render/OffscreenCanvas.h"
+#include "engine/platform/Platform.h"
 
 namespace desktop {
 namespace {
 
 // Kept between shots so the pictures' textures are made only once.
-engine::render::OffscreenCanvas& canvas() {
-    static engine::render::OffscreenCanvas picture(kShotWidth, kShotHeight);
-    return picture;
+engine::platform::Picture& canvas() {
+    static const std::unique_ptr<engine::platform::Picture> picture =
+        engine::platform::createPicture(kShotWidth, kShotHeight);
+    return *picture;
 }
 
 // The hook is there from start-up on, headless runs included.
@@ -34,14 +35,14 @@ engine::Size collectRunningScene(engine::DrawList& list) {
 }
 
 bool saveSoftwareShot(const std::string& path, std::string& error) {
-    engine::render::OffscreenCanvas& picture = canvas();
+    engine::platform::Picture& picture = canvas();
     if (!picture.ok()) {
         error = picture.error();
         return false;
     }
     engine::DrawList list;
     const engine::Size design = collectRunningScene(list);
-    picture.drawFrame(list, design);
+    picture.draw(list, design, engine::Color3B::BLACK);
     return picture.savePng(path, error);
 }
 

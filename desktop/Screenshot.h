@@ -1,7 +1,7 @@
 #pragma once
 // The `shot FILE` picture: the running scene drawn at 480 x 800 and written as
-// PNG. Without a window it is drawn by SDL's software renderer in memory, so
-// it works with no display.
+// PNG. Without a window it is drawn in a picture in memory by the platform's
+// software drawing, so it works with no display.
 #include <string>
 
 #include "engine/DrawList.h"

@@ -1,8 +1,5 @@
 #include "WindowLoop.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <iostream>
 #include <string>
@@ -17,7 +14,7 @@
 #include "engine/EventDispatcher.h"
 #include "engine/HostCalls.h"
 #include "engine/View.h"
-#include "engine/render/DrawListRenderer.h"
+#include "engine/platform/Platform.h"
 
 namespace desktop {
 namespace {
@@ -38,47 +35,25 @@ public:
     ~WindowLoop() override {
         useSoftwareShots();
         if (host_) engine::setHostCallService(nullptr);
-        drawer_.reset();
-        if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
-        if (window_ != nullptr) SDL_DestroyWindow(window_);
-        if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     }
 
     WindowLoop(const WindowLoop&) = delete;
     WindowLoop& operator=(const WindowLoop&) = delete;
 
     bool open(std::string& error) override {
-        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-            error = std::string("cannot open a window: ") + SDL_GetError();
-            return false;
-        }
-        videoStarted_ = true;
         const int width = std::max(1, static_cast<int>(static_cast<float>(kDesignWidth) * options_.windowScale + 0.5f));
         const int height =
             std::max(1, static_cast<int>(static_cast<float>(kDesignHeight) * options_.windowScale + 0.5f));
-        window_ = SDL_CreateWindow("Sudoku", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-        if (window_ == nullptr) {
-            error = std::string("cannot open a window: ") + SDL_GetError();
-            return false;
-        }
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-        if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-        if (renderer_ == nullptr) {
-            error = std::string("cannot draw in the window: ") + SDL_GetError();
-            return false;
-        }
-        drawer_ = std::make_unique<engine::render::DrawListRenderer>(renderer_);
-        SDL_StopTextInput();  // keys only, no input method
         const WindowSize smallest = minimumWindowSize(width, height, kDesignWidth, kDesignHeight);
-        SDL_SetWindowMinimumSize(window_, smallest.width, smallest.height);
+        window_ = engine::platform::createWindow();
+        const engine::platform::WindowSpec spec{"Sudoku", width, height, smallest.width, smallest.height, true};
+        if (!window_->open(spec, engine::platform::Renderer::Automatic, error)) return false;
 
         // The view: the design-shaped box of the window, in points; the app
         // fits its design into it.
-        windowWidth_ = width;
-        windowHeight_ = height;
-        SDL_GetWindowSize(window_, &windowWidth_, &windowHeight_);
+        const engine::Size points = window_->sizeInPoints();
+        windowWidth_ = static_cast<int>(points.width);
+        windowHeight_ = static_cast<int>(points.height);
         box_ = Letterbox::fit(windowWidth_, windowHeight_, kDesignWidth, kDesignHeight);
         engine::View* view = engine::View::create("sudoku");
         view->setFrameSize(static_cast<float>(box_.width), static_cast<float>(box_.height));
@@ -95,7 +70,7 @@ public:
         host_->reportStart(options_.language, options_.country, locale);
 
         setScreenshotHook([this](const std::string& path, std::string& message) { return shot(path, message); });
-        lastFrame_ = SDL_GetPerformanceCounter();
+        lastFrame_ = engine::platform::monotonicSeconds();
         deadline_ = lastFrame_;
         return true;
     }
@@ -104,17 +79,16 @@ public:
         // What the host answered during the last frame arrives first.
         if (host_) host_->deliverAnswers();
         runFrameStart();
-        SDL_Event event;
-        while (SDL_PollEvent(&event) != 0) handle(event);
+        engine::platform::InputEvent event;
+        while (window_->pollEvent(event)) handle(event);
         engine::Director* director = engine::Director::getInstance();
         if (closed_) {
             director->end();
             return false;
         }
 
-        const Uint64 now = SDL_GetPerformanceCounter();
-        const double elapsed =
-            static_cast<double>(now - lastFrame_) / static_cast<double>(SDL_GetPerformanceFrequency());
+        const double now = engine::platform::monotonicSeconds();
+        const double elapsed = now - lastFrame_;
         lastFrame_ = now;
         director->mainLoop(static_cast<float>(std::clamp(elapsed, 0.0, kLongestFrameSeconds)));
         draw();
@@ -127,68 +101,36 @@ public:
     }
 
 private:
-    void handle(const SDL_Event& event) {
-        switch (event.type) {
-        case SDL_QUIT: closed_ = true; break;
-        case SDL_WINDOWEVENT: windowEvent(event.window); break;
-        case SDL_RENDER_DEVICE_RESET:
-        case SDL_RENDER_TARGETS_RESET:
-            if (drawer_) drawer_->dropTextures();
-            break;
-        case SDL_MOUSEBUTTONDOWN:
+    void handle(const engine::platform::InputEvent& event) {
+        using Kind = engine::platform::InputEvent::Kind;
+        switch (event.kind) {
+        case Kind::CloseRequested: closed_ = true; break;
+        case Kind::Resized: resized(event.width, event.height); break;
+        case Kind::Minimized: apply(foreground_.setMinimized(true)); break;
+        case Kind::Restored: apply(foreground_.setMinimized(false)); break;
+        case Kind::FocusLost: apply(foreground_.setFocused(false)); break;
+        case Kind::FocusGained: apply(foreground_.setFocused(true)); break;
+        case Kind::PointerDown:
             // A press on the bars around the game touches nothing.
-            if (event.button.button == SDL_BUTTON_LEFT && !mouseDown_ &&
-                box_.contains({static_cast<float>(event.button.x), static_cast<float>(event.button.y)})) {
+            if (event.primary && !mouseDown_ && box_.contains({event.x, event.y})) {
                 mouseDown_ = true;
-                dispatcher().dispatchTouchBegan(kTouchId, toDesign(event.button.x, event.button.y));
+                dispatcher().dispatchTouchBegan(kTouchId, toDesign(event.x, event.y));
             }
             break;
-        case SDL_MOUSEMOTION:
-            if (mouseDown_) dispatcher().dispatchTouchMoved(kTouchId, toDesign(event.motion.x, event.motion.y));
+        case Kind::PointerMove:
+            if (mouseDown_) dispatcher().dispatchTouchMoved(kTouchId, toDesign(event.x, event.y));
             break;
-        case SDL_MOUSEBUTTONUP:
-            if (event.button.button == SDL_BUTTON_LEFT && mouseDown_) {
+        case Kind::PointerUp:
+            if (event.primary && mouseDown_) {
                 mouseDown_ = false;
-                dispatcher().dispatchTouchEnded(kTouchId, toDesign(event.button.x, event.button.y));
+                dispatcher().dispatchTouchEnded(kTouchId, toDesign(event.x, event.y));
             }
             break;
-        case SDL_MOUSEWHEEL: {
-            // Natural-scrolling systems report the turn flipped; the game wants
-            // the physical direction (positive away from the user).
-            float turn = event.wheel.preciseY;
-            if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) turn = -turn;
-            int x = 0;
-            int y = 0;
-            SDL_GetMouseState(&x, &y);
-            if (turn != 0.0f) dispatcher().dispatchMouseScroll(turn, toDesign(x, y));
+        case Kind::Wheel:
+            if (event.wheel != 0.0f) dispatcher().dispatchMouseScroll(event.wheel, toDesign(event.x, event.y));
             break;
-        }
-        case SDL_KEYDOWN:
-        case SDL_KEYUP: {
-            if (event.key.repeat != 0) break;
-            const engine::KeyCode key = engineKeyFor(event.key.keysym.sym);
-            if (key == engine::KeyCode::NONE) break;
-            const bool down = event.type == SDL_KEYDOWN;
-            const engine::KeyModifiers now = engineModifiersFor(event.key.keysym.mod);
-            const engine::KeyModifiers modifiers =
-                down ? heldKeys_.pressed(event.key.keysym.sym, now) : heldKeys_.released(event.key.keysym.sym, now);
-            dispatcher().dispatchKey(key, down, modifiers);
-            break;
-        }
-        default: break;
-        }
-    }
-
-    void windowEvent(const SDL_WindowEvent& window) {
-        switch (window.event) {
-        case SDL_WINDOWEVENT_CLOSE: closed_ = true; break;
-        case SDL_WINDOWEVENT_SIZE_CHANGED: resized(window.data1, window.data2); break;
-        case SDL_WINDOWEVENT_MINIMIZED: apply(foreground_.setMinimized(true)); break;
-        case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_MAXIMIZED: apply(foreground_.setMinimized(false)); break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: apply(foreground_.setFocused(false)); break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: apply(foreground_.setFocused(true)); break;
-        default: break;
+        case Kind::Key: dispatcher().dispatchKey(event.key, event.pressed, event.modifiers); break;
+        case Kind::Other: break;
         }
     }
 
@@ -225,8 +167,8 @@ private:
         }
     }
 
-    engine::Vec2 toDesign(int x, int y) {
-        const engine::Vec2 point = box_.toFrame({static_cast<float>(x), static_cast<float>(y)});
+    engine::Vec2 toDesign(float x, float y) {
+        const engine::Vec2 point = box_.toFrame({x, y});
         engine::View* view = engine::Director::getInstance()->getOpenGLView();
         lastTouch_ =
             view != nullptr ? view->convertFramePixelToDesign(point) : engine::Vec2(point.x, kDesignHeight - point.y);
@@ -234,9 +176,9 @@ private:
     }
 
     engine::render::PixelMapping windowMapping() const {
-        int outputWidth = 0;
-        int outputHeight = 0;
-        SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
+        const engine::Size pixels = window_->sizeInPixels();
+        const int outputWidth = static_cast<int>(pixels.width);
+        const int outputHeight = static_cast<int>(pixels.height);
         const engine::View* view = engine::Director::getInstance()->getOpenGLView();
         if (view == nullptr) {
             return engine::render::PixelMapping::exactFit(
@@ -247,122 +189,47 @@ private:
     }
 
     void draw() {
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
         engine::Director::getInstance()->drawScene(frameList_);
-        drawer_->render(frameList_, windowMapping());
+        window_->present(frameList_, windowMapping());
         // Emptied, not dropped: the next frame fills the same storage, and no
         // picture is held past its frame.
         frameList_.clear();
-        SDL_RenderPresent(renderer_);
     }
 
     // Sleeps to the next 1/60 s mark; a frame that ran late starts a new count.
     void pace() {
-        const auto frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-        const auto period = static_cast<Uint64>(frequency * kFrameSeconds);
-        deadline_ += period;
-        const Uint64 now = SDL_GetPerformanceCounter();
+        deadline_ += kFrameSeconds;
+        const double now = engine::platform::monotonicSeconds();
         if (now >= deadline_) {
-            if (now - deadline_ > period) deadline_ = now;
+            if (now - deadline_ > kFrameSeconds) deadline_ = now;
             return;
         }
-        const double wait = static_cast<double>(deadline_ - now) / frequency;
-        SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+        engine::platform::sleepSeconds(deadline_ - now);
     }
 
     // The current scene at 480 x 800, drawn by the window's own renderer.
     bool shot(const std::string& path, std::string& error) {
-        if (SDL_RenderTargetSupported(renderer_) == SDL_FALSE) return saveSoftwareShot(path, error);
-        SDL_Texture* target =
-            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, kShotWidth, kShotHeight);
-        if (target == nullptr) return saveSoftwareShot(path, error);
-        SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, kShotWidth, kShotHeight, 32, SDL_PIXELFORMAT_RGBA32);
-        bool done = false;
-        if (picture != nullptr && SDL_SetRenderTarget(renderer_, target) == 0) {
-            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-            SDL_RenderClear(renderer_);
-            engine::DrawList list;
-            const engine::Size design = collectRunningScene(list);
-            drawer_->render(list, engine::render::PixelMapping::exactFit(design, kShotWidth, kShotHeight));
-            done =
-                SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, picture->pixels, picture->pitch) == 0;
-            SDL_SetRenderTarget(renderer_, nullptr);
-            if (!done) error = std::string("cannot read the picture back: ") + SDL_GetError();
-        } else {
-            error = std::string("cannot draw the picture: ") + SDL_GetError();
-        }
-        SDL_DestroyTexture(target);
-        if (done && IMG_SavePNG(picture, path.c_str()) != 0) {
-            error = "cannot write '" + path + "': " + SDL_GetError();
-            done = false;
-        }
-        if (picture != nullptr) SDL_FreeSurface(picture);
-        return done;
+        engine::DrawList list;
+        const engine::Size design = collectRunningScene(list);
+        return window_->capture(list, design, kShotWidth, kShotHeight, path, error);
     }
 
     RunnerOptions options_;
-    SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    std::unique_ptr<engine::render::DrawListRenderer> drawer_;
+    std::unique_ptr<engine::platform::Window> window_;
     engine::DrawList frameList_;  // the frame being drawn
     std::unique_ptr<AnsweringHost> host_;
     ForegroundTracker foreground_;
-    HeldKeys heldKeys_;
     int windowWidth_ = 0;  // in points
     int windowHeight_ = 0;
     Letterbox box_;  // where the game's screen sits in the window
     engine::Vec2 lastTouch_;
-    bool videoStarted_ = false;
     bool closed_ = false;
     bool mouseDown_ = false;
-    Uint64 lastFrame_ = 0;
-    Uint64 deadline_ = 0;
+    double lastFrame_ = 0.0;
+    double deadline_ = 0.0;
 };
 
 }  // namespace
-
-engine::KeyCode engineKeyFor(SDL_Keycode key) {
-    using engine::KeyCode;
-    if (key >= SDLK_0 && key <= SDLK_9) return engine::digitKey(key - SDLK_0);
-    if (key >= SDLK_KP_1 && key <= SDLK_KP_9) return engine::digitKey(key - SDLK_KP_1 + 1);
-    if (key >= SDLK_a && key <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (key - SDLK_a));
-    switch (key) {
-    case SDLK_KP_0: return KeyCode::KEY_0;
-    case SDLK_ESCAPE:
-    case SDLK_AC_BACK: return KeyCode::BACK;
-    case SDLK_LEFT: return KeyCode::LEFT_ARROW;
-    case SDLK_RIGHT: return KeyCode::RIGHT_ARROW;
-    case SDLK_UP: return KeyCode::UP_ARROW;
-    case SDLK_DOWN: return KeyCode::DOWN_ARROW;
-    case SDLK_SPACE: return KeyCode::SPACE;
-    case SDLK_BACKSPACE: return KeyCode::BACKSPACE;
-    case SDLK_DELETE: return KeyCode::DELETE;
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER: return KeyCode::ENTER;
-    case SDLK_TAB: return KeyCode::TAB;
-    default: return KeyCode::NONE;
-    }
-}
-
-engine::KeyModifiers engineModifiersFor(Uint16 sdlModifiers) {
-    return {.control = (sdlModifiers & KMOD_CTRL) != 0,
-            .shift = (sdlModifiers & KMOD_SHIFT) != 0,
-            .alt = (sdlModifiers & KMOD_ALT) != 0};
-}
-
-engine::KeyModifiers HeldKeys::pressed(SDL_Keycode key, engine::KeyModifiers modifiers) {
-    held_[key] = modifiers;
-    return modifiers;
-}
-
-engine::KeyModifiers HeldKeys::released(SDL_Keycode key, engine::KeyModifiers modifiers) {
-    const auto found = held_.find(key);
-    if (found == held_.end()) return modifiers;
-    const engine::KeyModifiers atPress = found->second;
-    held_.erase(found);
-    return atPress;
-}
 
 ForegroundTracker::Change ForegroundTracker::setMinimized(bool minimized) {
     minimized_ = minimized;
@@ -383,7 +250,7 @@ ForegroundTracker::Change ForegroundTracker::update() {
     return background ? Change::EnteredBackground : Change::WillEnterForeground;
 }
 
-std::unique_ptr<PlatformLoop> makeSdlWindowLoop(const RunnerOptions& options) {
+std::unique_ptr<PlatformLoop> makeWindowLoop(const RunnerOptions& options) {
     return std::make_unique<WindowLoop>(options);
 }
 

@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
     }
 
     desktop::Session session(options,
-                             options.headless ? desktop::makeHeadlessLoop() : desktop::makeSdlWindowLoop(options));
+                             options.headless ? desktop::makeHeadlessLoop() : desktop::makeWindowLoop(options));
     std::string error;
     if (!session.launch(error)) {
         std::fprintf(stderr, "sudoku: %s\n", error.c_str());

@@ -1,8 +1,5 @@
 #include "engine/AudioEngine.h"
 
-#include <SDL.h>
-#include <SDL_mixer.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -12,45 +9,38 @@
 #include <set>
 
 #include "engine/FileUtils.h"
+#include "engine/platform/Platform.h"
 
 namespace engine {
 
 namespace {
 
-struct MusicDeleter {
-    void operator()(Mix_Music* music) const { Mix_FreeMusic(music); }
-};
-struct ChunkDeleter {
-    void operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
-};
-using MusicPtr = std::unique_ptr<Mix_Music, MusicDeleter>;
-using ChunkPtr = std::unique_ptr<Mix_Chunk, ChunkDeleter>;
+using SoundPtr = std::unique_ptr<platform::Sound>;
 
-constexpr int kChannels = 16;
-
-int mixerVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+platform::AudioDevice& device() { return platform::audioDevice(); }
 
 }  // namespace
 
 struct AudioEngine::Impl {
     bool deviceOpen = false;
     bool musicPaused = false;
-    std::map<std::string, MusicPtr> music;
-    std::map<std::string, ChunkPtr> effects;
+    std::map<std::string, SoundPtr> music;
+    std::map<std::string, SoundPtr> effects;
     std::set<std::string> reportedMissing;
     unsigned nextEffectId = 1;
 
-    Impl() = default;
+    // The device is made first, so it is still there when this goes at exit.
+    Impl() { (void)device(); }
     Impl(const Impl&) = delete;
     Impl& operator=(const Impl&) = delete;
     // At process exit: free the sounds while the mixer that made them is still open.
     ~Impl() {
         if (!deviceOpen) return;
-        Mix_HaltMusic();
-        Mix_HaltChannel(-1);
+        device().stopMusic();
+        device().stopEffects();
         music.clear();
         effects.clear();
-        Mix_CloseAudio();
+        device().close();
     }
 
     // The file behind a requested path, or empty (reported once) when no search path holds it.
@@ -63,34 +53,22 @@ struct AudioEngine::Impl {
         return full;
     }
 
-    Mix_Music* loadMusic(const std::string& path) {
-        if (!deviceOpen) return nullptr;
-        if (const auto it = music.find(path); it != music.end()) return it->second.get();
-        const std::string full = resolve(path);
-        if (full.empty()) return nullptr;
-        MusicPtr loaded(Mix_LoadMUS(full.c_str()));
-        if (!loaded) {
-            if (reportedMissing.insert(path).second) {
-                std::cerr << "audio: cannot load music " << path << ": " << Mix_GetError() << '\n';
-            }
-            return nullptr;
-        }
-        return music.emplace(path, std::move(loaded)).first->second.get();
-    }
+    platform::Sound* loadMusic(const std::string& path) { return load(path, music, "music"); }
+    platform::Sound* loadEffect(const std::string& path) { return load(path, effects, "effect"); }
 
-    Mix_Chunk* loadEffect(const std::string& path) {
+    platform::Sound* load(const std::string& path, std::map<std::string, SoundPtr>& loaded, const char* what) {
         if (!deviceOpen) return nullptr;
-        if (const auto it = effects.find(path); it != effects.end()) return it->second.get();
+        if (const auto it = loaded.find(path); it != loaded.end()) return it->second.get();
         const std::string full = resolve(path);
         if (full.empty()) return nullptr;
-        ChunkPtr loaded(Mix_LoadWAV(full.c_str()));
-        if (!loaded) {
+        SoundPtr sound = &loaded == &music ? device().loadMusic(full) : device().loadEffect(full);
+        if (!sound) {
             if (reportedMissing.insert(path).second) {
-                std::cerr << "audio: cannot load effect " << path << ": " << Mix_GetError() << '\n';
+                std::cerr << "audio: cannot load " << what << ' ' << path << ": " << device().lastError() << '\n';
             }
             return nullptr;
         }
-        return effects.emplace(path, std::move(loaded)).first->second.get();
+        return loaded.emplace(path, std::move(sound)).first->second.get();
     }
 };
 
@@ -116,15 +94,8 @@ void AudioEngine::notify(const std::string& line) const {
 bool AudioEngine::openDevice() {
     Impl& state = *impl();
     if (state.deviceOpen) return true;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    Mix_Init(MIX_INIT_OGG);
-    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return false;
-    }
-    Mix_AllocateChannels(kChannels);
-    Mix_VolumeMusic(mixerVolume(musicVolume_));
+    if (!device().open()) return false;
+    device().setMusicVolume(musicVolume_);
     state.deviceOpen = true;
     state.musicPaused = false;
     return true;
@@ -133,13 +104,11 @@ bool AudioEngine::openDevice() {
 void AudioEngine::closeDevice() {
     Impl& state = *impl();
     if (!state.deviceOpen) return;
-    Mix_HaltMusic();
-    Mix_HaltChannel(-1);
+    device().stopMusic();
+    device().stopEffects();
     state.music.clear();
     state.effects.clear();
-    Mix_CloseAudio();
-    Mix_Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    device().close();
     state.deviceOpen = false;
     state.musicPaused = false;
     musicPlaying_ = false;
@@ -165,14 +134,14 @@ void AudioEngine::playMusic(const std::string& path, bool loop) {
         musicPlaying_ = true;
         return;
     }
-    Mix_Music* music = state.loadMusic(path);
-    musicPlaying_ = music != nullptr && Mix_PlayMusic(music, loop ? -1 : 0) == 0;
+    platform::Sound* music = state.loadMusic(path);
+    musicPlaying_ = music != nullptr && device().playMusic(*music, loop);
 }
 
 void AudioEngine::stopMusic() {
     notify("music-stop");
     Impl& state = *impl();
-    if (state.deviceOpen) Mix_HaltMusic();
+    if (state.deviceOpen) device().stopMusic();
     state.musicPaused = false;
     musicPlaying_ = false;
 }
@@ -189,13 +158,13 @@ void AudioEngine::resumeMusic() {
 
 void AudioEngine::pauseMusicQuietly() {
     Impl& state = *impl();
-    if (state.deviceOpen) Mix_PauseMusic();
+    if (state.deviceOpen) device().pauseMusic();
     state.musicPaused = musicPlaying_;
 }
 
 void AudioEngine::resumeMusicQuietly() {
     Impl& state = *impl();
-    if (state.deviceOpen) Mix_ResumeMusic();
+    if (state.deviceOpen) device().resumeMusic();
     state.musicPaused = false;
 }
 
@@ -203,7 +172,7 @@ bool AudioEngine::isMusicPlaying() const {
     const Impl& state = *impl();
     if (!musicPlaying_) return false;
     // A track that was not looped ends by itself on a real device.
-    if (state.deviceOpen && Mix_PlayingMusic() == 0) return false;
+    if (state.deviceOpen && !device().musicPlaying()) return false;
     return true;
 }
 
@@ -214,52 +183,48 @@ void AudioEngine::setMusicVolume(float volume) {
     char line[32];
     std::snprintf(line, sizeof line, "music-volume %.1f", static_cast<double>(musicVolume_));
     notify(line);
-    if (impl()->deviceOpen) Mix_VolumeMusic(mixerVolume(musicVolume_));
+    if (impl()->deviceOpen) device().setMusicVolume(musicVolume_);
 }
 
 float AudioEngine::getMusicVolume() const { return musicVolume_; }
 
 unsigned AudioEngine::playEffect(const std::string& path, bool loop, float pitch, float pan, float gain) {
-    // SDL_mixer cannot change pitch; effects play at their own speed.
+    // The device cannot change pitch; effects play at their own speed.
     static_cast<void>(pitch);
     notify("effect " + path);
     Impl& state = *impl();
-    Mix_Chunk* chunk = state.loadEffect(path);
-    if (chunk == nullptr) return 0;
-    const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
-    if (channel < 0) return 0;
-    Mix_Volume(channel, mixerVolume(std::isnan(gain) ? 1.0f : gain));
+    platform::Sound* effect = state.loadEffect(path);
+    if (effect == nullptr) return 0;
+    const float volume = std::isnan(gain) ? 1.0f : gain;
     const float side = std::isnan(pan) ? 0.0f : std::clamp(pan, -1.0f, 1.0f);
-    const auto left = static_cast<Uint8>(std::lround(255.0f * std::min(1.0f, 1.0f - side)));
-    const auto right = static_cast<Uint8>(std::lround(255.0f * std::min(1.0f, 1.0f + side)));
-    Mix_SetPanning(channel, left, right);
+    if (!device().playEffect(*effect, loop, volume, side)) return 0;
     return state.nextEffectId++;
 }
 
 void AudioEngine::pauseAllEffects() {
     notify("effects-pause");
-    if (impl()->deviceOpen) Mix_Pause(-1);
+    if (impl()->deviceOpen) device().pauseEffects();
 }
 
 void AudioEngine::resumeAllEffects() {
     notify("effects-resume");
-    if (impl()->deviceOpen) Mix_Resume(-1);
+    if (impl()->deviceOpen) device().resumeEffects();
 }
 
 void AudioEngine::stopAllEffects() {
-    if (impl()->deviceOpen) Mix_HaltChannel(-1);
+    if (impl()->deviceOpen) device().stopEffects();
 }
 
 void AudioEngine::pauseAll() {
     notify("pause-all");
     pauseMusicQuietly();
-    if (impl()->deviceOpen) Mix_Pause(-1);
+    if (impl()->deviceOpen) device().pauseEffects();
 }
 
 void AudioEngine::resumeAll() {
     notify("resume-all");
     resumeMusicQuietly();
-    if (impl()->deviceOpen) Mix_Resume(-1);
+    if (impl()->deviceOpen) device().resumeEffects();
 }
 
 }  // namespace engine

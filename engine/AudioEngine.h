@@ -1,5 +1,5 @@
 #pragma once
-// A simple audio engine over SDL_mixer: preload, one looping music track,
+// A simple audio engine over the platform's audio device: preload, one looping music track,
 // effects, pause/resume of all, music volume. Every request also goes to an
 // observer so tests and the runner see what played. Without an audio device
 // (headless) requests are still observed and nothing is heard.
@@ -37,7 +37,7 @@ public:
     float getMusicVolume() const;
 
     // Returns an effect id (0 when nothing could play, as always without a device).
-    // SDL_mixer has no pitch control: pitch is accepted and ignored.
+    // The device has no pitch control: pitch is accepted and ignored.
     unsigned playEffect(const std::string& path, bool loop = false, float pitch = 1.0f, float pan = 0.0f,
                         float gain = 1.0f);
     void pauseAllEffects();

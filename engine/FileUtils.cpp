@@ -1,7 +1,6 @@
 #include "engine/FileUtils.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +9,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+
+#include "engine/platform/Platform.h"
 
 namespace engine {
 namespace {
@@ -23,25 +24,6 @@ std::string withTrailingSlash(std::string dir) {
 }
 
 bool isAbsolute(const std::string& path) { return !path.empty() && path.front() == '/'; }
-
-std::string homeDirectory() {
-    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') return home;
-    if (const passwd* entry = getpwuid(getuid()); entry != nullptr && entry->pw_dir != nullptr) {
-        return entry->pw_dir;
-    }
-    return ".";
-}
-
-// $XDG_DATA_HOME/NAME/, or ~/.local/share/NAME/ when it is unset or not absolute
-// (relative values are invalid for XDG and would depend on the working directory).
-// Without a folder name: the working directory.
-std::string defaultWritablePath(const std::string& folderName) {
-    if (folderName.empty()) return "./";
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && isAbsolute(xdg)) {
-        return withTrailingSlash(xdg) + folderName + "/";
-    }
-    return withTrailingSlash(homeDirectory()) + ".local/share/" + folderName + "/";
-}
 
 void createDirectories(const std::string& dir) {
     std::error_code ignored;
@@ -127,7 +109,7 @@ std::optional<std::string> FileUtils::getStringFromFile(const std::string& fullP
 }
 
 std::string FileUtils::getWritablePath() const {
-    std::string path = writablePath_.empty() ? defaultWritablePath(dataFolderName_) : writablePath_;
+    std::string path = writablePath_.empty() ? (dataFolderName_.empty() ? std::string("./") : platform::defaultDataFolder(dataFolderName_)) : writablePath_;
     createDirectories(path);
     return path;
 }

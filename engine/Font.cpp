@@ -1,9 +1,5 @@
 #include "engine/Font.h"
 
-#include <SDL.h>
-#include <SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -15,46 +11,32 @@
 #include "engine/FileUtils.h"
 #include "engine/TextScript.h"
 
-// FcInit allocates configuration memory that fontconfig never frees; leak
-// checkers of sanitizer builds should not report it. Weak, so that a program
-// with its own suppressions wins.
-extern "C" __attribute__((weak, visibility("default"))) const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
-}
-
 namespace engine {
 
 // --- faces -------------------------------------------------------------------
 
-FontFace::FontFace(FontFaceId id, int pixelSize, TTF_Font* font)
-    : id_(std::move(id)), pixelSize_(pixelSize), font_(font) {}
+FontFace::FontFace(FontFaceId id, int pixelSize, std::unique_ptr<platform::FontHandle> font)
+    : id_(std::move(id)), pixelSize_(pixelSize), font_(std::move(font)) {}
 
-FontFace::~FontFace() {
-    if (font_) TTF_CloseFont(font_);
-}
+FontFace::~FontFace() = default;
 
-float FontFace::getAscent() const { return static_cast<float>(TTF_FontAscent(font_)); }
-float FontFace::getDescent() const { return static_cast<float>(-TTF_FontDescent(font_)); }
-float FontFace::getLineHeight() const { return static_cast<float>(TTF_FontLineSkip(font_)); }
+float FontFace::getAscent() const { return static_cast<float>(font_->ascent()); }
+float FontFace::getDescent() const { return static_cast<float>(font_->descent()); }
+float FontFace::getLineHeight() const { return static_cast<float>(font_->lineSkip()); }
 
-bool FontFace::hasGlyph(char32_t codepoint) const {
-    return TTF_GlyphIsProvided32(font_, static_cast<Uint32>(codepoint)) != 0;
-}
+bool FontFace::hasGlyph(char32_t codepoint) const { return font_->hasGlyph(codepoint); }
 
 void FontFace::prepareFor(const std::string& utf8) const {
     // HarfBuzz shapes by the script it is told: without it Devanagari keeps its
     // viramas unjoined and its vowel signs unordered.
     const TextScript script = runScript(decodeUtf8(utf8));
-    TTF_SetFontScriptName(font_, scriptTag(script));
-    TTF_SetFontDirection(font_, isRightToLeft(script) ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
+    font_->setShaping(scriptTag(script), isRightToLeft(script));
 }
 
 float FontFace::measure(const std::string& utf8) const {
     if (utf8.empty()) return 0.0f;
     prepareFor(utf8);
-    int w = 0, h = 0;
-    if (TTF_SizeUTF8(font_, utf8.c_str(), &w, &h) != 0) return 0.0f;
-    return static_cast<float>(w);
+    return static_cast<float>(font_->measure(utf8).value_or(0));
 }
 
 // --- library -------------------------------------------------------------------
@@ -64,42 +46,16 @@ FontLibrary& FontLibrary::getInstance() {
     return library;
 }
 
-FontLibrary::FontLibrary() {
-    FcInit();
-    // SDL_ttf counts its users: our own reference keeps it alive whatever others do.
-    ttfReady_ = TTF_Init() == 0;
-    if (!ttfReady_) std::cerr << "engine: TTF_Init failed: " << TTF_GetError() << '\n';
-}
+// The font system is made first, so it outlives the faces opened through it.
+FontLibrary::FontLibrary() : ttfReady_(platform::fontSystem().ready()) {}
 
-FontLibrary::~FontLibrary() {
-    if (TTF_WasInit() == 0) {
-        // Someone shut SDL_ttf down under us: closing the faces now would touch freed memory.
-        for (auto& entry : faces_) (void)entry.second.release();
-        return;
-    }
-    faces_.clear();
-    if (ttfReady_) TTF_Quit();
-}
+FontLibrary::~FontLibrary() = default;
 
 namespace {
 
-bool isScalableFontFile(const std::string& path) {
-    auto endsWith = [&](const char* ext) {
-        const std::size_t len = std::strlen(ext);
-        if (path.size() < len) return false;
-        return strcasecmp(path.c_str() + path.size() - len, ext) == 0;
-    };
-    return endsWith(".ttf") || endsWith(".otf") || endsWith(".ttc") || endsWith(".otc");
-}
-
-std::optional<FontFaceId> faceOf(FcPattern* font) {
-    FcChar8* file = nullptr;
-    if (FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch || !file) return std::nullopt;
-    int index = 0;
-    FcPatternGetInteger(font, FC_INDEX, 0, &index);
-    std::string path(reinterpret_cast<const char*>(file));
-    if (!isScalableFontFile(path)) return std::nullopt;
-    return FontFaceId{path, index};
+std::optional<FontFaceId> faceIdOf(const std::optional<platform::FontFile>& file) {
+    if (!file) return std::nullopt;
+    return FontFaceId{file->path, file->index};
 }
 
 }  // namespace
@@ -108,19 +64,7 @@ std::optional<FontFaceId> FontLibrary::resolveSystemFont(const std::string& fami
     auto cached = systemFonts_.find(family);
     if (cached != systemFonts_.end()) return cached->second;
     std::optional<FontFaceId> result;
-    if (FcPattern* pattern = FcPatternCreate()) {
-        const std::string name = family.empty() ? std::string("sans-serif") : family;
-        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
-        FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-        FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-        FcDefaultSubstitute(pattern);
-        FcResult res = FcResultNoMatch;
-        if (FcPattern* match = FcFontMatch(nullptr, pattern, &res)) {
-            result = faceOf(match);
-            FcPatternDestroy(match);
-        }
-        FcPatternDestroy(pattern);
-    }
+    result = faceIdOf(platform::fontSystem().findFamily(family.empty() ? std::string("sans-serif") : family));
     if (!result) std::cerr << "engine: no font found for \"" << family << "\"\n";
     systemFonts_[family] = result;
     return result;
@@ -133,10 +77,7 @@ std::optional<FontFaceId> FontLibrary::resolveFontFile(const std::string& filena
     const std::string full = FileUtils::getInstance().fullPathForFilename(filename);
     // Only a regular file is opened: a FIFO in its place would block the open.
     if (!full.empty() && ttfReady_ && FileUtils::getInstance().isFileExist(full)) {
-        if (TTF_Font* probe = TTF_OpenFont(full.c_str(), 12)) {
-            TTF_CloseFont(probe);
-            result = FontFaceId{full, 0};
-        }
+        if (platform::fontSystem().open({full, 0}, 12)) result = FontFaceId{full, 0};
     }
     if (!result) {
         // "fonts/arial.ttf" missing: the installed font of that family.
@@ -175,32 +116,13 @@ std::optional<FontFaceId> FontLibrary::fallbackCovering(const std::u32string& co
         }
     }
     if (!result && !key.empty()) {
-        FcPattern* pattern = FcPatternCreate();
-        FcCharSet* charset = FcCharSetCreate();
-        if (pattern && charset) {
-            for (char32_t c : key) FcCharSetAddChar(charset, static_cast<FcChar32>(c));
-            FcPatternAddCharSet(pattern, FC_CHARSET, charset);
-            FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
-            FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-            FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-            FcDefaultSubstitute(pattern);
-            FcResult res = FcResultNoMatch;
-            if (FcFontSet* fonts = FcFontSort(nullptr, pattern, FcTrue, nullptr, &res)) {
-                for (int i = 0; i < fonts->nfont && !result; ++i) {
-                    FcCharSet* has = nullptr;
-                    if (FcPatternGetCharSet(fonts->fonts[i], FC_CHARSET, 0, &has) != FcResultMatch || !has ||
-                        !FcCharSetIsSubset(charset, has)) {
-                        continue;
-                    }
-                    auto id = faceOf(fonts->fonts[i]);
-                    if (!id) continue;
-                    if (hasAll(face(*id, 16), key)) result = id;
-                }
-                FcFontSetDestroy(fonts);
+        for (const platform::FontFile& file : platform::fontSystem().findCovering(key)) {
+            const FontFaceId id{file.path, file.index};
+            if (hasAll(face(id, 16), key)) {
+                result = id;
+                break;
             }
         }
-        if (charset) FcCharSetDestroy(charset);
-        if (pattern) FcPatternDestroy(pattern);
         if (result && std::find(fallbackOrder_.begin(), fallbackOrder_.end(), *result) == fallbackOrder_.end()) {
             fallbackOrder_.push_back(*result);
         }
@@ -215,8 +137,8 @@ FontFace* FontLibrary::face(const FontFaceId& id, int pixelSize) {
     auto key = std::make_pair(id, pixelSize);
     auto it = faces_.find(key);
     if (it != faces_.end()) return it->second.get();
-    TTF_Font* font = TTF_OpenFontIndex(id.path.c_str(), pixelSize, id.index);
-    std::unique_ptr<FontFace> opened = font ? std::make_unique<FontFace>(id, pixelSize, font) : nullptr;
+    std::unique_ptr<platform::FontHandle> font = platform::fontSystem().open({id.path, id.index}, pixelSize);
+    std::unique_ptr<FontFace> opened = font ? std::make_unique<FontFace>(id, pixelSize, std::move(font)) : nullptr;
     FontFace* raw = opened.get();
     faces_.emplace(std::move(key), std::move(opened));
     return raw;
@@ -546,30 +468,24 @@ std::optional<Image> rasterizeTextRun(const TextRun& run, float pixelsPerUnit) {
     if (!measures) return std::nullopt;
     FontFace* face = FontLibrary::getInstance().face({run.fontPath, run.fontFaceIndex}, measures->fontPixelSize);
     if (!face) return std::nullopt;
-    const SDL_Color color{run.color.r, run.color.g, run.color.b, 255};
     face->prepareFor(run.text);
-    SDL_Surface* rendered = TTF_RenderUTF8_Blended(face->getHandle(), run.text.c_str(), color);
+    const std::optional<platform::Pixels> rendered = face->getHandle().render(run.text, run.color);
     if (!rendered) return std::nullopt;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(rendered);
-    if (!rgba) return std::nullopt;
 
     // The quad's height is the line box; its baseline lies `ascent` below the top.
     const int width = measures->width;
     const int height = measures->height;
-    const int offsetY = measures->baseline - TTF_FontAscent(face->getHandle());
+    const int offsetY = measures->baseline - face->getHandle().ascent();
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < rgba->h; ++y) {
+    const std::size_t sourceRow = static_cast<std::size_t>(rendered->width) * 4;
+    for (int y = 0; y < rendered->height; ++y) {
         const int ty = y + offsetY;
         if (ty < 0 || ty >= height) continue;
-        const auto* src = static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch;
-        const int copy = std::min(rgba->w, width);
+        const std::uint8_t* src = rendered->rgba.data() + static_cast<std::size_t>(y) * sourceRow;
+        const int copy = std::min(rendered->width, width);
         std::memcpy(pixels.data() + (static_cast<std::size_t>(ty) * static_cast<std::size_t>(width)) * 4, src,
                     static_cast<std::size_t>(copy) * 4);
     }
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
     return Image::fromPixels(width, height, std::move(pixels));
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// Fonts through SDL_ttf and fontconfig: system font names resolved to files,
-// opened faces cached by (file, face, pixel size), per-glyph fallback to a
-// font that has the glyph, and the line layout that labels draw.
+// Fonts through the platform's font system: system font names resolved to
+// files, opened faces cached by (file, face, pixel size), per-glyph fallback to
+// a font that has the glyph, and the line layout that labels draw.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -12,8 +12,7 @@
 #include "engine/Image.h"
 #include "engine/Types.h"
 #include "engine/Utf8.h"
-
-struct _TTF_Font;
+#include "engine/platform/Platform.h"
 
 namespace engine {
 
@@ -29,19 +28,19 @@ struct FontFaceId {
 // One face opened at one pixel size.
 class FontFace {
 public:
-    FontFace(FontFaceId id, int pixelSize, _TTF_Font* font);
+    FontFace(FontFaceId id, int pixelSize, std::unique_ptr<platform::FontHandle> font);
     ~FontFace();
     FontFace(const FontFace&) = delete;
     FontFace& operator=(const FontFace&) = delete;
 
     const FontFaceId& getId() const { return id_; }
     int getPixelSize() const { return pixelSize_; }
-    _TTF_Font* getHandle() const { return font_; }
+    platform::FontHandle& getHandle() const { return *font_; }
     float getAscent() const;
     float getDescent() const;  // positive, below the baseline
     float getLineHeight() const;
     bool hasGlyph(char32_t codepoint) const;
-    // Advance width of a UTF-8 string as shaped by SDL_ttf.
+    // Advance width of a UTF-8 string as the platform shapes it.
     float measure(const std::string& utf8) const;
     // Sets the script and direction HarfBuzz shapes this text with (the text holds
     // one script, as the layout's runs do; right to left for Arabic and Hebrew).
@@ -50,7 +49,7 @@ public:
 private:
     FontFaceId id_;
     int pixelSize_;
-    _TTF_Font* font_;
+    std::unique_ptr<platform::FontHandle> font_;
 };
 
 class FontLibrary {

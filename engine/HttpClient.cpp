@@ -1,7 +1,5 @@
 #include "engine/HttpClient.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -9,6 +7,8 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+
+#include "engine/platform/Platform.h"
 
 namespace engine {
 
@@ -60,76 +60,21 @@ struct HttpClient::Impl {
         }
     }
 
-    struct Sink {
-        std::vector<std::uint8_t>* body;
-        std::size_t limit;
-        bool tooLarge = false;
-    };
-
-    static std::size_t writeBody(char* data, std::size_t size, std::size_t count, void* user) {
-        auto* sink = static_cast<Sink*>(user);
-        const std::size_t bytes = size * count;
-        if (sink->body->size() + bytes > sink->limit) {
-            sink->tooLarge = true;
-            return 0;  // makes curl stop the transfer with a write error
-        }
-        sink->body->insert(sink->body->end(), data, data + bytes);
-        return bytes;
-    }
-
-    static int progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-        // Non-zero aborts the transfer, so shutdown does not wait for a slow server.
-        return static_cast<const std::atomic<bool>*>(user)->load() ? 1 : 0;
-    }
-
     HttpResponse perform(const Request& request) const {
         HttpResponse response;
         response.tag = request.tag;
-        const std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> handle(curl_easy_init(), &curl_easy_cleanup);
-        if (!handle) {
-            response.error = "cannot create a transfer";
-            return response;
-        }
-        CURL* curl = handle.get();
-        char errorText[CURL_ERROR_SIZE] = {};
         const std::size_t limit = std::min(request.maxBodyBytes, kMaxBodyBytes);
-        Sink sink{&response.body, limit};
-        const long timeout = std::max(1, request.timeoutSeconds);
-
-        curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
-        curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
-        // Only web addresses: a catalogue must not make us read file:// or other schemes,
-        // neither directly nor through a redirect.
-        curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(curl, CURLOPT_MAXREDIRS, kMaxRedirects);
-        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, timeout);
-        curl_easy_setopt(curl, CURLOPT_TIMEOUT, timeout);
-        curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limit));
-        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Impl::writeBody);
-        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
-        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &Impl::progress);
-        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &stopping);
-        curl_easy_setopt(curl, CURLOPT_USERAGENT, "engine-http/1");
-
-        const CURLcode result = curl_easy_perform(curl);
-        long status = 0;
-        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-        response.status = status;
-        if (result != CURLE_OK) {
-            if (sink.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
-                response.error = "response body larger than " + std::to_string(limit) + " bytes";
-            } else {
-                response.error = errorText[0] != '\0' ? errorText : curl_easy_strerror(result);
-            }
+        const platform::HttpRequest wanted{request.url, std::max(1, request.timeoutSeconds), limit, kMaxRedirects};
+        platform::HttpResult result = platform::httpTransport().perform(wanted, stopping);
+        response.status = result.status;
+        if (!result.transferred) {
             // A cut-off body is never handed on as if it were the document.
-            response.body.clear();
+            response.error =
+                result.tooLarge ? "response body larger than " + std::to_string(limit) + " bytes" : result.error;
             return response;
         }
-        response.succeeded = status >= 200 && status < 300;
+        response.body = std::move(result.body);
+        response.succeeded = response.status >= 200 && response.status < 300;
         return response;
     }
 };
@@ -139,7 +84,9 @@ HttpClient& HttpClient::getInstance() {
     return instance;
 }
 
-HttpClient::HttpClient() : impl_(std::make_unique<Impl>()) { curl_global_init(CURL_GLOBAL_DEFAULT); }
+// The transport is made first (it loads nothing yet), so it outlives the
+// workers this client joins at exit.
+HttpClient::HttpClient() : impl_(std::make_unique<Impl>()) { (void)platform::httpTransport(); }
 
 HttpClient::~HttpClient() {
     {
@@ -150,7 +97,6 @@ HttpClient::~HttpClient() {
     impl_->becameIdle.notify_all();
     for (auto& worker : impl_->workers) worker.join();
     impl_.reset();
-    curl_global_cleanup();
 }
 
 void HttpClient::setTimeoutSeconds(int seconds) {

@@ -1,5 +1,5 @@
 #pragma once
-// Asynchronous HTTP GET through libcurl on a worker thread. The response is
+// Asynchronous HTTP GET through the platform's transport on worker threads. The response is
 // delivered on the main thread in a later frame (the director drains the
 // finished requests once per frame through HttpClient::dispatchFinished()).
 // Only http and https are fetched (redirects too, at most kMaxRedirects of them);
@@ -17,7 +17,7 @@ struct HttpResponse {
     bool succeeded = false;  // transfer completed and status is 2xx
     long status = 0;         // HTTP status, 0 when no answer
     std::vector<std::uint8_t> body;
-    std::string error;  // curl's message when the transfer failed
+    std::string error;  // the transport's message when the transfer failed
     std::string tag;    // the request's tag, handed back
 };
 

@@ -1,7 +1,5 @@
 #include "engine/Image.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -11,19 +9,12 @@
 #include <string_view>
 
 #include "engine/FileUtils.h"
+#include "engine/platform/Platform.h"
 
 namespace engine {
 namespace {
 
-void initDecoders() {
-    static const bool initialised = [] {
-        IMG_Init(IMG_INIT_PNG | IMG_INIT_WEBP);
-        return true;
-    }();
-    (void)initialised;
-}
-
-enum class ImageFormat { Png, WebP };
+using platform::ImageFormat;
 
 struct ImageHeader {
     ImageFormat format;
@@ -86,35 +77,17 @@ std::optional<Image> Image::loadFromFile(const std::string& fullPath, std::int64
 std::optional<Image> Image::decode(std::span<const std::uint8_t> bytes, std::string path, std::int64_t maxSide) {
     const auto header = readHeader(bytes);
     if (!header || !acceptableSize(header->width, header->height, maxSide)) return std::nullopt;
-    initDecoders();
-    SDL_RWops* stream =
-        SDL_RWFromConstMem(bytes.data(), static_cast<int>(std::min<std::size_t>(bytes.size(), INT_MAX)));
-    if (!stream) return std::nullopt;
-    SDL_Surface* decoded = header->format == ImageFormat::Png ? IMG_LoadPNG_RW(stream) : IMG_LoadWEBP_RW(stream);
-    SDL_RWclose(stream);
-    if (!decoded) return std::nullopt;
-    if (!acceptableSize(decoded->w, decoded->h, maxSide)) {
-        SDL_FreeSurface(decoded);
-        return std::nullopt;
-    }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(decoded);
-    if (!rgba) return std::nullopt;
-
+    const platform::ImageLimits limits{std::min(maxSide, Image::kMaxPixels), Image::kMaxPixels};
+    std::optional<platform::Pixels> decoded = platform::imageDecoder().decode(header->format, bytes, limits);
+    if (!decoded || !acceptableSize(decoded->width, decoded->height, maxSide)) return std::nullopt;
+    const std::size_t expected =
+        static_cast<std::size_t>(decoded->width) * static_cast<std::size_t>(decoded->height) * 4;
+    if (decoded->rgba.size() != expected) return std::nullopt;
     Image image;
-    image.width_ = rgba->w;
-    image.height_ = rgba->h;
+    image.width_ = decoded->width;
+    image.height_ = decoded->height;
     image.path_ = std::move(path);
-    const std::size_t rowBytes = static_cast<std::size_t>(rgba->w) * 4;
-    image.pixels_.resize(rowBytes * static_cast<std::size_t>(rgba->h));
-    SDL_LockSurface(rgba);
-    for (int row = 0; row < rgba->h; ++row) {
-        std::memcpy(image.pixels_.data() + rowBytes * static_cast<std::size_t>(row),
-                    static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(row) * rgba->pitch,
-                    rowBytes);
-    }
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
+    image.pixels_ = std::move(decoded->rgba);
     return image;
 }
 

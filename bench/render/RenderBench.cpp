@@ -15,8 +15,8 @@
 #include "engine/DrawList.h"
 #include "engine/FileUtils.h"
 #include "engine/View.h"
-#include "engine/render/DrawListRenderer.h"
-#include "engine/render/OffscreenCanvas.h"
+#include "engine/platform/sdl/DrawListRenderer.h"
+#include "engine/platform/sdl/OffscreenCanvas.h"
 #include "game/SudokuGame.h"
 
 namespace fs = std::filesystem;

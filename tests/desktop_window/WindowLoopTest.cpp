@@ -31,12 +31,15 @@
 #include "engine/Sprite.h"
 #include "engine/Touch.h"
 #include "engine/View.h"
+#include "engine/platform/sdl/SdlKeys.h"
 
 namespace desktop {
 namespace {
 
 namespace fs = std::filesystem;
 using engine::KeyCode;
+using engine::platform::sdl::engineKeyFor;
+using engine::platform::sdl::engineModifiersFor;
 
 TEST(WindowKeysTest, DesktopKeysBecomeTheEnginesKeys) {
     const std::vector<std::pair<SDL_Keycode, KeyCode>> cases = {
@@ -132,7 +135,7 @@ protected:
         app_ = std::make_unique<CountingApp>();
         RunnerOptions options;
         options.country = "ES";
-        loop_ = makeSdlWindowLoop(options);
+        loop_ = makeWindowLoop(options);
         std::string error;
         ASSERT_TRUE(loop_->open(error)) << error;
         director()->getOpenGLView()->setDesignResolutionSize(480, 800, engine::ResolutionPolicy::EXACT_FIT);
@@ -354,7 +357,7 @@ TEST_F(WindowLoopTest, InAVersusRoomAWindowThatLosesTheFocusKeepsRunningUntilMin
     loop_.reset();
     RunnerOptions options;
     options.versusJoin = "127.0.0.1:9";
-    loop_ = makeSdlWindowLoop(options);
+    loop_ = makeWindowLoop(options);
     std::string error;
     ASSERT_TRUE(loop_->open(error)) << error;
     frames(5);

@@ -22,7 +22,7 @@
 #include "engine/Sprite.h"
 #include "engine/Transition.h"
 #include "engine/View.h"
-#include "engine/render/OffscreenCanvas.h"
+#include "engine/platform/sdl/OffscreenCanvas.h"
 
 namespace engine::render {
 namespace {

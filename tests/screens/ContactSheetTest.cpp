@@ -19,7 +19,7 @@
 #include "engine/DrawList.h"
 #include "engine/Label.h"
 #include "engine/Layer.h"
-#include "engine/render/OffscreenCanvas.h"
+#include "engine/platform/sdl/OffscreenCanvas.h"
 #include "screens/MainMenu.h"
 #include "screens/ResultLayer.h"
 #include "screens/StageSelectLayer.h"

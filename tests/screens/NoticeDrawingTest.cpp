@@ -13,7 +13,7 @@
 #include "engine/DrawList.h"
 #include "engine/Image.h"
 #include "engine/TextScript.h"
-#include "engine/render/OffscreenCanvas.h"
+#include "engine/platform/sdl/OffscreenCanvas.h"
 #include "screens/NoticePopup.h"
 #include "screens/PopupLayer.h"
 

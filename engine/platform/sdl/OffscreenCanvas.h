@@ -6,7 +6,7 @@
 
 #include "engine/DrawList.h"
 #include "engine/Types.h"
-#include "engine/render/DrawListRenderer.h"
+#include "engine/platform/sdl/DrawListRenderer.h"
 
 struct SDL_Surface;
 struct SDL_Renderer;

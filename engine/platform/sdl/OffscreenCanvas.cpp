@@ -1,9 +1,11 @@
-#include "engine/render/OffscreenCanvas.h"
+#include "engine/platform/sdl/OffscreenCanvas.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <cstring>
+
+#include "engine/platform/Platform.h"
 
 namespace engine::render {
 
@@ -56,3 +58,27 @@ bool OffscreenCanvas::savePng(const std::string& path, std::string& error) const
 }
 
 }  // namespace engine::render
+
+namespace engine::platform {
+namespace {
+
+class CanvasPicture : public Picture {
+public:
+    CanvasPicture(int width, int height) : canvas_(width, height) {}
+    bool ok() const override { return canvas_.ok(); }
+    const std::string& error() const override { return canvas_.error(); }
+    void draw(const DrawList& list, const Size& design, const Color3B& background) override {
+        canvas_.drawFrame(list, design, background);
+    }
+    Color4B pixel(int x, int y) const override { return canvas_.pixel(x, y); }
+    bool savePng(const std::string& path, std::string& error) const override { return canvas_.savePng(path, error); }
+
+private:
+    render::OffscreenCanvas canvas_;
+};
+
+}  // namespace
+
+std::unique_ptr<Picture> createPicture(int width, int height) { return std::make_unique<CanvasPicture>(width, height); }
+
+}  // namespace engine::platform

@@ -1,4 +1,4 @@
-#include "engine/render/DrawListRenderer.h"
+#include "engine/platform/sdl/DrawListRenderer.h"
 
 #include <SDL.h>
 

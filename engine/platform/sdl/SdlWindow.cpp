@@ -1,0 +1,218 @@
+// A window of SDL2 with an SDL renderer: events become the engine's input,
+// draw lists are drawn by the DrawListRenderer.
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <memory>
+
+#include "engine/DrawList.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/sdl/DrawListRenderer.h"
+#include "engine/platform/sdl/OffscreenCanvas.h"
+#include "engine/platform/sdl/SdlKeys.h"
+#include "engine/render/PixelMapping.h"
+
+namespace engine::platform {
+namespace {
+
+class SdlWindow : public Window {
+public:
+    SdlWindow() = default;
+    ~SdlWindow() override {
+        drawer_.reset();
+        if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+        if (window_ != nullptr) SDL_DestroyWindow(window_);
+        if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    bool open(const WindowSpec& spec, Renderer renderer, std::string& error) override {
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            error = std::string("cannot open a window: ") + SDL_GetError();
+            return false;
+        }
+        videoStarted_ = true;
+        const Uint32 flags = (spec.resizable ? SDL_WINDOW_RESIZABLE : 0) | SDL_WINDOW_ALLOW_HIGHDPI;
+        window_ = SDL_CreateWindow(spec.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, spec.width,
+                                   spec.height, flags);
+        if (window_ == nullptr) {
+            error = std::string("cannot open a window: ") + SDL_GetError();
+            return false;
+        }
+        if (renderer != Renderer::Software) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+        if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (renderer_ == nullptr) {
+            error = std::string("cannot draw in the window: ") + SDL_GetError();
+            return false;
+        }
+        drawer_ = std::make_unique<render::DrawListRenderer>(renderer_);
+        SDL_StopTextInput();  // keys only, no input method
+        if (spec.minWidth > 0 && spec.minHeight > 0) SDL_SetWindowMinimumSize(window_, spec.minWidth, spec.minHeight);
+        return true;
+    }
+
+    bool pollEvent(InputEvent& event) override {
+        SDL_Event sdlEvent;
+        if (SDL_PollEvent(&sdlEvent) == 0) return false;
+        event = translate(sdlEvent);
+        return true;
+    }
+
+    bool waitEvent(double seconds) override {
+        const int milliseconds = seconds <= 0.0 ? 0 : static_cast<int>(seconds * 1000.0);
+        return SDL_WaitEventTimeout(nullptr, milliseconds) != 0;
+    }
+
+    Size sizeInPoints() const override {
+        int width = 0;
+        int height = 0;
+        if (window_ != nullptr) SDL_GetWindowSize(window_, &width, &height);
+        return {static_cast<float>(width), static_cast<float>(height)};
+    }
+
+    Size sizeInPixels() const override {
+        int width = 0;
+        int height = 0;
+        if (renderer_ != nullptr) SDL_GetRendererOutputSize(renderer_, &width, &height);
+        return {static_cast<float>(width), static_cast<float>(height)};
+    }
+
+    void present(const DrawList& list, const render::PixelMapping& mapping) override {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        drawer_->render(list, mapping);
+        SDL_RenderPresent(renderer_);
+    }
+
+    bool capture(const DrawList& list, const Size& design, int width, int height, const std::string& path,
+                 std::string& error) override {
+        if (SDL_RenderTargetSupported(renderer_) == SDL_FALSE) return captureInMemory(list, design, width, height, path, error);
+        SDL_Texture* target = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
+        if (target == nullptr) return captureInMemory(list, design, width, height, path, error);
+        SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+        bool done = false;
+        if (picture != nullptr && SDL_SetRenderTarget(renderer_, target) == 0) {
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+            SDL_RenderClear(renderer_);
+            drawer_->render(list, render::PixelMapping::exactFit(design, width, height));
+            done =
+                SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, picture->pixels, picture->pitch) == 0;
+            SDL_SetRenderTarget(renderer_, nullptr);
+            if (!done) error = std::string("cannot read the picture back: ") + SDL_GetError();
+        } else {
+            error = std::string("cannot draw the picture: ") + SDL_GetError();
+        }
+        SDL_DestroyTexture(target);
+        if (done && IMG_SavePNG(picture, path.c_str()) != 0) {
+            error = "cannot write '" + path + "': " + SDL_GetError();
+            done = false;
+        }
+        if (picture != nullptr) SDL_FreeSurface(picture);
+        return done;
+    }
+
+    std::string rendererName() const override {
+        SDL_RendererInfo info{};
+        if (renderer_ == nullptr || SDL_GetRendererInfo(renderer_, &info) != 0 || info.name == nullptr) return {};
+        return info.name;
+    }
+
+private:
+    static bool captureInMemory(const DrawList& list, const Size& design, int width, int height,
+                                const std::string& path, std::string& error) {
+        render::OffscreenCanvas canvas(width, height);
+        if (!canvas.ok()) {
+            error = canvas.error();
+            return false;
+        }
+        canvas.drawFrame(list, design);
+        return canvas.savePng(path, error);
+    }
+
+    InputEvent translate(const SDL_Event& sdlEvent) {
+        using Kind = InputEvent::Kind;
+        InputEvent event;
+        switch (sdlEvent.type) {
+        case SDL_QUIT: event.kind = Kind::CloseRequested; break;
+        case SDL_WINDOWEVENT: windowEvent(sdlEvent.window, event); break;
+        case SDL_RENDER_DEVICE_RESET:
+        case SDL_RENDER_TARGETS_RESET:
+            // The textures are gone with the device; they are made again at the next frame.
+            if (drawer_) drawer_->dropTextures();
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            event.kind = sdlEvent.type == SDL_MOUSEBUTTONDOWN ? Kind::PointerDown : Kind::PointerUp;
+            event.primary = sdlEvent.button.button == SDL_BUTTON_LEFT;
+            event.x = static_cast<float>(sdlEvent.button.x);
+            event.y = static_cast<float>(sdlEvent.button.y);
+            break;
+        case SDL_MOUSEMOTION:
+            event.kind = Kind::PointerMove;
+            event.x = static_cast<float>(sdlEvent.motion.x);
+            event.y = static_cast<float>(sdlEvent.motion.y);
+            event.held = (sdlEvent.motion.state & SDL_BUTTON_LMASK) != 0;
+            break;
+        case SDL_MOUSEWHEEL: {
+            // Natural-scrolling systems report the turn flipped; the game wants
+            // the physical direction (positive away from the user).
+            event.kind = Kind::Wheel;
+            event.wheel = sdlEvent.wheel.preciseY;
+            if (sdlEvent.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) event.wheel = -event.wheel;
+            int x = 0;
+            int y = 0;
+            SDL_GetMouseState(&x, &y);
+            event.x = static_cast<float>(x);
+            event.y = static_cast<float>(y);
+            break;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            if (sdlEvent.key.repeat != 0) break;
+            const KeyCode key = sdl::engineKeyFor(sdlEvent.key.keysym.sym);
+            if (key == KeyCode::NONE) break;
+            event.kind = Kind::Key;
+            event.key = key;
+            event.pressed = sdlEvent.type == SDL_KEYDOWN;
+            const KeyModifiers now = sdl::engineModifiersFor(sdlEvent.key.keysym.mod);
+            event.modifiers = event.pressed ? heldKeys_.pressed(sdlEvent.key.keysym.sym, now)
+                                            : heldKeys_.released(sdlEvent.key.keysym.sym, now);
+            break;
+        }
+        default: break;
+        }
+        return event;
+    }
+
+    static void windowEvent(const SDL_WindowEvent& window, InputEvent& event) {
+        using Kind = InputEvent::Kind;
+        switch (window.event) {
+        case SDL_WINDOWEVENT_CLOSE: event.kind = Kind::CloseRequested; break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            event.kind = Kind::Resized;
+            event.width = window.data1;
+            event.height = window.data2;
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED: event.kind = Kind::Minimized; break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED: event.kind = Kind::Restored; break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: event.kind = Kind::FocusLost; break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: event.kind = Kind::FocusGained; break;
+        default: break;
+        }
+    }
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<render::DrawListRenderer> drawer_;
+    sdl::HeldKeys heldKeys_;
+    bool videoStarted_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Window> createWindow() { return std::make_unique<SdlWindow>(); }
+
+}  // namespace engine::platform
