@@ -89,52 +89,6 @@ bool isAppIdentifier(const std::string& id) {
 
 }  // namespace
 
-int languageIndexForLocale(const std::string& locale) {
-    // "ll_CC.codeset@modifier": the language, then the country and script hints.
-    const std::string name = lower(locale.substr(0, locale.find_first_of(".@")));
-    const std::string language = name.substr(0, name.find_first_of("_-"));
-    const std::string rest = name.size() > language.size() ? name.substr(language.size() + 1) : std::string();
-    if (language == "zh") {
-        const bool traditional = rest == "tw" || rest == "hk" || rest == "mo" || rest.find("hant") != std::string::npos;
-        return traditional ? 3 : 9;
-    }
-    static const std::pair<const char*, int> kLanguages[] = {
-        {"en", 0},  {"ko", 1},  {"ja", 2},  {"es", 4},  {"ru", 5},  {"pt", 6},  {"de", 7},  {"fr", 8},
-        {"it", 10}, {"th", 11}, {"id", 12}, {"in", 12}, {"vi", 13}, {"hi", 14}, {"tr", 15},
-    };
-    for (const auto& [code, index] : kLanguages) {
-        if (language == code) return index;
-    }
-    return 0;
-}
-
-std::string countryForLocale(const std::string& locale) {
-    const std::string name = locale.substr(0, locale.find_first_of(".@"));
-    const std::size_t separator = name.find_first_of("_-");
-    if (separator == std::string::npos) return {};
-    // The country is the first two-letter part after the language ("zh_Hant_TW" -> "TW").
-    std::size_t start = separator + 1;
-    while (start < name.size()) {
-        const std::size_t end = std::min(name.find_first_of("_-", start), name.size());
-        const std::string part = name.substr(start, end - start);
-        if (part.size() == 2 && std::isalpha(static_cast<unsigned char>(part[0])) != 0 &&
-            std::isalpha(static_cast<unsigned char>(part[1])) != 0) {
-            std::string country = part;
-            for (char& c : country) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-            return country;
-        }
-        start = end + 1;
-    }
-    return {};
-}
-
-std::string currentLocale() {
-    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        if (const char* value = std::getenv(variable); value != nullptr && *value != '\0') return value;
-    }
-    return {};
-}
-
 bool isOpenableUrl(const std::string& url) {
     const std::string start = lower(url.substr(0, 8));
     if (start.rfind("http://", 0) != 0 && start.rfind("https://", 0) != 0) return false;
@@ -275,8 +229,8 @@ void AnsweringHost::deliverAnswers() { state_->answers.deliver(); }
 std::size_t AnsweringHost::pendingAnswers() const { return state_->answers.size(); }
 
 void AnsweringHost::reportStart(const std::optional<int>& givenLanguage, const std::optional<std::string>& givenCountry,
-                                const std::string& locale) const {
-    if (!givenLanguage) bridge::doneLanguageCode(languageIndexForLocale(locale));
+                                const std::string& locale, const std::string& language) const {
+    if (!givenLanguage) bridge::doneLanguageCode(languageIndexForLocale(language.empty() ? locale : language));
     if (!givenCountry) {
         if (const std::string country = countryForLocale(locale); !country.empty()) bridge::doneCountryCode(country);
     }

@@ -12,21 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "Locale.h"
 #include "engine/HostCalls.h"
 
 namespace desktop {
-
-// The device language index the game knows (0 English, 1 Korean, 2 Japanese,
-// 3 Chinese traditional, 4 Spanish, 5 Russian, 6 Portuguese, 7 German,
-// 8 French, 9 Chinese simplified, 10 Italian, 11 Thai, 12 Indonesian,
-// 13 Vietnamese, 14 Hindi, 15 Turkish) for a POSIX locale name such as
-// "ko_KR.UTF-8"; 0 for "C", "POSIX", empty or an unlisted language.
-int languageIndexForLocale(const std::string& locale);
-// The locale's two-letter country, upper case ("ko_KR.UTF-8" -> "KR"); empty
-// when the locale names none.
-std::string countryForLocale(const std::string& locale);
-// The locale the user runs with: LC_ALL, else LC_MESSAGES, else LANG.
-std::string currentLocale();
 
 // Whether a page address may be handed to the browser: http or https only,
 // no spaces or control characters.
@@ -84,11 +73,12 @@ public:
     void deliverAnswers();
     std::size_t pendingAnswers() const;
 
-    // What the host reports before the engine starts: the language and the
-    // country unless they were given (options), the app version, a signed-out
-    // player and the store's prices.
+    // What the host reports before the engine starts: the language (of
+    // `language`, a locale or language code; the locale's when empty) and the
+    // locale's country unless they were given (options), the app version, a
+    // signed-out player and the store's prices.
     void reportStart(const std::optional<int>& givenLanguage, const std::optional<std::string>& givenCountry,
-                     const std::string& locale) const;
+                     const std::string& locale, const std::string& language = {}) const;
 
 private:
     struct State;

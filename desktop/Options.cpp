@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "Locale.h"
 #include "engine/Clock.h"
 #include "room/RoomLink.h"
 
@@ -29,7 +30,8 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         auto value = [&](const char* what) -> std::optional<std::string> {
-            if (i + 1 >= args.size()) {
+            // "--country --headless": the next option is not this one's value.
+            if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
                 result.error = arg + " needs " + what;
                 return std::nullopt;
             }
@@ -50,11 +52,13 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
             if (!v) return result;
             o.assetDirs.push_back(*v);
         } else if (arg == "--language") {
-            auto v = value("a language index");
+            auto v = value("a language index or code");
             if (!v) return result;
             o.language = parseWhole<int>(*v);
+            if (!o.language) o.language = languageIndexForCode(*v);
             if (!o.language) {
-                result.error = "--language needs a whole number, not '" + *v + "'";
+                result.error = "--language needs a whole number or a language code (ko, ja, zh-TW, ...), not '" + *v +
+                               "'";
                 return result;
             }
         } else if (arg == "--country") {
@@ -102,6 +106,8 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
             o.catalogue = *v;
         } else if (arg == "--open-links") {
             o.openLinks = true;
+        } else if (arg == "--no-open-links") {
+            o.openLinks = false;
         } else if (arg == "--versus-host" || arg == "--versus-join") {
             const bool hosting = arg == "--versus-host";
             auto v = value(hosting ? "[ADDRESS:]PORT" : "HOST:PORT");
@@ -155,10 +161,11 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
 }
 
 std::string usageText() {
-    return "usage: sudoku [--headless] [--data DIR] [--assets DIR]... [--language N]\n"
+    return "usage: sudoku [--headless] [--data DIR] [--assets DIR]... [--language N|CODE]\n"
            "              [--country CC] [--host-log FILE] [--audio-log FILE]\n"
            "              [--play MODE STAGE] [--script FILE|-] [--now EPOCH_SECONDS]\n"
-           "              [--scale F] [--open-links] [--catalogue URL] [--version]\n"
+           "              [--scale F] [--open-links|--no-open-links] [--catalogue URL]\n"
+           "              [--version]\n"
            "              [--versus-host [ADDRESS:]PORT | --versus-join HOST:PORT]\n"
            "              [--name NAME] [--versus-stage N]\n";
 }

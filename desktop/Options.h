@@ -11,7 +11,7 @@ struct RunnerOptions {
     bool headless = false;
     std::string dataDir;                 // empty: the default writable directory
     std::vector<std::string> assetDirs;  // searched in order, before the built-in content
-    std::optional<int> language;         // reported through doneLanguageCode
+    std::optional<int> language;         // reported through doneLanguageCode (--language N or CODE)
     std::optional<std::string> country;  // reported through doneCountryCode (and as the device country)
     std::string hostLog;
     std::string audioLog;
@@ -20,7 +20,7 @@ struct RunnerOptions {
     std::string script;               // a file, or "-" for stdin
     std::optional<std::int64_t> now;  // epoch seconds the virtual clock starts at
     float windowScale = 1.0f;         // --scale F: the window is 480 x 800 times F
-    bool openLinks = false;           // --open-links: the desktop host opens pages with xdg-open
+    bool openLinks = true;            // (window) the desktop host opens pages with xdg-open; --no-open-links: not
     std::string catalogue;            // --catalogue URL: the more-games catalogue's address
     std::string versusHost;           // --versus-host [ADDRESS:]PORT: open a versus room there
     std::string versusJoin;           // --versus-join HOST:PORT: join the versus room there

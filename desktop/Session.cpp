@@ -12,6 +12,7 @@
 #include "ContentLocation.h"
 #include "DesktopHost.h"
 #include "NativeCommands.h"
+#include "StartChecks.h"
 #include "VersusRoom.h"
 #include "app/AppOwner.h"
 #include "app/NativeStart.h"
@@ -23,6 +24,7 @@
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/FileUtils.h"
+#include "engine/Font.h"
 #include "engine/HostCalls.h"
 #include "engine/HttpClient.h"
 #include "engine/Scene.h"
@@ -46,6 +48,9 @@ constexpr int kTouchId = 0;
 
 // The store identifier the desktop host reports as this app's own.
 constexpr const char* kDesktopAppId = "com.velmora.sudokuGame";
+
+// The sans among the game's assets (its TTF labels use it too).
+constexpr const char* kShippedSansFile = "fonts/arial.ttf";
 
 engine::EventDispatcher& dispatcher() { return *engine::Director::getInstance()->getEventDispatcher(); }
 
@@ -75,11 +80,15 @@ bool Session::launch(std::string& error) {
     // desktop: the XDG data folder.
     auto& files = engine::FileUtils::getInstance();
     files.setDataFolderName(kDataFolderName);  // as the library's start hook names it
-    files.setWritablePath(options_.dataDir);
+    // Absolute, so that the paths the game keeps of its files stay valid.
+    files.setWritablePath(absoluteFolder(options_.dataDir));
     const std::string dataDir = files.getWritablePath();
-    if (!std::filesystem::is_directory(dataDir)) {
-        error = "cannot use data directory '" + dataDir + "'";
+    if (const std::string problem = unusableDataFolder(dataDir); !problem.empty()) {
+        error = "cannot use data directory '" + dataDir + "': " + problem;
         return false;
+    }
+    for (const std::string& missing : missingAssetFolders(options_.assetDirs)) {
+        std::fprintf(stderr, "sudoku: asset folder '%s' is not a directory; nothing is found there\n", missing.c_str());
     }
     std::vector<std::string> searchPaths = options_.assetDirs;
     // The built-in packs sit next to the runner: installed, or in its build tree.
@@ -91,6 +100,9 @@ bool Session::launch(std::string& error) {
                      buildContentRelative(), runnerDir.c_str());
     }
     files.setSearchPaths(searchPaths);
+    // A phone draws system-font labels in its own UI face; here that is the
+    // sans the game ships.
+    engine::FontLibrary::getInstance().setSystemFontFile(kShippedSansFile);
     engine::SettingsStore::getInstance().reload();
 
     // Time: headless runs on virtual time, starting at --now (or now).
@@ -126,7 +138,11 @@ bool Session::launch(std::string& error) {
             logs_->audio.flush();
         });
     }
-    if (!options_.headless) engine::AudioEngine::getInstance().openDevice();
+    if (!options_.headless) {
+        if (!engine::AudioEngine::getInstance().openDevice()) {
+            std::fprintf(stderr, "sudoku: no sound device found; playing without sound\n");
+        }
+    }
 
     // The library is loaded: its start hook creates the application.
     app_native_start();

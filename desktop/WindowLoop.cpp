@@ -67,7 +67,7 @@ public:
         hostSettings.versusRoom = !options_.versusHost.empty() || !options_.versusJoin.empty();
         host_ = std::make_unique<AnsweringHost>(hostSettings, std::cout, xdgOpenLinkOpener());
         engine::setHostCallService(host_->registry());
-        host_->reportStart(options_.language, options_.country, locale);
+        host_->reportStart(options_.language, options_.country, locale, currentLanguage());
 
         setScreenshotHook([this](const std::string& path, std::string& message) { return shot(path, message); });
         lastFrame_ = engine::platform::monotonicSeconds();

@@ -11,6 +11,7 @@
 #include "PlatformLoop.h"
 #include "Script.h"
 #include "Session.h"
+#include "StartChecks.h"
 #include "WindowLoop.h"
 #include "engine/FileUtils.h"
 
@@ -64,6 +65,14 @@ int main(int argc, char** argv) {
             return kExitUsage;
         }
         commands = std::move(script.commands);
+    }
+
+    // A window nobody can see would still play on, claiming the day's gift.
+    if (!options.headless) {
+        if (const std::string problem = desktop::missingDisplay(); !problem.empty()) {
+            std::fprintf(stderr, "sudoku: %s\n", problem.c_str());
+            return kExitFailure;
+        }
     }
 
     desktop::Session session(options,

@@ -60,11 +60,30 @@ std::optional<FontFaceId> faceIdOf(const std::optional<platform::FontFile>& file
 
 }  // namespace
 
+std::optional<FontFaceId> FontLibrary::openableFile(const std::string& filename) const {
+    const std::string full = FileUtils::getInstance().fullPathForFilename(filename);
+    // Only a regular file is opened: a FIFO in its place would block the open.
+    if (full.empty() || !ttfReady_ || !FileUtils::getInstance().isFileExist(full)) return std::nullopt;
+    if (!platform::fontSystem().open({full, 0}, 12)) return std::nullopt;
+    return FontFaceId{full, 0};
+}
+
+void FontLibrary::setSystemFontFile(const std::string& filename) {
+    systemFontFile_ = filename;
+    systemFonts_.clear();
+}
+
 std::optional<FontFaceId> FontLibrary::resolveSystemFont(const std::string& family) {
     auto cached = systemFonts_.find(family);
     if (cached != systemFonts_.end()) return cached->second;
     std::optional<FontFaceId> result;
-    result = faceIdOf(platform::fontSystem().findFamily(family.empty() ? std::string("sans-serif") : family));
+    if (!systemFontFile_.empty()) result = openableFile(systemFontFile_);
+    // With a UI face chosen the family names a desktop font the game was never
+    // drawn with: the desktop's sans stands in for the missing file.
+    if (!result) {
+        const bool sans = family.empty() || !systemFontFile_.empty();
+        result = faceIdOf(platform::fontSystem().findFamily(sans ? std::string("sans-serif") : family));
+    }
     if (!result) std::cerr << "engine: no font found for \"" << family << "\"\n";
     systemFonts_[family] = result;
     return result;
@@ -73,12 +92,7 @@ std::optional<FontFaceId> FontLibrary::resolveSystemFont(const std::string& fami
 std::optional<FontFaceId> FontLibrary::resolveFontFile(const std::string& filename) {
     auto cached = fontFiles_.find(filename);
     if (cached != fontFiles_.end()) return cached->second;
-    std::optional<FontFaceId> result;
-    const std::string full = FileUtils::getInstance().fullPathForFilename(filename);
-    // Only a regular file is opened: a FIFO in its place would block the open.
-    if (!full.empty() && ttfReady_ && FileUtils::getInstance().isFileExist(full)) {
-        if (platform::fontSystem().open({full, 0}, 12)) result = FontFaceId{full, 0};
-    }
+    std::optional<FontFaceId> result = openableFile(filename);
     if (!result) {
         // "fonts/arial.ttf" missing: the installed font of that family.
         std::string base =

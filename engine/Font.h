@@ -58,8 +58,15 @@ public:
     FontLibrary(const FontLibrary&) = delete;
     FontLibrary& operator=(const FontLibrary&) = delete;
 
-    // A family ("Courier", "Arial", "" for the default) through fontconfig.
+    // The face of a system-font label. As on a phone, which has none of the
+    // desktop's families, every name ("Courier", "Arial", "" for the default)
+    // gives the one UI face: the font file set with setSystemFontFile when it
+    // is found, otherwise fontconfig's sans-serif; never a monospace face.
+    // Characters it lacks fall back per script as for any font.
     std::optional<FontFaceId> resolveSystemFont(const std::string& family);
+    // A font file (looked up through FileUtils when the label asks) drawing
+    // every system-font label; empty for fontconfig's sans-serif.
+    void setSystemFontFile(const std::string& filename);
     // A font file looked up through FileUtils; when it is missing, the system
     // font of the file's base name (reported once).
     std::optional<FontFaceId> resolveFontFile(const std::string& filename);
@@ -76,8 +83,11 @@ public:
 private:
     FontLibrary();
     ~FontLibrary();
+    // The file found through FileUtils when SDL_ttf can open it.
+    std::optional<FontFaceId> openableFile(const std::string& filename) const;
 
     std::map<std::string, std::optional<FontFaceId>> systemFonts_;
+    std::string systemFontFile_;
     std::map<std::string, std::optional<FontFaceId>> fontFiles_;
     std::map<std::u32string, std::optional<FontFaceId>> fallbacks_;  // by sorted characters
     std::vector<FontFaceId> fallbackOrder_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Event.h"
 #include "engine/EventDispatcher.h"
 #include "engine/EventListener.h"
 #include "engine/Touch.h"
@@ -14,6 +15,7 @@ ScrollView* ScrollView::create(const Size& viewSize, Node* container) {
 
 ScrollView::~ScrollView() {
     if (listener_) listener_->release();
+    if (wheelListener_) wheelListener_->release();
 }
 
 bool ScrollView::initWithViewSize(const Size& viewSize, Node* container) {
@@ -83,6 +85,20 @@ void ScrollView::registerListener() {
     listener_->onTouchEnded = [this](Touch*, Event*) { touchEnded(); };
     listener_->onTouchCancelled = [this](Touch*, Event*) { touchEnded(); };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener_, this);
+    wheelListener_ = EventListenerMouse::create();
+    wheelListener_->retain();
+    wheelListener_->onMouseScroll = [this](float turn, Vec2 location, Event* event) {
+        if (wheelTurned(turn, location)) event->stopPropagation();
+    };
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(wheelListener_, this);
+}
+
+bool ScrollView::wheelTurned(float turn, const Vec2& location) {
+    if (!touchScrollEnabled_ || !isVisible() || dragging_) return false;
+    if (!Rect(Vec2::ZERO, viewSize_).containsPoint(convertToNodeSpace(location))) return false;
+    // Turned away from the user the content moves down, showing what is above.
+    setContentOffset(getContentOffset() - Vec2(0.0f, turn * kWheelStep));
+    return true;
 }
 
 void ScrollView::onEnter() {
@@ -95,6 +111,10 @@ void ScrollView::cleanup() {
     if (listener_) {
         listener_->release();
         listener_ = nullptr;
+    }
+    if (wheelListener_) {
+        wheelListener_->release();
+        wheelListener_ = nullptr;
     }
 }
 

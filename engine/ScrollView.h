@@ -1,11 +1,13 @@
 #pragma once
 // A vertically scrolling view: a container node moved up and down inside a
 // clipped view rectangle (its own space, origin bottom left). Dragging inside
-// the view moves the container; the offset stays within the content.
+// the view or turning the mouse wheel over it moves the container; the offset
+// stays within the content.
 #include "engine/Layer.h"
 
 namespace engine {
 
+class EventListenerMouse;
 class EventListenerTouchOneByOne;
 
 class ScrollView : public Layer {
@@ -47,11 +49,16 @@ private:
     bool touchBegan(const Vec2& location);
     void touchMoved(const Vec2& location, const Vec2& previous);
     void touchEnded();
+    // A turn of the mouse wheel over the view scrolls it; true when it did.
+    bool wheelTurned(float turn, const Vec2& location);
     void registerListener();
+
+    static constexpr float kWheelStep = 40.0f;  // design points per notch
 
     Size viewSize_;
     Node* container_ = nullptr;                       // a child
     EventListenerTouchOneByOne* listener_ = nullptr;  // retained
+    EventListenerMouse* wheelListener_ = nullptr;     // retained
     bool touchScrollEnabled_ = true;
     bool dragging_ = false;
 };

@@ -7,6 +7,13 @@
 
 namespace engine::render {
 
+PixelRect shrinkToFit(int width, int height, const PixelRect& area) {
+    const PixelRect wanted{0, 0, width, height};
+    if (area.empty() || wanted.empty() || (width <= area.w && height <= area.h)) return wanted;
+    const double scale = std::min(static_cast<double>(area.w) / width, static_cast<double>(area.h) / height);
+    return {0, 0, std::max(1, static_cast<int>(width * scale)), std::max(1, static_cast<int>(height * scale))};
+}
+
 PixelRect intersect(const PixelRect& a, const PixelRect& b) {
     const int left = std::max(a.x, b.x);
     const int top = std::max(a.y, b.y);

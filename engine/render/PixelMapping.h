@@ -28,6 +28,11 @@ struct PixelRect {
 // The overlap of two boxes; empty (w or h 0) when they do not meet.
 PixelRect intersect(const PixelRect& a, const PixelRect& b);
 
+// A width x height box (at 0, 0) shrunk to fit within the area's size keeping
+// its shape (a window too large for the screen); unchanged when it fits or the
+// area is unknown (empty).
+PixelRect shrinkToFit(int width, int height, const PixelRect& area);
+
 struct PixelMapping {
     float designHeight = 800.0f;
     float scaleX = 1.0f;  // output pixels per design point

@@ -94,6 +94,7 @@ void SudokuGame::showWrongBoard() {
     engine::Sprite* banner = engine::Sprite::create("error/error.png");
     banner->setPosition(at);
     m_topLayer->addChild(banner);
+    banner->setOpacity(0);  // the fade in starts from nothing
     banner->runAction(engine::Sequence::create(engine::FadeIn::create(0.7f), engine::FadeOut::create(0.7f),
                                                engine::CallFunc::create([this] { removeErrorSpr(); })));
 }

@@ -168,6 +168,7 @@ void PopupLayer::MultiErrorPopup() {
     engine::Sprite* error = engine::Sprite::create("error/error.png");
     error->setPosition(centre);
     addChild(error, 12);
+    error->setOpacity(0);  // the fade in starts from nothing
     error->runAction(
         engine::Sequence::create(engine::FadeIn::create(0.7f), engine::FadeOut::create(0.7f),
                                  engine::CallFuncN::create([this](engine::Node* n) { removeErrorPopup(n); })));

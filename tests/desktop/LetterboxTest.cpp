@@ -112,5 +112,24 @@ TEST_F(LetterboxTest, TheSmallestWindowIsHalfTheDesignUnlessOpenedSmaller) {
     EXPECT_EQ(minimumWindowSize(0, 0, kDesignWidth, kDesignHeight), (WindowSize{1, 1}));
 }
 
+TEST(FitToScreenTest, AWindowTooLargeForTheScreenShrinksKeepingItsShape) {
+    using engine::render::PixelRect;
+    struct Case {
+        WindowSize wanted, usable, fitted;
+    };
+    const Case cases[] = {
+        {{480, 800}, {1920, 1080}, {480, 800}},    // fits
+        {{960, 1600}, {1920, 1040}, {624, 1040}},  // --scale 2 on a 1080p screen with a panel
+        {{1920, 3200}, {1024, 768}, {460, 768}},   // height binds
+        {{1920, 3200}, {600, 4000}, {600, 1000}},  // width binds
+        {{960, 1600}, {0, 0}, {960, 1600}},        // usable area unknown
+    };
+    for (const Case& c : cases) {
+        const PixelRect fitted =
+            engine::render::shrinkToFit(c.wanted.width, c.wanted.height, {0, 0, c.usable.width, c.usable.height});
+        EXPECT_EQ((WindowSize{fitted.w, fitted.h}), c.fitted) << c.wanted.width << "x" << c.wanted.height;
+    }
+}
+
 }  // namespace
 }  // namespace desktop

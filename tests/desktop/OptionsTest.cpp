@@ -53,12 +53,14 @@ TEST(RunnerOptions, ParsesEveryOption) {
     EXPECT_EQ(o.catalogue, "http://127.0.0.1:8000/catalogue.json");
 }
 
-TEST(RunnerOptions, DefaultsAreAWindowAtScaleOneWithoutLinks) {
+TEST(RunnerOptions, DefaultsAreAWindowAtScaleOneThatOpensLinks) {
     const auto r = parseOptions({});
     ASSERT_EQ(r.error, "");
     EXPECT_FALSE(r.options.headless);
     EXPECT_FLOAT_EQ(r.options.windowScale, 1.0f);
-    EXPECT_FALSE(r.options.openLinks);
+    EXPECT_TRUE(r.options.openLinks);
+    EXPECT_FALSE(parseOptions({"--no-open-links"}).options.openLinks);
+    EXPECT_FALSE(r.options.language.has_value());
     EXPECT_FALSE(r.options.playMode.has_value());
     EXPECT_EQ(r.options.catalogue, "");
 }
@@ -83,7 +85,29 @@ INSTANTIATE_TEST_SUITE_P(
                     BadArgs{{"--language", "x"}, "--language needs"}, BadArgs{{"--now", "-5"}, "--now needs"},
                     BadArgs{{"--now", "9223372036855"}, "--now needs"},
                     BadArgs{{"--now", "99999999999999999999"}, "--now needs"}, BadArgs{{"--bogus"}, "unknown option"},
-                    BadArgs{{"--catalogue"}, "--catalogue needs"}, BadArgs{{"--catalogue", ""}, "--catalogue needs"}));
+                    BadArgs{{"--catalogue"}, "--catalogue needs"}, BadArgs{{"--catalogue", ""}, "--catalogue needs"},
+                    BadArgs{{"--language", "nl"}, "--language needs"}, BadArgs{{"--language", ""}, "--language needs"},
+                    BadArgs{{"--country", "--headless"}, "--country needs"},
+                    BadArgs{{"--data", "--headless"}, "--data needs"},
+                    BadArgs{{"--name", "--versus-join", "h:1"}, "--name needs"}));
+
+TEST(RunnerOptions, LanguageTakesAnIndexOrACode) {
+    const std::pair<const char*, int> cases[] = {{"0", 0},      {"14", 14},     {"ko", 1},  {"ja", 2},
+                                                 {"zh-TW", 3},  {"zh_TW", 3},   {"zh-HK", 3}, {"zh-CN", 9},
+                                                 {"zh", 9},     {"th", 11},     {"hi", 14}, {"EN", 0},
+                                                 {"pt-BR", 6},  {"ja_JP.UTF-8", 2}};
+    for (const auto& [given, index] : cases) {
+        const auto r = parseOptions({"--language", given});
+        ASSERT_EQ(r.error, "") << given;
+        EXPECT_EQ(r.options.language, index) << given;
+    }
+}
+
+TEST(RunnerOptions, ScriptFromStandardInputIsStillAValue) {
+    const auto r = parseOptions({"--script", "-", "--country", "-"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_EQ(r.options.script, "-");
+}
 
 TEST(RunnerOptions, TheLatestStartTheClockHoldsIsAccepted) {
     const auto r = parseOptions({"--now", "9223372036854"});

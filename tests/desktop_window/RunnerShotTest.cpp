@@ -198,7 +198,8 @@ protected:
     // Starts the runner with the script; its output goes to out.txt and err.txt.
     pid_t start(const std::string& script, const std::vector<std::string>& options) {
         std::ofstream(path("script.txt")) << script;
-        std::vector<std::string> args = {"--data", path("data").string(), "--script", path("script.txt").string()};
+        std::vector<std::string> args = {"--no-open-links", "--data", path("data").string(), "--script",
+                                         path("script.txt").string()};
         args.insert(args.end(), options.begin(), options.end());
         return runner_harness::startRunner(args, path("out.txt"), path("err.txt"));
     }

@@ -148,7 +148,8 @@ protected:
         std::string script;
         for (int i = 0; i < 600; ++i) script += "wait 0.2\ndump " + p.file("live.txt").string() + "\n";
         std::ofstream(p.file("script.txt")) << script;
-        std::vector<std::string> args = {"--data",     (p.dir / "data").string(),
+        std::vector<std::string> args = {"--no-open-links",
+                                         "--data",     (p.dir / "data").string(),
                                          "--name",     name,
                                          "--now",      "1750000000",
                                          "--host-log", p.file("host.txt").string(),

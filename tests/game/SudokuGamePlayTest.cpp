@@ -500,7 +500,12 @@ TEST_F(SudokuGamePlay, AFullBoardWithAConflictFlashesTheBannerAndPlayGoesOn) {
     EXPECT_EQ(count("sound/error.ogg"), 1);
     EXPECT_EQ(imagesOf(game_->m_topLayer), (std::vector<std::string>{"error/bar.png", "error/error.png"}));
     EXPECT_FALSE(warnedCells().empty());
-    frames(90);  // 1.4 s later the banner is gone, the warnings stay
+    // The banner fades in from nothing, full at 0.7 s, then out again.
+    const engine::Node* banner = game_->m_topLayer->getChildren().back();
+    EXPECT_LT(banner->getOpacity(), 64);
+    frames(41);
+    EXPECT_GT(banner->getOpacity(), 191);
+    frames(49);  // 1.4 s later the banner is gone, the warnings stay
     EXPECT_EQ(game_->m_topLayer->getChildrenCount(), 0u);
     EXPECT_FALSE(warnedCells().empty());
     EXPECT_EQ(count("sound/error.ogg"), 1);

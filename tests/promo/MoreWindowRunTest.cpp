@@ -36,7 +36,7 @@ TEST_F(MoreWindowRun, TheLocalesCountryDecidesWhichAppsTheScreenShows) {
     const std::string savedAll = saved != nullptr ? saved : "";
     ::setenv("LC_ALL", "en_US.UTF-8", 1);
     const int pid =
-        runner_harness::startRunner({"--data", scratch_.path("data").string(), "--script",
+        runner_harness::startRunner({"--no-open-links", "--data", scratch_.path("data").string(), "--script",
                                      scratch_.path("script.txt").string(), "--catalogue", server_.catalogueUrl()},
                                     scratch_.path("out.txt"), scratch_.path("err.txt"));
     if (saved != nullptr) {

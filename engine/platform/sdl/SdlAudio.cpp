@@ -1,6 +1,7 @@
 // Sound through SDL_mixer: one music track, effects on 16 channels.
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +12,26 @@ namespace engine::platform {
 namespace {
 
 constexpr int kChannels = 16;
+
+// libasound's error handler: file, line, function, error number, format, ...
+using AlsaErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// On a machine without a sound card ALSA writes a handful of error lines while
+// SDL looks for a device; the caller says once that there is no sound. SDL
+// loads the same library, so the handler set here is the one it uses; the
+// library stays loaded for it.
+void quietAlsa() {
+    static const bool done = [] {
+        void* alsa = ::dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+        if (alsa == nullptr) return false;
+        using SetHandler = int (*)(AlsaErrorHandler);
+        auto set = reinterpret_cast<SetHandler>(::dlsym(alsa, "snd_lib_error_set_handler"));
+        if (set != nullptr) set(&ignoreAlsaError);
+        return true;
+    }();
+    (void)done;
+}
 
 int mixerVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 
@@ -35,6 +56,7 @@ public:
 class SdlAudioDevice : public AudioDevice {
 public:
     bool open() override {
+        quietAlsa();
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
         Mix_Init(MIX_INIT_OGG);
         if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {

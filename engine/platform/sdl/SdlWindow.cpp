@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "engine/DrawList.h"
@@ -14,6 +17,11 @@
 
 namespace engine::platform {
 namespace {
+
+bool named(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value != nullptr && *value != '\0';
+}
 
 class SdlWindow : public Window {
 public:
@@ -29,14 +37,30 @@ public:
 
     bool open(const WindowSpec& spec, Renderer renderer, std::string& error) override {
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+        // Only X named: SDL need not try Wayland first (which complains on the terminal).
+        if (!named("SDL_VIDEODRIVER") && !named("WAYLAND_DISPLAY") && named("DISPLAY")) {
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+        }
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             error = std::string("cannot open a window: ") + SDL_GetError();
             return false;
         }
         videoStarted_ = true;
+        // Without a reachable display SDL may settle on a driver that shows nothing.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (!named("SDL_VIDEODRIVER") && (driver == nullptr || (std::strcmp(driver, "x11") != 0 &&
+                                                                std::strcmp(driver, "wayland") != 0))) {
+            error = std::string("no display to open a window on (only the '") + (driver != nullptr ? driver : "?") +
+                    "' video driver started)";
+            return false;
+        }
+        // A size the screen cannot hold opens as large as its usable area allows.
+        SDL_Rect usable{};
+        if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {};
+        const render::PixelRect size = render::shrinkToFit(spec.width, spec.height, {0, 0, usable.w, usable.h});
         const Uint32 flags = (spec.resizable ? SDL_WINDOW_RESIZABLE : 0) | SDL_WINDOW_ALLOW_HIGHDPI;
-        window_ = SDL_CreateWindow(spec.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, spec.width,
-                                   spec.height, flags);
+        window_ = SDL_CreateWindow(spec.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h,
+                                   flags);
         if (window_ == nullptr) {
             error = std::string("cannot open a window: ") + SDL_GetError();
             return false;
@@ -49,7 +73,9 @@ public:
         }
         drawer_ = std::make_unique<render::DrawListRenderer>(renderer_);
         SDL_StopTextInput();  // keys only, no input method
-        if (spec.minWidth > 0 && spec.minHeight > 0) SDL_SetWindowMinimumSize(window_, spec.minWidth, spec.minHeight);
+        if (spec.minWidth > 0 && spec.minHeight > 0) {
+            SDL_SetWindowMinimumSize(window_, std::min(spec.minWidth, size.w), std::min(spec.minHeight, size.h));
+        }
         return true;
     }
 
