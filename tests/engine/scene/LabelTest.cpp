@@ -190,6 +190,35 @@ TEST_F(LabelTest, FontFileFromTheAssetsAndAMissingOne) {
     EXPECT_GT(missing->getContentSize().width, 0.0f);
 }
 
+TEST_F(LabelTest, SystemFontNamesGiveTheOneUiFaceNeverAMonospaceOne) {
+    FontLibrary& fonts = FontLibrary::getInstance();
+    // Without a face of its own: the desktop's sans for every name.
+    const auto sans = fonts.resolveSystemFont("");
+    ASSERT_TRUE(sans.has_value());
+    for (const char* name : {"Courier", "Arial", "Courier New", "monospace"}) {
+        EXPECT_EQ(fonts.resolveSystemFont(name), sans) << name;
+    }
+    // A narrow "i" and a wide "W" differ in a proportional face.
+    Label* narrow = Label::createWithSystemFont("iiii", "Courier", 20);
+    Label* wide = Label::createWithSystemFont("WWWW", "Courier", 20);
+    EXPECT_GT(wide->getContentSize().width, narrow->getContentSize().width * 2);
+
+    // With the shipped font set, every name draws in it; letters it lacks
+    // still come from the fallbacks.
+    std::filesystem::create_directories(dir() / "fonts");
+    std::filesystem::copy_file(sans->path, dir() / "fonts" / "shipped.ttf");
+    fonts.setSystemFontFile("fonts/shipped.ttf");
+    for (const char* name : {"Courier", "Arial", ""}) {
+        EXPECT_EQ(fonts.resolveSystemFont(name)->path, (dir() / "fonts" / "shipped.ttf").string()) << name;
+    }
+    Label* korean = Label::createWithSystemFont("ME 한국어", "Courier", 20);
+    EXPECT_GT(korean->getContentSize().width, 0.0f);
+    // A file that is not there: the desktop's sans again.
+    fonts.setSystemFontFile("fonts/missing.ttf");
+    EXPECT_EQ(fonts.resolveSystemFont("Courier"), sans);
+    fonts.setSystemFontFile("");
+}
+
 TEST_F(LabelTest, EmptyStringHasNoLinesAndDrawsNothing) {
     Label* label = Label::createWithSystemFont("", "Courier", 12);
     EXPECT_EQ(label->getStringNumLines(), 0);

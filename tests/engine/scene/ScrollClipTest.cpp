@@ -4,6 +4,9 @@
 #include "SceneFixture.h"
 
 #include "engine/ClippingRectNode.h"
+#include "engine/Event.h"
+#include "engine/EventDispatcher.h"
+#include "engine/EventListener.h"
 #include "engine/ScrollView.h"
 #include "engine/Sprite.h"
 
@@ -65,6 +68,30 @@ TEST_F(ScrollClipTest, ScrollViewStartsAtTheTopAndDragsWithinItsContent) {
     dispatcher()->dispatchTouchMoved(1, {100, 100});
     dispatcher()->dispatchTouchEnded(1, {100, 100});
     EXPECT_EQ(view->getContentOffset(), Vec2(0, 0));
+}
+
+TEST_F(ScrollClipTest, TheMouseWheelOverTheViewScrollsItWithinItsContent) {
+    ScrollView* view = ScrollView::create(Size(454, 274));
+    view->setPosition(13, 13);
+    view->setContentSize(Size(454, 1000));
+    scene()->addChild(view);
+    int below = 0;  // what a screen under the view hears of the wheel
+    EventListenerMouse* screen = EventListenerMouse::create();
+    screen->onMouseScroll = [&below](float, Vec2, Event*) { ++below; };
+    dispatcher()->addEventListenerWithFixedPriority(screen, 1);
+
+    // Turned toward the user: the content moves up, showing what is below.
+    dispatcher()->dispatchMouseScroll(-2.0f, {100, 50});
+    EXPECT_EQ(view->getContentOffset(), Vec2(0, 274 - 1000 + 80));
+    // Away from the user, far: back at the top and no further.
+    dispatcher()->dispatchMouseScroll(30.0f, {100, 50});
+    EXPECT_EQ(view->getContentOffset(), Vec2(0, 274 - 1000));
+    EXPECT_EQ(below, 0);
+    // Outside the view the wheel is the screen's.
+    dispatcher()->dispatchMouseScroll(-2.0f, {100, 500});
+    EXPECT_EQ(view->getContentOffset(), Vec2(0, 274 - 1000));
+    EXPECT_EQ(below, 1);
+    dispatcher()->removeEventListener(screen);
 }
 
 TEST_F(ScrollClipTest, ContentShorterThanTheViewStaysAtTheTop) {
