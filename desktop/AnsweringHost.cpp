@@ -87,6 +87,22 @@ bool isAppIdentifier(const std::string& id) {
     });
 }
 
+// What the player reads in the window.
+namespace notices {
+constexpr const char* kOpened = "Opened in your browser";
+constexpr const char* kLinksOff = "Pages are not opened in this run (--no-open-links): ";
+constexpr const char* kNotAPage = "That is not a page a browser can open";
+constexpr const char* kTrophies = "Trophies need a game service; none on this computer";
+constexpr const char* kRanking = "Rankings need a game service; none on this computer";
+constexpr const char* kSignIn = "Signing in needs a game service; none on this computer";
+constexpr const char* kFriends = "Friends need a game service; none on this computer";
+constexpr const char* kInvitations = "Invitations need a game service; none on this computer";
+constexpr const char* kRewards = "Rewarded offers need a phone's ad service; none on this computer";
+constexpr const char* kHowToRace =
+    "To race another player, start one game with --versus-host PORT and the other with --versus-join HOST:PORT, "
+    "then both press VS MATCH";
+}  // namespace notices
+
 }  // namespace
 
 bool isOpenableUrl(const std::string& url) {
@@ -127,20 +143,27 @@ struct AnsweringHost::State {
         out->flush();
     }
 
+    // A line on the terminal, and the notice the player sees in the window.
+    void tell(const std::string& line, const std::string& notice) const {
+        say(line);
+        if (settings.notice) settings.notice(notice);
+    }
+
     void page(const std::string& what, const std::string& url) const {
         if (!isOpenableUrl(url)) {
-            say(what + ": not opening '" + url + "' (not a web page)");
+            tell(what + ": not opening '" + url + "' (not a web page)", notices::kNotAPage);
             return;
         }
         if (settings.openLinks && opener) {
-            say(what + ": opening " + url);
+            tell(what + ": opening " + url, notices::kOpened);
             opener(url);
         } else {
-            say(what + ": would open " + url);
+            tell(what + ": would open " + url, notices::kLinksOff + url);
         }
     }
 
-    void noOpponent() {
+    void noOpponent(bool howToRace) {
+        if (howToRace && settings.notice) settings.notice(notices::kHowToRace);
         say("versus: no opponent is available now");
         answers.post([] {
             const std::uint8_t message[] = {kNoOpponentMessage};
@@ -162,21 +185,26 @@ struct AnsweringHost::State {
         case kMoreGames: page("more games", pages::kMoreGames); return;
         case kVideoChannel: page("video channel", pages::kVideo); return;
         case kSignIn:
-            say("sign-in: this machine has no game service; the player stays signed out");
+            tell("sign-in: this machine has no game service; the player stays signed out", notices::kSignIn);
             answers.post([] { bridge::doneLoginCode(false); });
             return;
         case kSignOut:
             say("sign-out: signed out");
             answers.post([] { bridge::doneLoginCode(false); });
             return;
-        case kVersus:
         case kFriends:
         case kInvitations:
-        case kInvitationHandled:
-            if (!settings.versusRoom) noOpponent();
+            if (!settings.versusRoom && settings.notice) {
+                settings.notice(code == kFriends ? notices::kFriends : notices::kInvitations);
+            }
+            if (!settings.versusRoom) noOpponent(false);
             return;
-        case kAchievements: say("achievements: this machine has no game service"); return;
-        case kLeaderboards: say("leaderboards: this machine has no game service"); return;
+        case kVersus:
+        case kInvitationHandled:
+            if (!settings.versusRoom) noOpponent(code == kVersus);
+            return;
+        case kAchievements: tell("achievements: this machine has no game service", notices::kTrophies); return;
+        case kLeaderboards: tell("leaderboards: this machine has no game service", notices::kRanking); return;
         default: return;  // ad points, reports and screen notices need no answer here
         }
     }
@@ -186,10 +214,10 @@ struct AnsweringHost::State {
             if (isAppIdentifier(text)) {
                 page("store page", std::string(pages::kStoreForApp) + text);
             } else {
-                say("store page: not a store identifier: '" + text + "'");
+                tell("store page: not a store identifier: '" + text + "'", notices::kNotAPage);
             }
         } else if (code == kRewardOffers) {
-            say("rewarded offers: none on this machine (device " + text + ")");
+            tell("rewarded offers: none on this machine (device " + text + ")", notices::kRewards);
         }
     }
 

@@ -44,6 +44,8 @@ struct AnsweringHostSettings {
     std::string deviceCountry;  // what gdpr_getCountry reports; may be empty
     bool openLinks = false;     // hand pages to the opener, not only print them
     bool versusRoom = false;    // a versus room answers the versus requests
+    // Shows the player, in the window, what a request for a phone's service did.
+    std::function<void(const std::string& text)> notice;
     std::string versionCode = "1";
     std::string versionName = "1.0.0";
 };

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "AnsweringHost.h"
+#include "HostNotice.h"
 #include "Letterbox.h"
 #include "Options.h"
 #include "Screenshot.h"
@@ -65,6 +66,7 @@ public:
         hostSettings.deviceCountry = options_.country.value_or(countryForLocale(locale));
         hostSettings.openLinks = options_.openLinks;
         hostSettings.versusRoom = !options_.versusHost.empty() || !options_.versusJoin.empty();
+        hostSettings.notice = showHostNotice;
         host_ = std::make_unique<AnsweringHost>(hostSettings, std::cout, xdgOpenLinkOpener());
         engine::setHostCallService(host_->registry());
         host_->reportStart(options_.language, options_.country, locale, currentLanguage());

@@ -4,6 +4,7 @@
 #include "engine/EventDispatcher.h"
 #include "engine/HttpClient.h"
 #include "engine/Image.h"
+#include "engine/Node.h"
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
 #include "engine/Transition.h"
@@ -90,10 +91,23 @@ void Director::switchToNextScene() {
 void Director::drawScene(DrawList& list) {
     list.clear();
     if (runningScene_) runningScene_->visit(list, Transform::identity());
+    if (notificationNode_) notificationNode_->visit(list, Transform::identity());
+}
+
+void Director::setNotificationNode(Node* node) {
+    if (node == notificationNode_.get()) return;
+    if (RefPtr<Node> old = notificationNode_) {
+        notificationNode_ = nullptr;
+        if (old->isRunning()) old->onExit();
+        old->cleanup();
+    }
+    notificationNode_ = node;
+    if (node != nullptr && !node->isRunning()) node->onEnter();
 }
 
 void Director::reset() {
     nextScene_ = nullptr;
+    setNotificationNode(nullptr);
     if (RefPtr<Scene> old = runningScene_) {
         runningScene_ = nullptr;
         if (old->isRunning()) {

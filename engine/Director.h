@@ -21,6 +21,7 @@ namespace engine {
 
 class ActionManager;
 class EventDispatcher;
+class Node;
 class Scene;
 class Scheduler;
 class View;
@@ -41,6 +42,12 @@ public:
     void replaceScene(Scene* scene);
     Scene* getRunningScene() const { return runningScene_.get(); }
     Scene* getNextScene() const { return nextScene_.get(); }
+
+    // A node drawn over every scene and kept across scene switches (the
+    // host's own notices): running from now on, its actions and schedules go
+    // on; nullptr removes it (it exits and is cleaned up).
+    void setNotificationNode(Node* node);
+    Node* getNotificationNode() const { return notificationNode_.get(); }
 
     // The design size (the view's design resolution); zero without a view.
     Size getWinSize() const;
@@ -86,6 +93,7 @@ private:
     std::unique_ptr<EventDispatcher> eventDispatcher_;
     RefPtr<Scene> runningScene_;
     RefPtr<Scene> nextScene_;
+    RefPtr<Node> notificationNode_;
     RefPtr<View> view_;
     double animationInterval_ = 1.0 / 60.0;
     bool animating_ = true;

@@ -58,14 +58,15 @@ public:
     FontLibrary(const FontLibrary&) = delete;
     FontLibrary& operator=(const FontLibrary&) = delete;
 
-    // The face of a system-font label. As on a phone, which has none of the
-    // desktop's families, every name ("Courier", "Arial", "" for the default)
-    // gives the one UI face: the font file set with setSystemFontFile when it
-    // is found, otherwise fontconfig's sans-serif; never a monospace face.
-    // Characters it lacks fall back per script as for any font.
+    // The face of a system-font label ("Courier", "Arial", "" for the
+    // default). With a UI face set (setSystemFontFile), as on a phone, which
+    // has none of the desktop's families, every name gives that one face, or
+    // fontconfig's sans-serif when its file is not found: never a monospace
+    // face. Without one, the family through fontconfig. Characters the face
+    // lacks fall back per script as for any font.
     std::optional<FontFaceId> resolveSystemFont(const std::string& family);
-    // A font file (looked up through FileUtils when the label asks) drawing
-    // every system-font label; empty for fontconfig's sans-serif.
+    // A font file (looked up through FileUtils when a label asks) drawing every
+    // system-font label; empty: each family through fontconfig.
     void setSystemFontFile(const std::string& filename);
     // A font file looked up through FileUtils; when it is missing, the system
     // font of the file's base name (reported once).

@@ -321,6 +321,43 @@ TEST_F(WindowRunnerTest, TheWindowDrawsThePuzzleAndMouseClicksBecomeTaps) {
     EXPECT_GE(shown.size(), 18u);
 }
 
+TEST_F(WindowRunnerTest, EachPhoneServiceButtonShowsANoticeInTheWindowThatGoesByItself) {
+    // The main menu with its day's gift closed; each button, its picture while
+    // the notice shows and once it has gone.
+    struct Button {
+        const char* name;
+        int x, y;
+        const char* notice;  // what the terminal line says as well
+    };
+    const Button buttons[] = {
+        {"trophies", 123, 176, "achievements: this machine has no game service"},
+        {"ranking", 360, 176, "leaderboards: this machine has no game service"},
+        {"more", 55, 30, "more games: would open https://"},
+        {"share", 185, 30, "share: would open https://"},
+        {"video", 315, 30, "video channel: would open https://"},
+        {"versus", 360, 275, "versus: no opponent is available now"},
+    };
+    std::string script = "wait 3\ntap 240 284\nwait 0.5\nshot " + path("menu.png").string() + "\n";
+    for (const Button& b : buttons) {
+        script += "tap " + std::to_string(b.x) + " " + std::to_string(b.y) + "\nframes 2\nshot " +
+                  path(std::string(b.name) + "-shown.png").string() + "\nwait 3.5\nshot " +
+                  path(std::string(b.name) + "-gone.png").string() + "\n";
+    }
+    ASSERT_EQ(run(script + "quit\n", {}), 0) << readFile(path("err.txt"));
+    const std::string menu = readFile(path("menu.png"));
+    ASSERT_FALSE(menu.empty());
+    const std::string out = readFile(path("out.txt"));
+    for (const Button& b : buttons) {
+        SCOPED_TRACE(b.name);
+        EXPECT_NE(readFile(path(std::string(b.name) + "-shown.png")), menu);
+        // Versus goes on to the game's own waiting notice; the others leave the menu as it was.
+        if (std::string(b.name) != "versus") {
+            EXPECT_EQ(readFile(path(std::string(b.name) + "-gone.png")), menu);
+        }
+        EXPECT_NE(out.find(b.notice), std::string::npos) << out;
+    }
+}
+
 TEST_F(WindowRunnerTest, TheMouseWheelScrollsTheStageList) {
     ASSERT_EQ(std::system("command -v xdotool >/dev/null"), 0) << "xdotool is missing (scripts/install-deps.sh)";
     // The main menu (its day's gift closed), then Easy's stage select.

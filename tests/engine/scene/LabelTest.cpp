@@ -192,17 +192,8 @@ TEST_F(LabelTest, FontFileFromTheAssetsAndAMissingOne) {
 
 TEST_F(LabelTest, SystemFontNamesGiveTheOneUiFaceNeverAMonospaceOne) {
     FontLibrary& fonts = FontLibrary::getInstance();
-    // Without a face of its own: the desktop's sans for every name.
     const auto sans = fonts.resolveSystemFont("");
     ASSERT_TRUE(sans.has_value());
-    for (const char* name : {"Courier", "Arial", "Courier New", "monospace"}) {
-        EXPECT_EQ(fonts.resolveSystemFont(name), sans) << name;
-    }
-    // A narrow "i" and a wide "W" differ in a proportional face.
-    Label* narrow = Label::createWithSystemFont("iiii", "Courier", 20);
-    Label* wide = Label::createWithSystemFont("WWWW", "Courier", 20);
-    EXPECT_GT(wide->getContentSize().width, narrow->getContentSize().width * 2);
-
     // With the shipped font set, every name draws in it; letters it lacks
     // still come from the fallbacks.
     std::filesystem::create_directories(dir() / "fonts");
@@ -213,9 +204,15 @@ TEST_F(LabelTest, SystemFontNamesGiveTheOneUiFaceNeverAMonospaceOne) {
     }
     Label* korean = Label::createWithSystemFont("ME 한국어", "Courier", 20);
     EXPECT_GT(korean->getContentSize().width, 0.0f);
-    // A file that is not there: the desktop's sans again.
+    // A narrow "i" and a wide "W" differ in a proportional face.
+    Label* narrow = Label::createWithSystemFont("iiii", "Courier", 20);
+    Label* wide = Label::createWithSystemFont("WWWW", "Courier", 20);
+    EXPECT_GT(wide->getContentSize().width, narrow->getContentSize().width * 2);
+    // A file that is not there: the desktop's sans, for every name.
     fonts.setSystemFontFile("fonts/missing.ttf");
-    EXPECT_EQ(fonts.resolveSystemFont("Courier"), sans);
+    for (const char* name : {"Courier", "Arial", "Courier New", "monospace"}) {
+        EXPECT_EQ(fonts.resolveSystemFont(name), sans) << name;
+    }
     fonts.setSystemFontFile("");
 }
 
