@@ -337,13 +337,16 @@ TEST_F(WindowRunnerTest, EachPhoneServiceButtonShowsANoticeInTheWindowThatGoesBy
         {"video", 315, 30, "video channel: would open https://"},
         {"versus", 360, 275, "versus: no opponent is available now"},
     };
+    // The first notice is left to go by itself; the others are closed by a key,
+    // which the screen below never sees (Escape would open the exit question).
     std::string script = "wait 3\ntap 240 284\nwait 0.5\nshot " + path("menu.png").string() + "\n";
     for (const Button& b : buttons) {
         script += "tap " + std::to_string(b.x) + " " + std::to_string(b.y) + "\nframes 2\nshot " +
-                  path(std::string(b.name) + "-shown.png").string() + "\nwait 3.5\nshot " +
+                  path(std::string(b.name) + "-shown.png").string() + "\n" +
+                  (&b == &buttons[0] ? "wait 3.2\n" : "key back\nframes 10\n") + "shot " +
                   path(std::string(b.name) + "-gone.png").string() + "\n";
     }
-    ASSERT_EQ(run(script + "quit\n", {}), 0) << readFile(path("err.txt"));
+    ASSERT_EQ(finish(start(script + "quit\n", {}), 60), 0) << readFile(path("err.txt"));
     const std::string menu = readFile(path("menu.png"));
     ASSERT_FALSE(menu.empty());
     const std::string out = readFile(path("out.txt"));
