@@ -138,11 +138,6 @@ bool Session::launch(std::string& error) {
             logs_->audio.flush();
         });
     }
-    if (!options_.headless) {
-        if (!engine::AudioEngine::getInstance().openDevice()) {
-            std::fprintf(stderr, "sudoku: no sound device found; playing without sound\n");
-        }
-    }
 
     // The library is loaded: its start hook creates the application.
     app_native_start();
@@ -152,6 +147,10 @@ bool Session::launch(std::string& error) {
     if (options_.country) bridge::doneCountryCode(*options_.country);
 
     if (!loop_->open(error)) return false;
+    // Sound once there is a window to play it with.
+    if (!options_.headless && !engine::AudioEngine::getInstance().openDevice()) {
+        std::fprintf(stderr, "sudoku: no sound device found; playing without sound\n");
+    }
 
     // The phone host configures the more-games catalogue as it starts; here the
     // address comes from --catalogue and the country is the device's.
