@@ -95,6 +95,7 @@ bool SudokuGame::init() {
     m_topLayer = addContainer(this, DEPTH_TOP);
     hDataManager* store = hDataManager::SharedInstance();
     m_iLevel = store->m_iGameLevel;
+    m_puzzle.setRules(game::rulesFor(m_iLevel));
     // A save a killed run left half done is finished before the clock and the
     // board are read from it.
     game::finishInterruptedSave(engine::FileUtils::getInstance().getWritablePath());
@@ -313,22 +314,10 @@ bool SudokuGame::stageCreat() {
     SudokuNetwork::JniMessage(hostmsg::kMsgPuzzleCreated, game::levelCreatedSubcode(m_iLevel));
     drawBannerAndStageNumber(shownStage);
 
-    for (int r = 0; r < 9; ++r) {
-        for (int c = 0; c < 9; ++c) {
-            const game::LevelCell& source = (*level)[static_cast<std::size_t>(9 * r + c)];
-            SudokuData& cell = m_cell[r][c];
-            cell.x = static_cast<std::int8_t>(c);
-            cell.y = static_cast<std::int8_t>(r);
-            if (source.given) {
-                cell.num = source.num;
-                cell.state = CELL_GIVEN;
-                createCell(&cell);
-            } else {
-                cell.num = 0;
-                cell.state = CELL_BLANK;
-                cell.createMemo();
-                cell.answer = source.answer;
-            }
+    m_puzzle.load(*level);
+    for (auto& row : m_cell) {
+        for (SudokuData& cell : row) {
+            if (cell.state == CELL_GIVEN) createCell(&cell);
         }
     }
 
@@ -387,11 +376,7 @@ void SudokuGame::createCell(SudokuData* cell) {
     }
     engine::Node*& slot = m_numSprite[cell->y][cell->x];
     if (slot != nullptr) {
-        cell->initMemo();
-        if (m_bMemo) {
-            memoPressCheck();
-            renewAllKey();
-        }
+        if (m_bMemo) renewAllKey();
         slot->removeFromParent();
         slot = nullptr;
     }
@@ -413,16 +398,10 @@ void SudokuGame::refreshCell(SudokuData* cell) {
     if (cell->state == CELL_GIVEN || cell->state == CELL_ENTERED) {
         createCell(cell);
         sameNumCheck();
-        fullNumCheck(cell);
-        eraseMemoCand(cell);
     } else if (cell->state == CELL_MEMO && cell->memo) {
         for (int d = 1; d <= 9; ++d) {
-            if (cell->memo[d - 1] != 1) continue;
-            cell->state = CELL_MEMO;
-            createMemo(cell, d);
+            if (cell->memo[d - 1] == 1) createMemo(cell, d);
         }
-        // A memo cell shows no digit.
-        cell->num = 0;
     }
     // Blank and versus cells show nothing.
 }

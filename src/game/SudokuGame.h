@@ -14,6 +14,7 @@
 #include "game/History.h"
 #include "game/NumKeyType.h"
 #include "game/PictureBook.h"
+#include "game/Puzzle.h"
 #include "game/SudokuData.h"
 #include "versus/MatchRules.h"
 
@@ -115,6 +116,9 @@ public:
     void createCell(SudokuData* cell);
     // Rebuilds a cell's drawing from its record.
     void refreshCell(SudokuData* cell);
+    // The puzzle the scene draws: the board, the player's state and the history.
+    game::Puzzle& puzzle() { return m_puzzle; }
+    const game::Puzzle& puzzle() const { return m_puzzle; }
 
     // A button that reacts: full opacity, in the touch map with its id.
     void enableButton(engine::Sprite* button, int id);
@@ -127,32 +131,30 @@ public:
     // Selects the touched cell (byTouch) or keeps the selection, then redraws
     // the highlights, the cursor and the hint button.
     void SudokuZoneTouch(bool byTouch);
+    // The highlights, the cursor and the hint button of the selection.
+    void drawSelection();
     void selectArea();
     void sameNumCheck();
 
-    // Pencil memos and the keypad's looks.
+    // Pencil memos and the keypad's looks, drawn from the puzzle.
     void createMemo(SudokuData* cell, int d);
     void eraseMemo(SudokuData* cell, int d);
-    void eraseMemoCand(SudokuData* cell);
-    void memoPressCheck();
-    void setKeyType(int k, NumKeyType t);
-    void setAllKeyType(NumKeyType t);
     void renewKey(int k);
     void renewAllKey();
 
     // Checking and completion.
+    // The frame's check of the board, and the drawing of a move's conflicts.
     bool correctCheck();
+    bool correctCheck(const game::ConflictList& found);
     void removeErrorSpr();
     void blankNum();
     int actualUseBlank() const;
-    void fullNumCheck(SudokuData* cell);
     void initFullNumCheck();
 
     // Undo and redo.
     void saveUndo();
     void undo();
     void redo();
-    void loadHistory();
     // What the undo and redo buttons do: the step, its click, and the save.
     // The desktop's undo and redo shortcuts call these.
     void undoByButton();
@@ -170,7 +172,7 @@ public:
     // Versus: the count displays at match start, the judgement of one entry,
     // the recount of correct cells, and the two queue consumers of the frame.
     void multiGageScore();
-    void multiCorrectCheck(SudokuData* cell);
+    void multiCorrectCheck(SudokuData* cell, bool right);
     void multiRightCount();
     void ReceiveDataCheck();
     void SendReceiveDataCheck();
@@ -186,11 +188,12 @@ public:
     int m_iHintCount = 0;
     engine::Sprite* m_cursor = nullptr;
     engine::Sprite* m_numKey[9] = {};
-    NumKeyType m_keyType[9] = {};
-    int m_bFullNum[9] = {};
 
-    // Board: [row][column].
-    SudokuData m_cell[9][9];
+    // The puzzle, and views of its board ([row][column]) and player state.
+    game::Puzzle m_puzzle;
+    NumKeyType (&m_keyType)[9] = m_puzzle.player().keys;
+    int (&m_bFullNum)[9] = m_puzzle.player().full;
+    game::Grid& m_cell = m_puzzle.cells();
     engine::Node* m_numSprite[9][9] = {};
     engine::Node* m_sameLayer = nullptr;
     engine::Node* m_areaLayer = nullptr;
@@ -202,9 +205,9 @@ public:
     engine::Node* m_topLayer = nullptr;
     engine::Vec2 m_boardOrigin{0.0f, 0.0f};
     engine::Size m_cellSize{0.0f, 0.0f};
-    int m_iSelX = 0;
-    int m_iSelY = 0;
-    bool m_bMemo = false;
+    int& m_iSelX = m_puzzle.player().selX;
+    int& m_iSelY = m_puzzle.player().selY;
+    bool& m_bMemo = m_puzzle.player().memoMode;
     int m_iLevel = 10;
     // Set when the load resumed a saved game instead of starting fresh.
     bool m_bGameResumed = false;
@@ -215,7 +218,7 @@ public:
 
     // Undo history: the snapshots, the number of valid entries and the entry
     // the board shows.
-    game::History m_history;
+    game::History& m_history = m_puzzle.history();
     int& m_iHistoryCount = m_history.count;
     int& m_iHistoryPos = m_history.position;
 
@@ -228,8 +231,16 @@ private:
     SudokuData& selectedCell() { return m_cell[m_iSelY][m_iSelX]; }
     bool playing() const;
     // The button actions.
-    void numberEntry(int d);
-    void memoEntry(int d);
+    // A digit key: an entry, or a memo in memo mode.
+    void digitKey(int d);
+    void drawEntry(const game::MoveResult& result);
+    void drawMemo(const game::MoveResult& result);
+    // Undo and redo drawn: the cells the history brought back and the keypad.
+    void drawRestored(const game::MoveResult& result);
+    // The undo and redo buttons after a move recorded a history entry.
+    void historyRecorded();
+    // The memo `d` taken from each of the cells.
+    void dropMemos(const game::CellList& cells, int d);
     void eraseSelected();
     void hintPressed();
     void memoToggle();
@@ -270,5 +281,4 @@ private:
     void showWarnings(const game::CellMarks& warned);
     game::ConflictList m_shownConflicts;
     game::PictureBook m_pictures;
-    game::ConflictList m_foundConflicts;
 };

@@ -14,18 +14,18 @@
 #include "game/GameLevel.h"
 #include "game/SudokuGame.h"
 
-bool SudokuGame::correctCheck() {
-    game::findConflicts(m_cell, m_foundConflicts);
+bool SudokuGame::correctCheck() { return correctCheck(m_puzzle.checkConflicts()); }
+
+bool SudokuGame::correctCheck(const game::ConflictList& found) {
     // A board without blanks keeps its warnings until the completion check.
-    if (m_iBlankCount == 0) return m_foundConflicts.count == 0;
+    if (m_iBlankCount == 0) return found.count == 0;
     // The frame's check mostly finds what is already drawn: then nothing changes.
-    if (!m_foundConflicts.sameAs(m_shownConflicts)) {
-        showWarnings(game::warnedCells(m_foundConflicts));
-        m_shownConflicts.count = m_foundConflicts.count;
-        std::copy(m_foundConflicts.pairs.begin(), m_foundConflicts.pairs.begin() + m_foundConflicts.count,
-                  m_shownConflicts.pairs.begin());
+    if (!found.sameAs(m_shownConflicts)) {
+        showWarnings(game::warnedCells(found));
+        m_shownConflicts.count = found.count;
+        std::copy(found.pairs.begin(), found.pairs.begin() + found.count, m_shownConflicts.pairs.begin());
     }
-    return m_foundConflicts.count == 0;
+    return found.count == 0;
 }
 
 // One warning picture per cell, made the first time the cell is warned and
@@ -53,25 +53,10 @@ void SudokuGame::blankNum() { m_iBlankCount = game::blankCount(m_cell); }
 
 int SudokuGame::actualUseBlank() const { return game::touchedCount(m_cell); }
 
-void SudokuGame::fullNumCheck(SudokuData* cell) {
-    if (cell == nullptr) return;
-    const int k = cell->num - 1;
-    const game::FullChange change = game::fullNumChange(m_cell, *cell);
-    if (change == game::FullChange::None) return;
-    const bool complete = change == game::FullChange::Complete;
-    if (!m_bMemo) {
-        m_keyType[k] = complete ? NUMKEY_FULL : NUMKEY_NORMAL;
-        renewKey(k);
-    }
-    m_bFullNum[k] = complete ? 1 : 0;
-}
-
 void SudokuGame::initFullNumCheck() {
-    for (int d = 1; d <= 9; ++d) {
-        if (!game::loadedComplete(m_cell, d)) continue;
-        m_keyType[d - 1] = NUMKEY_FULL;
-        renewKey(d - 1);
-        m_bFullNum[d - 1] = 1;
+    const std::uint32_t complete = m_puzzle.markLoadedComplete();
+    for (int k = 0; k < 9; ++k) {
+        if ((complete & (1u << k)) != 0) renewKey(k);
     }
 }
 

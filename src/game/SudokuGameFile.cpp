@@ -12,21 +12,6 @@ namespace {
 
 std::string writableDirectory() { return engine::FileUtils::getInstance().getWritablePath(); }
 
-game::SavedBoard savedBoardOf(const game::Grid& grid) {
-    game::SavedBoard board{};
-    for (int r = 0; r < 9; ++r) {
-        for (int c = 0; c < 9; ++c) {
-            const SudokuData& cell = grid[r][c];
-            game::CellSnapshot snapshot;
-            snapshot.num = cell.num;
-            snapshot.state = cell.state;
-            snapshot.memoBits = game::memoBits(cell);
-            board[static_cast<std::size_t>(9 * r + c)] = game::savedCellOf(snapshot);
-        }
-    }
-    return board;
-}
-
 }  // namespace
 
 void SudokuGame::gameFileSave() {
@@ -43,36 +28,22 @@ void SudokuGame::gameFileSave() {
     // kill at any instant leaves either the game before this move or after it.
     const bool recordIsOurs = game::savedGameIs(*store, m_iLevel, m_iStage);
     if (!recordIsOurs) store->stageInfoRemove();
-    if (!game::writeInProgress(writableDirectory(), savedBoardOf(m_cell), m_history, m_iTime)) return;
+    if (!game::writeInProgress(writableDirectory(), m_puzzle.savedBoard(), m_history, m_iTime)) return;
     store->m_iStageTime = m_iTime;
     if (touched == 1 || !recordIsOurs) store->saveCurrentStage(m_iStage, m_iLevel);
 }
 
 void SudokuGame::gameFileRead() {
     if (!progress::isDifficulty(m_iLevel)) return;
-    const game::HistoryEntry fresh = game::snapshot(m_cell, m_iSelX, m_iSelY, m_bFullNum, m_keyType, m_bMemo);
-    const game::ResumedGame resumed = game::readInProgress(writableDirectory(), fresh.board);
-    for (int r = 0; r < 9; ++r) {
-        for (int c = 0; c < 9; ++c) {
-            SudokuData& cell = m_cell[r][c];
-            const game::SavedCell& saved = resumed.board[static_cast<std::size_t>(9 * r + c)];
-            if (saved.state == CELL_ENTERED) {
-                cell.num = saved.num;
-                cell.state = CELL_ENTERED;
-                createCell(&cell);
-            } else if (saved.state == CELL_MEMO) {
-                cell.state = CELL_MEMO;
-                for (int k = 0; k < 9; ++k) {
-                    if ((saved.memoBits & (1u << k)) == 0 || !cell.memo) continue;
-                    cell.memo[k] = 1;
-                    createMemo(&cell, k + 1);
-                }
+    const game::ResumedGame resumed = game::readInProgress(writableDirectory(), m_puzzle.snapshot().board);
+    for (const game::CellRef at : m_puzzle.resume(resumed)) {
+        SudokuData& cell = m_cell[at.y][at.x];
+        if (cell.state == CELL_ENTERED) {
+            createCell(&cell);
+        } else {
+            for (int d = 1; d <= 9; ++d) {
+                if (cell.memo && cell.memo[d - 1] == 1) createMemo(&cell, d);
             }
         }
-    }
-    if (resumed.history) {
-        m_history = *resumed.history;
-    } else {
-        m_history.clear();
     }
 }

@@ -26,13 +26,7 @@ void SudokuGame::callback_btn(int id) {
     // Before the versus board exists, its cells and the keypad have nothing to act on.
     if (versusBoardLocked() && ((id >= 0 && id <= 8) || id == BTN_ERASER || id == BTN_MEMO || id == kBoardId)) return;
     if (id >= 0 && id <= 8) {
-        if (selectedCell().state == CELL_GIVEN) {
-            playSound(kClick);
-        } else if (m_bMemo) {
-            memoEntry(id + 1);
-        } else {
-            numberEntry(id + 1);
-        }
+        digitKey(id + 1);
         return;
     }
     switch (id) {
@@ -95,9 +89,8 @@ void SudokuGame::onKeyReleased(engine::KeyCode key, engine::Event* event) {
             const int dy = key == engine::KeyCode::UP_ARROW ? -1 : (key == engine::KeyCode::DOWN_ARROW ? 1 : 0);
             const game::CellRef to =
                 game::moveSelection({static_cast<std::int8_t>(m_iSelX), static_cast<std::int8_t>(m_iSelY)}, dx, dy);
-            m_iSelX = to.x;
-            m_iSelY = to.y;
-            SudokuZoneTouch(false);
+            m_puzzle.apply(game::Move::select(to.x, to.y));
+            drawSelection();
         }
     } else if (key == engine::KeyCode::SPACE) {
         if (playing()) callback_btn(BTN_MEMO);
@@ -112,27 +105,22 @@ void SudokuGame::onKeyReleased(engine::KeyCode key, engine::Event* event) {
 }
 
 void SudokuGame::SudokuZoneTouch(bool byTouch) {
+    game::CellRef cell{static_cast<std::int8_t>(m_iSelX), static_cast<std::int8_t>(m_iSelY)};
+    if (byTouch) cell = game::cellAtTouch(geometry(), m_touchPoint.x, m_touchPoint.y);
+    m_puzzle.apply(game::Move::select(cell.x, cell.y));
+    drawSelection();
+}
+
+void SudokuGame::drawSelection() {
     if (m_sameLayer->getChildrenCount() > 0) m_sameLayer->removeAllChildren();
     if (m_areaLayer->getChildrenCount() > 0) m_areaLayer->removeAllChildren();
-    if (byTouch) {
-        const game::CellRef cell = game::cellAtTouch(geometry(), m_touchPoint.x, m_touchPoint.y);
-        m_iSelX = cell.x;
-        m_iSelY = cell.y;
-    }
     const std::int32_t state = selectedCell().state;
     if (state == CELL_BLANK || state == CELL_MEMO) {
         selectArea();
-        if (m_bMemo) {
-            memoPressCheck();
-            renewAllKey();
-        }
     } else {
         sameNumCheck();
-        if (m_bMemo) {
-            setAllKeyType(NUMKEY_MEMO);
-            renewAllKey();
-        }
     }
+    if (m_bMemo) renewAllKey();
     m_cursor->setPosition(dataZoneCoord(m_iSelX, m_iSelY));
     refreshHintButton();
 }
@@ -165,60 +153,52 @@ void SudokuGame::refreshHintButton() {
     }
 }
 
-void SudokuGame::numberEntry(int d) {
-    SudokuData* cell = &selectedCell();
-    if (cell->state == CELL_ENTERED || cell->state == CELL_MULTI_RIGHT || cell->state == CELL_MULTI_WRONG) {
-        cell->state = CELL_BLANK;
-        fullNumCheck(cell);
+void SudokuGame::digitKey(int d) {
+    const game::MoveResult result = m_puzzle.apply(game::Move::digitKey(d));
+    if (!result.done) {
+        playSound(kClick);
+    } else if (m_bMemo) {
+        drawMemo(result);
+    } else {
+        drawEntry(result);
     }
-    if (cell->state == CELL_MEMO) cell->initMemo();
-    cell->num = static_cast<std::int8_t>(d);
-    cell->state = CELL_ENTERED;
+}
+
+void SudokuGame::drawEntry(const game::MoveResult& result) {
+    SudokuData* cell = &selectedCell();
+    if (result.replacedFull != game::FullChange::None) renewKey(result.replaced - 1);
     createCell(cell);
     sameNumCheck();
-    fullNumCheck(cell);
-    eraseMemoCand(cell);
+    if (result.placedFull != game::FullChange::None) renewKey(result.placed - 1);
+    dropMemos(result.memoPeers, result.placed);
     if (m_sameLayer->getChildrenCount() > 0) sameNumCheck();
-    if (!correctCheck() && m_iLevel != LEVEL_MULTI) playSound("sound/d_check.ogg");
+    if (!correctCheck(m_puzzle.conflicts()) && m_puzzle.rules().conflictSound) playSound("sound/d_check.ogg");
     playSound("sound/button_numpad.ogg");
-    saveUndo();
+    historyRecorded();
     gameFileSave();
     blankNum();
-    if (m_iLevel == LEVEL_MULTI) multiCorrectCheck(cell);
+    if (result.judged) multiCorrectCheck(cell, result.right);
     refreshHintButton();
 }
 
-void SudokuGame::memoEntry(int d) {
+void SudokuGame::drawMemo(const game::MoveResult& result) {
     SudokuData* cell = &selectedCell();
-    if (cell->state == CELL_ENTERED || cell->state == CELL_MULTI_RIGHT || cell->state == CELL_MULTI_WRONG ||
-        !cell->memo) {
-        playSound(kClick);
-        return;
-    }
     if (m_sameLayer->getChildrenCount() > 0) {
         m_sameLayer->removeAllChildren();
         selectArea();
     }
-    const int k = d - 1;
-    if (cell->memo[k] == 1) {
-        eraseMemo(cell, d);
-        cell->memo[k] = 0;
-    } else if (cell->memo[k] == 0) {
-        cell->state = CELL_MEMO;
-        createMemo(cell, d);
-        cell->memo[k] = 1;
-    }
+    if (result.memoRemoved) eraseMemo(cell, result.placed);
+    if (result.memoAdded) createMemo(cell, result.placed);
     playSound("sound/memo.ogg");
-    cell->num = 0;
     blankNum();
-    saveUndo();
+    historyRecorded();
     gameFileSave();
     refreshHintButton();
 }
 
 void SudokuGame::eraseSelected() {
-    SudokuData* cell = &selectedCell();
-    if (cell->state < CELL_ENTERED) {
+    const game::MoveResult result = m_puzzle.apply(game::Move::of(game::Move::Kind::Erase));
+    if (!result.done) {
         playSound(kClick);
         return;
     }
@@ -231,21 +211,13 @@ void SudokuGame::eraseSelected() {
         m_sameLayer->removeAllChildren();
         selectArea();
     }
-    if (cell->state == CELL_MEMO) {
-        cell->initMemo();
-        if (m_bMemo) {
-            memoPressCheck();
-            renewAllKey();
-        }
-    }
+    if (result.memosCleared && m_bMemo) renewAllKey();
     playSound("sound/erase.ogg");
-    cell->state = CELL_BLANK;
-    fullNumCheck(cell);
-    cell->num = 0;
-    saveUndo();
+    if (result.replacedFull != game::FullChange::None && !m_bMemo) renewKey(result.replaced - 1);
+    historyRecorded();
     gameFileSave();
     blankNum();
-    if (m_iLevel == LEVEL_MULTI) {
+    if (m_puzzle.rules().judgesEntries) {
         multiRightCount();
         if (engine::Node* mark = getChildByTag(TAG_MY_MARK)) mark->setPosition(-5000.0f, -5000.0f);
     }
@@ -267,7 +239,7 @@ void SudokuGame::hintPressed() {
     }
     if (m_iBlankCount > 0) {
         createHint();
-        saveUndo();
+        historyRecorded();
         gameFileSave();
         refreshHintButton();
     }
@@ -275,15 +247,8 @@ void SudokuGame::hintPressed() {
 
 void SudokuGame::memoToggle() {
     playSound(kClick);
-    m_bMemo = !m_bMemo;
-    const bool onMemoCell = selectedCell().state == CELL_MEMO;
-    if (m_bMemo && onMemoCell) memoPressCheck();
+    m_puzzle.apply(game::Move::of(game::Move::Kind::MemoMode));
     setMemoButtonLook();
-    if (!m_bMemo) {
-        setAllKeyType(NUMKEY_NORMAL);
-    } else if (!onMemoCell) {
-        setAllKeyType(NUMKEY_MEMO);
-    }
     renewAllKey();
 }
 

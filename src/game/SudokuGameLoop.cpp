@@ -39,20 +39,18 @@ void SudokuGame::createTime(int* digits) {
 
 void SudokuGame::createHint() {
     hSound::SharedInstance()->Sound_Etc("sound/hint.ogg");
-    SudokuData* cell = &selectedCell();
-    if (!game::hintFills(cell->state)) return;
-    cell->num = cell->answer;
-    cell->state = CELL_ENTERED;
-    createCell(cell);
+    const game::MoveResult result = m_puzzle.apply(game::Move::of(game::Move::Kind::Hint));
+    if (!result.done) return;
+    createCell(&selectedCell());
     sameNumCheck();
-    fullNumCheck(cell);
+    if (result.placedFull != game::FullChange::None && !m_bMemo) renewKey(result.placed - 1);
     blankNum();
     hDataManager* store = hDataManager::SharedInstance();
     if (store->Load_InfoData().hint >= 1) {
         store->SaveAddHintCount(-1);
         renewHint();
-        eraseMemoCand(cell);
     }
+    dropMemos(result.memoPeers, result.placed);
 }
 
 void SudokuGame::renewHint() {

@@ -46,30 +46,13 @@ void SudokuGame::eraseMemo(SudokuData* cell, int d) {
         if (slot->getChildrenCount() == 0) {
             slot->removeFromParent();
             slot = nullptr;
-            cell->state = CELL_BLANK;
         }
     }
     if (m_bMemo) m_pictures.show(m_numKey[d - 1], keyImage(NUMKEY_MEMO, d));
 }
 
-void SudokuGame::eraseMemoCand(SudokuData* cell) {
-    if (cell == nullptr) return;
-    const int n = cell->num;
-    for (const game::CellRef at : game::memoPeers(m_cell, *cell)) {
-        SudokuData* peer = &m_cell[at.y][at.x];
-        eraseMemo(peer, n);
-        peer->memo[n - 1] = 0;
-    }
-}
-
-void SudokuGame::memoPressCheck() { game::memoKeyTypes(selectedCell(), m_keyType); }
-
-void SudokuGame::setKeyType(int k, NumKeyType t) {
-    if (k >= 0 && k < 9) m_keyType[k] = t;
-}
-
-void SudokuGame::setAllKeyType(NumKeyType t) {
-    for (NumKeyType& type : m_keyType) type = t;
+void SudokuGame::dropMemos(const game::CellList& cells, int d) {
+    for (const game::CellRef at : cells) eraseMemo(&m_cell[at.y][at.x], d);
 }
 
 void SudokuGame::renewKey(int k) {
@@ -78,10 +61,5 @@ void SudokuGame::renewKey(int k) {
 }
 
 void SudokuGame::renewAllKey() {
-    if (!m_bMemo) {
-        for (int k = 0; k < 9; ++k) {
-            if (m_bFullNum[k] == 1) m_keyType[k] = NUMKEY_FULL;
-        }
-    }
     for (int k = 0; k < 9; ++k) renewKey(k);
 }

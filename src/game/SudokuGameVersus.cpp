@@ -91,10 +91,8 @@ void SudokuGame::multiGageScore() {
     row(kEnemyCountX, TAG_ENEMY_COUNT_TENS, TAG_ENEMY_COUNT_ONES);
 }
 
-void SudokuGame::multiCorrectCheck(SudokuData* cell) {
+void SudokuGame::multiCorrectCheck(SudokuData* cell, bool right) {
     if (cell == nullptr) return;
-    const bool right = cell->num == cell->answer;
-    cell->state = right ? CELL_MULTI_RIGHT : CELL_MULTI_WRONG;
     if (auto* mark = dynamic_cast<engine::Sprite*>(getChildByTag(TAG_MY_MARK))) {
         mark->setTexture(right ? "multi/o.png" : "multi/x.png");
         mark->setPosition(dataZoneCoord(cell->x, cell->y));
@@ -107,10 +105,7 @@ void SudokuGame::multiCorrectCheck(SudokuData* cell) {
 }
 
 void SudokuGame::multiRightCount() {
-    int right = 0;
-    for (const auto& row : m_cell) {
-        for (const SudokuData& cell : row) right += cell.state == CELL_MULTI_RIGHT ? 1 : 0;
-    }
+    const int right = m_puzzle.rightCount();
     m_multi.m_iMultiRight = right;
     if (right == m_multi.m_iMultiRightShown) return;
     const versus::CountDigits digits = versus::countDigits(versus::shownCount(right, m_multi.m_iMultiTotal));

@@ -206,9 +206,8 @@ TEST_F(SudokuGameTest, CreateAndRefreshCellKeepOneNodePerCell) {
     engine::Node* first = game->m_numSprite[1][0];
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(static_cast<engine::Sprite*>(first)->getFileName(), "ingame/num7.png");
-    game->createCell(cell);  // drawn again: the old node goes, the memo flags are cleared
+    game->createCell(cell);  // drawn again: the old node goes
     EXPECT_EQ(countSprites(game, "ingame/num7.png"), 1u);
-    EXPECT_EQ(cell->memo[2], 0);
 
     cell->num = 0;
     cell->state = CELL_BLANK;
@@ -373,7 +372,7 @@ TEST_P(SudokuGameRefresh, RebuildsTheCellFromItsRecord) {
 INSTANTIATE_TEST_SUITE_P(Table, SudokuGameRefresh,
                          testing::Values(RefreshCase{CELL_GIVEN, 4, "ingame/num_b4.png", 4},
                                          RefreshCase{CELL_ENTERED, 9, "ingame/num9.png", 9},
-                                         RefreshCase{CELL_MEMO, 5, "ingame/cell_memo.png", 0},  // memo 7 pencilled in
+                                         RefreshCase{CELL_MEMO, 0, "ingame/cell_memo.png", 0},  // memo 7 pencilled in
                                          RefreshCase{CELL_BLANK, 0, nullptr, 0},
                                          RefreshCase{CELL_MULTI_RIGHT, 8, nullptr, 8},
                                          RefreshCase{CELL_MULTI_WRONG, 2, nullptr, 2}));
