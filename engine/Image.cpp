@@ -91,6 +91,11 @@ std::optional<Image> Image::decode(std::span<const std::uint8_t> bytes, std::str
     return image;
 }
 
+bool Image::headerFits(std::span<const std::uint8_t> bytes, std::int64_t maxSide) {
+    const auto header = readHeader(bytes);
+    return header && acceptableSize(header->width, header->height, maxSide);
+}
+
 Image Image::fromPixels(int width, int height, std::vector<std::uint8_t> rgba, std::string path) {
     Image image;
     image.width_ = width;

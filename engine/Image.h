@@ -30,6 +30,9 @@ public:
     static std::optional<Image> loadFromFile(const std::string& fullPath, std::int64_t maxSide = kAnySide);
     static std::optional<Image> decode(std::span<const std::uint8_t> bytes, std::string path = {},
                                        std::int64_t maxSide = kAnySide);
+    // Whether the bytes start with the header of a PNG or WebP picture that
+    // decode() would accept by its size (the pixels themselves are not read).
+    static bool headerFits(std::span<const std::uint8_t> bytes, std::int64_t maxSide = kAnySide);
     static Image fromPixels(int width, int height, std::vector<std::uint8_t> rgba, std::string path = {});
 
     int getWidth() const { return width_; }

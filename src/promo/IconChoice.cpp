@@ -1,5 +1,6 @@
 #include "promo/IconChoice.h"
 
+#include <algorithm>
 #include <numeric>
 
 namespace promo {
@@ -17,6 +18,16 @@ std::vector<std::size_t> randomOrder(std::size_t count, const std::function<int(
         left.erase(left.begin() + static_cast<std::ptrdiff_t>(at));
     }
     return order;
+}
+
+std::vector<std::size_t> shownChoice(std::size_t count, std::size_t shown, const std::function<int()>& draw) {
+    std::vector<std::size_t> chosen(count);
+    std::iota(chosen.begin(), chosen.end(), std::size_t{0});
+    if (count <= shown) return chosen;
+    chosen = randomOrder(count, draw);
+    chosen.resize(shown);
+    std::sort(chosen.begin(), chosen.end());
+    return chosen;
 }
 
 }  // namespace promo

@@ -17,4 +17,8 @@ bool autoShowAnswer(bool noAuto, bool ready, int rate, int draw);
 // indices left) is taken out, the others keeping their order. Draws are >= 0.
 std::vector<std::size_t> randomOrder(std::size_t count, const std::function<int()>& draw);
 
+// Which of `count` items are shown when at most `shown` can be: all of them
+// when they fit, otherwise the first `shown` of a randomOrder, sorted.
+std::vector<std::size_t> shownChoice(std::size_t count, std::size_t shown, const std::function<int()>& draw);
+
 }  // namespace promo

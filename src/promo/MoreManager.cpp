@@ -5,9 +5,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <system_error>
 
 #include "engine/Clock.h"
+#include "engine/Director.h"
+#include "engine/Scheduler.h"
 #include "engine/FileUtils.h"
 #include "engine/HttpClient.h"
 #include "engine/Singleton.h"
@@ -31,6 +34,10 @@ void seedFromClock() { std::srand(static_cast<unsigned>(engine::Clock::now())); 
 
 std::string writableDir() { return engine::FileUtils::getInstance().getWritablePath(); }
 
+constexpr const char* kCheckKey = "more-picture-check";
+
+engine::Scheduler& scheduler() { return *engine::Director::getInstance()->getScheduler(); }
+
 // The cache folder, created when missing; empty when it is not a real folder
 // (a file or a link in its place is never written through).
 std::string usableCacheFolder() {
@@ -50,6 +57,7 @@ MoreManager* MoreManager::getInstance() {
 }
 
 void MoreManager::ResetForTests() {
+    if (m_Instance != nullptr) m_Instance->stopCheck();
     engine::Singleton<MoreManager>::reset();
     m_Instance = nullptr;
     g_etcInfo.fill({});
@@ -57,6 +65,7 @@ void MoreManager::ResetForTests() {
 
 void MoreManager::connect_cdn(VELM_OS os, VELM_IMGTYPE imageType, VELM_SCREEN screen, const char* appId,
                               const char* country, const char* address, bool noAuto) {
+    stopCheck();
     m_bNoAuto = noAuto;
     m_iRate = promo::kDefaultRate;
     m_bReady = false;
@@ -103,8 +112,15 @@ void MoreManager::setMoreJson(const std::string& text) {
         setEtcProc(static_cast<char>(i));
     }
 
+    std::vector<const promo::CatalogueItem*> kept;
     for (const promo::CatalogueItem& item : catalogue->items) {
-        if (!promo::keepItem(item, m_strAppId, m_strCountry)) continue;
+        if (promo::keepItem(item, m_strAppId, m_strCountry)) kept.push_back(&item);
+    }
+    // Only the icons the screen can show are fetched and kept: twelve of the
+    // kept apps at random, in catalogue order (the screen orders them again).
+    seedFromClock();
+    for (const std::size_t at : promo::shownChoice(kept.size(), kIconCount, drawNumber)) {
+        const promo::CatalogueItem& item = *kept[at];
         const std::string address = item.imgUrl + m_strImgExt;
         if (std::string path = cachedPicture(address); !path.empty()) {
             m_vecIcon.push_back({1, std::move(path), item.appId});
@@ -156,7 +172,7 @@ void MoreManager::setEtcProc(char index) {
 
 void MoreManager::onIcon(const engine::HttpResponse& response, const std::string& address) {
     if (!succeededWith200(response)) return;
-    const std::string path = storePicture(address, response);
+    const std::string path = storePicture(address, response, kIconMaxSide);
     if (path.empty()) return;
     for (IconInfo& icon : m_vecIcon) {
         if (icon.m_strImage != address) continue;
@@ -164,18 +180,20 @@ void MoreManager::onIcon(const engine::HttpResponse& response, const std::string
         icon.m_iState = 1;
         ++m_iIconLoaded;
     }
+    trimCache();
     if (m_iIconLoaded == static_cast<int>(m_vecIcon.size()) && m_iIconLoaded > 11) package_install_check();
 }
 
 void MoreManager::onEtc(const engine::HttpResponse& response, const std::string& address) {
     if (!succeededWith200(response)) return;
-    const std::string path = storePicture(address, response);
+    const std::string path = storePicture(address, response, kScreenPictureMaxSide);
     if (path.empty()) return;
     for (EtcInfo& entry : g_etcInfo) {
         if (entry.m_strImage != address) continue;
         entry = {1, path};
         ++m_iEtcLoaded;
     }
+    trimCache();
     if (m_iEtcLoaded == static_cast<int>(promo::kEtcCount)) package_install_check();
 }
 
@@ -187,7 +205,10 @@ std::string MoreManager::cachedPicture(const std::string& address) const {
     return in ? path : std::string{};
 }
 
-std::string MoreManager::storePicture(const std::string& address, const engine::HttpResponse& response) const {
+std::string MoreManager::storePicture(const std::string& address, const engine::HttpResponse& response,
+                                      std::int64_t maxSide) const {
+    // A body that is no picture of a size the screen can show is not kept at all.
+    if (!engine::Image::headerFits(response.body, maxSide)) return {};
     const std::string folder = usableCacheFolder();
     if (folder.empty()) return {};
     const std::string path = folder + promo::pictureCacheName(address);
@@ -214,8 +235,15 @@ std::string MoreManager::storePicture(const std::string& address, const engine::
     return path;
 }
 
-bool MoreManager::keepIfDecodes(const std::string& path) const {
-    if (engine::TextureCache::getInstance().tryAddImage(path)) return true;
+void MoreManager::trimCache() const {
+    std::set<std::string> inUse;
+    for (const IconInfo& icon : m_vecIcon) inUse.insert(icon.m_strImage);
+    for (const EtcInfo& entry : g_etcInfo) inUse.insert(entry.m_strImage);
+    promo::trimPictureCache(promo::pictureCacheFolder(writableDir()), inUse, kCacheMaxFiles, kCacheMaxBytes);
+}
+
+bool MoreManager::keepIfDecodes(const std::string& path, std::int64_t maxSide) const {
+    if (engine::Image::loadFromFile(path, maxSide)) return true;
     // Only files of the cache folder are ever deleted.
     const std::string folder = promo::pictureCacheFolder(writableDir());
     if (path.rfind(folder, 0) == 0 && path.find('/', folder.size()) == std::string::npos) {
@@ -228,27 +256,60 @@ bool MoreManager::keepIfDecodes(const std::string& path) const {
 
 void MoreManager::package_install_check() {
     if (m_iEtcLoaded != static_cast<int>(promo::kEtcCount) || m_iIconLoaded < static_cast<int>(kIconCount) ||
-        m_iIconLoaded != static_cast<int>(m_vecIcon.size())) {
+        m_iIconLoaded != static_cast<int>(m_vecIcon.size()) || m_bChecking) {
         return;
     }
-    for (EtcInfo& entry : g_etcInfo) {
-        if (entry.m_strImage.empty()) return;
-        if (!keepIfDecodes(entry.m_strImage)) {
-            entry = {0, ""};
-            return;
+    m_checks.clear();
+    for (std::size_t i = 0; i < promo::kEtcCount; ++i) m_checks.push_back({false, i});
+    for (std::size_t i = 0; i < m_vecIcon.size(); ++i) m_checks.push_back({true, i});
+    m_nextCheck = 0;
+    m_bCheckFailed = false;
+    m_bChecking = true;
+    scheduler().schedule(
+        this, kCheckKey, [self = engine::RefPtr<MoreManager>(this)](float) { self->checkNextPicture(); }, 0.0f,
+        engine::Scheduler::kRepeatForever, 0.0f, false);
+}
+
+void MoreManager::checkNextPicture() {
+    if (m_nextCheck < m_checks.size()) {
+        const PictureCheck check = m_checks[m_nextCheck++];
+        const bool present = check.icon ? check.index < m_vecIcon.size() : check.index < promo::kEtcCount;
+        if (!present) {
+            m_bCheckFailed = true;
+        } else if (check.icon) {
+            // Every picture is checked, so each one that does not decode is deleted now.
+            IconInfo& icon = m_vecIcon[check.index];
+            if (icon.m_strImage.empty() || !keepIfDecodes(icon.m_strImage, kIconMaxSide)) {
+                icon.m_strImage.clear();
+                m_bCheckFailed = true;
+            }
+        } else {
+            EtcInfo& entry = g_etcInfo[check.index];
+            if (entry.m_strImage.empty() || !keepIfDecodes(entry.m_strImage, kScreenPictureMaxSide)) {
+                entry = {0, ""};
+                m_bCheckFailed = true;
+            }
         }
+        if (m_nextCheck < m_checks.size()) return;
     }
+    stopCheck();
+    finishCheck();
+}
+
+void MoreManager::stopCheck() {
+    if (m_bChecking) scheduler().unschedule(this, kCheckKey);
+    m_bChecking = false;
+    m_checks.clear();
+    m_nextCheck = 0;
+}
+
+void MoreManager::finishCheck() {
     std::size_t onDisk = 0;
     for (IconInfo& icon : m_vecIcon) {
         if (icon.m_iState == 1) ++onDisk;
         icon.m_iState = 0;
-        if (icon.m_strImage.empty()) return;
-        if (!keepIfDecodes(icon.m_strImage)) {
-            icon.m_strImage.clear();
-            return;
-        }
     }
-    if (onDisk != m_vecIcon.size()) return;
+    if (m_bCheckFailed || onDisk != m_vecIcon.size()) return;
     const auto etcOnDisk =
         std::count_if(g_etcInfo.begin(), g_etcInfo.end(), [](const EtcInfo& entry) { return entry.m_iState == 1; });
     if (etcOnDisk < static_cast<long>(promo::kEtcCount)) return;

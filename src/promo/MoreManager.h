@@ -24,11 +24,19 @@ extern std::array<EtcInfo, promo::kEtcCount> g_etcInfo;
 
 class MoreManager : public engine::Ref {
 public:
-    // The icons the screen shows.
+    // The icons the screen shows; only these (chosen when the catalogue
+    // arrives) and the six screen pictures are fetched, checked and kept.
     static constexpr std::size_t kIconCount = 12;
     // Downloads are outside input: the catalogue and each picture have a size limit.
     static constexpr std::size_t kCatalogueMaxBytes = 1024u * 1024u;
-    static constexpr std::size_t kPictureMaxBytes = 4u * 1024u * 1024u;
+    static constexpr std::size_t kPictureMaxBytes = 2u * 1024u * 1024u;
+    // A picture larger than its screen draws it does not decode: an icon sits
+    // in a 140 x 150 frame, the background fills 480 x 800.
+    static constexpr std::int64_t kIconMaxSide = 512;
+    static constexpr std::int64_t kScreenPictureMaxSide = 1024;
+    // The cache folder holds what two catalogues can show; older files go first.
+    static constexpr std::size_t kCacheMaxFiles = 2 * (kIconCount + promo::kEtcCount);
+    static constexpr std::uintmax_t kCacheMaxBytes = 48u * 1024u * 1024u;
 
     static MoreManager* getInstance();
     static MoreManager* m_Instance;
@@ -50,7 +58,12 @@ public:
     void setMoreJson(const std::string& text);
     static void parse(std::vector<std::string>& out, const std::string& text, char separator);
     void setEtcProc(char index);
+    // Once every picture is on disk: starts checking that each decodes, one
+    // picture a frame (so no frame waits on more than one small decode); the
+    // manager is ready after the last one when all did.
     void package_install_check();
+    // Whether a check started by package_install_check() is still going on.
+    bool isCheckingPictures() const { return m_bChecking; }
 
     // Tests only: the next getInstance() is a new manager, as in a fresh
     // process (no configuration, no installed apps, no screen pictures).
@@ -76,12 +89,31 @@ private:
     void onIcon(const engine::HttpResponse& response, const std::string& address);
     void onEtc(const engine::HttpResponse& response, const std::string& address);
     // Writes a downloaded picture into its cache file; the file path, empty on failure.
-    std::string storePicture(const std::string& address, const engine::HttpResponse& response) const;
+    // A body whose header is no picture of at most maxSide a side is not written.
+    std::string storePicture(const std::string& address, const engine::HttpResponse& response,
+                             std::int64_t maxSide) const;
     // The cache file's path when it holds a picture already; empty otherwise.
     std::string cachedPicture(const std::string& address) const;
-    // Whether the engine can make a sprite from the cached file; when it cannot,
-    // the file is deleted (only ever a file of the cache folder).
-    bool keepIfDecodes(const std::string& path) const;
+    // Whether the engine can make a picture of at most maxSide a side from the
+    // cached file; when it cannot, the file is deleted (only ever a file of the
+    // cache folder). Nothing is kept in the texture cache.
+    bool keepIfDecodes(const std::string& path, std::int64_t maxSide) const;
+    // Deletes the oldest files of the cache folder beyond its bounds, never one
+    // this configuration uses.
+    void trimCache() const;
+    // One picture of the check under way; the readiness rules after the last.
+    void checkNextPicture();
+    void finishCheck();
+    void stopCheck();
+
+    struct PictureCheck {
+        bool icon;          // an icon of m_vecIcon, else a screen picture of g_etcInfo
+        std::size_t index;  // in that table
+    };
+    std::vector<PictureCheck> m_checks;
+    std::size_t m_nextCheck = 0;
+    bool m_bChecking = false;
+    bool m_bCheckFailed = false;
 
     // Counts configurations, so a catalogue that arrives after a newer one was asked for is dropped.
     unsigned m_uConfiguration = 0;

@@ -6,6 +6,7 @@
 #include "engine/Director.h"
 #include "engine/Event.h"
 #include "engine/EventDispatcher.h"
+#include "engine/Image.h"
 #include "engine/Menu.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
@@ -56,7 +57,12 @@ MoreScene::MoreScene() {
     m_pKeyListener = keys;
 }
 
-MoreScene::~MoreScene() = default;
+MoreScene::~MoreScene() {
+    // The catalogue's pictures are kept decoded only while the screen shows them.
+    auto& textures = engine::TextureCache::getInstance();
+    for (const IconInfo& icon : m_arrIcon) textures.removeImageForFile(icon.m_strImage);
+    for (const std::string& path : m_pictures) textures.removeImageForFile(path);
+}
 
 bool MoreScene::init() {
     if (!Layer::init()) return false;
@@ -65,6 +71,7 @@ bool MoreScene::init() {
     const MoreLayout& layout = moreLayout(manager->m_eScreen);
     MoreEtcImgInfo etc;
     manager->getIconlist(m_arrIcon, etc);
+    m_pictures = {etc.m_strBg, etc.m_strGotIt, etc.m_strIconBack, etc.m_strMore, etc.m_strStart, etc.m_strX};
 
     engine::Sprite* background = engine::Sprite::create(etc.m_strBg);
     background->setPosition(kDesignWidth / 2.0f, kDesignHeight / 2.0f);

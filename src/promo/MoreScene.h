@@ -3,6 +3,9 @@
 // icons in a grid (2 x 6 or 4 x 3), installed apps dimmed under a badge, a
 // close button, a more button and a pulsing start button. Made only once the
 // manager is ready; both ways out lead to the main menu.
+#include <string>
+#include <vector>
+
 #include "engine/EventListener.h"
 #include "engine/Layer.h"
 #include "engine/Ref.h"
@@ -51,6 +54,8 @@ public:
     engine::RefPtr<engine::EventListenerKeyboard> m_pKeyListener;
 
 private:
+    // The six screen pictures' paths, dropped from the texture cache with the screen.
+    std::vector<std::string> m_pictures;
     void addGrid(const MoreLayout& layout, const MoreEtcImgInfo& etc, float k);
     void addButtons(const MoreLayout& layout, const MoreEtcImgInfo& etc, float k);
     void leaveToMenu();

@@ -4,6 +4,9 @@
 // made from the whole address, so no address (one ending in "/" or "..", or
 // naming one of the game's own files) can reach outside the folder, and two
 // addresses with the same last part do not share a file.
+#include <cstddef>
+#include <cstdint>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -21,5 +24,12 @@ std::string pictureCacheName(std::string_view address);
 std::string pictureCacheFolder(const std::string& writableDir);
 // Folder path + pictureCacheName(address).
 std::string pictureCachePath(const std::string& writableDir, std::string_view address);
+
+// Bounds the folder: while it holds more than maxFiles files or more than
+// maxBytes in all, its oldest file (by modification time, then name) that is
+// not in `keep` (full paths) is deleted. Anything but a regular file is left
+// alone and not counted. Returns the number of files deleted.
+std::size_t trimPictureCache(const std::string& folder, const std::set<std::string>& keep, std::size_t maxFiles,
+                             std::uintmax_t maxBytes);
 
 }  // namespace promo

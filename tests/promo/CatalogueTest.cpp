@@ -3,6 +3,11 @@
 // the automatic show and the random icon order.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -254,4 +259,63 @@ TEST(IconChoiceRules, RandomOrderTakesTheDrawnIndexOfThoseLeft) {
         return static_cast<int>((seed >> 1) & 0x7fffffff);
     });
     EXPECT_EQ(std::set<std::size_t>(many.begin(), many.end()).size(), 40u);
+}
+
+TEST(IconChoiceRules, TheShownChoiceIsAllThatFitOrTheFirstOfARandomOrderSorted) {
+    EXPECT_EQ(shownChoice(3, 12, [] { return 0; }), (std::vector<std::size_t>{0, 1, 2}));
+    EXPECT_EQ(shownChoice(12, 12, [] { return 0; }).size(), 12u);
+    std::vector<int> draws{4, 0, 2, 9, 9};
+    std::size_t next = 0;
+    // Left {0..4}: take 4 -> take 0 -> {1,2,3}: take 3 -> {1,2}: 9%2=1 take 2 -> {1}.
+    EXPECT_EQ(shownChoice(5, 3, [&] { return draws[next++]; }), (std::vector<std::size_t>{0, 3, 4}));
+}
+
+namespace {
+
+struct TrimCase {
+    const char* name;
+    std::vector<std::uintmax_t> sizes;  // oldest first
+    std::set<std::size_t> kept;         // in use, never deleted
+    std::size_t maxFiles;
+    std::uintmax_t maxBytes;
+    std::set<std::size_t> left;
+};
+
+}  // namespace
+
+// The cache folder's bound: oldest files go first until both the count and
+// the bytes fit, never one in use.
+TEST(PictureCacheTrim, OldestGoFirstUntilCountAndBytesFit) {
+    const std::vector<TrimCase> cases{
+        {"within both", {10, 10, 10}, {}, 3, 30, {0, 1, 2}},
+        {"one too many", {10, 10, 10}, {}, 2, 100, {1, 2}},
+        {"too many bytes", {50, 10, 10, 40}, {}, 10, 60, {1, 2, 3}},
+        {"the oldest in use stays", {10, 10, 10}, {0}, 2, 100, {0, 2}},
+        {"all in use", {10, 10, 10}, {0, 1, 2}, 1, 5, {0, 1, 2}},
+        {"empty", {}, {}, 0, 0, {}},
+    };
+    for (const TrimCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path folder =
+            std::filesystem::temp_directory_path() / ("trim_" + std::to_string(::getpid()));
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        const auto start = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+        std::set<std::string> keep;
+        for (std::size_t i = 0; i < c.sizes.size(); ++i) {
+            const std::filesystem::path file = folder / ("f" + std::to_string(i));
+            std::ofstream(file, std::ios::binary) << std::string(c.sizes[i], 'x');
+            std::filesystem::last_write_time(file, start + std::chrono::seconds(i));
+            if (c.kept.count(i) != 0) keep.insert(file.string());
+        }
+        std::filesystem::create_directory(folder / "a folder");
+        trimPictureCache(folder.string() + "/", keep, c.maxFiles, c.maxBytes);
+        std::set<std::size_t> left;
+        for (std::size_t i = 0; i < c.sizes.size(); ++i) {
+            if (std::filesystem::exists(folder / ("f" + std::to_string(i)))) left.insert(i);
+        }
+        EXPECT_EQ(left, c.left);
+        EXPECT_TRUE(std::filesystem::is_directory(folder / "a folder"));
+        std::filesystem::remove_all(folder);
+    }
 }

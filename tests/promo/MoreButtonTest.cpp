@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "CatalogueServer.h"
+#include "Settle.h"
 #include "PopupFixture.h"
 #include "engine/HttpClient.h"
 #include "promo/MoreManager.h"
@@ -22,13 +23,7 @@ protected:
         MoreManager::ResetForTests();
         PopupFixture::TearDown();
     }
-    static void settle() {
-        auto& client = engine::HttpClient::getInstance();
-        while (client.pendingCount() > 0) {
-            client.waitIdle();
-            client.dispatchFinished();
-        }
-    }
+    static int settle() { return promo_test::settleDownloadsAndChecks(); }
     void loadCatalogue(int apps, const std::string& firstId = "") {
         std::vector<promo_test::App> list;
         for (int i = 0; i < apps; ++i) list.push_back({"com.maker.app" + std::to_string(i)});

@@ -4,6 +4,8 @@
 // engine's frame would deliver them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -12,8 +14,10 @@
 #include <vector>
 
 #include "CatalogueServer.h"
+#include "Settle.h"
 #include "engine/FileUtils.h"
 #include "engine/HttpClient.h"
+#include "engine/Image.h"
 #include "promo/MoreManager.h"
 #include "promo/PictureCache.h"
 #include "support/TempDir.h"
@@ -67,13 +71,7 @@ protected:
     }
 
     // Delivers every download, including those the deliveries start.
-    static void settle() {
-        auto& client = engine::HttpClient::getInstance();
-        while (client.pendingCount() > 0) {
-            client.waitIdle();
-            client.dispatchFinished();
-        }
-    }
+    static int settle() { return promo_test::settleDownloadsAndChecks(); }
 
     void serveAndLoad(const std::vector<App>& apps, const char* country = "DE", int rate = 100) {
         server_.setCatalogue(CatalogueServer::catalogueFor(server_, apps, rate));
@@ -124,7 +122,10 @@ TEST_F(MoreManagerTest, ACountrySeesItsAppsAndTheInstalledOnesAreMarked) {
     std::set<std::string> expected;
     for (const App& app : openApps(12)) expected.insert(app.appId);
     expected.insert("com.maker.german");
-    EXPECT_EQ(keptIds(), expected);
+    // Thirteen apps suit the country; the twelve the screen shows are kept.
+    const std::set<std::string> kept = keptIds();
+    EXPECT_EQ(kept.size(), MoreManager::kIconCount);
+    EXPECT_TRUE(std::includes(expected.begin(), expected.end(), kept.begin(), kept.end()));
     for (const IconInfo& icon : manager().m_vecIcon) {
         EXPECT_EQ(icon.m_iState, icon.m_strAppId == "com.maker.app3" ? 1 : 0) << icon.m_strAppId;
         EXPECT_EQ(icon.m_strImage,
@@ -145,7 +146,7 @@ TEST_F(MoreManagerTest, ACountrySeesItsAppsAndTheInstalledOnesAreMarked) {
     EXPECT_EQ(shown.size(), MoreManager::kIconCount);
     EXPECT_EQ(etc.m_strBg, promo::pictureCachePath(dir_.path(), server_.url("/pic/bg_col.png")));
     EXPECT_EQ(etc.m_strX, promo::pictureCachePath(dir_.path(), server_.url("/pic/x.png")));
-    EXPECT_EQ(cacheFiles().size(), 13u + 6u);
+    EXPECT_EQ(cacheFiles().size(), 12u + 6u);
 }
 
 TEST_F(MoreManagerTest, ExactlyTwelveAreAllShownAndElevenNeverMakeItReady) {
@@ -169,7 +170,7 @@ TEST_F(MoreManagerTest, ExactlyTwelveAreAllShownAndElevenNeverMakeItReady) {
     EXPECT_TRUE(none.m_strBg.empty());
 }
 
-TEST_F(MoreManagerTest, CachedPicturesAreNotFetchedAgainAndMakeItReadyAtOnce) {
+TEST_F(MoreManagerTest, CachedPicturesAreNotFetchedAgainAndMakeItReadyWithoutADownload) {
     serveAndLoad(openApps(12));
     ASSERT_TRUE(manager().m_bReady);
     const std::size_t asked = server_.requested().size();
@@ -388,4 +389,72 @@ TEST_F(MoreManagerTest, ACatalogueAnsweredAfterANewerConfigurationIsDropped) {
     settle();
     ASSERT_TRUE(manager().m_bReady);
     for (const IconInfo& icon : manager().m_vecIcon) EXPECT_EQ(icon.m_strAppId.rfind("com.maker.app", 0), 0u);
+}
+
+// Only what the screen can show is fetched and checked, one picture a frame:
+// a catalogue of many apps costs twelve icons and the six screen pictures,
+// and the check takes a frame for each of them.
+TEST_F(MoreManagerTest, OnlyTheShownPicturesAreFetchedAndEachFrameChecksOne) {
+    server_.setCatalogue(CatalogueServer::catalogueFor(server_, openApps(300)));
+    configure(server_.catalogueUrl());
+    const int frames = settle();
+    ASSERT_TRUE(manager().m_bReady);
+    const std::vector<std::string> asked = server_.requested();
+    EXPECT_EQ(std::count_if(asked.begin(), asked.end(), [](const std::string& path) { return path.rfind("/icon/", 0) == 0; }),
+              12);
+    EXPECT_EQ(asked.size(), 1u + 6u + 12u);
+    EXPECT_GE(frames, 12 + 6);
+    EXPECT_EQ(cacheFiles().size(), 12u + 6u);
+}
+
+// Forty icons that are valid pictures of 4096 x 4096 pixels (73 KB each as
+// PNGs): refused by their header as larger than an icon is drawn, none
+// decoded, none kept, at most twelve fetched, and the manager not ready.
+TEST_F(MoreManagerTest, IconsLargerThanTheScreenDrawsThemAreRefusedUndecoded) {
+    static const std::string huge = promo_test::pngBytes(4096, 4096, 0x336699);
+    std::vector<App> apps = openApps(40);
+    for (const App& app : apps) server_.setReply("/icon/" + app.appId + ".png", {200, huge, {}});
+    const std::size_t texturesBefore = engine::TextureCache::getInstance().size();
+    serveAndLoad(apps);
+    EXPECT_FALSE(manager().m_bReady);
+    const std::vector<std::string> asked = server_.requested();
+    EXPECT_LE(std::count_if(asked.begin(), asked.end(), [](const std::string& path) { return path.rfind("/icon/", 0) == 0; }),
+              12);
+    EXPECT_EQ(cacheFiles().size(), 6u);
+    EXPECT_EQ(engine::TextureCache::getInstance().size(), texturesBefore);
+}
+
+// Pictures cut off after half their bytes: every one of them is deleted from
+// the cache by the check, not only the first.
+TEST_F(MoreManagerTest, EveryCutOffPictureIsDeleted) {
+    for (const App& app : openApps(12)) {
+        const std::string whole = promo_test::pngBytes(120, 120, 0x445566);
+        server_.setReply("/icon/" + app.appId + ".png", {200, whole.substr(0, whole.size() / 2), {}});
+    }
+    serveAndLoad(openApps(12));
+    EXPECT_FALSE(manager().m_bReady);
+    EXPECT_EQ(cacheFiles().size(), 6u);
+    for (const std::string& name : cacheFiles()) EXPECT_EQ(name.find("com.maker"), std::string::npos) << name;
+}
+
+// A cache folder filled by earlier catalogues is cut back to its bounds,
+// oldest first, and what this catalogue shows stays.
+TEST_F(MoreManagerTest, TheCacheFolderStaysWithinItsBound) {
+    const fs::path folder = fs::path(dir_.path()) / promo::kPictureCacheFolder;
+    fs::create_directories(folder);
+    const std::string old = promo_test::pngBytes(100, 100, 0x101010);
+    const auto longAgo = fs::file_time_type::clock::now() - std::chrono::hours(24);
+    for (int i = 0; i < 100; ++i) {
+        const fs::path file = folder / ("old_" + std::to_string(i) + ".png");
+        std::ofstream(file, std::ios::binary) << old;
+        fs::last_write_time(file, longAgo + std::chrono::seconds(i));
+    }
+    serveAndLoad(openApps(60));
+    ASSERT_TRUE(manager().m_bReady);
+    const std::vector<std::string> names = cacheFiles();
+    EXPECT_EQ(names.size(), MoreManager::kCacheMaxFiles);
+    for (const IconInfo& icon : manager().m_vecIcon) EXPECT_TRUE(fs::exists(icon.m_strImage)) << icon.m_strImage;
+    // The newest of the old files stayed, the oldest went.
+    EXPECT_TRUE(fs::exists(folder / "old_99.png"));
+    EXPECT_FALSE(fs::exists(folder / "old_0.png"));
 }

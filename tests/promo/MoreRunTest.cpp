@@ -155,3 +155,27 @@ TEST_F(MoreRun, AServerThatNeverAnswersNeitherDelaysTheSplashNorTheEnd) {
     const std::vector<std::string> log = readLines(host());
     EXPECT_EQ(std::count(log.begin(), log.end(), kNet + "49 0 0"), 1);
 }
+
+// A catalogue of forty apps whose icons are valid 4096 x 4096 pictures: the
+// runner fetches at most the twelve the screen could show, refuses each by its
+// header, keeps none in the cache, and the splash goes on to the main menu.
+TEST_F(MoreRun, HugeIconsAreFetchedOnlyAsFarAsTheScreenShowsAndNoneIsKept) {
+    const std::string huge = promo_test::pngBytes(4096, 4096, 0x336699);
+    std::vector<App> apps;
+    for (int i = 0; i < 40; ++i) {
+        apps.push_back({"com.maker.app" + std::to_string(i)});
+        server_.setReply("/icon/com.maker.app" + std::to_string(i) + ".png", {200, huge, {}});
+    }
+    server_.setCatalogue(CatalogueServer::catalogueFor(server_, apps, 100));
+    const RunResult result =
+        run("downloads\nwait 2.6\n" + dumpTo("after.txt"), "--country us --catalogue " + server_.catalogueUrl());
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(runningScreen(dumped("after.txt")), "MainMenu");
+    const std::vector<std::string> asked = server_.requested();
+    EXPECT_LE(std::count_if(asked.begin(), asked.end(),
+                            [](const std::string& path) { return path.rfind("/icon/", 0) == 0; }),
+              12);
+    for (const auto& entry : fs::directory_iterator(data() / "more_cache")) {
+        EXPECT_EQ(entry.path().filename().string().find("com.maker"), std::string::npos) << entry.path();
+    }
+}

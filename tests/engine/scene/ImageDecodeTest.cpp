@@ -78,7 +78,10 @@ TEST(ImageDecode, APictureLongerThanTheCallersSideDoesNotDecode) {
     putBigEndian(claim, 16, 4096);
     putBigEndian(claim, 20, 4096);
     claim.resize(1u << 20, 0x55);
+    EXPECT_FALSE(Image::headerFits(claim, 512));
     EXPECT_FALSE(Image::decode(claim, "", 512).has_value());
+    EXPECT_TRUE(Image::headerFits(fileBytes(corpusFile("small.png")), 512));
+    EXPECT_FALSE(Image::headerFits(fileBytes(corpusFile("not_shipped.bmp"))));
 }
 
 TEST(ImageDecode, CutShortOrEmptyDoesNotDecode) {

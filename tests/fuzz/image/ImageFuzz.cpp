@@ -15,6 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     constexpr int kSide = 64;
     const auto capped = engine::Image::decode(fuzz::bytesOf(data, size), {}, kSide);
+    // What decodes passed the header's check first.
+    if (capped && !engine::Image::headerFits(fuzz::bytesOf(data, size), kSide)) std::abort();
     if (capped) {
         if (capped->getWidth() > kSide || capped->getHeight() > kSide) std::abort();
         if (!image || image->getPixels() != capped->getPixels()) std::abort();
