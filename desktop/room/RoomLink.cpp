@@ -128,7 +128,8 @@ void RoomLink::poll(RoomHost& host, double now) {
     }
     if (!connected()) return;
     if (!readFrames(host, now)) return drop(host, now);
-    if (now - lastHeard_ >= limits_.silentSeconds) return drop(host, now);
+    // No hello in time, a frame left unfinished, or no whole frame for too long.
+    if (watch_.expired(now)) return drop(host, now);
     if (now - lastSent_ >= limits_.pingSeconds && pendingOutput_.empty()) {
         const auto ping = encodeFrame(FrameType::Ping);
         pendingOutput_.append(ping.begin(), ping.end());
@@ -178,7 +179,7 @@ void RoomLink::becomeConnected(RoomHost& host, double now) {
     setsockopt(peer_, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
     reader_ = FrameReader{};
     pendingOutput_.clear();
-    lastHeard_ = now;
+    watch_ = PeerWatch(limits_.deadlines, now);
     lastSent_ = now;
     host.connected();
     writePending(host, now);
@@ -200,13 +201,15 @@ bool RoomLink::readFrames(RoomHost& host, double now) {
     const ssize_t got = ::recv(peer_, buffer, want, MSG_DONTWAIT);
     if (got == 0) return false;
     if (got < 0) return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
-    lastHeard_ = now;
     reader_.feed({buffer, static_cast<std::size_t>(got)});
+    std::size_t whole = 0;
     for (int i = 0; i < limits_.framesPerPoll; ++i) {
         const auto frame = reader_.next();
         if (!frame) break;
         if (!host.onFrame(*frame)) return false;
+        ++whole;
     }
+    watch_.read(now, whole, host.peerPresent(), reader_.buffered());
     // A peer sending faster than frames are taken is cut off rather than buffered.
     if (reader_.failed() || reader_.buffered() > limits_.readPerPoll + kMaxFrameLength) return false;
     return true;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "PeerWatch.h"
 #include "RoomHost.h"
 
 namespace room {
@@ -27,7 +28,7 @@ struct LinkLimits {
     std::size_t readPerPoll = 4096;            // bytes taken from the socket per poll
     int framesPerPoll = 64;                    // frames handed to the host per poll
     double pingSeconds = 1.0;                  // a quiet link sends a ping this often
-    double silentSeconds = 5.0;                // a peer heard nothing from this long is gone
+    PeerDeadlines deadlines;                   // hello, each frame, and whole frames this often
     double retrySeconds = 0.5;                 // a joiner tries again this long after a failure
 };
 
@@ -66,8 +67,8 @@ private:
     LinkLimits limits_;
     std::string joinAddress_;  // the resolved sockaddr of the room, for a joiner
     double retryAt_ = 0.0;
-    double lastHeard_ = 0.0;
     double lastSent_ = 0.0;
+    PeerWatch watch_;
     FrameReader reader_;
     std::string pendingOutput_;
 };

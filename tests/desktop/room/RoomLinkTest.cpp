@@ -160,6 +160,50 @@ TEST_F(LinkFixture, MisbehavingPeersAreCutOffAndCountAsGone) {
     }
 }
 
+// Peers that take the room's one seat without playing their part, each
+// connected before a real joiner: one that only pings, one that drips a
+// hello a byte a second, one that sends half a frame and stops. Each is cut
+// off within its deadline (hello 3 s, frame 2 s), and the joiner gets in.
+TEST_F(LinkFixture, PeersThatHoldTheSeatWithoutAHelloAreCutOffAndAJoinerGetsIn) {
+    const auto hello = encodeHello({"Slow", "us", 0, 0});
+    const auto ping = encodeFrame(FrameType::Ping);
+    struct Case {
+        const char* what;
+        std::vector<std::vector<std::uint8_t>> sends;  // one a second
+    };
+    const std::vector<Case> cases{
+        {"only pings", {ping, ping, ping, ping, ping, ping}},
+        {"a byte a second", {{hello[0]}, {hello[1]}, {hello[2]}, {hello[3]}, {hello[4]}, {hello[5]}}},
+        {"half a frame", {std::vector<std::uint8_t>(hello.begin(), hello.begin() + hello.size() / 2)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RawPeer squatter(owner->port());
+        ASSERT_GE(squatter.fd, 0);
+        const double connectedAt = now;
+        // The owner takes it: the seat is held.
+        owner->poll(ownerHost, now);
+        std::string error;
+        auto joiner = RoomLink::join({"127.0.0.1", owner->port()}, error);
+        ASSERT_TRUE(joiner) << error;
+        bool cut = false;
+        for (std::size_t second = 0; second < 10 && !cut; ++second) {
+            if (second < c.sends.size()) squatter.send(c.sends[second]);
+            // A second of frames; the link sees the bytes as they come.
+            const double end = now + 1.0;
+            pollUntil({owner.get()}, [&] { return now >= end; }, 1000);
+            cut = squatter.closedByPeer();
+        }
+        EXPECT_TRUE(cut);
+        EXPECT_LE(now - connectedAt, 4.0);
+        ASSERT_TRUE(pollUntil({owner.get(), joiner.get()},
+                              [&] { return ownerHost.peerPresent() && joinerHost.peerPresent(); }));
+        EXPECT_LE(now - connectedAt, 5.0);
+        joiner.reset();
+        ASSERT_TRUE(pollUntil({owner.get()}, [&] { return !ownerHost.peerPresent(); }));
+    }
+}
+
 TEST_F(LinkFixture, APeerThatNeverReadsIsCutOffOnceItsBacklogIsFull) {
     LinkLimits small;
     small.maxPendingOutput = 512;

@@ -1,8 +1,10 @@
 // What the other desktop runner sends over a versus room's connection: the
-// stream cut into frames and handed to both kinds of room host.
+// stream cut into frames and handed to both kinds of room host, a piece every
+// half second, with the peer's deadlines watched as the link watches them.
 #include <cstdlib>
 
 #include "FuzzInput.h"
+#include "room/PeerWatch.h"
 #include "room/RoomHost.h"
 
 namespace {
@@ -32,9 +34,13 @@ void feed(room::Role role, std::span<const std::uint8_t> bytes) {
     // In small pieces, as a socket may deliver them. A frame that breaks the
     // protocol closes the connection: nothing after it is read.
     bool open = true;
+    room::PeerWatch watch({3.0, 2.0, 5.0}, 0.0);
     for (std::size_t at = 0; open && at < bytes.size(); at += 7) {
+        const double now = static_cast<double>(at / 7) * 0.5;
         reader.feed(bytes.subspan(at, std::min<std::size_t>(7, bytes.size() - at)));
+        std::size_t whole = 0;
         while (auto frame = reader.next()) {
+            ++whole;
             if (frame->body.size() + 1 > room::kMaxFrameLength) std::abort();
             if (!host.onFrame(*frame)) {
                 host.disconnected();
@@ -44,6 +50,14 @@ void feed(room::Role role, std::span<const std::uint8_t> bytes) {
             host.onGameMessage(50, 0, 0);
         }
         if (open && reader.buffered() > room::kMaxFrameLength + 2 + 7) std::abort();
+        if (!open) break;
+        watch.read(now, whole, host.peerPresent(), reader.buffered());
+        // No peer keeps the seat past the hello's deadline without a hello.
+        if (!host.peerPresent() && now >= 3.0 && !watch.expired(now)) std::abort();
+        if (watch.expired(now)) {
+            host.disconnected();
+            open = false;
+        }
     }
     for (const auto& d : host.takeDeliveries()) {
         if (!acceptable(d)) std::abort();
