@@ -72,12 +72,23 @@ std::shared_ptr<engine::HostCallService> VersusRoom::inFrontOf(std::shared_ptr<e
 
 void VersusRoom::step() {
     link_->poll(host_, monotonicSeconds());
-    for (auto& d : host_.takeDeliveries()) {
-        if (d.kind == room::Delivery::Kind::Message && !d.bytes.empty()) arrivals_.push_back(d.bytes[0]);
-        pending_.push_back(std::move(d));
-    }
+    takeDeliveries();
     // What the game sent during its last frame goes out now, not a frame later.
     link_->poll(host_, monotonicSeconds());
+}
+
+void VersusRoom::takeDeliveries() {
+    for (auto& d : host_.takeDeliveries()) {
+        if (d.kind == room::Delivery::Kind::Message && !d.bytes.empty()) {
+            arrivals_.push_back(d.bytes[0]);
+            if (arrivals_.size() > kMaxArrivals) arrivals_.pop_front();
+        }
+        pending_.push_back(std::move(d));
+    }
+    if (pending_.size() <= kMaxPendingDeliveries) return;
+    pending_.clear();
+    link_->cutOff(host_, monotonicSeconds());
+    for (auto& d : host_.takeDeliveries()) pending_.push_back(std::move(d));
 }
 
 void VersusRoom::pump() {

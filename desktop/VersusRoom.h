@@ -3,6 +3,7 @@
 // (room/RoomLink.h), placed in front of the desktop host so that the game's
 // versus messages reach it, and pumped at the start of every frame, when what
 // the other player did reaches the game through its native entry points.
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -24,6 +25,13 @@ struct VersusRoomSettings {
 
 class VersusRoom {
 public:
+    // What the other player can make wait here is bounded. Deliveries pile up
+    // only while a script awaits (no frame takes them): past this many the
+    // peer is flooding, and is cut off (the game hears only that it left).
+    static constexpr std::size_t kMaxPendingDeliveries = 1024;
+    // The opcodes kept for `await peer`: the latest ones.
+    static constexpr std::size_t kMaxArrivals = 256;
+
     static std::unique_ptr<VersusRoom> open(const VersusRoomSettings& settings, std::string& error);
 
     // `inner` with the room in front of it: every call still reaches `inner`.
@@ -40,11 +48,15 @@ public:
     bool awaitMessage(std::uint8_t opcode, double seconds);
 
     std::uint16_t port() const { return link_->port(); }
+    // Deliveries arrived and not yet handed to the game.
+    std::size_t pendingDeliveries() const { return pending_.size(); }
     room::RoomHost& host() { return host_; }
 
 private:
     VersusRoom(const VersusRoomSettings& settings, std::unique_ptr<room::RoomLink> link);
     void step();
+    // Moves what the room host has for the game into the bounded queues.
+    void takeDeliveries();
 
     room::RoomHost host_;
     std::unique_ptr<room::RoomLink> link_;

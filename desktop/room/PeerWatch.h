@@ -9,8 +9,10 @@
 namespace room {
 
 struct PeerDeadlines {
-    double helloSeconds = 3.0;   // from connecting to a whole hello
-    double frameSeconds = 2.0;   // from a frame's first byte to its last
+    // As long as a silent peer may stay: a runner whose first frames are slow
+    // (a window starting on a busy machine) still gets its hello in.
+    double helloSeconds = 5.0;   // from connecting to a whole hello
+    double frameSeconds = 3.0;   // from a frame's first byte to its last
     double silentSeconds = 5.0;  // between whole frames
 };
 

@@ -185,6 +185,10 @@ void RoomLink::becomeConnected(RoomHost& host, double now) {
     writePending(host, now);
 }
 
+void RoomLink::cutOff(RoomHost& host, double now) {
+    if (peer_ >= 0) drop(host, now);
+}
+
 void RoomLink::drop(RoomHost& host, double now) {
     closeFd(peer_);
     connecting_ = false;

@@ -46,6 +46,10 @@ public:
     // hand frames to `host`, write what it wants sent, keep the link alive.
     void poll(RoomHost& host, double now);
 
+    // Ends the connection to a peer that misbehaves beyond what the link sees
+    // (a flood its user cannot take): the host hears the peer is gone.
+    void cutOff(RoomHost& host, double now);
+
     bool connected() const { return peer_ >= 0 && !connecting_; }
     // The owner's listening port (the one chosen when 0 was asked for).
     std::uint16_t port() const { return port_; }

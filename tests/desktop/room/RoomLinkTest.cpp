@@ -163,7 +163,7 @@ TEST_F(LinkFixture, MisbehavingPeersAreCutOffAndCountAsGone) {
 // Peers that take the room's one seat without playing their part, each
 // connected before a real joiner: one that only pings, one that drips a
 // hello a byte a second, one that sends half a frame and stops. Each is cut
-// off within its deadline (hello 3 s, frame 2 s), and the joiner gets in.
+// off within its deadline (hello 5 s, frame 3 s), and the joiner gets in.
 TEST_F(LinkFixture, PeersThatHoldTheSeatWithoutAHelloAreCutOffAndAJoinerGetsIn) {
     const auto hello = encodeHello({"Slow", "us", 0, 0});
     const auto ping = encodeFrame(FrameType::Ping);
@@ -195,10 +195,10 @@ TEST_F(LinkFixture, PeersThatHoldTheSeatWithoutAHelloAreCutOffAndAJoinerGetsIn) 
             cut = squatter.closedByPeer();
         }
         EXPECT_TRUE(cut);
-        EXPECT_LE(now - connectedAt, 4.0);
+        EXPECT_LE(now - connectedAt, 6.0);
         ASSERT_TRUE(pollUntil({owner.get(), joiner.get()},
                               [&] { return ownerHost.peerPresent() && joinerHost.peerPresent(); }));
-        EXPECT_LE(now - connectedAt, 5.0);
+        EXPECT_LE(now - connectedAt, 7.0);
         joiner.reset();
         ASSERT_TRUE(pollUntil({owner.get()}, [&] { return !ownerHost.peerPresent(); }));
     }
