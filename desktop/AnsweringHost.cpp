@@ -12,39 +12,16 @@
 
 #include "DesktopHost.h"
 #include "bridge/NativeHandlers.h"
+#include "data/HostMessage.h"
 
 extern char** environ;
 
 namespace desktop {
 namespace {
 
-constexpr const char* kNetworkClass = "com/velmora/sudokuGame/sudokuNetwork";
-constexpr const char* kGdprClass = "com/velmora/util/GdprManager";
-
 // The versus byte message whose record only ends a wait: no opponent now.
 constexpr std::uint8_t kNoOpponentMessage = 'm';
 constexpr const char* kPrices = "BUY|BUY";
-
-// Outgoing message codes this host acts on.
-enum Code : int {
-    kBuyPack0 = 40,
-    kBuyPack1 = 41,
-    kRewardOffers = 42,
-    kPromotedApp = 99,
-    kShare = 101,
-    kSocialPage = 102,
-    kReview = 103,
-    kMoreGames = 104,
-    kSignIn = 105,
-    kSignOut = 106,
-    kVersus = 107,
-    kFriends = 109,
-    kInvitations = 110,
-    kInvitationHandled = 111,
-    kVideoChannel = 119,
-    kAchievements = 120,
-    kLeaderboards = 121,
-};
 
 int intArg(const std::vector<engine::HostArg>& args, std::size_t index) {
     if (index >= args.size()) return 0;
@@ -173,57 +150,61 @@ struct AnsweringHost::State {
 
     void message(int code) {
         switch (code) {
-        case kBuyPack0:
-        case kBuyPack1: {
-            const int pack = code - kBuyPack0;
+        case hostmsg::kMsgBuyHintPack5:
+        case hostmsg::kMsgBuyHintPack70: {
+            const int pack = code - hostmsg::kMsgBuyHintPack5;
             say("store: sandbox purchase of pack " + std::to_string(pack) + " succeeded");
             answers.post([pack] { bridge::doneInappPurchase(pack); });
             return;
         }
-        case kShare: page("share", std::string(pages::kShare) + urlEncode(pages::kStore)); return;
-        case kSocialPage: page("social page", pages::kSocial); return;
-        case kMoreGames: page("more games", pages::kMoreGames); return;
-        case kVideoChannel: page("video channel", pages::kVideo); return;
-        case kSignIn:
+        case hostmsg::kMsgShare: page("share", std::string(pages::kShare) + urlEncode(pages::kStore)); return;
+        case hostmsg::kMsgSocialPage: page("social page", pages::kSocial); return;
+        case hostmsg::kMsgMoreGames: page("more games", pages::kMoreGames); return;
+        case hostmsg::kMsgVideoChannel: page("video channel", pages::kVideo); return;
+        case hostmsg::kMsgSignIn:
             tell("sign-in: this machine has no game service; the player stays signed out", notices::kSignIn);
             answers.post([] { bridge::doneLoginCode(false); });
             return;
-        case kSignOut:
+        case hostmsg::kMsgSignOut:
             say("sign-out: signed out");
             answers.post([] { bridge::doneLoginCode(false); });
             return;
-        case kFriends:
-        case kInvitations:
+        case hostmsg::kMsgFriends:
+        case hostmsg::kMsgInvitations:
             if (!settings.versusRoom && settings.notice) {
-                settings.notice(code == kFriends ? notices::kFriends : notices::kInvitations);
+                settings.notice(code == hostmsg::kMsgFriends ? notices::kFriends : notices::kInvitations);
             }
             if (!settings.versusRoom) noOpponent(false);
             return;
-        case kVersus:
-        case kInvitationHandled:
-            if (!settings.versusRoom) noOpponent(code == kVersus);
+        case hostmsg::kMsgVersus:
+        case hostmsg::kMsgInvitationNoticed:
+            if (!settings.versusRoom) noOpponent(code == hostmsg::kMsgVersus);
             return;
-        case kAchievements: tell("achievements: this machine has no game service", notices::kTrophies); return;
-        case kLeaderboards: tell("leaderboards: this machine has no game service", notices::kRanking); return;
+        case hostmsg::kMsgAchievements:
+            tell("achievements: this machine has no game service", notices::kTrophies);
+            return;
+        case hostmsg::kMsgLeaderboards:
+            tell("leaderboards: this machine has no game service", notices::kRanking);
+            return;
         default: return;  // ad points, reports and screen notices need no answer here
         }
     }
 
     void textMessage(int code, const std::string& text) {
-        if (code == kPromotedApp) {
+        if (code == hostmsg::kMsgPromoAppTapped) {
             if (isAppIdentifier(text)) {
                 page("store page", std::string(pages::kStoreForApp) + text);
             } else {
                 tell("store page: not a store identifier: '" + text + "'", notices::kNotAPage);
             }
-        } else if (code == kRewardOffers) {
+        } else if (code == hostmsg::kMsgRewardIdentifier) {
             tell("rewarded offers: none on this machine (device " + text + ")", notices::kRewards);
         }
     }
 
     void moreGamesUrl(int code) {
-        if (code == kReview) page("store page", pages::kStore);
-        if (code == kMoreGames) page("more games", pages::kMoreGames);
+        if (code == hostmsg::kMsgReview) page("store page", pages::kStore);
+        if (code == hostmsg::kMsgMoreGames) page("more games", pages::kMoreGames);
     }
 };
 
@@ -236,18 +217,17 @@ AnsweringHost::AnsweringHost(AnsweringHostSettings settings, std::ostream& out, 
     // The handlers hold the state, so the registry may outlive this object.
     const std::shared_ptr<State> state = state_;
     using Args = std::vector<engine::HostArg>;
-    registry_->onVoid(kNetworkClass, "doJniMessage", "(III)V",
-                      [state](const Args& args) { state->message(intArg(args, 0)); });
-    registry_->onVoid(kNetworkClass, "doJniMessage", "(ILjava/lang/String;)V",
-                      [state](const Args& args) { state->textMessage(intArg(args, 0), textArg(args, 1)); });
-    registry_->onVoid(kNetworkClass, "doMoreGamesUrl", "(IILjava/lang/String;)V",
-                      [state](const Args& args) { state->moreGamesUrl(intArg(args, 0)); });
-    registry_->onVoid(kNetworkClass, "doToastNotice", "(ILjava/lang/String;)V",
-                      [state](const Args& args) { state->say("notice: " + textArg(args, 1)); });
-    registry_->onVoid(kNetworkClass, "doAnalyticFile", "(Ljava/lang/String;)V", [](const Args&) {});
-    registry_->onVoid(kNetworkClass, "plusBtn_visible", "(ZZ)V", [](const Args&) {});
-    registry_->onVoid(kGdprClass, "gdpr_openUrl", "(Ljava/lang/String;)V",
-                      [state](const Args& args) { state->page("consent details", textArg(args, 0)); });
+    auto answer = [this](const hostmsg::HostMethod& method, engine::HostRegistry::VoidHandler handler) {
+        registry_->onVoid(method.classPath, method.name, method.signature, std::move(handler));
+    };
+    answer(hostmsg::kJniMessage, [state](const Args& args) { state->message(intArg(args, 0)); });
+    answer(hostmsg::kJniTextMessage,
+           [state](const Args& args) { state->textMessage(intArg(args, 0), textArg(args, 1)); });
+    answer(hostmsg::kMoreGamesUrl, [state](const Args& args) { state->moreGamesUrl(intArg(args, 0)); });
+    answer(hostmsg::kToastNotice, [state](const Args& args) { state->say("notice: " + textArg(args, 1)); });
+    answer(hostmsg::kAnalyticFile, [](const Args&) {});
+    answer(hostmsg::kPlusButtons, [](const Args&) {});
+    answer(hostmsg::kGdprOpenUrl, [state](const Args& args) { state->page("consent details", textArg(args, 0)); });
 }
 
 AnsweringHost::~AnsweringHost() = default;

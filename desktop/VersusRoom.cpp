@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "bridge/NativeHandlers.h"
+#include "data/HostMessage.h"
 
 namespace desktop {
 namespace {
@@ -38,8 +39,9 @@ public:
         : host_(host), inner_(std::move(inner)) {}
 
     void callStaticVoid(const engine::HostCall& call) override {
-        if (call.classPath == "com/velmora/sudokuGame/sudokuNetwork" && call.method == "doJniMessage" &&
-            call.signature == "(III)V" && call.args.size() == 3) {
+        const hostmsg::HostMethod& message = hostmsg::kJniMessage;
+        if (call.classPath == message.classPath && call.method == message.name && call.signature == message.signature &&
+            call.args.size() == 3) {
             host_.onGameMessage(std::get<int>(call.args[0]), std::get<int>(call.args[1]), std::get<int>(call.args[2]));
         }
         if (inner_) inner_->callStaticVoid(call);

@@ -114,36 +114,36 @@ bool RoomHost::onFrame(const Frame& frame) {
 
 void RoomHost::onGameMessage(int messageCode, int value, int extra) {
     switch (messageCode) {
-    case code::kVersusMenu:
-    case code::kVersusFriends:
-    case code::kVersusInvitations:
-    case code::kRematch:
+    case hostmsg::kMsgVersus:
+    case hostmsg::kMsgFriends:
+    case hostmsg::kMsgInvitations:
+    case hostmsg::kMsgVersusRetry:
         localWants_ = true;
         localReady_ = false;
         if (peerPresent_) send(encodeFrame(FrameType::Want));
         maybeStartMatch();
         break;
-    case code::kWaitTimedOut:
+    case hostmsg::kMsgVersusWaitTimeout:
         localWants_ = false;
         if (peerPresent_) send(encodeFrame(FrameType::Cancel));
         break;
-    case code::kIntroReady:
+    case hostmsg::kMsgVersusIntroTick:
         localReady_ = true;
         if (peerPresent_) send(encodeFrame(FrameType::Ready));
         maybeSendStage();
         break;
-    case code::kOwnCount:
+    case hostmsg::kMsgVersusCorrectCount:
         if (peerPresent_) send(encodeByte(FrameType::Count, static_cast<std::uint8_t>(std::clamp(value, 0, 127))));
         break;
-    case code::kOwnCompletion:
+    case hostmsg::kMsgVersusWin:
         if (peerPresent_) send(encodeFrame(FrameType::Finish));
         break;
-    case code::kLeave:
+    case hostmsg::kMsgVersusLeave:
         localWants_ = false;
         localReady_ = false;
         if (peerPresent_) send(encodeFrame(FrameType::Leave));
         break;
-    case code::kOwnRecord:
+    case hostmsg::kMsgMultiScore:
         self_.wins = value;
         self_.losses = extra;
         if (peerPresent_) send(encodeRecord(value, extra));

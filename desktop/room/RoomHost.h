@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "RoomWire.h"
+#include "data/HostMessage.h"
 
 namespace room {
 
@@ -32,18 +33,9 @@ struct Delivery {
     bool operator==(const Delivery&) const = default;
 };
 
-// The game's outgoing message codes the room answers.
+// The game's outgoing messages the room answers are named in
+// data/HostMessage.h (hostmsg::kMsgVersus, kMsgVersusIntroTick, ...).
 namespace code {
-inline constexpr int kIntroReady = 50;
-inline constexpr int kOwnCount = 51;
-inline constexpr int kOwnCompletion = 54;
-inline constexpr int kRematch = 55;
-inline constexpr int kLeave = 56;
-inline constexpr int kVersusMenu = 107;
-inline constexpr int kVersusFriends = 109;
-inline constexpr int kVersusInvitations = 110;
-inline constexpr int kWaitTimedOut = 115;
-inline constexpr int kOwnRecord = 117;
 // The sent-message report that, with the other player's 'b', starts a match.
 inline constexpr int kMatchReport = 200;
 }  // namespace code

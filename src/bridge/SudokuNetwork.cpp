@@ -13,8 +13,9 @@
 
 namespace {
 
-void callHost(const char* method, const char* signature, std::vector<engine::HostArg> args) {
-    engine::hostCalls().callStaticVoid(engine::HostCall{SudokuNetwork::kHostClass, method, signature, std::move(args)});
+void callHost(const hostmsg::HostMethod& method, std::vector<engine::HostArg> args) {
+    engine::hostCalls().callStaticVoid(
+        engine::HostCall{method.classPath, method.name, method.signature, std::move(args)});
 }
 
 std::string textOrEmpty(const char* text) { return text != nullptr ? std::string(text) : std::string(); }
@@ -45,22 +46,20 @@ void SudokuNetwork::JniMessage(hostmsg::Code code, int value, int extra) { hostm
 void SudokuNetwork::JniMessage(hostmsg::Code code, const char* text) { JniMessage(code, textOrEmpty(text)); }
 
 void SudokuNetwork::JniMessage(hostmsg::Code code, const std::string& text) {
-    callHost("doJniMessage", "(ILjava/lang/String;)V", {static_cast<int>(code), text});
+    callHost(hostmsg::kJniTextMessage, {static_cast<int>(code), text});
 }
 
 void SudokuNetwork::moreGames(hostmsg::Code code, int value) {
-    callHost("doMoreGamesUrl", "(IILjava/lang/String;)V", {static_cast<int>(code), value, std::string()});
+    callHost(hostmsg::kMoreGamesUrl, {static_cast<int>(code), value, std::string()});
 }
 
-void SudokuNetwork::analyticFile(const char* text) {
-    callHost("doAnalyticFile", "(Ljava/lang/String;)V", {textOrEmpty(text)});
-}
+void SudokuNetwork::analyticFile(const char* text) { callHost(hostmsg::kAnalyticFile, {textOrEmpty(text)}); }
 
 void SudokuNetwork::toastNotice(int kind, const char* text) {
-    callHost("doToastNotice", "(ILjava/lang/String;)V", {kind, textOrEmpty(text)});
+    callHost(hostmsg::kToastNotice, {kind, textOrEmpty(text)});
 }
 
-void SudokuNetwork::plusBtn_visible(bool first, bool second) { callHost("plusBtn_visible", "(ZZ)V", {first, second}); }
+void SudokuNetwork::plusBtn_visible(bool first, bool second) { callHost(hostmsg::kPlusButtons, {first, second}); }
 
 void SudokuNetwork::checkGoogleLogin(bool, bool) {}
 

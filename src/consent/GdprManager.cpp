@@ -52,8 +52,9 @@ GdprManager* GdprManager::getInstance() {
 void GdprManager::ResetForTests() { engine::Singleton<GdprManager>::reset(); }
 
 bool GdprManager::init() {
+    const hostmsg::HostMethod& ask = hostmsg::kGdprCountry;
     const std::string country =
-        engine::hostCalls().callStaticString({kHostClass, "gdpr_getCountry", "()Ljava/lang/String;", {}}).value_or("");
+        engine::hostCalls().callStaticString({ask.classPath, ask.name, ask.signature, {}}).value_or("");
     auto& store = engine::SettingsStore::getInstance();
     store.setStringForKey(kKeyCountry, country);
     store.flush();
@@ -100,7 +101,8 @@ void GdprManager::setDisAgree() {
 }
 
 void GdprManager::goDetailView() {
-    engine::hostCalls().callStaticVoid({kHostClass, "gdpr_openUrl", "(Ljava/lang/String;)V", {detailUrl()}});
+    const hostmsg::HostMethod& open = hostmsg::kGdprOpenUrl;
+    engine::hostCalls().callStaticVoid({open.classPath, open.name, open.signature, {detailUrl()}});
 }
 
 void GdprManager::setDetailServer(std::string server) { detailServer() = std::move(server); }

@@ -5,11 +5,12 @@
 #include <string>
 #include <string_view>
 
+#include "data/HostMessage.h"
 #include "engine/Ref.h"
 
 class GdprManager : public engine::Ref {
 public:
-    static constexpr const char* kHostClass = "com/velmora/util/GdprManager";
+    static constexpr const char* kHostClass = hostmsg::kConsentClass;
     static constexpr const char* kKeyCountry = "GDPR_COUNTRY";
     static constexpr const char* kKeyAgree = "GDPR_AGREE";
     static constexpr const char* kKeyCheckOn = "GDPR_CHECK_ON";

@@ -5,8 +5,8 @@
 namespace hostmsg {
 
 void send(Code code, int value, int extra) {
-    engine::hostCalls().callStaticVoid(
-        engine::HostCall{kHostClass, "doJniMessage", "(III)V", {static_cast<int>(code), value, extra}});
+    engine::hostCalls().callStaticVoid(engine::HostCall{
+        kJniMessage.classPath, kJniMessage.name, kJniMessage.signature, {static_cast<int>(code), value, extra}});
 }
 
 }  // namespace hostmsg

@@ -65,10 +65,10 @@ TEST_F(RoomPair, EachPlayerLearnsTheOthersNameNationAndRecord) {
     EXPECT_TRUE(joiner.peerPresent());
 
     // A record stored after a result reaches the other player.
-    owner.onGameMessage(code::kOwnRecord, 4, 1);
+    owner.onGameMessage(hostmsg::kMsgMultiScore, 4, 1);
     shuttle();
     joiner.takeDeliveries();
-    owner.onGameMessage(code::kOwnRecord, 5, 1);
+    owner.onGameMessage(hostmsg::kMsgMultiScore, 5, 1);
     shuttle();
     const auto toJoiner = joiner.takeDeliveries();
     ASSERT_EQ(toJoiner.size(), 1u);
@@ -81,21 +81,21 @@ TEST_F(RoomPair, AMatchStartsOnlyWhenBothPlayersAskAndTheOwnerPicksTheStageAfter
     owner.takeDeliveries();
     joiner.takeDeliveries();
 
-    owner.onGameMessage(code::kVersusMenu, 30, 0);
+    owner.onGameMessage(hostmsg::kMsgVersus, 30, 0);
     shuttle();
     EXPECT_TRUE(owner.takeDeliveries().empty()) << "nobody to play with yet";
     EXPECT_TRUE(joiner.takeDeliveries().empty()) << "the joiner's player has not asked";
 
-    joiner.onGameMessage(code::kVersusFriends, 31, 0);
+    joiner.onGameMessage(hostmsg::kMsgFriends, 31, 0);
     shuttle();
     const std::vector<Delivery> start{sentReport(), message({'b'})};
     EXPECT_EQ(owner.takeDeliveries(), start);
     EXPECT_EQ(joiner.takeDeliveries(), start);
 
-    owner.onGameMessage(code::kIntroReady, 0, 0);
+    owner.onGameMessage(hostmsg::kMsgVersusIntroTick, 0, 0);
     shuttle();
     EXPECT_TRUE(owner.takeDeliveries().empty()) << "the joiner's intro is not ready";
-    joiner.onGameMessage(code::kIntroReady, 0, 0);
+    joiner.onGameMessage(hostmsg::kMsgVersusIntroTick, 0, 0);
     shuttle();
     EXPECT_EQ(owner.takeDeliveries(), std::vector<Delivery>{message({'f', 7})});
     EXPECT_EQ(joiner.takeDeliveries(), std::vector<Delivery>{message({'f', 7})});
@@ -109,9 +109,12 @@ TEST_F(RoomPair, RaceMessagesReachTheOtherPlayerAsTheirByteMessages) {
         std::vector<std::uint8_t> expected;
     };
     const std::vector<Case> cases = {
-        {code::kOwnCount, 12, {'g', 12}}, {code::kOwnCount, 500, {'g', 127}},  // a byte carries at most 127
-        {code::kOwnCount, -4, {'g', 0}},  {code::kOwnCompletion, 0, {'l'}},
-        {code::kLeave, 0, {'k'}},         {code::kLeave, 33, {'k'}},
+        {hostmsg::kMsgVersusCorrectCount, 12, {'g', 12}},
+        {hostmsg::kMsgVersusCorrectCount, 500, {'g', 127}},  // a byte carries at most 127
+        {hostmsg::kMsgVersusCorrectCount, -4, {'g', 0}},
+        {hostmsg::kMsgVersusWin, 0, {'l'}},
+        {hostmsg::kMsgVersusLeave, 0, {'k'}},
+        {hostmsg::kMsgVersusLeave, 33, {'k'}},
     };
     for (const Case& c : cases) {
         joiner.onGameMessage(c.code, c.value, 0);
@@ -129,15 +132,15 @@ TEST_F(RoomPair, ARematchNeedsBothRetriesAndAWaitThatTimedOutAsksNoMore) {
     connect();
     owner.takeDeliveries();
     joiner.takeDeliveries();
-    owner.onGameMessage(code::kRematch, 0, 0);
+    owner.onGameMessage(hostmsg::kMsgVersusRetry, 0, 0);
     shuttle();
-    owner.onGameMessage(code::kWaitTimedOut, 0, 0);
+    owner.onGameMessage(hostmsg::kMsgVersusWaitTimeout, 0, 0);
     shuttle();
-    joiner.onGameMessage(code::kRematch, 0, 0);
+    joiner.onGameMessage(hostmsg::kMsgVersusRetry, 0, 0);
     shuttle();
     EXPECT_TRUE(owner.takeDeliveries().empty());
     EXPECT_TRUE(joiner.takeDeliveries().empty());
-    owner.onGameMessage(code::kRematch, 0, 0);
+    owner.onGameMessage(hostmsg::kMsgVersusRetry, 0, 0);
     shuttle();
     const std::vector<Delivery> start{sentReport(), message({'b'})};
     EXPECT_EQ(owner.takeDeliveries(), start);
@@ -189,7 +192,7 @@ TEST(RoomHost, TheOwnersStagePickIsKeptWithinTheMultiLevels) {
         const auto hello = encodeHello({"x", "fr", 0, 0});
         ASSERT_TRUE(owner.onFrame(Frame{FrameType::Hello, {hello.begin() + 3, hello.end()}}));
         owner.takeDeliveries();
-        owner.onGameMessage(code::kIntroReady, 0, 0);
+        owner.onGameMessage(hostmsg::kMsgVersusIntroTick, 0, 0);
         ASSERT_TRUE(owner.onFrame(Frame{FrameType::Ready, {}}));
         const auto d = owner.takeDeliveries();
         ASSERT_EQ(d.size(), 1u);

@@ -89,7 +89,7 @@ TEST_F(LinkFixture, AJoinerMeetsTheOwnerAndTheirMessagesCrossTheLink) {
     ASSERT_TRUE(joiner) << error;
     ASSERT_TRUE(
         pollUntil({owner.get(), joiner.get()}, [&] { return ownerHost.peerPresent() && joinerHost.peerPresent(); }));
-    joinerHost.onGameMessage(code::kOwnCount, 9, 0);
+    joinerHost.onGameMessage(hostmsg::kMsgVersusCorrectCount, 9, 0);
     ASSERT_TRUE(pollUntil({owner.get(), joiner.get()}, [&] { return hasMessage(toOwner, 'g'); }));
 
     // A second player is turned away while the first one is in the room.
@@ -218,7 +218,7 @@ TEST_F(LinkFixture, APeerThatNeverReadsIsCutOffOnceItsBacklogIsFull) {
     // Keep the peer talking (so it is not silent) while it reads nothing.
     bool cut = false;
     for (int i = 0; i < 20000 && !cut; ++i) {
-        for (int j = 0; j < 100; ++j) ownerHost.onGameMessage(code::kOwnRecord, i, j);
+        for (int j = 0; j < 100; ++j) ownerHost.onGameMessage(hostmsg::kMsgMultiScore, i, j);
         if (i % 50 == 0) peer.send(encodeFrame(FrameType::Ping));
         owner->poll(ownerHost, now);
         cut = !ownerHost.peerPresent();
