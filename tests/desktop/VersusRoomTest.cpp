@@ -32,7 +32,7 @@ TEST(VersusRoomQueues, APeerFloodingWhileNoFrameRunsIsCutOffAtTheBound) {
     // at once, while the owner only awaits (no frame delivers them).
     bool cut = false;
     for (int round = 0; round < 200 && !cut; ++round) {
-        for (int i = 0; i < 40; ++i) joinerHost.onGameMessage(room::code::kOwnCount, i, 0);
+        for (int i = 0; i < 40; ++i) joinerHost.onGameMessage(hostmsg::kMsgVersusCorrectCount, i, 0);
         joiner->poll(joinerHost, now);
         owner->awaitMessage('z', 0.001);
         EXPECT_LE(owner->pendingDeliveries(), VersusRoom::kMaxPendingDeliveries + 2);
