@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -135,13 +137,57 @@ RunResult runHeadless(const fs::path& dir, const std::string& script, const std:
 
 int printedRoomPort(const fs::path& out) {
     const std::regex line("versus room: listening on [^ ]+:([0-9]+)");
-    for (int i = 0; i < 500; ++i) {
+    for (int i = 0; i < 6000; ++i) {
         std::smatch m;
         const std::string text = readFile(out);
         if (std::regex_search(text, m, line)) return std::stoi(m[1]);
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return 0;
+}
+
+DumpGate::DumpGate(fs::path fifo) : path_(std::move(fifo)) {
+    fs::remove(path_);
+    EXPECT_EQ(::mkfifo(path_.c_str(), 0600), 0) << path_;
+}
+
+DumpGate::~DumpGate() {
+    std::error_code ignored;
+    fs::remove(path_, ignored);
+}
+
+std::optional<std::string> DumpGate::read(int runnerPid, int seconds) const {
+    // Opened without waiting for the writer; on Linux the FIFO reports no
+    // hang-up before a writer has come and gone, so poll waits for the dump.
+    const int fd = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        ADD_FAILURE() << "cannot open " << path_;
+        return std::nullopt;
+    }
+    std::string text;
+    bool ended = false;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (!ended && std::chrono::steady_clock::now() < until) {
+        pollfd waiting{fd, POLLIN, 0};
+        if (::poll(&waiting, 1, 100) > 0) {
+            char buffer[4096];
+            const ssize_t got = ::read(fd, buffer, sizeof buffer);
+            if (got > 0) text.append(buffer, static_cast<std::size_t>(got));
+            ended = got == 0;
+            continue;
+        }
+        // Not there yet: is the runner still going? (Looked at, not reaped.)
+        siginfo_t info{};
+        if (::waitid(P_PID, static_cast<id_t>(runnerPid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid != 0)
+            break;
+    }
+    ::close(fd);
+    if (!ended) {
+        ADD_FAILURE() << "the runner did not write " << path_
+                      << (std::chrono::steady_clock::now() < until ? ": it ended first" : " in time");
+        return std::nullopt;
+    }
+    return text;
 }
 
 }  // namespace runner_harness

@@ -4,6 +4,7 @@
 // script. SUDOKU_RUNNER names the binary.
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -63,9 +64,28 @@ int startProgram(const fs::path& program, const std::vector<std::string>& args, 
 int finishRunner(int pid, int seconds = 30);
 
 // The port a runner opening a versus room printed ("versus room: listening on
-// ADDRESS:PORT") into its standard output file, waiting up to five seconds
-// for it to appear; 0 when it did not.
+// ADDRESS:PORT") into its standard output file, waiting for it to appear
+// (up to a minute, however busy the machine); 0 when it did not.
 int printedRoomPort(const fs::path& out);
+
+// A script step the test waits for: the runner's `dump` into a FIFO (made
+// here) stops the run there until the test reads it, so the test knows where
+// the script stands and what it may do next (click a window, ...). The dump
+// as read; nullopt (a test failure) when the runner ended first or did not
+// get there within the limit.
+class DumpGate {
+public:
+    explicit DumpGate(fs::path fifo);
+    ~DumpGate();
+    DumpGate(const DumpGate&) = delete;
+    DumpGate& operator=(const DumpGate&) = delete;
+
+    const fs::path& path() const { return path_; }
+    std::optional<std::string> read(int runnerPid, int seconds = 120) const;
+
+private:
+    fs::path path_;
+};
 
 // Runs the binary headless on the script (written to <dir>/script.txt) with
 // the options; its standard output and error go to out.txt and err.txt in dir.

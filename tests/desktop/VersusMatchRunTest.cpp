@@ -32,9 +32,9 @@ const char* kToMatch = R"(wait 3
 tap 240 284
 wait 0.5
 tap 360 275
-await peer b 20
+await peer b 120
 wait 5
-await peer f 20
+await peer f 120
 wait 1.5
 )";
 
@@ -63,7 +63,7 @@ std::string barrier() {
         readFile(fs::path(SUDOKU_CONTENT_DIR) / "Level/Multi" / ("Multi" + std::to_string(kStage)));
     const char cell = level.at(4 * 9 + 3);
     EXPECT_TRUE(cell >= 'A' && cell <= 'I') << "the barrier needs a blank cell there";
-    return std::string("key left\nkey ") + static_cast<char>('1' + (cell - 'A')) + "\nawait peer g 30\n";
+    return std::string("key left\nkey ") + static_cast<char>('1' + (cell - 'A')) + "\nawait peer g 120\n";
 }
 
 struct Player {
@@ -122,22 +122,22 @@ bool shows(const fs::path& dump, const std::string& image) {
 
 TEST(VersusMatchRun, TheFasterSolverWinsBothRecordsCountItAndARematchStarts) {
     ScratchDir scratch("versus-match");
-    const std::string aliceScript = std::string("await joined 20\n") + kToMatch + "dump " +
+    const std::string aliceScript = std::string("await joined 120\n") + kToMatch + "dump " +
                                     scratch.path("Alice/race.txt").string() + "\n" + solveByKeys() + "wait 1\ndump " +
                                     scratch.path("Alice/result.txt").string() + "\nshot " +
                                     scratch.path("Alice/result.png").string() +
-                                    "\ntap 360 90\nawait peer b 20\nwait 5\nawait peer f 20\nwait 1.5\ndump " +
+                                    "\ntap 360 90\nawait peer b 120\nwait 5\nawait peer f 120\nwait 1.5\ndump " +
                                     scratch.path("Alice/rematch.txt").string() + "\n" + barrier();
-    const std::string bobScript = std::string("await joined 20\n") + kToMatch + "await peer l 30\nwait 1\ndump " +
+    const std::string bobScript = std::string("await joined 120\n") + kToMatch + "await peer l 120\nwait 1\ndump " +
                                   scratch.path("Bob/result.txt").string() + "\nshot " +
                                   scratch.path("Bob/result.png").string() +
-                                  "\ntap 360 90\nawait peer b 20\nwait 5\nawait peer f 20\nwait 1.5\ndump " +
+                                  "\ntap 360 90\nawait peer b 120\nwait 5\nawait peer f 120\nwait 1.5\ndump " +
                                   scratch.path("Bob/rematch.txt").string() + "\n" + barrier();
     auto [a, b] = startPair(scratch, aliceScript, bobScript);
     ASSERT_GT(a.pid, 0);
     ASSERT_GT(b.pid, 0);
-    EXPECT_EQ(finishRunner(b.pid, 90), 0) << readFile(b.err());
-    EXPECT_EQ(finishRunner(a.pid, 90), 0) << readFile(a.err());
+    EXPECT_EQ(finishRunner(b.pid, 300), 0) << readFile(b.err());
+    EXPECT_EQ(finishRunner(a.pid, 300), 0) << readFile(a.err());
 
     // Both raced on the same board, each seeing the other's name.
     EXPECT_NE(readFile(a.file("race.txt")).find("text=\"Bob\""), std::string::npos);
@@ -174,13 +174,13 @@ TEST(VersusMatchRun, WhenTimeRunsOutTheLargerCountWins) {
         std::string("key left\nkey left\nkey left\nkey left\nkey up\nkey up\nkey up\nkey up\nkey ") +
         static_cast<char>('1' + (level[0] - 'A')) + "\n";
     ASSERT_TRUE(level[0] >= 'A' && level[0] <= 'I') << "the test needs a blank first cell";
-    const std::string aliceScript = std::string("await joined 20\n") + kToMatch + oneRight + "wait 182\ndump " +
+    const std::string aliceScript = std::string("await joined 120\n") + kToMatch + oneRight + "wait 182\ndump " +
                                     scratch.path("Alice/result.txt").string() + "\n";
-    const std::string bobScript = std::string("await joined 20\n") + kToMatch + "await peer g 20\nwait 182\ndump " +
+    const std::string bobScript = std::string("await joined 120\n") + kToMatch + "await peer g 120\nwait 182\ndump " +
                                   scratch.path("Bob/result.txt").string() + "\n";
     auto [a, b] = startPair(scratch, aliceScript, bobScript);
-    EXPECT_EQ(finishRunner(b.pid, 120), 0) << readFile(b.err());
-    EXPECT_EQ(finishRunner(a.pid, 120), 0) << readFile(a.err());
+    EXPECT_EQ(finishRunner(b.pid, 300), 0) << readFile(b.err());
+    EXPECT_EQ(finishRunner(a.pid, 300), 0) << readFile(a.err());
     EXPECT_TRUE(hostLogHas(a, "51 1 0"));
     EXPECT_TRUE(shows(a.file("result.txt"), "result/win.png")) << readFile(a.file("result.txt"));
     EXPECT_TRUE(shows(b.file("result.txt"), "result/lose.png")) << readFile(b.file("result.txt"));
@@ -190,19 +190,28 @@ TEST(VersusMatchRun, WhenTimeRunsOutTheLargerCountWins) {
 
 TEST(VersusMatchRun, AJoinerKilledMidMatchLosesTheMatchToTheOther) {
     ScratchDir scratch("versus-match");
-    const std::string aliceScript = std::string("await joined 20\n") + kToMatch + "await peer k 30\nwait 0.5\ndump " +
+    fs::create_directories(scratch.path("Alice"));
+    fs::create_directories(scratch.path("Bob"));
+    // Each stops at its gate once the match is on for it; Bob is killed only
+    // when both have got there, whichever was slower.
+    const DumpGate aliceRacing(scratch.path("Alice/racing.fifo"));
+    const DumpGate bobRacing(scratch.path("Bob/racing.fifo"));
+    const std::string aliceScript = std::string("await joined 120\n") + kToMatch + "dump " +
+                                    aliceRacing.path().string() + "\nawait peer k 120\nwait 0.5\ndump " +
                                     scratch.path("Alice/result.txt").string() + "\n";
     // Bob plays until the match is on, then hangs in a wait the test cuts short.
-    const std::string bobScript = std::string("await joined 20\n") + kToMatch + "dump " +
-                                  scratch.path("Bob/started.txt").string() + "\nawait joined 600\n";
+    const std::string bobScript =
+        std::string("await joined 120\n") + kToMatch + "dump " + bobRacing.path().string() + "\nawait joined 600\n";
     auto [a, b] = startPair(scratch, aliceScript, bobScript);
-    for (int i = 0; i < 3000 && !fs::exists(b.file("started.txt")); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    ASSERT_TRUE(fs::exists(b.file("started.txt"))) << readFile(b.err());
+    const std::optional<std::string> aliceOn = aliceRacing.read(a.pid, 300);
+    ASSERT_TRUE(aliceOn) << readFile(a.err());
+    EXPECT_NE(aliceOn->find("image=multi/o.png"), std::string::npos) << "Alice's board is on";
+    const std::optional<std::string> bobOn = bobRacing.read(b.pid, 300);
+    ASSERT_TRUE(bobOn) << readFile(b.err());
+    EXPECT_NE(bobOn->find("image=multi/o.png"), std::string::npos) << "Bob's board is on";
     ::kill(b.pid, SIGKILL);
     finishRunner(b.pid, 10);
-    EXPECT_EQ(finishRunner(a.pid, 60), 0) << readFile(a.err());
+    EXPECT_EQ(finishRunner(a.pid, 300), 0) << readFile(a.err());
     EXPECT_TRUE(shows(a.file("result.txt"), "result/win.png")) << readFile(a.file("result.txt"));
     EXPECT_TRUE(hostLogHas(a, "117 1 0"));
 }
@@ -235,7 +244,7 @@ TEST(VersusMatchRun, AHostilePeerSendingRandomBytesIsCutOffAndTheGameGoesOn) {
         ::close(fd);
     }
     EXPECT_GT(connections, 1) << "each garbage sender is cut off and the room takes the next";
-    EXPECT_EQ(finishRunner(a.pid, 60), 0) << readFile(a.err());
+    EXPECT_EQ(finishRunner(a.pid, 300), 0) << readFile(a.err());
     EXPECT_NE(readFile(a.file("menu.txt")).find("MainMenu"), std::string::npos) << "the game goes on";
 }
 

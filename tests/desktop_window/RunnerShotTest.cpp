@@ -283,30 +283,37 @@ using WindowRunnerTest = testsupport::WithSuiteXServer<RunnerShotTest>;
 
 TEST_F(WindowRunnerTest, TheWindowDrawsThePuzzleAndMouseClicksBecomeTaps) {
     ASSERT_EQ(std::system("command -v xdotool >/dev/null"), 0) << "xdotool is missing (scripts/install-deps.sh)";
+    // The run stops at each gate until the test has clicked: the clicks wait in
+    // the window's event queue and the frames after the gate take them.
+    const runner_harness::DumpGate ready(path("ready.fifo"));
+    const runner_harness::DumpGate clicked(path("clicked.fifo"));
+    const runner_harness::DumpGate clickedAgain(path("clicked-again.fifo"));
     // A window at three quarters of the design size: clicks go through the exact fit.
-    const pid_t runner = start("frames 1\ndump " + path("ready.txt").string() + "\nwait 5\ndump " +
+    const pid_t runner = start("frames 1\ndump " + ready.path().string() + "\ndump " + clicked.path().string() +
+                                   "\nframes 5\ndump " + clickedAgain.path().string() + "\nframes 5\ndump " +
                                    path("window.txt").string() + "\nshot " + path("window.png").string() + "\nquit\n",
                                {"--play", "10", "1", "--scale", "0.75", "--audio-log", path("audio.txt").string()});
     ASSERT_GT(runner, 0);
-    const std::string window = output("timeout 15 xdotool search --sync --onlyvisible --name '^Sudoku$' | head -n 1");
+    const std::string window = output("timeout 120 xdotool search --sync --onlyvisible --name '^Sudoku$' | head -n 1");
     ASSERT_FALSE(window.empty()) << "no window appeared; " << readFile(path("err.txt"));
     EXPECT_EQ(output("xdotool getwindowgeometry " + window + " | grep Geometry"), "  Geometry: 360x600");
-    // Clicks go in once the puzzle scene is up (the first dump is written).
-    for (int i = 0; i < 300 && readFile(path("ready.txt")).find("SudokuGame") == std::string::npos; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    ASSERT_NE(readFile(path("ready.txt")).find("SudokuGame"), std::string::npos) << readFile(path("err.txt"));
-    const auto click = [&](float designX, float designY) {
+    // Clicks go in once the puzzle scene is up.
+    const std::optional<std::string> up = ready.read(runner);
+    ASSERT_TRUE(up) << readFile(path("err.txt"));
+    ASSERT_NE(up->find("SudokuGame"), std::string::npos) << *up;
+    // xdotool ends once the X server has taken its clicks, so they are queued
+    // for the window before the gate lets the run go on.
+    const auto click = [&](float designX, float designY, const runner_harness::DumpGate& gate) {
         const int x = static_cast<int>(designX * 0.75f);
         const int y = static_cast<int>((800.0f - designY) * 0.75f);
         std::system(
             ("xdotool mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y) + " click 1")
                 .c_str());
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ASSERT_TRUE(gate.read(runner)) << readFile(path("err.txt"));
     };
-    click(240, 186);  // between the keypad and the board: nothing there takes a tap
-    click(240, 425);  // the board's centre cell: the cursor sound
-    ASSERT_EQ(finish(runner), 0) << readFile(path("err.txt"));
+    click(240, 186, clicked);       // between the keypad and the board: nothing there takes a tap
+    click(240, 425, clickedAgain);  // the board's centre cell: the cursor sound
+    ASSERT_EQ(finish(runner, 120), 0) << readFile(path("err.txt"));
 
     const std::string audio = readFile(path("audio.txt"));
     std::size_t cursorSounds = 0;
@@ -364,23 +371,24 @@ TEST_F(WindowRunnerTest, EachPhoneServiceButtonShowsANoticeInTheWindowThatGoesBy
 TEST_F(WindowRunnerTest, TheMouseWheelScrollsTheStageList) {
     ASSERT_EQ(std::system("command -v xdotool >/dev/null"), 0) << "xdotool is missing (scripts/install-deps.sh)";
     // The main menu (its day's gift closed), then Easy's stage select.
+    // The run stops at the gate until the wheel has turned (see above).
+    const runner_harness::DumpGate gate(path("ready.fifo"));
+    const runner_harness::DumpGate turned(path("turned.fifo"));
     const pid_t runner =
-        start("wait 3\ntap 240 284\nframes 10\ntap 123 465\nframes 3\ndump " + path("ready.txt").string() +
-                  "\nwait 5\ndump " + path("wheeled.txt").string() + "\nquit\n",
+        start("wait 3\ntap 240 284\nframes 10\ntap 123 465\nframes 3\ndump " + gate.path().string() + "\ndump " +
+                  turned.path().string() + "\nframes 10\ndump " + path("wheeled.txt").string() + "\nquit\n",
               {});
     ASSERT_GT(runner, 0);
-    const std::string window = output("timeout 15 xdotool search --sync --onlyvisible --name '^Sudoku$' | head -n 1");
+    const std::string window = output("timeout 120 xdotool search --sync --onlyvisible --name '^Sudoku$' | head -n 1");
     ASSERT_FALSE(window.empty()) << "no window appeared; " << readFile(path("err.txt"));
-    for (int i = 0; i < 300 && readFile(path("ready.txt")).find("StageSelectLayer") == std::string::npos; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    const std::string ready = readFile(path("ready.txt"));
+    const std::string ready = gate.read(runner).value_or("");
     ASSERT_NE(ready.find("StageSelectLayer"), std::string::npos) << ready << readFile(path("err.txt"));
     // The first window: the path line below stage 1 is hidden.
     EXPECT_NE(ready.find("tag=106 visible=0"), std::string::npos);
     // Ten notches away from the user over the list: the stages above come down.
     std::system(("xdotool mousemove --window " + window + " 240 500 click --repeat 10 --delay 30 4").c_str());
-    ASSERT_EQ(finish(runner), 0) << readFile(path("err.txt"));
+    ASSERT_TRUE(turned.read(runner)) << readFile(path("err.txt"));
+    ASSERT_EQ(finish(runner, 120), 0) << readFile(path("err.txt"));
     const std::string wheeled = readFile(path("wheeled.txt"));
     EXPECT_NE(wheeled.find("StageSelectLayer"), std::string::npos) << wheeled;
     // The window moved on past stage 1's rows.
@@ -478,16 +486,17 @@ std::string enteredDigitAt(const std::string& dump, game::BoardPoint centre) {
 
 TEST_F(WindowRunnerTest, AResizedWindowShowsTheWholeBoardAndAClickAndAKeyEnterADigitInThatCell) {
     ASSERT_EQ(std::system("command -v xdotool >/dev/null"), 0) << "xdotool is missing (scripts/install-deps.sh)";
-    // The scene is dumped every quarter second until the test closes the window.
+    // The scene is dumped every quarter second until the test closes the window
+    // (ten minutes at most, however slowly the test gets on).
     std::string script =
         "frames 1\ndump " + path("ready.txt").string() + "\nshot " + path("design.png").string() + "\n";
-    for (int i = 0; i < 240; ++i) script += "wait 0.25\ndump " + path("live.txt").string() + "\n";
+    for (int i = 0; i < 2400; ++i) script += "wait 0.25\ndump " + path("live.txt").string() + "\n";
     const pid_t runner = start(script, {"--play", "10", "1", "--audio-log", path("audio.txt").string()});
     ASSERT_GT(runner, 0);
-    const std::string window = output("timeout 15 xdotool search --sync --onlyvisible --name '^Sudoku$' | head -n 1");
+    const std::string window = output("timeout 120 xdotool search --sync --onlyvisible --name '^Sudoku$' | head -n 1");
     ASSERT_FALSE(window.empty()) << "no window appeared; " << readFile(path("err.txt"));
     // The picture is whole once the first dump after it is there.
-    for (int i = 0; i < 300 && !fs::exists(path("live.txt")); ++i) {
+    for (int i = 0; i < 2400 && !fs::exists(path("live.txt")); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     const std::optional<engine::Image> design = engine::Image::loadFromFile(path("design.png").string());
@@ -505,7 +514,7 @@ TEST_F(WindowRunnerTest, AResizedWindowShowsTheWholeBoardAndAClickAndAKeyEnterAD
                      " windowmove " + window + " 0 0")
                         .c_str());
         std::optional<WindowPicture> picture;
-        for (int i = 0; i < 100; ++i) {
+        for (int i = 0; i < 1200; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             picture = captureWindow(std::stoul(window));
             if (!picture || picture->width != width || picture->height != height) continue;
@@ -553,7 +562,7 @@ TEST_F(WindowRunnerTest, AResizedWindowShowsTheWholeBoardAndAClickAndAKeyEnterAD
         if (fit.top > 2) click(static_cast<float>(width) / 2, fit.top / 2);
         click(fit.left + target.x * fit.scale, fit.top + (800.0f - target.y) * fit.scale);
         ++cursorSounds;
-        for (int i = 0; i < 100 && countOf(readFile(path("audio.txt")), "effect sound/cursor.ogg") < cursorSounds;
+        for (int i = 0; i < 1200 && countOf(readFile(path("audio.txt")), "effect sound/cursor.ogg") < cursorSounds;
              ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
@@ -563,7 +572,7 @@ TEST_F(WindowRunnerTest, AResizedWindowShowsTheWholeBoardAndAClickAndAKeyEnterAD
         // A key enters its digit in the cell clicked.
         std::system(("xdotool key " + digit).c_str());
         std::string entered;
-        for (int i = 0; i < 100 && entered.empty(); ++i) {
+        for (int i = 0; i < 1200 && entered.empty(); ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             entered = enteredDigitAt(readFile(path("live.txt")), target);
         }
@@ -577,7 +586,7 @@ TEST_F(WindowRunnerTest, AResizedWindowShowsTheWholeBoardAndAClickAndAKeyEnterAD
         }
     }
     closeWindow(window);
-    EXPECT_EQ(finish(runner, 15), 0) << readFile(path("err.txt"));
+    EXPECT_EQ(finish(runner, 60), 0) << readFile(path("err.txt"));
 }
 
 TEST_F(WindowRunnerTest, ClosingTheWindowEndsTheRunner) {
@@ -585,10 +594,10 @@ TEST_F(WindowRunnerTest, ClosingTheWindowEndsTheRunner) {
     // The script would run for a minute; closing the window ends it at once.
     const pid_t runner = start("wait 60\n", {});
     ASSERT_GT(runner, 0);
-    const std::string window = output("timeout 15 xdotool search --sync --onlyvisible --name '^Sudoku$' | head -n 1");
+    const std::string window = output("timeout 120 xdotool search --sync --onlyvisible --name '^Sudoku$' | head -n 1");
     ASSERT_FALSE(window.empty()) << readFile(path("err.txt"));
     closeWindow(window);
-    EXPECT_EQ(finish(runner, 15), 0) << readFile(path("err.txt"));
+    EXPECT_EQ(finish(runner, 60), 0) << readFile(path("err.txt"));
 }
 
 }  // namespace

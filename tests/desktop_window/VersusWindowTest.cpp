@@ -2,8 +2,9 @@
 // through a room on 127.0.0.1, driven only by mouse clicks from xdotool: the
 // daily gift, the versus button, then the room's owner fills the board by
 // clicking cells and keypad keys. Each window dumps its scene every fifth of
-// a second; the test clicks when a dump shows the screen it needs, so it
-// keeps in step however slowly the two processes run.
+// a second; the test clicks when a dump shows the screen it needs, and clicks
+// a menu button again when a dump made after the click shows it did not land,
+// so it keeps in step however slowly the two processes run.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -70,7 +71,7 @@ std::vector<BlankCell> blankCells() {
 }
 
 // A runner in a window whose script dumps the scene five times a second for
-// two minutes, to be closed by the test long before.
+// ten minutes, to be closed by the test long before.
 struct WindowPlayer {
     std::string name;
     fs::path dir;
@@ -92,6 +93,26 @@ struct WindowPlayer {
         return {};
     }
     std::string err() const { return readFile(file("err.txt")); }
+
+    // A dump written after two more rewrites of the file from now: the run has
+    // gone through whole frames after anything sent before (xdotool ends once
+    // the X server has taken its events). Empty when the run stopped dumping.
+    std::string dumpAfterFrames() const {
+        std::error_code ec;
+        fs::file_time_type last = fs::last_write_time(file("live.txt"), ec);
+        for (int rewrites = 0; rewrites < 2;) {
+            const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+            fs::file_time_type now = fs::last_write_time(file("live.txt"), ec);
+            while (now == last) {
+                if (std::chrono::steady_clock::now() >= until) return {};
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                now = fs::last_write_time(file("live.txt"), ec);
+            }
+            last = now;
+            ++rewrites;
+        }
+        return dump();
+    }
     bool hostLogHas(const std::string& call) const {
         for (const std::string& line : readLines(file("host.txt"))) {
             if (line == "com/velmora/sudokuGame/sudokuNetwork doJniMessage (III)V " + call) return true;
@@ -106,6 +127,23 @@ struct WindowPlayer {
                std::to_string(static_cast<int>(800.0f - p.y)) + " mousedown 1 sleep 0.04 mouseup 1 sleep 0.06";
     }
     void click(float x, float y) const { std::system(("xdotool" + clickWords({x, y})).c_str()); }
+    // Clicks until a dump made after the click shows that it landed (a click
+    // in a moment the screen does not take it is lost); false after a few tries.
+    bool clickUntil(float x, float y, const std::function<bool(const std::string& dump)>& landed) const {
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            click(x, y);
+            if (landed(dumpAfterFrames())) return true;
+        }
+        return false;
+    }
+    bool hostLogHasCode(int code) const {
+        const std::string prefix =
+            "com/velmora/sudokuGame/sudokuNetwork doJniMessage (III)V " + std::to_string(code) + " ";
+        for (const std::string& line : readLines(file("host.txt"))) {
+            if (line.rfind(prefix, 0) == 0) return true;
+        }
+        return false;
+    }
 
     std::optional<window_tools::WindowPicture> capture() const {
         return window_tools::captureWindow(std::stoul(window));
@@ -146,7 +184,7 @@ protected:
         p.dir = scratch_.path(name);
         fs::create_directories(p.dir / "data");
         std::string script;
-        for (int i = 0; i < 600; ++i) script += "wait 0.2\ndump " + p.file("live.txt").string() + "\n";
+        for (int i = 0; i < 3000; ++i) script += "wait 0.2\ndump " + p.file("live.txt").string() + "\n";
         std::ofstream(p.file("script.txt")) << script;
         std::vector<std::string> args = {"--no-open-links",
                                          "--data",     (p.dir / "data").string(),
@@ -160,7 +198,7 @@ protected:
 
     // Finds the player's window (by its process) and puts it at its place.
     void place(WindowPlayer& p) {
-        p.window = window_tools::output("timeout 20 xdotool search --all --sync --onlyvisible --pid " +
+        p.window = window_tools::output("timeout 120 xdotool search --all --sync --onlyvisible --pid " +
                                         std::to_string(p.pid) + " --name '^Sudoku$' | head -n 1");
         ASSERT_FALSE(p.window.empty()) << p.name << ": no window appeared; " << p.err();
         std::system(("xdotool windowmove " + p.window + " " + std::to_string(p.left) + " 0").c_str());
@@ -193,7 +231,7 @@ protected:
 int printedPort(const fs::path& out) {
     const std::regex line("versus room: listening on [0-9.]+:([0-9]+)");
     int port = 0;
-    within(20, [&] {
+    within(120, [&] {
         std::smatch m;
         const std::string text = readFile(out);
         if (std::regex_search(text, m, line)) port = std::stoi(m[1]);
@@ -219,24 +257,24 @@ TEST_F(VersusWindowTest, TwoWindowsPlayAMatchByMouseClicksAndTheOneWhoCompletesT
 
     // Each takes the daily gift on the main menu and asks for a match.
     for (WindowPlayer* p : {&owner_, &joiner_}) {
-        ASSERT_TRUE(within(30, [&] { return p->dump().find("MainMenu") != std::string::npos; }))
+        ASSERT_TRUE(within(120, [&] { return p->dump().find("MainMenu") != std::string::npos; }))
             << p->name << ": no main menu; " << p->err() << p->dump();
     }
     for (WindowPlayer* p : {&owner_, &joiner_}) {
-        ASSERT_TRUE(within(30, [&] { return shows(p->dump(), "popup/ok.png"); })) << p->name << ": no daily gift";
-        p->click(kGiftOkX, kGiftOkY);
-        ASSERT_TRUE(within(20,
-                           [&] {
-                               const std::string dump = p->dump();
-                               return dump.find("MainMenu") != std::string::npos && !shows(dump, "popup/ok.png");
-                           }))
+        ASSERT_TRUE(within(120, [&] { return shows(p->dump(), "popup/ok.png"); })) << p->name << ": no daily gift";
+        ASSERT_TRUE(p->clickUntil(kGiftOkX, kGiftOkY,
+                                  [](const std::string& dump) {
+                                      return dump.find("MainMenu") != std::string::npos && !shows(dump, "popup/ok.png");
+                                  }))
             << p->name << ": the gift stays";
-        p->click(kVersusX, kVersusY);
+        // The versus button asks the host for a match (107).
+        ASSERT_TRUE(p->clickUntil(kVersusX, kVersusY, [&](const std::string&) { return p->hostLogHasCode(107); }))
+            << p->name << ": the versus button was not taken; " << p->dump();
     }
 
     // The room starts the match; through the intro to the race.
     for (WindowPlayer* p : {&owner_, &joiner_}) {
-        ASSERT_TRUE(within(40, [&] { return racing(p->dump()); })) << p->name << ": no race; " << p->dump();
+        ASSERT_TRUE(within(120, [&] { return racing(p->dump()); })) << p->name << ": no race; " << p->dump();
     }
     EXPECT_NE(owner_.dump().find("text=\"Bob\""), std::string::npos) << "the owner sees the joiner's name";
     EXPECT_NE(joiner_.dump().find("text=\"Alice\""), std::string::npos) << "the joiner sees the owner's name";
@@ -255,20 +293,20 @@ TEST_F(VersusWindowTest, TwoWindowsPlayAMatchByMouseClicksAndTheOneWhoCompletesT
     }
 
     // The owner completed the board first and won; the joiner lost at once.
-    const bool ownerWon = within(30, [&] { return shows(owner_.dump(), "result/win.png"); });
-    const bool joinerLost = within(30, [&] { return shows(joiner_.dump(), "result/lose.png"); });
+    const bool ownerWon = within(120, [&] { return shows(owner_.dump(), "result/win.png"); });
+    const bool joinerLost = within(120, [&] { return shows(joiner_.dump(), "result/lose.png"); });
     ASSERT_NO_FATAL_FAILURE(captureBoth("result"));
     EXPECT_TRUE(ownerWon) << owner_.dump();
     EXPECT_TRUE(joinerLost) << joiner_.dump();
     EXPECT_TRUE(owner_.hostLogHas("54 0 0")) << "the owner reported the board completed";
     EXPECT_FALSE(joiner_.hostLogHas("54 0 0"));
-    EXPECT_TRUE(within(10, [&] { return owner_.hostLogHas("117 1 0"); })) << "the owner's record counts the win";
-    EXPECT_TRUE(within(10, [&] { return joiner_.hostLogHas("117 0 1"); })) << "the joiner's record counts the loss";
+    EXPECT_TRUE(within(60, [&] { return owner_.hostLogHas("117 1 0"); })) << "the owner's record counts the win";
+    EXPECT_TRUE(within(60, [&] { return joiner_.hostLogHas("117 0 1"); })) << "the joiner's record counts the loss";
 
     // Closing the windows ends both runners cleanly.
     for (WindowPlayer* p : {&owner_, &joiner_}) {
         window_tools::closeWindow(p->window);
-        EXPECT_EQ(runner_harness::finishRunner(p->pid, 15), 0) << p->name << ": " << p->err();
+        EXPECT_EQ(runner_harness::finishRunner(p->pid, 60), 0) << p->name << ": " << p->err();
         p->window.clear();
         p->pid = -1;
     }

@@ -167,8 +167,7 @@ protected:
             modifiers_.push_back(engine::keyModifiersOf(event));
         };
         dispatcher()->addEventListenerWithFixedPriority(keys, -1);
-        // The window's own first events (shown, exposed, sized) come and go.
-        frames(5);
+        ASSERT_TRUE(settle()) << "the window never got the keyboard focus";
         events_.clear();
         keys_.clear();
     }
@@ -189,6 +188,22 @@ protected:
     }
     static engine::Director* director() { return engine::Director::getInstance(); }
     static engine::EventDispatcher* dispatcher() { return director()->getEventDispatcher(); }
+
+    // The window's own first events (shown, exposed, sized, and the focus the
+    // X server gives the window under the pointer, which comes last) have all
+    // arrived once it has the keyboard focus: frames run until then however
+    // slowly the server gets them out, so that none of them lands in a test.
+    bool settle() {
+        constexpr int kAMinuteOfFrames = 3600;
+        for (int i = 0; i < kAMinuteOfFrames; ++i) {
+            if (!frames(1)) return false;
+            SDL_Window* shown = window();
+            if (shown != nullptr && SDL_GetKeyboardFocus() == shown &&
+                (SDL_GetWindowFlags(shown) & SDL_WINDOW_SHOWN) != 0)
+                return true;
+        }
+        return false;
+    }
 
     bool frames(int count) {
         bool going = true;
@@ -360,7 +375,7 @@ TEST_F(WindowLoopTest, InAVersusRoomAWindowThatLosesTheFocusKeepsRunningUntilMin
     loop_ = makeWindowLoop(options);
     std::string error;
     ASSERT_TRUE(loop_->open(error)) << error;
-    frames(5);
+    ASSERT_TRUE(settle());
     pushWindow(SDL_WINDOWEVENT_FOCUS_LOST);
     frames(1);
     EXPECT_EQ(app_->background, 0);

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
 
@@ -49,12 +50,16 @@ public:
             why = "Xvfb cannot be started (is the xvfb package installed?)";
             return false;
         }
-        // The server writes its display number once it accepts clients.
+        // The server writes its display number once it accepts clients (on a
+        // busy machine that may take a while; a server that ended gives up).
         std::string number;
         pollfd wait{fds[0], POLLIN, 0};
-        while (::poll(&wait, 1, 10000) > 0) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+        while (std::chrono::steady_clock::now() < until) {
+            const int ready = ::poll(&wait, 1, 1000);
+            if (ready == 0) continue;
             char c = 0;
-            if (::read(fds[0], &c, 1) != 1 || c == '\n') break;
+            if (ready < 0 || ::read(fds[0], &c, 1) != 1 || c == '\n') break;
             number += c;
         }
         ::close(fds[0]);
