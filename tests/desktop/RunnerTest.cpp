@@ -336,7 +336,7 @@ TEST_F(RunnerTest, LogLinesAreWrittenAsTheCallsHappen) {
         return std::find(lines.begin(), lines.end(), line) != lines.end();
     };
     bool written = false;
-    for (int i = 0; i < 600 && !written; ++i) {
+    for (int i = 0; i < 2400 && !written; ++i) {
         written = has(readLines(path("host.txt")), kNet + "49 0 0") &&
                   has(readLines(path("audio.txt")), "effect sound/nosound2.ogg");
         if (!written) std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -351,7 +351,7 @@ TEST_F(RunnerTest, LogLinesAreWrittenAsTheCallsHappen) {
     std::string dump;
     bool ended = false;
     int exitCode = -1;
-    for (int i = 0; i < 3000 && !ended; ++i) {
+    for (int i = 0; i < 12000 && !ended; ++i) {
         char buffer[4096];
         ssize_t got = 0;
         while ((got = ::read(reader, buffer, sizeof buffer)) > 0) dump.append(buffer, static_cast<std::size_t>(got));

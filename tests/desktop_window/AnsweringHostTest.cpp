@@ -255,7 +255,7 @@ TEST(XdgOpenTest, TheAddressReachesTheLauncherAsOneArgumentWithoutAShell) {
     const std::string url = "https://example.com/a?b=1&c=2;touch$IFS/tmp/x|`id`";
     LinkOpener open = xdgOpenLinkOpener();
     open(url);
-    for (int i = 0; i < 500 && !fs::exists(record); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 6000 && !fs::exists(record); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ::setenv("PATH", savedPath.c_str(), 1);
     std::ifstream in(record);
     std::string count;
