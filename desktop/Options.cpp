@@ -5,6 +5,7 @@
 
 #include "Locale.h"
 #include "engine/Clock.h"
+#include "lobby/LobbyAddress.h"
 #include "room/RoomLink.h"
 
 namespace desktop {
@@ -119,6 +120,23 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
                 return result;
             }
             (hosting ? o.versusHost : o.versusJoin) = *v;
+        } else if (arg == "--lobby") {
+            auto v = value("a lobby address");
+            if (!v) return result;
+            std::string problem;
+            if (!lobby::parseAddress(*v, problem)) {
+                result.error = "--lobby: " + problem;
+                return result;
+            }
+            o.lobby = *v;
+        } else if (arg == "--lobby-room") {
+            auto v = value("a room code");
+            if (!v) return result;
+            if (v->empty() || v->size() > 64) {
+                result.error = "--lobby-room needs a code of 1 to 64 bytes";
+                return result;
+            }
+            o.lobbyRoom = *v;
         } else if (arg == "--name") {
             auto v = value("a player name");
             if (!v) return result;
@@ -156,6 +174,10 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
     }
     if (!o.versusHost.empty() && !o.versusJoin.empty()) {
         result.error = "--versus-host and --versus-join cannot be used together";
+    } else if (!o.lobby.empty() && (!o.versusHost.empty() || !o.versusJoin.empty())) {
+        result.error = "--lobby cannot be used with a versus room";
+    } else if (!o.lobbyRoom.empty() && o.lobby.empty()) {
+        result.error = "--lobby-room needs --lobby";
     }
     return result;
 }
@@ -167,6 +189,7 @@ std::string usageText() {
            "              [--scale F] [--open-links|--no-open-links] [--catalogue URL]\n"
            "              [--version]\n"
            "              [--versus-host [ADDRESS:]PORT | --versus-join HOST:PORT]\n"
+           "              [--lobby nats://HOST:PORT [--lobby-room CODE]]\n"
            "              [--name NAME] [--versus-stage N]\n";
 }
 

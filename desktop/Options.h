@@ -24,6 +24,8 @@ struct RunnerOptions {
     std::string catalogue;            // --catalogue URL: the more-games catalogue's address
     std::string versusHost;           // --versus-host [ADDRESS:]PORT: open a versus room there
     std::string versusJoin;           // --versus-join HOST:PORT: join the versus room there
+    std::string lobby;                // --lobby nats://HOST:PORT: pair through the lobby there
+    std::string lobbyRoom;            // --lobby-room CODE: pair only with players who gave CODE
     std::string playerName;           // --name NAME: the name the other player sees
     std::optional<int> versusStage;   // --versus-stage N: the room plays Multi stage N (1-127)
     bool help = false;

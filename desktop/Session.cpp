@@ -13,6 +13,7 @@
 #include "DesktopHost.h"
 #include "NativeCommands.h"
 #include "StartChecks.h"
+#include "VersusLobby.h"
 #include "VersusRoom.h"
 #include "app/AppOwner.h"
 #include "app/NativeStart.h"
@@ -159,7 +160,7 @@ bool Session::launch(std::string& error) {
             options_.country ? *options_.country : (options_.headless ? "" : countryForLocale(currentLocale()));
         promo::nativeMoreSet(promo::kKindAndroid, promo::kImagePng, country, kDesktopAppId, options_.catalogue, 1, 0);
     }
-    if (!openVersusRoom(error)) return false;
+    if (!openVersusRoom(error) || !openVersusLobby(error)) return false;
     engine::Application* app = engine::Application::getInstance();
     if (app == nullptr) {
         error = "the library created no application";
@@ -206,6 +207,27 @@ bool Session::openVersusRoom(std::string& error) {
     // The room plays the game service's part: the player is signed in.
     bridge::doneLoginCode(true);
     loop_->setFrameStart([this] { room_->pump(); });
+    return true;
+}
+
+bool Session::openVersusLobby(std::string& error) {
+    if (options_.lobby.empty()) return true;
+    VersusLobbySettings settings;
+    std::string problem;
+    settings.address = *lobby::parseAddress(options_.lobby, problem);
+    settings.roomCode = options_.lobbyRoom;
+    settings.self.name = playerName(options_.playerName);
+    settings.self.nation = lowerCaseNation(options_.country.value_or(countryForLocale(currentLocale())));
+    settings.fixedStage = options_.versusStage;
+    lobby_ = VersusLobby::open(settings, problem);
+    if (!lobby_) {
+        error = "cannot use the lobby: " + problem;
+        return false;
+    }
+    engine::setHostCallService(lobby_->inFrontOf(engine::currentHostCallService()));
+    // Signed in once the lobby answers (reported at the start of a frame).
+    loop_->setFrameStart([this] { lobby_->pump(); });
+    lobby_->pump();
     return true;
 }
 
@@ -293,13 +315,14 @@ bool Session::execute(const ScriptCommand& c, std::string& error, bool& stop) {
     }
     case Kind::AwaitJoined:
     case Kind::AwaitPeer: {
-        if (!room_) {
-            error = "'await' needs --versus-host or --versus-join";
+        if (!room_ && !lobby_) {
+            error = "'await' needs --versus-host, --versus-join or --lobby";
             return false;
         }
         const bool joined = c.kind == Kind::AwaitJoined;
-        const bool arrived = joined ? room_->awaitJoined(c.seconds)
-                                    : room_->awaitMessage(static_cast<std::uint8_t>(c.text[0]), c.seconds);
+        const auto opcode = static_cast<std::uint8_t>(joined ? 0 : c.text[0]);
+        const bool arrived = room_ ? (joined ? room_->awaitJoined(c.seconds) : room_->awaitMessage(opcode, c.seconds))
+                                   : (joined ? lobby_->awaitJoined(c.seconds) : lobby_->awaitMessage(opcode, c.seconds));
         if (!arrived) {
             error = "no " + (joined ? std::string("other player joined") : "message '" + c.text + "' arrived") +
                     " within " + std::to_string(c.seconds) + " s";
@@ -316,6 +339,7 @@ void Session::shutdown() {
     launched_ = false;
     loop_->setFrameStart(nullptr);
     room_.reset();
+    lobby_.reset();
     engine::Director::getInstance()->reset();
     destroyApplication();
     engine::setHostCallObserver(nullptr);

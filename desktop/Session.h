@@ -32,6 +32,7 @@ private:
     bool execute(const ScriptCommand& command, std::string& error, bool& stop);
     // The versus room of --versus-host or --versus-join, in front of the host.
     bool openVersusRoom(std::string& error);
+    bool openVersusLobby(std::string& error);
     // Runs `count` frames; false when the platform or the game ended the run.
     bool frames(long count);
 
@@ -41,6 +42,7 @@ private:
     std::unique_ptr<Logs> logs_;
     bool launched_ = false;
     std::unique_ptr<class VersusRoom> room_;
+    std::unique_ptr<class VersusLobby> lobby_;
 };
 
 // The name the other player sees: --name, else the login name, else "player".

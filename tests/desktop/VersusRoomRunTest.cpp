@@ -60,7 +60,7 @@ TEST(VersusRoomRun, AWaitThatTimesOutStopsTheRunNamingIt) {
 
     const RunResult alone = runHeadless(dir.root(), "await peer f 1\n", "");
     EXPECT_EQ(alone.exitCode, 1);
-    EXPECT_NE(alone.err.find("needs --versus-host or --versus-join"), std::string::npos) << alone.err;
+    EXPECT_NE(alone.err.find("needs --versus-host, --versus-join or --lobby"), std::string::npos) << alone.err;
 }
 
 // A raw TCP client that takes the room's seat before a real joiner comes and

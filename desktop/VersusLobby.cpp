@@ -1,0 +1,206 @@
+#include "VersusLobby.h"
+
+#include <cstdio>
+#include <utility>
+
+#include "VersusCalls.h"
+#include "bridge/NativeHandlers.h"
+#include "bridge/SudokuNetwork.h"
+#include "shell/SceneFlow.h"
+
+namespace desktop {
+namespace {
+
+room::Delivery message(std::uint8_t opcode) {
+    room::Delivery d;
+    d.kind = room::Delivery::Kind::Message;
+    d.bytes = {opcode};
+    return d;
+}
+
+}  // namespace
+
+VersusLobby::VersusLobby(const VersusLobbySettings& settings, std::unique_ptr<lobby::NatsBroker> broker)
+    : settings_(settings),
+      broker_(std::move(broker)),
+      pairing_(*broker_, lobby::roomKeys(settings.roomCode),
+               static_cast<std::uint8_t>(settings.fixedStage.value_or(0))),
+      self_(settings.self) {
+    lossesSeen_ = broker_->losses();
+}
+
+VersusLobby::~VersusLobby() {
+    // A closed window leaves the pair and the slot: nobody is handed this player.
+    if (link_) link_->leave();
+    pairing_.cancel();
+}
+
+std::unique_ptr<VersusLobby> VersusLobby::open(const VersusLobbySettings& settings, std::string& error) {
+    if (!lobby::cryptoReady()) {
+        error = "libsodium cannot start";
+        return nullptr;
+    }
+    auto broker = lobby::NatsBroker::connect(settings.address, error);
+    if (!broker) return nullptr;
+    return std::unique_ptr<VersusLobby>(new VersusLobby(settings, std::move(broker)));
+}
+
+std::shared_ptr<engine::HostCallService> VersusLobby::inFrontOf(std::shared_ptr<engine::HostCallService> inner) {
+    return versusFront([this](int code, int value, int extra) { onGameMessage(code, value, extra); },
+                       std::move(inner));
+}
+
+void VersusLobby::seek() {
+    dissolve();
+    wantsMatch_ = true;
+    if (!broker_->connected()) {
+        std::fprintf(stderr, "sudoku: the lobby at %s cannot be reached\n", settings_.address.shown().c_str());
+        wantsMatch_ = false;
+        // A wait that opened (the player was signed in until a moment ago) ends.
+        if (signedIn_) cancelWait_ = true;
+        return;
+    }
+    pairing_.start(monotonicSeconds());
+}
+
+void VersusLobby::dissolve() {
+    if (!link_) return;
+    link_->poll(*host_, monotonicSeconds());
+    link_->leave();
+    takeDeliveries();
+    link_.reset();
+    host_.reset();
+}
+
+void VersusLobby::onGameMessage(int code, int value, int extra) {
+    switch (code) {
+    case room::code::kVersusMenu:
+    case room::code::kVersusFriends:
+    case room::code::kVersusInvitations: seek(); return;
+    case room::code::kRematch:
+        // A rematch with the player of the last match, if still there.
+        if (!host_ || !host_->peerPresent()) return seek();
+        break;
+    case room::code::kWaitTimedOut:
+        wantsMatch_ = false;
+        pairing_.cancel();
+        break;
+    case room::code::kOwnRecord:
+        self_.wins = value;
+        self_.losses = extra;
+        break;
+    default: break;
+    }
+    if (host_) host_->onGameMessage(code, value, extra);
+    if (code == room::code::kLeave) {
+        // Whoever leaves a match leaves its pair; the next VS MATCH pairs anew.
+        wantsMatch_ = false;
+        pairing_.cancel();
+        dissolve();
+    }
+}
+
+void VersusLobby::takeDeliveries() {
+    if (!host_) return;
+    for (auto& d : host_->takeDeliveries()) {
+        if (d.kind == room::Delivery::Kind::Message && !d.bytes.empty()) arrivals_.push_back(d.bytes[0]);
+        if (d.kind == room::Delivery::Kind::SendMsg && d.first == room::code::kMatchReport) wantsMatch_ = false;
+        pending_.push_back(std::move(d));
+    }
+    joins_ += host_->joins() - std::exchange(hostJoins_, host_->joins());
+}
+
+void VersusLobby::lobbyLost() {
+    if (signedIn_) std::fprintf(stderr, "sudoku: lost the lobby at %s\n", settings_.address.shown().c_str());
+    const bool paired = link_ != nullptr;
+    const bool waiting = wantsMatch_ || pairing_.searching();
+    pairing_.cancel();
+    link_.reset();
+    host_.reset();
+    wantsMatch_ = false;
+    // Nobody wins or loses a match the lobby cut: it ends for both, the wait
+    // ends, and the retry on a result screen dims.
+    if (waiting) {
+        cancelWait_ = true;
+    } else if (paired) {
+        endMatch_ = true;
+    }
+}
+
+void VersusLobby::step() {
+    const double now = monotonicSeconds();
+    if (const std::uint64_t losses = broker_->losses(); losses != lossesSeen_) {
+        lossesSeen_ = losses;
+        lobbyLost();
+    }
+    pairing_.poll(now);
+    if (auto match = pairing_.takeMatch()) {
+        const bool bothChose = settings_.fixedStage && match->peerStage != 0;
+        host_ = std::make_unique<room::RoomHost>(match->waiter ? room::Role::Owner : room::Role::Joiner, self_,
+                                                 stagePicker(bothChose ? settings_.fixedStage : std::nullopt));
+        hostJoins_ = 0;
+        host_->onGameMessage(room::code::kVersusMenu, 30, 0);
+        link_ = std::make_unique<lobby::PairLink>(*broker_, std::move(*match), now);
+        link_->begin(*host_, now);
+    }
+    if (link_ && !link_->poll(*host_, now)) {
+        takeDeliveries();
+        const bool neverMet = host_->joins() == 0;
+        link_.reset();
+        host_.reset();
+        // A pair whose other half never came: the search goes on.
+        if (neverMet && wantsMatch_) pairing_.start(now);
+    }
+    takeDeliveries();
+}
+
+void VersusLobby::pump() {
+    step();
+    const bool online = broker_->connected();
+    if (online != signedIn_) {
+        signedIn_ = online;
+        bridge::doneLoginCode(online);
+    }
+    if (cancelWait_) {
+        cancelWait_ = false;
+        pending_.push_back(message('m'));
+    }
+    if (endMatch_) {
+        endMatch_ = false;
+        auto* network = SudokuNetwork::ShardeInstance();
+        if (network->m_bMatchRunning && network->m_iMultiResult == 0) {
+            SudokuNetwork::MultiDataInit();
+            flow::goTo(flow::Screen::MainMenu);
+        } else {
+            pending_.push_back(message('k'));
+        }
+    }
+    while (!pending_.empty()) {
+        const room::Delivery d = std::move(pending_.front());
+        pending_.pop_front();
+        deliverToGame(d);
+    }
+}
+
+bool VersusLobby::awaitJoined(double seconds) {
+    auto joined = [this] {
+        if (joins_ <= joinsAwaited_) return false;
+        joinsAwaited_ = joins_;
+        return true;
+    };
+    return waitFor(seconds, joined, [this] { step(); });
+}
+
+bool VersusLobby::awaitMessage(std::uint8_t opcode, double seconds) {
+    auto found = [this, opcode] {
+        while (!arrivals_.empty()) {
+            const std::uint8_t next = arrivals_.front();
+            arrivals_.pop_front();
+            if (next == opcode) return true;
+        }
+        return false;
+    };
+    return waitFor(seconds, found, [this] { step(); });
+}
+
+}  // namespace desktop
