@@ -4,17 +4,16 @@
 #include <utility>
 
 #include "VersusCalls.h"
-#include "bridge/NativeHandlers.h"
 #include "bridge/SudokuNetwork.h"
 #include "shell/SceneFlow.h"
 
 namespace desktop {
 namespace {
 
-room::Delivery message(std::uint8_t opcode) {
+room::Delivery message(std::initializer_list<std::uint8_t> bytes) {
     room::Delivery d;
     d.kind = room::Delivery::Kind::Message;
-    d.bytes = {opcode};
+    d.bytes = bytes;
     return d;
 }
 
@@ -31,8 +30,12 @@ VersusLobby::VersusLobby(const VersusLobbySettings& settings, std::unique_ptr<lo
 
 VersusLobby::~VersusLobby() {
     // A closed window leaves the pair and the slot: nobody is handed this player.
-    if (link_) link_->leave();
+    if (link_) {
+        link_->leave();
+        refused_ += link_->refused();
+    }
     pairing_.cancel();
+    if (refused_ > 0) std::fprintf(stderr, "sudoku: the lobby dropped %d messages that did not open\n", refused_);
 }
 
 std::unique_ptr<VersusLobby> VersusLobby::open(const VersusLobbySettings& settings, std::string& error) {
@@ -57,7 +60,7 @@ void VersusLobby::seek() {
         std::fprintf(stderr, "sudoku: the lobby at %s cannot be reached\n", settings_.address.shown().c_str());
         wantsMatch_ = false;
         // A wait that opened (the player was signed in until a moment ago) ends.
-        if (signedIn_) cancelWait_ = true;
+        if (signedIn_) queue(message({'m'}));
         return;
     }
     pairing_.start(monotonicSeconds());
@@ -68,6 +71,7 @@ void VersusLobby::dissolve() {
     link_->poll(*host_, monotonicSeconds());
     link_->leave();
     takeDeliveries();
+    refused_ += link_->refused();
     link_.reset();
     host_.reset();
 }
@@ -103,28 +107,43 @@ void VersusLobby::onGameMessage(int code, int value, int extra) {
 void VersusLobby::takeDeliveries() {
     if (!host_) return;
     for (auto& d : host_->takeDeliveries()) {
-        if (d.kind == room::Delivery::Kind::Message && !d.bytes.empty()) arrivals_.push_back(d.bytes[0]);
         if (d.kind == room::Delivery::Kind::SendMsg && d.first == room::code::kMatchReport) wantsMatch_ = false;
-        pending_.push_back(std::move(d));
+        queue(std::move(d));
     }
     joins_ += host_->joins() - std::exchange(hostJoins_, host_->joins());
 }
 
 void VersusLobby::lobbyLost() {
-    if (signedIn_) std::fprintf(stderr, "sudoku: lost the lobby at %s\n", settings_.address.shown().c_str());
+    if (!signedIn_) return;
+    std::fprintf(stderr, "sudoku: lost the lobby at %s\n", settings_.address.shown().c_str());
+    // Signed out first, so that waiting for the sign-in means the return.
+    signedIn_ = false;
+    queue(message({'a', 0}));
     const bool paired = link_ != nullptr;
     const bool waiting = wantsMatch_ || pairing_.searching();
     pairing_.cancel();
+    if (link_) refused_ += link_->refused();
     link_.reset();
     host_.reset();
     wantsMatch_ = false;
-    // Nobody wins or loses a match the lobby cut: it ends for both, the wait
-    // ends, and the retry on a result screen dims.
-    if (waiting) {
-        cancelWait_ = true;
-    } else if (paired) {
-        endMatch_ = true;
-    }
+    // Nobody wins or loses a match the lobby cut: it ends for both (and the
+    // wait ends, and the retry on a result screen dims).
+    endMatch_ = paired && !waiting;
+    queue(message({'m'}));
+}
+
+void VersusLobby::queue(room::Delivery d) {
+    if (d.kind == room::Delivery::Kind::Message && !d.bytes.empty()) arrivals_.push_back(d.bytes[0]);
+    pending_.push_back(std::move(d));
+}
+
+// Signed in while the lobby answers: the versus message 'a' says so, in its
+// place among the others (a script can wait for it).
+void VersusLobby::reportSignIn() {
+    const bool online = broker_->connected();
+    if (online == signedIn_) return;
+    signedIn_ = online;
+    queue(message({'a', static_cast<std::uint8_t>(online ? 1 : 0)}));
 }
 
 void VersusLobby::step() {
@@ -133,6 +152,7 @@ void VersusLobby::step() {
         lossesSeen_ = losses;
         lobbyLost();
     }
+    reportSignIn();
     pairing_.poll(now);
     if (auto match = pairing_.takeMatch()) {
         const bool bothChose = settings_.fixedStage && match->peerStage != 0;
@@ -146,6 +166,7 @@ void VersusLobby::step() {
     if (link_ && !link_->poll(*host_, now)) {
         takeDeliveries();
         const bool neverMet = host_->joins() == 0;
+        refused_ += link_->refused();
         link_.reset();
         host_.reset();
         // A pair whose other half never came: the search goes on.
@@ -156,29 +177,22 @@ void VersusLobby::step() {
 
 void VersusLobby::pump() {
     step();
-    const bool online = broker_->connected();
-    if (online != signedIn_) {
-        signedIn_ = online;
-        bridge::doneLoginCode(online);
-    }
-    if (cancelWait_) {
-        cancelWait_ = false;
-        pending_.push_back(message('m'));
+    while (!pending_.empty()) {
+        const room::Delivery d = std::move(pending_.front());
+        pending_.pop_front();
+        deliverToGame(d);
     }
     if (endMatch_) {
         endMatch_ = false;
+        // A match under way ends without a result: back to the main menu, as
+        // when its intro gives up. On a result screen the retry dims.
         auto* network = SudokuNetwork::ShardeInstance();
         if (network->m_bMatchRunning && network->m_iMultiResult == 0) {
             SudokuNetwork::MultiDataInit();
             flow::goTo(flow::Screen::MainMenu);
         } else {
-            pending_.push_back(message('k'));
+            deliverToGame(message({'k'}));
         }
-    }
-    while (!pending_.empty()) {
-        const room::Delivery d = std::move(pending_.front());
-        pending_.pop_front();
-        deliverToGame(d);
     }
 }
 

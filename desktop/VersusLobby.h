@@ -48,6 +48,8 @@ private:
     void dissolve();
     void lobbyLost();
     void takeDeliveries();
+    void queue(room::Delivery delivery);
+    void reportSignIn();
     void step();
 
     VersusLobbySettings settings_;
@@ -60,10 +62,10 @@ private:
     bool signedIn_ = false;     // as last reported to the game
     std::uint64_t lossesSeen_ = 0;
     bool endMatch_ = false;     // the lobby went away: end what is on, with no result
-    bool cancelWait_ = false;
     std::deque<room::Delivery> pending_;
     std::deque<std::uint8_t> arrivals_;
     int joins_ = 0;
+    int refused_ = 0;  // messages of pairs that did not open (forged, replayed, foreign)
     int hostJoins_ = 0;  // the current pair's host's joins already counted
     int joinsAwaited_ = 0;
 };

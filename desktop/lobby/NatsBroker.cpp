@@ -12,6 +12,8 @@ constexpr std::int64_t kSlotLifetimeNs = 60'000'000'000;
 constexpr std::uint8_t kSlotHistory = 8;
 constexpr std::int64_t kRequestTimeoutMs = 2'000;
 
+void connectedInBackground(natsConnection*, void*) {}
+
 }  // namespace
 
 Mailbox::~Mailbox() {
@@ -49,7 +51,9 @@ std::unique_ptr<NatsBroker> NatsBroker::connect(const Address& address, std::str
     natsOptions_SetReconnectBufSize(options, 64 * 1024);
     natsOptions_SetPingInterval(options, 2'000);
     natsOptions_SetMaxPingsOut(options, 2);
-    natsOptions_SetRetryOnFailedConnect(options, true, nullptr, nullptr);
+    // With a call-back the first connection is tried in the background too,
+    // and the runner starts at once.
+    natsOptions_SetRetryOnFailedConnect(options, true, connectedInBackground, nullptr);
     std::unique_ptr<NatsBroker> broker(new NatsBroker());
     const natsStatus status = natsConnection_Connect(&broker->connection_, options);
     natsOptions_Destroy(options);

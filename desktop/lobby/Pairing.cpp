@@ -185,12 +185,22 @@ void Pairing::pollWaiting(double now) {
         if (claimedAt_ < 0) claimedAt_ = now;
         // A claimer whose offer never came is gone: wait anew.
         if (now - claimedAt_ < limits_.claimSeconds) return;
-    } else {
-        const auto entry = broker_.read(room_.slot);
-        if (!entry || (entry->found && entry->revision == slotRevision_)) return;
+        enter(now);
+        return;
     }
-    // Someone else's value took this player's place: look again, at once.
-    enter(now);
+    const auto entry = broker_.read(room_.slot);
+    if (!entry || (entry->found && entry->revision == slotRevision_)) return;
+    const SlotValue value = entry->found ? decodeSlot(room_, entry->value) : SlotValue{};
+    if (value.kind == SlotValue::Kind::Waiting && !same(value.waiter, keys_.publicKey)) {
+        // Another player waits there now: pair with them, as a newcomer.
+        enter(now);
+        look(now);
+        return;
+    }
+    // Written over by something that is nobody's wait (noise, an expired
+    // value): this player's wait goes back in at once, under the same
+    // claim key.
+    takeSlot(*entry);
 }
 
 void Pairing::pollClaiming(double now) {

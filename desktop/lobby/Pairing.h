@@ -17,7 +17,7 @@ namespace lobby {
 
 struct PairingLimits {
     double claimSeconds = 2.0;   // a claimer waits this long for the waiter's accept
-    double checkSeconds = 0.25;  // a waiter looks at its slot this often
+    double checkSeconds = 0.1;   // a waiter looks at its slot this often
     double retrySeconds = 0.2;   // after the bucket could not be reached
 };
 

@@ -18,88 +18,12 @@
 #include <thread>
 
 #include "RunnerHarness.h"
+#include "VersusPlayers.h"
 
 namespace {
 
 using namespace runner_harness;
-
-constexpr int kStage = 5;
-
-// The main menu after the splash, the daily gift taken, then the versus
-// button: the waiting notice until the room starts the match, then the intro
-// until the stage arrives.
-const char* kToMatch = R"(wait 3
-tap 240 284
-wait 0.5
-tap 360 275
-await peer b 120
-wait 5
-await peer f 120
-wait 1.5
-)";
-
-// From the board's top-left cell, row by row: every blank cell gets its answer.
-std::string solveByKeys() {
-    const std::string level =
-        readFile(fs::path(SUDOKU_CONTENT_DIR) / "Level/Multi" / ("Multi" + std::to_string(kStage)));
-    std::string script = "key left\nkey left\nkey left\nkey left\nkey up\nkey up\nkey up\nkey up\n";
-    for (int row = 0; row < 9; ++row) {
-        for (int col = 0; col < 9; ++col) {
-            const char c = level.at(static_cast<std::size_t>(row * 9 + col));
-            if (c >= 'A' && c <= 'I') script += std::string("key ") + static_cast<char>('1' + (c - 'A')) + "\n";
-            if (col < 8) script += "key right\n";
-        }
-        script += "key down\n";
-        for (int col = 0; col < 8; ++col) script += "key left\n";
-    }
-    return script;
-}
-
-// Neither player leaves the room before the other has written its last dump:
-// each enters one answer in the cell left of the centre, where a match's
-// selection starts (the other hears the count), and waits for the other's.
-std::string barrier() {
-    const std::string level =
-        readFile(fs::path(SUDOKU_CONTENT_DIR) / "Level/Multi" / ("Multi" + std::to_string(kStage)));
-    const char cell = level.at(4 * 9 + 3);
-    EXPECT_TRUE(cell >= 'A' && cell <= 'I') << "the barrier needs a blank cell there";
-    return std::string("key left\nkey ") + static_cast<char>('1' + (cell - 'A')) + "\nawait peer g 120\n";
-}
-
-struct Player {
-    std::string name;
-    int pid = -1;
-    fs::path dir;
-    fs::path hostLog() const { return dir / "host.txt"; }
-    fs::path err() const { return dir / "err.txt"; }
-    fs::path out() const { return dir / "out.txt"; }
-    fs::path file(const std::string& n) const { return dir / n; }
-};
-
-Player start(const ScratchDir& scratch, const std::string& name, const std::string& script,
-             std::vector<std::string> room) {
-    Player p;
-    p.name = name;
-    p.dir = scratch.path(name);
-    fs::create_directories(p.dir / "data");
-    std::ofstream(p.dir / "script.txt") << script;
-    std::vector<std::string> args = {"--headless",
-                                     "--data",
-                                     (p.dir / "data").string(),
-                                     "--name",
-                                     name,
-                                     "--country",
-                                     name == "Alice" ? "KR" : "US",
-                                     "--now",
-                                     "1750000000",
-                                     "--host-log",
-                                     p.hostLog().string(),
-                                     "--script",
-                                     (p.dir / "script.txt").string()};
-    args.insert(args.end(), room.begin(), room.end());
-    p.pid = startRunner(args, p.out(), p.err());
-    return p;
-}
+using namespace versus_players;
 
 // Alice opens the room (always on the same Multi stage), Bob joins it.
 std::pair<Player, Player> startPair(const ScratchDir& scratch, const std::string& alice, const std::string& bob) {
@@ -107,17 +31,6 @@ std::pair<Player, Player> startPair(const ScratchDir& scratch, const std::string
     const int port = printedRoomPort(a.out());
     Player b = start(scratch, "Bob", bob, {"--versus-join", "127.0.0.1:" + std::to_string(port)});
     return {a, b};
-}
-
-bool hostLogHas(const Player& p, const std::string& call) {
-    for (const std::string& line : readLines(p.hostLog())) {
-        if (line == "com/velmora/sudokuGame/sudokuNetwork doJniMessage (III)V " + call) return true;
-    }
-    return false;
-}
-
-bool shows(const fs::path& dump, const std::string& image) {
-    return readFile(dump).find("image=" + image + " ") != std::string::npos;
 }
 
 TEST(VersusMatchRun, TheFasterSolverWinsBothRecordsCountItAndARematchStarts) {
