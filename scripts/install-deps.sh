@@ -15,6 +15,7 @@ PACKAGES=(
   xdotool libx11-dev
   desktop-file-utils
   libharfbuzz-bin
+  nats-server libnats-dev libsodium-dev
 )
 
 missing=()

@@ -2,6 +2,14 @@
 
 namespace lobby {
 
+std::optional<room::Frame> singleFrame(std::span<const std::uint8_t> body) {
+    room::FrameReader reader;
+    reader.feed(body);
+    auto frame = reader.next();
+    if (!frame || reader.buffered() != 0) return std::nullopt;
+    return frame;
+}
+
 PairLink::PairLink(NatsBroker& broker, Match match, double now, PairLimits limits)
     : broker_(broker), match_(std::move(match)), limits_(limits), started_(now), lastHeard_(now), lastSent_(now) {}
 
@@ -46,11 +54,8 @@ bool PairLink::poll(room::RoomHost& host, double now) {
         lastHeard_ = now;
         if (message->kind == SessionKind::Bye) return end(host, true);
         if (message->kind != SessionKind::Room) continue;
-        // Exactly one whole frame per message.
-        room::FrameReader reader;
-        reader.feed(message->body);
-        const auto frame = reader.next();
-        if (!frame || reader.buffered() != 0) return end(host, true);
+        const auto frame = singleFrame(message->body);
+        if (!frame) return end(host, true);
         if (frame->type == room::FrameType::Hello) heardHello_ = true;
         if (!host.onFrame(*frame)) return end(host, true);
         if (frame->type == room::FrameType::Leave) peerLeft_ = true;

@@ -6,6 +6,8 @@
 // bye has left; messages that do not open (forged, replayed, from someone
 // else) are dropped unread.
 #include <cstdint>
+#include <optional>
+#include <span>
 
 #include "NatsBroker.h"
 #include "Pairing.h"
@@ -19,6 +21,10 @@ struct PairLimits {
     double helloSeconds = 3.0;   // a peer that never says hello was never there
     int messagesPerPoll = 64;
 };
+
+// The one whole room frame a message of a pair carries; nullopt for a body
+// that is not exactly one frame.
+std::optional<room::Frame> singleFrame(std::span<const std::uint8_t> body);
 
 class PairLink {
 public:
