@@ -13,6 +13,7 @@
 #include "DesktopHost.h"
 #include "NativeCommands.h"
 #include "StartChecks.h"
+#include "HostNotice.h"
 #include "VersusLobby.h"
 #include "VersusRoom.h"
 #include "app/AppOwner.h"
@@ -219,6 +220,7 @@ bool Session::openVersusLobby(std::string& error) {
     settings.self.name = playerName(options_.playerName);
     settings.self.nation = lowerCaseNation(options_.country.value_or(countryForLocale(currentLocale())));
     settings.fixedStage = options_.versusStage;
+    if (!options_.headless) settings.notice = showHostNotice;
     lobby_ = VersusLobby::open(settings, problem);
     if (!lobby_) {
         error = "cannot use the lobby: " + problem;

@@ -57,7 +57,7 @@ void VersusLobby::seek() {
     dissolve();
     wantsMatch_ = true;
     if (!broker_->connected()) {
-        std::fprintf(stderr, "sudoku: the lobby at %s cannot be reached\n", settings_.address.shown().c_str());
+        tell("the lobby at " + settings_.address.shown() + " cannot be reached");
         wantsMatch_ = false;
         // A wait that opened (the player was signed in until a moment ago) ends.
         if (signedIn_) queue(message({'m'}));
@@ -115,7 +115,7 @@ void VersusLobby::takeDeliveries() {
 
 void VersusLobby::lobbyLost() {
     if (!signedIn_) return;
-    std::fprintf(stderr, "sudoku: lost the lobby at %s\n", settings_.address.shown().c_str());
+    tell("lost the lobby at " + settings_.address.shown() + (link_ ? "; the match ends without a result" : ""));
     // Signed out first, so that waiting for the sign-in means the return.
     signedIn_ = false;
     queue(message({'a', 0}));
@@ -132,6 +132,11 @@ void VersusLobby::lobbyLost() {
     queue(message({'m'}));
 }
 
+void VersusLobby::tell(const std::string& text) {
+    std::fprintf(stderr, "sudoku: %s\n", text.c_str());
+    if (settings_.notice) settings_.notice(text);
+}
+
 void VersusLobby::queue(room::Delivery d) {
     if (d.kind == room::Delivery::Kind::Message && !d.bytes.empty()) arrivals_.push_back(d.bytes[0]);
     pending_.push_back(std::move(d));
@@ -141,7 +146,9 @@ void VersusLobby::queue(room::Delivery d) {
 // place among the others (a script can wait for it).
 void VersusLobby::reportSignIn() {
     const bool online = broker_->connected();
-    if (online == signedIn_) return;
+    // The first report says it either way: whatever the host said before.
+    if (online == signedIn_ && reported_) return;
+    reported_ = true;
     signedIn_ = online;
     queue(message({'a', static_cast<std::uint8_t>(online ? 1 : 0)}));
 }

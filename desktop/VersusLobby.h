@@ -7,6 +7,7 @@
 // the same native calls in the same order as with a room.
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,6 +26,8 @@ struct VersusLobbySettings {
     std::string roomCode;           // "" pairs with anyone
     room::Profile self;             // the player's name and nation; the record comes from the game
     std::optional<int> fixedStage;  // this Multi stage, when the other player asks for one too
+    // Tells the player, in the window, what became of the lobby (may be empty).
+    std::function<void(const std::string& text)> notice;
 };
 
 class VersusLobby {
@@ -50,6 +53,7 @@ private:
     void takeDeliveries();
     void queue(room::Delivery delivery);
     void reportSignIn();
+    void tell(const std::string& text);
     void step();
 
     VersusLobbySettings settings_;
@@ -60,6 +64,7 @@ private:
     room::Profile self_;
     bool wantsMatch_ = false;   // VS MATCH pressed, no match started since
     bool signedIn_ = false;     // as last reported to the game
+    bool reported_ = false;
     std::uint64_t lossesSeen_ = 0;
     bool endMatch_ = false;     // the lobby went away: end what is on, with no result
     std::deque<room::Delivery> pending_;

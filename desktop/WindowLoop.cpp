@@ -65,7 +65,7 @@ public:
         AnsweringHostSettings hostSettings;
         hostSettings.deviceCountry = options_.country.value_or(countryForLocale(locale));
         hostSettings.openLinks = options_.openLinks;
-        hostSettings.versusRoom = !options_.versusHost.empty() || !options_.versusJoin.empty();
+        hostSettings.versusRoom = !options_.versusHost.empty() || !options_.versusJoin.empty() || !options_.lobby.empty();
         hostSettings.notice = showHostNotice;
         host_ = std::make_unique<AnsweringHost>(hostSettings, std::cout, xdgOpenLinkOpener());
         engine::setHostCallService(host_->registry());
