@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "VersusCalls.h"
+#include "VersusRoom.h"
 #include "bridge/SudokuNetwork.h"
 #include "shell/SceneFlow.h"
 
@@ -111,6 +112,12 @@ void VersusLobby::takeDeliveries() {
         queue(std::move(d));
     }
     joins_ += host_->joins() - std::exchange(hostJoins_, host_->joins());
+    // As with a room: what piles up while a script awaits is bounded, and a
+    // peer past it is flooding and is cut off.
+    if (pending_.size() <= VersusRoom::kMaxPendingDeliveries || !link_) return;
+    pending_.clear();
+    link_->cutOff(*host_);
+    for (auto& d : host_->takeDeliveries()) queue(std::move(d));
 }
 
 void VersusLobby::lobbyLost() {
@@ -138,7 +145,10 @@ void VersusLobby::tell(const std::string& text) {
 }
 
 void VersusLobby::queue(room::Delivery d) {
-    if (d.kind == room::Delivery::Kind::Message && !d.bytes.empty()) arrivals_.push_back(d.bytes[0]);
+    if (d.kind == room::Delivery::Kind::Message && !d.bytes.empty()) {
+        arrivals_.push_back(d.bytes[0]);
+        if (arrivals_.size() > VersusRoom::kMaxArrivals) arrivals_.pop_front();
+    }
     pending_.push_back(std::move(d));
 }
 

@@ -41,6 +41,12 @@ void PairLink::leave() {
     broker_.flush();
 }
 
+void PairLink::cutOff(room::RoomHost& host) {
+    if (over_) return;
+    broker_.send(match_.peerMailbox, match_.channel->seal(SessionKind::Bye));
+    end(host, true);
+}
+
 bool PairLink::poll(room::RoomHost& host, double now) {
     if (over_) return false;
     for (int i = 0; i < limits_.messagesPerPoll; ++i) {

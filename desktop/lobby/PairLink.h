@@ -37,6 +37,8 @@ public:
     bool poll(room::RoomHost& host, double now);
     // This player leaves the pair: a bye to the other.
     void leave();
+    // The other floods: the pair ends, the host hears the other is gone.
+    void cutOff(room::RoomHost& host);
 
     bool waiter() const { return match_.waiter; }
     std::uint8_t peerStage() const { return match_.peerStage; }
