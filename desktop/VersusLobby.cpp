@@ -79,25 +79,25 @@ void VersusLobby::dissolve() {
 
 void VersusLobby::onGameMessage(int code, int value, int extra) {
     switch (code) {
-    case room::code::kVersusMenu:
-    case room::code::kVersusFriends:
-    case room::code::kVersusInvitations: seek(); return;
-    case room::code::kRematch:
+    case hostmsg::kMsgVersus:
+    case hostmsg::kMsgFriends:
+    case hostmsg::kMsgInvitations: seek(); return;
+    case hostmsg::kMsgVersusRetry:
         // A rematch with the player of the last match, if still there.
         if (!host_ || !host_->peerPresent()) return seek();
         break;
-    case room::code::kWaitTimedOut:
+    case hostmsg::kMsgVersusWaitTimeout:
         wantsMatch_ = false;
         pairing_.cancel();
         break;
-    case room::code::kOwnRecord:
+    case hostmsg::kMsgMultiScore:
         self_.wins = value;
         self_.losses = extra;
         break;
     default: break;
     }
     if (host_) host_->onGameMessage(code, value, extra);
-    if (code == room::code::kLeave) {
+    if (code == hostmsg::kMsgVersusLeave) {
         // Whoever leaves a match leaves its pair; the next VS MATCH pairs anew.
         wantsMatch_ = false;
         pairing_.cancel();
@@ -176,7 +176,7 @@ void VersusLobby::step() {
         host_ = std::make_unique<room::RoomHost>(match->waiter ? room::Role::Owner : room::Role::Joiner, self_,
                                                  stagePicker(bothChose ? settings_.fixedStage : std::nullopt));
         hostJoins_ = 0;
-        host_->onGameMessage(room::code::kVersusMenu, 30, 0);
+        host_->onGameMessage(hostmsg::kMsgVersus, 30, 0);
         link_ = std::make_unique<lobby::PairLink>(*broker_, std::move(*match), now);
         link_->begin(*host_, now);
     }
