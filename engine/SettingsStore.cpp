@@ -88,8 +88,11 @@ bool SettingsStore::flush() {
     // Load first: flushing before any read must not replace the stored values with nothing.
     ensureLoaded();
     const std::string text = formatSettingsText(values_);
-
     const std::string target = settingsPath();
+    // A file that already says exactly this is not written again (the game
+    // flushes at every start, mostly with nothing changed).
+    if (FileUtils::getInstance().getStringFromFile(target, text.size() + 1) == text) return true;
+
     std::string temp = target + ".XXXXXX";
     std::vector<char> pattern(temp.begin(), temp.end());
     pattern.push_back('\0');

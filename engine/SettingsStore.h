@@ -21,7 +21,8 @@ public:
     void setBoolForKey(const std::string& key, bool value);
     void setIntegerForKey(const std::string& key, int value);
 
-    // False when the file could not be written; the previous file then stays intact.
+    // False when the file could not be written; the previous file then stays
+    // intact. A file that already holds exactly these values is left as it is.
     bool flush();
     // Forgets the loaded values so that the next access reads the file again
     // (used when the writable directory changes, and by tests for a "restart").

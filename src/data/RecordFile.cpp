@@ -70,7 +70,11 @@ std::string textBeforeZero(std::string bytes) {
     return bytes;
 }
 
-bool writeFileAtomically(const std::string& path, std::string_view text) {
+namespace {
+
+enum class Durability { Synced, Unsynced };
+
+bool writeThroughTemporary(const std::string& path, std::string_view text, Durability durability) {
     // A rename would replace even a write-protected file; one that could not be
     // written in place keeps its content.
     if (::access(path.c_str(), W_OK) != 0 && errno != ENOENT) return false;
@@ -80,13 +84,24 @@ bool writeFileAtomically(const std::string& path, std::string_view text) {
     ::unlink(temporary.c_str());
     Descriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
     if (!fd.valid()) return false;
-    const bool written = writeAll(fd.get(), text) && ::fsync(fd.get()) == 0;
+    const bool written =
+        writeAll(fd.get(), text) && (durability == Durability::Unsynced || ::fsync(fd.get()) == 0);
     if (!fd.close() || !written || ::rename(temporary.c_str(), path.c_str()) != 0) {
         ::unlink(temporary.c_str());
         return false;
     }
-    syncDirectory(directoryOf(path));
+    if (durability == Durability::Synced) syncDirectory(directoryOf(path));
     return true;
+}
+
+}  // namespace
+
+bool writeFileAtomically(const std::string& path, std::string_view text) {
+    return writeThroughTemporary(path, text, Durability::Synced);
+}
+
+bool writeDefaultFile(const std::string& path, std::string_view text) {
+    return writeThroughTemporary(path, text, Durability::Unsynced);
 }
 
 bool fileExists(const std::string& path) {

@@ -24,6 +24,10 @@ std::string textBeforeZero(std::string bytes);
 // then renamed over the file. A file that exists but may not be written is
 // left alone. False when any step failed; the old content is then still in place.
 bool writeFileAtomically(const std::string& path, std::string_view text);
+// The same without waiting for the disk (no fsync of the file or its folder),
+// for a default that a fresh folder gets: should the machine stop before the
+// disk has it, the file is missing or empty and reads as the default again.
+bool writeDefaultFile(const std::string& path, std::string_view text);
 
 bool fileExists(const std::string& path);  // a regular file that can be read
 bool removeFile(const std::string& path);  // false when there was no file (a directory is left alone)

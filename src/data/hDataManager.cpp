@@ -57,7 +57,10 @@ std::string hDataManager::LoadString(int kind) {
     const auto fallback = record::defaultText(kind);
     if (!fallback) return {};  // in-progress kinds get no file of their own here
     // Whether or not the default could be stored, it is the record's text now.
-    saveFile(*fallback, kind);
+    // A fresh folder gets many defaults at once: they are not waited for on the
+    // disk, as one lost in a crash is the default again. One that cannot be
+    // written is kept and written (durably) at the next chance.
+    if (!record::writeDefaultFile(path, *fallback)) saveFile(*fallback, kind);
     return *fallback;
 }
 

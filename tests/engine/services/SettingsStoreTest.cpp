@@ -4,6 +4,7 @@
 
 #include <ostream>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -182,6 +183,40 @@ TEST_F(SettingsStoreTest, FlushLeavesOnlyTheSettingsFile) {
         names.push_back(entry.path().filename().string());
     }
     EXPECT_EQ(names, std::vector<std::string>{SettingsStore::kFileName});
+}
+
+// A start flushes the settings whether or not anything changed: an unchanged
+// file is not written again (the same file, not a new one renamed over it),
+// while a changed value, a lost file or a damaged one is written.
+TEST_F(SettingsStoreTest, FlushWritesOnlyWhatTheFileDoesNotHoldYet) {
+    namespace fs = std::filesystem;
+    const auto inode = [&] {
+        struct stat info {};
+        return ::stat(settingsFile().c_str(), &info) == 0 ? info.st_ino : ino_t{0};
+    };
+    store().setStringForKey("GDPR_COUNTRY", "de");
+    ASSERT_TRUE(store().flush());
+    const ino_t written = inode();
+    ASSERT_NE(written, ino_t{0});
+
+    store().reload();
+    store().setStringForKey("GDPR_COUNTRY", "de");  // the same value again
+    ASSERT_TRUE(store().flush());
+    EXPECT_EQ(inode(), written);
+
+    store().setStringForKey("GDPR_COUNTRY", "fr");
+    ASSERT_TRUE(store().flush());
+    EXPECT_NE(inode(), written);
+
+    fs::remove(settingsFile());
+    ASSERT_TRUE(store().flush());
+    store().reload();
+    EXPECT_EQ(store().getStringForKey("GDPR_COUNTRY"), "fr");
+
+    dir.write(SettingsStore::kFileName, "GDPR_COUNTRY=fr\ntrailing garbage");
+    ASSERT_TRUE(store().flush());
+    EXPECT_EQ(*FileUtils::getInstance().getStringFromFile(settingsFile()),
+              engine::formatSettingsText({{"GDPR_COUNTRY", "fr"}}));
 }
 
 TEST_F(SettingsStoreTest, FailedFlushReportsFalseAndKeepsTheOldFile) {
