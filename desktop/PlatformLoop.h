@@ -2,6 +2,7 @@
 // The platform side of the runner: what drives frames. The headless loop runs
 // on virtual time with no window; the window loop (WindowLoop.h) draws, takes
 // real input and paces frames.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,6 +24,9 @@ public:
     virtual bool frame() = 0;
     // Without a script: frames until the platform or the game ends the run.
     virtual void runUntilEnd() = 0;
+    // How many frames were drawn and shown so far: a window draws only frames
+    // whose picture changed; a headless run shows none.
+    virtual std::uint64_t picturesShown() const { return 0; }
 
     // Runs at the start of every frame, before the engine's (the versus room's pump).
     void setFrameStart(std::function<void()> hook) { frameStart_ = std::move(hook); }

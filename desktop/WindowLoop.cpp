@@ -1,6 +1,8 @@
 #include "WindowLoop.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 
@@ -28,6 +30,17 @@ constexpr int kTouchId = 0;
 
 engine::EventDispatcher& dispatcher() { return *engine::Director::getInstance()->getEventDispatcher(); }
 
+// SUDOKU_RENDERER=software or =accelerated forces that renderer; otherwise the
+// platform takes the cheapest for the machine.
+engine::platform::Renderer rendererAsked() {
+    const char* asked = std::getenv("SUDOKU_RENDERER");
+    if (asked == nullptr) return engine::platform::Renderer::Automatic;
+    const std::string name(asked);
+    if (name == "software") return engine::platform::Renderer::Software;
+    if (name == "accelerated") return engine::platform::Renderer::Accelerated;
+    return engine::platform::Renderer::Automatic;
+}
+
 class WindowLoop : public PlatformLoop {
 public:
     explicit WindowLoop(const RunnerOptions& options)
@@ -48,7 +61,7 @@ public:
         const WindowSize smallest = minimumWindowSize(width, height, kDesignWidth, kDesignHeight);
         window_ = engine::platform::createWindow();
         const engine::platform::WindowSpec spec{"Sudoku", width, height, smallest.width, smallest.height, true};
-        if (!window_->open(spec, engine::platform::Renderer::Automatic, error)) return false;
+        if (!window_->open(spec, rendererAsked(), error)) return false;
 
         // The view: the design-shaped box of the window, in points; the app
         // fits its design into it.
@@ -102,6 +115,8 @@ public:
         while (frame()) {}
     }
 
+    std::uint64_t picturesShown() const override { return presented_; }
+
 private:
     void handle(const engine::platform::InputEvent& event) {
         using Kind = engine::platform::InputEvent::Kind;
@@ -132,6 +147,7 @@ private:
             if (event.wheel != 0.0f) dispatcher().dispatchMouseScroll(event.wheel, toDesign(event.x, event.y));
             break;
         case Kind::Key: dispatcher().dispatchKey(event.key, event.pressed, event.modifiers); break;
+        case Kind::Exposed: mustDraw_ = true; break;
         case Kind::Other: break;
         }
     }
@@ -190,23 +206,42 @@ private:
         return letterboxMapping(*view, box_, windowWidth_, windowHeight_, outputWidth, outputHeight);
     }
 
+    // Draws and shows the frame only when its picture differs from the one
+    // shown: another draw list (an action running, a node moved, shown,
+    // hidden or retextured, a label changed), another fit in the window, or a
+    // window that lost what it showed. A still screen costs no drawing.
     void draw() {
         engine::Director::getInstance()->drawScene(frameList_);
-        window_->present(frameList_, windowMapping());
-        // Emptied, not dropped: the next frame fills the same storage, and no
-        // picture is held past its frame.
+        const engine::render::PixelMapping mapping = windowMapping();
+        const bool sameFit = mapping.designHeight == shownMapping_.designHeight &&
+                             mapping.scaleX == shownMapping_.scaleX && mapping.scaleY == shownMapping_.scaleY &&
+                             mapping.offsetX == shownMapping_.offsetX && mapping.offsetY == shownMapping_.offsetY;
+        if (!mustDraw_ && sameFit && frameList_.drawsSameAs(shownList_)) {
+            frameList_.clear();
+            return;
+        }
+        window_->present(frameList_, mapping);
+        ++presented_;
+        mustDraw_ = false;
+        shownMapping_ = mapping;
+        // The shown list is kept to compare the next frame with; the other is
+        // emptied, not dropped, so the next frame fills the same storage.
+        std::swap(frameList_, shownList_);
         frameList_.clear();
     }
 
-    // Sleeps to the next 1/60 s mark; a frame that ran late starts a new count.
+    // Sleeps until the next 1/60 s mark or the next event, whichever comes
+    // first; a frame that ran late starts a new count. An event wakes the loop
+    // for a frame at once, and the count goes on to the same mark.
     void pace() {
-        deadline_ += kFrameSeconds;
+        if (!wokenEarly_) deadline_ += kFrameSeconds;
+        wokenEarly_ = false;
         const double now = engine::platform::monotonicSeconds();
         if (now >= deadline_) {
             if (now - deadline_ > kFrameSeconds) deadline_ = now;
             return;
         }
-        engine::platform::sleepSeconds(deadline_ - now);
+        wokenEarly_ = window_->waitEvent(deadline_ - now) && engine::platform::monotonicSeconds() < deadline_;
     }
 
     // The current scene at 480 x 800, drawn by the window's own renderer.
@@ -219,6 +254,11 @@ private:
     RunnerOptions options_;
     std::unique_ptr<engine::platform::Window> window_;
     engine::DrawList frameList_;  // the frame being drawn
+    engine::DrawList shownList_;  // what the window shows
+    engine::render::PixelMapping shownMapping_;
+    bool mustDraw_ = true;
+    bool wokenEarly_ = false;
+    std::uint64_t presented_ = 0;
     std::unique_ptr<AnsweringHost> host_;
     ForegroundTracker foreground_;
     int windowWidth_ = 0;  // in points

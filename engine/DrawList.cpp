@@ -18,4 +18,42 @@ std::vector<const TextRun*> DrawList::textRuns() const& {
     return result;
 }
 
+namespace {
+
+bool samePicture(const TexturedQuad& a, const TexturedQuad& b) {
+    return a.image == b.image && a.corners == b.corners && a.sourceRect == b.sourceRect && a.tint == b.tint &&
+           a.alpha == b.alpha;
+}
+
+bool samePicture(const TextRun& a, const TextRun& b) {
+    return a.corners == b.corners && a.color == b.color && a.alpha == b.alpha && a.scale == b.scale &&
+           a.fontSize == b.fontSize && a.ascent == b.ascent && a.fontFaceIndex == b.fontFaceIndex &&
+           a.text == b.text && a.fontPath == b.fontPath;
+}
+
+bool samePicture(const ClipPush& a, const ClipPush& b) { return a.rect == b.rect; }
+bool samePicture(const ClipPop&, const ClipPop&) { return true; }
+
+bool samePicture(const FadeOverlay& a, const FadeOverlay& b) {
+    return a.rect == b.rect && a.color == b.color && a.alpha == b.alpha;
+}
+
+}  // namespace
+
+bool DrawList::drawsSameAs(const DrawList& other) const {
+    if (commands_.size() != other.commands_.size()) return false;
+    for (std::size_t i = 0; i < commands_.size(); ++i) {
+        const DrawCommand& mine = commands_[i];
+        const DrawCommand& theirs = other.commands_[i];
+        if (mine.index() != theirs.index()) return false;
+        const bool same = std::visit(
+            [&theirs](const auto& command) {
+                return samePicture(command, std::get<std::decay_t<decltype(command)>>(theirs));
+            },
+            mine);
+        if (!same) return false;
+    }
+    return true;
+}
+
 }  // namespace engine

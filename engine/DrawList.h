@@ -82,6 +82,11 @@ public:
     std::vector<const TexturedQuad*> quads() const&& = delete;
     std::vector<const TextRun*> textRuns() const&& = delete;
 
+    // Whether both lists draw the same picture: the same commands in the same
+    // order with the same images, places, colours and texts (who drew them
+    // does not count). A window draws again only when this is false.
+    bool drawsSameAs(const DrawList& other) const;
+
 private:
     std::vector<DrawCommand> commands_;
 };

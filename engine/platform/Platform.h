@@ -14,7 +14,7 @@
 //   fonts                  FontSystem, FontHandle, fontSystem()
 //   audio                  AudioDevice, Sound, audioDevice()
 //   HTTP                   HttpTransport, httpTransport()
-//   clock                  monotonicSeconds(), sleepSeconds()
+//   clock                  monotonicSeconds()
 //   files                  defaultDataFolder(); file contents are read and
 //                          written with POSIX calls, which every platform has
 //
@@ -180,9 +180,8 @@ HttpTransport& httpTransport();
 // --- clock ----------------------------------------------------------------
 
 // Seconds on a clock that never jumps (for frame pacing); its zero is arbitrary.
+// Between frames a loop sleeps in Window::waitEvent.
 double monotonicSeconds();
-// Sleeps about that long (nothing for zero or less).
-void sleepSeconds(double seconds);
 
 // --- files ----------------------------------------------------------------
 
@@ -207,6 +206,7 @@ struct InputEvent {
         Restored,
         FocusLost,
         FocusGained,
+        Exposed,  // what the window showed is lost: the next frame must be drawn
         Other,         // nothing the engine uses, but something happened
     };
     Kind kind = Kind::Other;
@@ -247,14 +247,15 @@ public:
     virtual bool open(const WindowSpec& spec, Renderer renderer, std::string& error) = 0;
     // The next event that came in, without waiting; false when there is none.
     virtual bool pollEvent(InputEvent& event) = 0;
-    // Waits until an event comes in or the time passes (seconds); true when
-    // one is waiting.
+    // Sleeps until an event comes in or the time passes (seconds); true when
+    // one is waiting. The frame loop sleeps here between frames.
     virtual bool waitEvent(double seconds) = 0;
     // The window's size in points, and in pixels of its picture (more on a
     // high-density screen).
     virtual Size sizeInPoints() const = 0;
     virtual Size sizeInPixels() const = 0;
-    // Clears to black, draws the list through the mapping and shows it.
+    // Clears to black, draws the list through the mapping and shows it. The
+    // picture stays shown until the next present (or an Exposed event).
     virtual void present(const DrawList& list, const render::PixelMapping& mapping) = 0;
     // Draws the list at width x height with the design size stretched over it,
     // as the window draws, and writes it as a PNG file; false with a message.

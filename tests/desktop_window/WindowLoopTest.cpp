@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +18,7 @@
 #include "XServer.h"
 #include "bridge/SudokuNetwork.h"
 #include "data/hDataManager.h"
+#include "engine/Action.h"
 #include "engine/ActionManager.h"
 #include "engine/Application.h"
 #include "engine/Director.h"
@@ -441,6 +443,48 @@ TEST_F(WindowLoopTest, ShotDrawsTheRunningSceneWithTheWindowsRenderer) {
     EXPECT_EQ(pixel(240, 400)[0], 255);
     EXPECT_EQ(pixel(240, 400)[1], 0);
     EXPECT_EQ(pixel(100, 100)[0], 0);
+}
+
+// The window draws a frame only when its picture changed; between frames the
+// logic still runs, and the window's own losses (exposed) draw it again.
+TEST_F(WindowLoopTest, OnlyFramesWhosePictureChangedAreDrawn) {
+    engine::Sprite* square = engine::Sprite::create();
+    square->setTextureRect(engine::Rect(0, 0, 40, 40));
+    square->setPosition(240, 400);
+    scene_->addChild(square);
+    frames(1);
+    const std::uint64_t first = loop_->picturesShown();
+
+    int updates = 0;
+    scene_->schedule([&updates](float) { ++updates; }, 0.0f, "count");
+    frames(10);
+    EXPECT_EQ(loop_->picturesShown(), first) << "a still picture is not drawn again";
+    EXPECT_EQ(updates, 10) << "the logic runs every frame";
+
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const std::vector<Change> changes = {
+        {"moved", [&] { square->setPosition(250, 400); }},
+        {"hidden", [&] { square->setVisible(false); }},
+        {"shown", [&] { square->setVisible(true); }},
+        {"recoloured", [&] { square->setColor(engine::Color3B(255, 0, 0)); }},
+        {"faded", [&] { square->setOpacity(128); }},
+        {"exposed", [&] { pushWindow(SDL_WINDOWEVENT_EXPOSED); }},
+    };
+    for (const Change& change : changes) {
+        const std::uint64_t before = loop_->picturesShown();
+        change.apply();
+        frames(3);
+        EXPECT_EQ(loop_->picturesShown(), before + 1) << change.what;
+    }
+
+    // An action draws every frame it runs.
+    square->runAction(engine::MoveBy::create(10.0f, engine::Vec2(100, 0)));
+    const std::uint64_t moving = loop_->picturesShown();
+    frames(5);
+    EXPECT_EQ(loop_->picturesShown(), moving + 5);
 }
 
 }  // namespace

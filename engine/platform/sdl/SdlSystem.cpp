@@ -4,7 +4,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <thread>
 
 #include "engine/platform/Platform.h"
 
@@ -28,10 +27,6 @@ std::string homeDirectory() {
 
 double monotonicSeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-void sleepSeconds(double seconds) {
-    if (seconds > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
 }
 
 // $XDG_DATA_HOME/NAME/, or ~/.local/share/NAME/ when it is unset or not absolute

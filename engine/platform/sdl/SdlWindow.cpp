@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -66,7 +67,17 @@ public:
             return false;
         }
         if (renderer != Renderer::Software) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-        if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (renderer_ != nullptr && renderer == Renderer::Automatic && drawsOnTheProcessor(renderer_)) {
+            // OpenGL drawn by the processor (Mesa's llvmpipe) costs several
+            // times what SDL's own software renderer does for the same picture.
+            SDL_DestroyRenderer(renderer_);
+            renderer_ = nullptr;
+        }
+        if (renderer_ == nullptr) {
+            // The window's own pixels, not an OpenGL texture standing in for them.
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        }
         if (renderer_ == nullptr) {
             error = std::string("cannot draw in the window: ") + SDL_GetError();
             return false;
@@ -80,6 +91,11 @@ public:
     }
 
     bool pollEvent(InputEvent& event) override {
+        if (waited_) {
+            waited_ = false;
+            event = translate(waitedFor_);
+            return true;
+        }
         SDL_Event sdlEvent;
         if (SDL_PollEvent(&sdlEvent) == 0) return false;
         event = translate(sdlEvent);
@@ -87,8 +103,12 @@ public:
     }
 
     bool waitEvent(double seconds) override {
-        const int milliseconds = seconds <= 0.0 ? 0 : static_cast<int>(seconds * 1000.0);
-        return SDL_WaitEventTimeout(nullptr, milliseconds) != 0;
+        // Rounded up: waking before the time would only mean waiting again.
+        const int milliseconds = seconds <= 0.0 ? 0 : static_cast<int>(std::ceil(seconds * 1000.0));
+        // The event that ended the wait is taken off the queue and handed out first.
+        if (waited_) return true;
+        waited_ = SDL_WaitEventTimeout(&waitedFor_, milliseconds) != 0;
+        return waited_;
     }
 
     Size sizeInPoints() const override {
@@ -146,6 +166,25 @@ public:
     }
 
 private:
+    // An "accelerated" renderer whose OpenGL is a software rasteriser.
+    static bool drawsOnTheProcessor(SDL_Renderer* renderer) {
+        SDL_RendererInfo info{};
+        if (SDL_GetRendererInfo(renderer, &info) != 0) return false;
+        if ((info.flags & SDL_RENDERER_SOFTWARE) != 0) return true;
+        if (info.name == nullptr || std::strncmp(info.name, "opengl", 6) != 0) return false;
+        using GetString = const unsigned char* (*)(unsigned int);
+        constexpr unsigned int kGlRenderer = 0x1F01;  // GL_RENDERER
+        const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+        if (getString == nullptr || SDL_GL_GetCurrentContext() == nullptr) return false;
+        const unsigned char* name = getString(kGlRenderer);
+        if (name == nullptr) return false;
+        const std::string text(reinterpret_cast<const char*>(name));
+        for (const char* software : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR", "swrast"}) {
+            if (text.find(software) != std::string::npos) return true;
+        }
+        return false;
+    }
+
     static bool captureInMemory(const DrawList& list, const Size& design, int width, int height,
                                 const std::string& path, std::string& error) {
         render::OffscreenCanvas canvas(width, height);
@@ -167,6 +206,7 @@ private:
         case SDL_RENDER_TARGETS_RESET:
             // The textures are gone with the device; they are made again at the next frame.
             if (drawer_) drawer_->dropTextures();
+            event.kind = Kind::Exposed;
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
@@ -226,6 +266,8 @@ private:
         case SDL_WINDOWEVENT_MAXIMIZED: event.kind = Kind::Restored; break;
         case SDL_WINDOWEVENT_FOCUS_LOST: event.kind = Kind::FocusLost; break;
         case SDL_WINDOWEVENT_FOCUS_GAINED: event.kind = Kind::FocusGained; break;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED: event.kind = Kind::Exposed; break;
         default: break;
         }
     }
@@ -234,6 +276,8 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<render::DrawListRenderer> drawer_;
     sdl::HeldKeys heldKeys_;
+    SDL_Event waitedFor_{};
+    bool waited_ = false;
     bool videoStarted_ = false;
 };
 
