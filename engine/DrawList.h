@@ -72,6 +72,11 @@ public:
         using T = std::decay_t<Command>;
         commands_.emplace_back(std::in_place_type<T>, std::forward<Command>(command));
     }
+    // A new command at the end, to be filled in where it lies.
+    template <class Command>
+    Command& emplace() {
+        return std::get<Command>(commands_.emplace_back(std::in_place_type<Command>));
+    }
     const std::vector<DrawCommand>& commands() const { return commands_; }
     std::size_t size() const { return commands_.size(); }
     bool empty() const { return commands_.empty(); }

@@ -40,10 +40,19 @@ void Node::releaseChildren() {
 
 // --- transform -------------------------------------------------------------
 
-void Node::setPosition(const Vec2& position) { position_ = position; }
-void Node::setAnchorPoint(const Vec2& anchor) { anchor_ = anchor; }
+void Node::setPosition(const Vec2& position) {
+    position_ = position;
+    transformDirty_ = true;
+}
+void Node::setAnchorPoint(const Vec2& anchor) {
+    anchor_ = anchor;
+    transformDirty_ = true;
+}
 Vec2 Node::getAnchorPointInPoints() const { return {anchor_.x * contentSize_.width, anchor_.y * contentSize_.height}; }
-void Node::setContentSize(const Size& size) { contentSize_ = size; }
+void Node::setContentSize(const Size& size) {
+    contentSize_ = size;
+    transformDirty_ = true;  // the anchor is a share of the size
+}
 void Node::setScale(float scale) {
     setScaleX(scale);
     setScaleY(scale);
@@ -52,16 +61,30 @@ void Node::setScale(float scaleX, float scaleY) {
     setScaleX(scaleX);
     setScaleY(scaleY);
 }
-void Node::setScaleX(float scaleX) { scaleX_ = scaleX; }
-void Node::setScaleY(float scaleY) { scaleY_ = scaleY; }
-void Node::setRotation(float degrees) { rotation_ = degrees; }
+void Node::setScaleX(float scaleX) {
+    scaleX_ = scaleX;
+    transformDirty_ = true;
+}
+void Node::setScaleY(float scaleY) {
+    scaleY_ = scaleY;
+    transformDirty_ = true;
+}
+void Node::setRotation(float degrees) {
+    rotation_ = degrees;
+    transformDirty_ = true;
+}
 
 Transform Node::getNodeToParentTransform() const {
+    // Kept until the node moves, turns, scales or changes its anchor or size:
+    // most nodes of a frame are where they were.
+    if (!transformDirty_) return localTransform_;
     // Content space -> around the anchor -> scaled -> rotated -> placed at position.
     const Vec2 anchor = getAnchorPointInPoints();
     Transform t = Transform::scaling(scaleX_, scaleY_) * Transform::translation(-anchor.x, -anchor.y);
     if (rotation_ != 0.0f) t = Transform::rotationClockwise(rotation_) * t;
-    return Transform::translation(position_.x, position_.y) * t;
+    localTransform_ = Transform::translation(position_.x, position_.y) * t;
+    transformDirty_ = false;
+    return localTransform_;
 }
 
 Transform Node::getParentToNodeTransform() const { return getNodeToParentTransform().inverse(); }
@@ -343,22 +366,13 @@ EventDispatcher* Node::getEventDispatcher() const { return Director::getInstance
 
 // --- drawing -------------------------------------------------------------------
 
-Quad Node::quadFor(const Rect& local, const Transform& t) {
-    return {t.apply({local.getMinX(), local.getMinY()}), t.apply({local.getMaxX(), local.getMinY()}),
-            t.apply({local.getMaxX(), local.getMaxY()}), t.apply({local.getMinX(), local.getMaxY()})};
-}
-
-void Node::visitChildren(DrawList& list, const Transform& ownTransform, bool negative) {
-    for (Node* child : children_) {
-        if ((child->localZOrder_ < 0) != negative) continue;
-        child->visit(list, ownTransform);
-    }
-}
-
 void Node::visitOwnAndChildren(DrawList& list, const Transform& ownTransform) {
-    visitChildren(list, ownTransform, true);
+    // Children are kept in drawing order, so those behind this node (negative
+    // z) come first: one pass draws them, this node, then the rest.
+    auto child = children_.begin();
+    for (; child != children_.end() && (*child)->localZOrder_ < 0; ++child) (*child)->visit(list, ownTransform);
     draw(list, ownTransform);
-    visitChildren(list, ownTransform, false);
+    for (; child != children_.end(); ++child) (*child)->visit(list, ownTransform);
 }
 
 void Node::visit(DrawList& list, const Transform& parentTransform) {

@@ -162,7 +162,10 @@ public:
 
 protected:
     // Corners of a rectangle in content space, mapped by `transform`.
-    static Quad quadFor(const Rect& local, const Transform& transform);
+    static Quad quadFor(const Rect& local, const Transform& t) {
+        return {t.apply({local.getMinX(), local.getMinY()}), t.apply({local.getMaxX(), local.getMinY()}),
+                t.apply({local.getMaxX(), local.getMaxY()}), t.apply({local.getMinX(), local.getMaxY()})};
+    }
     // visit() for a visible node clipped to `local`, a rectangle in its content space.
     void visitClipped(DrawList& list, const Transform& parentTransform, const Rect& local);
 
@@ -175,7 +178,6 @@ private:
     void releaseChildren();
     // The children with negative z-order, this node, then the others.
     void visitOwnAndChildren(DrawList& list, const Transform& ownTransform);
-    void visitChildren(DrawList& list, const Transform& ownTransform, bool negative);
 
     Vec2 position_;
     Vec2 anchor_;
@@ -183,6 +185,8 @@ private:
     float scaleX_ = 1.0f;
     float scaleY_ = 1.0f;
     float rotation_ = 0.0f;
+    mutable Transform localTransform_;  // getNodeToParentTransform(), while not dirty
+    mutable bool transformDirty_ = true;
     std::uint8_t opacity_ = 255;
     Color3B color_ = Color3B::WHITE;
     bool visible_ = true;

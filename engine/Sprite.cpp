@@ -78,7 +78,7 @@ void Sprite::setTextureRect(const Rect& rect) {
 void Sprite::draw(DrawList& list, const Transform& transform) {
     const Size& size = getContentSize();
     if (size.width <= 0.0f || size.height <= 0.0f || (!image_ && !blank_) || getOpacity() == 0) return;
-    TexturedQuad quad;
+    TexturedQuad& quad = list.emplace<TexturedQuad>();
     quad.image = image_;
     quad.corners = quadFor(Rect(Vec2::ZERO, size), transform);
     if (flippedX_) {
@@ -93,7 +93,6 @@ void Sprite::draw(DrawList& list, const Transform& transform) {
     quad.tint = getColor();
     quad.alpha = static_cast<float>(getOpacity()) / 255.0f;
     quad.node = this;
-    list.add(std::move(quad));
 }
 
 }  // namespace engine

@@ -46,11 +46,6 @@ Transform Transform::rotationClockwise(float degrees) {
     return {cosine, -sine, sine, cosine, 0.0f, 0.0f};
 }
 
-Transform Transform::operator*(const Transform& o) const {
-    return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
-            b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
-}
-
 Rect Transform::applyToRect(const Rect& r) const {
     const Vec2 corners[4] = {apply({r.getMinX(), r.getMinY()}), apply({r.getMaxX(), r.getMinY()}),
                              apply({r.getMaxX(), r.getMaxY()}), apply({r.getMinX(), r.getMaxY()})};

@@ -137,8 +137,12 @@ struct Transform {
     // Clockwise in a y-up space, in degrees.
     static Transform rotationClockwise(float degrees);
 
-    // (this * other)(p) = this(other(p)): other is applied first.
-    Transform operator*(const Transform& other) const;
+    // (this * other)(p) = this(other(p)): other is applied first. Inline: every
+    // node of every frame's visit takes one.
+    Transform operator*(const Transform& o) const {
+        return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+                b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+    }
     Vec2 apply(const Vec2& p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     // Axis-aligned box around the transformed rectangle.
     Rect applyToRect(const Rect& r) const;
