@@ -76,7 +76,7 @@ SudokuGame* startPuzzle() {
 // pairs made by wrong digits; the drawing settled.
 bool fillBoard(SudokuGame* game, int conflicts) {
     SudokuData* last = nullptr;
-    for (auto& row : game->m_cell) {
+    for (auto& row : game->puzzle().cells()) {
         for (SudokuData& cell : row) {
             if (cell.state == CELL_GIVEN) continue;
             cell.num = cell.answer;
@@ -89,23 +89,23 @@ bool fillBoard(SudokuGame* game, int conflicts) {
     last->state = CELL_BLANK;
     // Wrong digits until the checker finds exactly the pairs wanted.
     game::ConflictList found;
-    for (auto& row : game->m_cell) {
+    for (auto& row : game->puzzle().cells()) {
         for (SudokuData& cell : row) {
             if (conflicts == 0) break;
             if (cell.state != CELL_ENTERED) continue;
             const std::int8_t right = cell.num;
-            game::findConflicts(game->m_cell, found);
+            game::findConflicts(game->puzzle().cells(), found);
             const int before = found.count;
             for (int d = 1; d <= 9; ++d) {
                 cell.num = static_cast<std::int8_t>(d);
-                game::findConflicts(game->m_cell, found);
+                game::findConflicts(game->puzzle().cells(), found);
                 if (found.count == conflicts) return true;
                 if (found.count > before && found.count < conflicts) break;
             }
             if (found.count >= conflicts || found.count <= before) cell.num = right;
         }
     }
-    game::findConflicts(game->m_cell, found);
+    game::findConflicts(game->puzzle().cells(), found);
     return found.count == conflicts;
 }
 
@@ -117,7 +117,7 @@ int visibleWarnings(SudokuGame* game) {
 }
 
 void settle(SudokuGame* game) {
-    for (auto& row : game->m_cell) {
+    for (auto& row : game->puzzle().cells()) {
         for (SudokuData& cell : row) game->refreshCell(&cell);
     }
     game->blankNum();
@@ -196,16 +196,16 @@ static void BM_DigitEntry(benchmark::State& state) {
         return;
     }
     // A blank cell to write in.
-    for (auto& row : game->m_cell) {
+    for (auto& row : game->puzzle().cells()) {
         for (SudokuData& cell : row) {
             if (cell.state != CELL_BLANK) continue;
-            game->m_iSelX = cell.x;
-            game->m_iSelY = cell.y;
+            game->puzzle().player().selX = cell.x;
+            game->puzzle().player().selY = cell.y;
         }
     }
     game->SudokuZoneTouch(false);
     enterDigits(state, game);
-    state.counters["history"] = game->m_iHistoryCount;
+    state.counters["history"] = game->puzzle().history().count;
 }
 BENCHMARK(BM_DigitEntry)->Unit(benchmark::kMicrosecond);
 
@@ -222,7 +222,7 @@ static void BM_DigitEntryFullBoard(benchmark::State& state) {
     SudokuData* target = nullptr;
     SudokuData* spare = nullptr;
     int filled = 0;
-    for (auto& row : game->m_cell) {
+    for (auto& row : game->puzzle().cells()) {
         for (SudokuData& cell : row) {
             if (cell.state == CELL_GIVEN) continue;
             cell.num = cell.answer;
@@ -241,8 +241,8 @@ static void BM_DigitEntryFullBoard(benchmark::State& state) {
         blank->state = CELL_BLANK;
     }
     settle(game);
-    game->m_iSelX = target->x;
-    game->m_iSelY = target->y;
+    game->puzzle().player().selX = target->x;
+    game->puzzle().player().selY = target->y;
     game->SudokuZoneTouch(false);
     frames(1);
     enterDigits(state, game);

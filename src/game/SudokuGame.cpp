@@ -80,7 +80,7 @@ bool SudokuGame::holdsPuzzle(const engine::Scene* scene) {
 }
 
 SudokuGame::~SudokuGame() {
-    for (auto& row : m_cell) {
+    for (auto& row : m_puzzle.cells()) {
         for (SudokuData& cell : row) cell = SudokuData{};
     }
     unscheduleUpdate();
@@ -127,7 +127,7 @@ bool SudokuGame::init() {
         }
         if (store->Load_InfoData().hint >= 1) {
             if (engine::Sprite* hint = hintButton()) {
-                const std::int32_t state = m_cell[m_iSelY][m_iSelX].state;
+                const std::int32_t state = m_puzzle.cells()[m_puzzle.player().selY][m_puzzle.player().selX].state;
                 if (state == CELL_GIVEN || state == CELL_ENTERED) {
                     disableButton(hint);
                 } else {
@@ -181,8 +181,8 @@ void SudokuGame::resourceLoad() {
     m_boardOrigin = engine::Vec2(g.origin.x, g.origin.y);
     m_cellSize = engine::Size(g.cellWidth, g.cellHeight);
 
-    m_iSelX = 4;
-    m_iSelY = 4;
+    m_puzzle.player().selX = 4;
+    m_puzzle.player().selY = 4;
     if (m_cursor == nullptr) {
         m_cursor = engine::Sprite::create("ingame/cursor1.png");
         m_cursor->setPosition(dataZoneCoord(4, 4));
@@ -315,7 +315,7 @@ bool SudokuGame::stageCreat() {
     drawBannerAndStageNumber(shownStage);
 
     m_puzzle.load(*level);
-    for (auto& row : m_cell) {
+    for (auto& row : m_puzzle.cells()) {
         for (SudokuData& cell : row) {
             if (cell.state == CELL_GIVEN) createCell(&cell);
         }
@@ -365,7 +365,7 @@ engine::Vec2 SudokuGame::dataZoneCoord(int x, int y) const {
 SudokuData* SudokuGame::getCelldata(int box, int pos) {
     const game::CellIndex index = game::boxCell(box, pos);
     if (index.row < 0 || index.row > 8 || index.column < 0 || index.column > 8) return nullptr;
-    return &m_cell[index.row][index.column];
+    return &m_puzzle.cells()[index.row][index.column];
 }
 
 void SudokuGame::createCell(SudokuData* cell) {
@@ -376,7 +376,7 @@ void SudokuGame::createCell(SudokuData* cell) {
     }
     engine::Node*& slot = m_numSprite[cell->y][cell->x];
     if (slot != nullptr) {
-        if (m_bMemo) renewAllKey();
+        if (m_puzzle.player().memoMode) renewAllKey();
         slot->removeFromParent();
         slot = nullptr;
     }

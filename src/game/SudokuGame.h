@@ -189,11 +189,8 @@ public:
     engine::Sprite* m_cursor = nullptr;
     engine::Sprite* m_numKey[9] = {};
 
-    // The puzzle, and views of its board ([row][column]) and player state.
+    // The puzzle the scene draws.
     game::Puzzle m_puzzle;
-    NumKeyType (&m_keyType)[9] = m_puzzle.player().keys;
-    int (&m_bFullNum)[9] = m_puzzle.player().full;
-    game::Grid& m_cell = m_puzzle.cells();
     engine::Node* m_numSprite[9][9] = {};
     engine::Node* m_sameLayer = nullptr;
     engine::Node* m_areaLayer = nullptr;
@@ -205,9 +202,6 @@ public:
     engine::Node* m_topLayer = nullptr;
     engine::Vec2 m_boardOrigin{0.0f, 0.0f};
     engine::Size m_cellSize{0.0f, 0.0f};
-    int& m_iSelX = m_puzzle.player().selX;
-    int& m_iSelY = m_puzzle.player().selY;
-    bool& m_bMemo = m_puzzle.player().memoMode;
     int m_iLevel = 10;
     // Set when the load resumed a saved game instead of starting fresh.
     bool m_bGameResumed = false;
@@ -216,19 +210,13 @@ public:
     // match-end flags.
     versus::MultiState m_multi;
 
-    // Undo history: the snapshots, the number of valid entries and the entry
-    // the board shows.
-    game::History& m_history = m_puzzle.history();
-    int& m_iHistoryCount = m_history.count;
-    int& m_iHistoryPos = m_history.position;
-
     engine::Sprite* m_undoBtn = nullptr;
     engine::Sprite* m_redoBtn = nullptr;
     SpriteNumber* m_hintNum = nullptr;
     engine::Sprite* m_boardFrame = nullptr;
 
 private:
-    SudokuData& selectedCell() { return m_cell[m_iSelY][m_iSelX]; }
+    SudokuData& selectedCell() { return m_puzzle.selected(); }
     bool playing() const;
     // The button actions.
     // A digit key: an entry, or a memo in memo mode.

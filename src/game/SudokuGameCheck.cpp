@@ -49,9 +49,9 @@ void SudokuGame::showWarnings(const game::CellMarks& warned) {
 
 void SudokuGame::removeErrorSpr() { m_topLayer->removeAllChildren(); }
 
-void SudokuGame::blankNum() { m_iBlankCount = game::blankCount(m_cell); }
+void SudokuGame::blankNum() { m_iBlankCount = game::blankCount(m_puzzle.cells()); }
 
-int SudokuGame::actualUseBlank() const { return game::touchedCount(m_cell); }
+int SudokuGame::actualUseBlank() const { return game::touchedCount(m_puzzle.cells()); }
 
 void SudokuGame::initFullNumCheck() {
     const std::uint32_t complete = m_puzzle.markLoadedComplete();

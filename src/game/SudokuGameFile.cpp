@@ -17,7 +17,7 @@ std::string writableDirectory() { return engine::FileUtils::getInstance().getWri
 void SudokuGame::gameFileSave() {
     if (!progress::isDifficulty(m_iLevel)) return;  // Challenge and versus are never saved
     hDataManager* store = hDataManager::SharedInstance();
-    const int touched = game::touchedCount(m_cell);
+    const int touched = game::touchedCount(m_puzzle.cells());
     if (touched == 0) {
         // The files stay but count no more.
         store->stageInfoRemove();
@@ -28,7 +28,7 @@ void SudokuGame::gameFileSave() {
     // kill at any instant leaves either the game before this move or after it.
     const bool recordIsOurs = game::savedGameIs(*store, m_iLevel, m_iStage);
     if (!recordIsOurs) store->stageInfoRemove();
-    if (!game::writeInProgress(writableDirectory(), m_puzzle.savedBoard(), m_history, m_iTime)) return;
+    if (!game::writeInProgress(writableDirectory(), m_puzzle.savedBoard(), m_puzzle.history(), m_iTime)) return;
     store->m_iStageTime = m_iTime;
     if (touched == 1 || !recordIsOurs) store->saveCurrentStage(m_iStage, m_iLevel);
 }
@@ -37,7 +37,7 @@ void SudokuGame::gameFileRead() {
     if (!progress::isDifficulty(m_iLevel)) return;
     const game::ResumedGame resumed = game::readInProgress(writableDirectory(), m_puzzle.snapshot().board);
     for (const game::CellRef at : m_puzzle.resume(resumed)) {
-        SudokuData& cell = m_cell[at.y][at.x];
+        SudokuData& cell = m_puzzle.cells()[at.y][at.x];
         if (cell.state == CELL_ENTERED) {
             createCell(&cell);
         } else {

@@ -11,13 +11,13 @@ void SudokuGame::saveUndo() {
 
 void SudokuGame::historyRecorded() {
     if (m_redoBtn != nullptr) disableButton(m_redoBtn);
-    if (m_history.count >= 2) enableButton(m_undoBtn, BTN_UNDO);
+    if (m_puzzle.history().count >= 2) enableButton(m_undoBtn, BTN_UNDO);
 }
 
 void SudokuGame::undo() {
     const game::MoveResult result = m_puzzle.apply(game::Move::of(game::Move::Kind::Undo));
     if (!result.done) return;
-    if (m_history.position == 0) disableButton(m_undoBtn);
+    if (m_puzzle.history().position == 0) disableButton(m_undoBtn);
     enableButton(m_redoBtn, BTN_REDO);
     drawRestored(result);
 }
@@ -25,14 +25,14 @@ void SudokuGame::undo() {
 void SudokuGame::redo() {
     const game::MoveResult result = m_puzzle.apply(game::Move::of(game::Move::Kind::Redo));
     if (!result.done) return;
-    if (m_history.position == m_history.count - 1) disableButton(m_redoBtn);
+    if (m_puzzle.history().position == m_puzzle.history().count - 1) disableButton(m_redoBtn);
     enableButton(m_undoBtn, BTN_UNDO);
     drawRestored(result);
 }
 
 void SudokuGame::refreshHistoryButtons() {
-    if (m_history.undoEnabled()) enableButton(m_undoBtn, BTN_UNDO);
-    if (m_history.redoEnabled()) enableButton(m_redoBtn, BTN_REDO);
+    if (m_puzzle.history().undoEnabled()) enableButton(m_undoBtn, BTN_UNDO);
+    if (m_puzzle.history().redoEnabled()) enableButton(m_redoBtn, BTN_REDO);
 }
 
 void SudokuGame::drawRestored(const game::MoveResult& result) {
@@ -40,7 +40,7 @@ void SudokuGame::drawRestored(const game::MoveResult& result) {
     m_areaLayer->removeAllChildren();
     m_sameLayer->removeAllChildren();
     for (const game::CellEvent& event : result.cells) {
-        SudokuData& cell = m_cell[event.y][event.x];
+        SudokuData& cell = m_puzzle.cells()[event.y][event.x];
         if (event.kind == game::CellEvent::Kind::Redraw) {
             refreshCell(&cell);
         } else {

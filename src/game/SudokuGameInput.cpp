@@ -87,8 +87,9 @@ void SudokuGame::onKeyReleased(engine::KeyCode key, engine::Event* event) {
         if (playing()) {
             const int dx = key == engine::KeyCode::LEFT_ARROW ? -1 : (key == engine::KeyCode::RIGHT_ARROW ? 1 : 0);
             const int dy = key == engine::KeyCode::UP_ARROW ? -1 : (key == engine::KeyCode::DOWN_ARROW ? 1 : 0);
-            const game::CellRef to =
-                game::moveSelection({static_cast<std::int8_t>(m_iSelX), static_cast<std::int8_t>(m_iSelY)}, dx, dy);
+            const game::CellRef to = game::moveSelection(
+                {static_cast<std::int8_t>(m_puzzle.player().selX), static_cast<std::int8_t>(m_puzzle.player().selY)},
+                dx, dy);
             m_puzzle.apply(game::Move::select(to.x, to.y));
             drawSelection();
         }
@@ -105,7 +106,8 @@ void SudokuGame::onKeyReleased(engine::KeyCode key, engine::Event* event) {
 }
 
 void SudokuGame::SudokuZoneTouch(bool byTouch) {
-    game::CellRef cell{static_cast<std::int8_t>(m_iSelX), static_cast<std::int8_t>(m_iSelY)};
+    game::CellRef cell{static_cast<std::int8_t>(m_puzzle.player().selX),
+                       static_cast<std::int8_t>(m_puzzle.player().selY)};
     if (byTouch) cell = game::cellAtTouch(geometry(), m_touchPoint.x, m_touchPoint.y);
     m_puzzle.apply(game::Move::select(cell.x, cell.y));
     drawSelection();
@@ -120,13 +122,13 @@ void SudokuGame::drawSelection() {
     } else {
         sameNumCheck();
     }
-    if (m_bMemo) renewAllKey();
-    m_cursor->setPosition(dataZoneCoord(m_iSelX, m_iSelY));
+    if (m_puzzle.player().memoMode) renewAllKey();
+    m_cursor->setPosition(dataZoneCoord(m_puzzle.player().selX, m_puzzle.player().selY));
     refreshHintButton();
 }
 
 void SudokuGame::selectArea() {
-    for (const game::CellRef cell : game::areaCells(m_iSelX, m_iSelY)) {
+    for (const game::CellRef cell : game::areaCells(m_puzzle.player().selX, m_puzzle.player().selY)) {
         engine::Sprite* mark = m_pictures.make("ingame/cursor2.png");
         mark->setPosition(dataZoneCoord(cell.x, cell.y));
         m_areaLayer->addChild(mark);
@@ -135,7 +137,7 @@ void SudokuGame::selectArea() {
 
 void SudokuGame::sameNumCheck() {
     m_sameLayer->removeAllChildren();
-    for (const game::CellRef cell : game::sameNumCells(m_cell, selectedCell().num)) {
+    for (const game::CellRef cell : game::sameNumCells(m_puzzle.cells(), selectedCell().num)) {
         engine::Sprite* mark = m_pictures.make("ingame/cursor_same.png");
         mark->setPosition(dataZoneCoord(cell.x, cell.y));
         m_sameLayer->addChild(mark);
@@ -157,7 +159,7 @@ void SudokuGame::digitKey(int d) {
     const game::MoveResult result = m_puzzle.apply(game::Move::digitKey(d));
     if (!result.done) {
         playSound(kClick);
-    } else if (m_bMemo) {
+    } else if (m_puzzle.player().memoMode) {
         drawMemo(result);
     } else {
         drawEntry(result);
@@ -202,7 +204,7 @@ void SudokuGame::eraseSelected() {
         playSound(kClick);
         return;
     }
-    engine::Node*& slot = m_numSprite[m_iSelY][m_iSelX];
+    engine::Node*& slot = m_numSprite[m_puzzle.player().selY][m_puzzle.player().selX];
     if (slot != nullptr) {
         slot->removeFromParent();
         slot = nullptr;
@@ -211,9 +213,9 @@ void SudokuGame::eraseSelected() {
         m_sameLayer->removeAllChildren();
         selectArea();
     }
-    if (result.memosCleared && m_bMemo) renewAllKey();
+    if (result.memosCleared && m_puzzle.player().memoMode) renewAllKey();
     playSound("sound/erase.ogg");
-    if (result.replacedFull != game::FullChange::None && !m_bMemo) renewKey(result.replaced - 1);
+    if (result.replacedFull != game::FullChange::None && !m_puzzle.player().memoMode) renewKey(result.replaced - 1);
     historyRecorded();
     gameFileSave();
     blankNum();
@@ -254,7 +256,7 @@ void SudokuGame::memoToggle() {
 
 void SudokuGame::setMemoButtonLook() {
     if (auto* memo = dynamic_cast<engine::Sprite*>(getChildByTag(TAG_MEMO_BUTTON))) {
-        memo->setTexture(m_bMemo ? "ingame/button_memo_press.png" : "ingame/button_memo.png");
+        memo->setTexture(m_puzzle.player().memoMode ? "ingame/button_memo_press.png" : "ingame/button_memo.png");
     }
 }
 

@@ -43,7 +43,7 @@ void SudokuGame::createHint() {
     if (!result.done) return;
     createCell(&selectedCell());
     sameNumCheck();
-    if (result.placedFull != game::FullChange::None && !m_bMemo) renewKey(result.placed - 1);
+    if (result.placedFull != game::FullChange::None && !m_puzzle.player().memoMode) renewKey(result.placed - 1);
     blankNum();
     hDataManager* store = hDataManager::SharedInstance();
     if (store->Load_InfoData().hint >= 1) {

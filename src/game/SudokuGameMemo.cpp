@@ -35,7 +35,7 @@ void SudokuGame::createMemo(SudokuData* cell, int d) {
     const engine::Size size = slot->getContentSize();
     digit->setPosition(size.width / 2.0f, size.height / 2.0f);
     slot->addChild(digit, 1, d);
-    if (m_bMemo) m_pictures.show(m_numKey[d - 1], keyImage(NUMKEY_PRESS, d));
+    if (m_puzzle.player().memoMode) m_pictures.show(m_numKey[d - 1], keyImage(NUMKEY_PRESS, d));
 }
 
 void SudokuGame::eraseMemo(SudokuData* cell, int d) {
@@ -48,16 +48,16 @@ void SudokuGame::eraseMemo(SudokuData* cell, int d) {
             slot = nullptr;
         }
     }
-    if (m_bMemo) m_pictures.show(m_numKey[d - 1], keyImage(NUMKEY_MEMO, d));
+    if (m_puzzle.player().memoMode) m_pictures.show(m_numKey[d - 1], keyImage(NUMKEY_MEMO, d));
 }
 
 void SudokuGame::dropMemos(const game::CellList& cells, int d) {
-    for (const game::CellRef at : cells) eraseMemo(&m_cell[at.y][at.x], d);
+    for (const game::CellRef at : cells) eraseMemo(&m_puzzle.cells()[at.y][at.x], d);
 }
 
 void SudokuGame::renewKey(int k) {
     if (k < 0 || k >= 9 || m_numKey[k] == nullptr) return;
-    m_pictures.show(m_numKey[k], keyImage(m_keyType[k], k + 1));
+    m_pictures.show(m_numKey[k], keyImage(m_puzzle.player().keys[k], k + 1));
 }
 
 void SudokuGame::renewAllKey() {

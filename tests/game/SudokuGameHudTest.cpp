@@ -115,8 +115,8 @@ TEST_F(SudokuGameHudTest, EveryElementOfAFreshEasyGameHasItsPlaceDepthTagAndId) 
     }
     for (int k = 0; k < 9; ++k) {
         EXPECT_EQ(game->m_numKey[k], findSprite(game, "ingame/button_num" + std::to_string(k + 1) + ".png"));
-        EXPECT_EQ(game->m_keyType[k], NUMKEY_NORMAL);
-        EXPECT_EQ(game->m_bFullNum[k], 0);
+        EXPECT_EQ(game->puzzle().player().keys[k], NUMKEY_NORMAL);
+        EXPECT_EQ(game->puzzle().player().full[k], 0);
     }
     EXPECT_EQ(game->m_undoBtn, findSprite(game, "ingame/undo.png"));
     EXPECT_EQ(game->m_redoBtn, findSprite(game, "ingame/redo.png"));
@@ -138,12 +138,12 @@ TEST_F(SudokuGameHudTest, EveryElementOfAFreshEasyGameHasItsPlaceDepthTagAndId) 
     EXPECT_EQ(game->m_iTime, 0);
     EXPECT_EQ(game->m_iBlankCount, 72);  // every cell but the nine givens
     EXPECT_EQ(game->m_iHintCount, 0);
-    EXPECT_FALSE(game->m_bMemo);
+    EXPECT_FALSE(game->puzzle().player().memoMode);
     EXPECT_EQ(game->m_multi.m_iEnemyCmd, -1);
     EXPECT_EQ(game->m_multi.m_iEnemyCol, -1);
     EXPECT_EQ(game->m_multi.m_iEnemyRow, -1);
-    EXPECT_EQ(game->m_iHistoryCount, 1);  // the starting position
-    EXPECT_EQ(game->m_iHistoryPos, 0);
+    EXPECT_EQ(game->puzzle().history().count, 1);  // the starting position
+    EXPECT_EQ(game->puzzle().history().position, 0);
     EXPECT_TRUE(SudokuGame::m_bTimer);
     EXPECT_FALSE(SudokuNetwork::ShardeInstance()->m_bPauseRequest);
 
@@ -450,7 +450,7 @@ TEST_F(SudokuGameHudTest, AKeyReactsToATapAndADimmedUndoDoesNot) {
     EXPECT_EQ(game->m_numKey[4]->getOpacity(), 255);
     EXPECT_EQ(game->m_pressedId, -1);  // the handler let the press go
     // The 5 went into the selected centre cell: now there is a move to undo.
-    EXPECT_EQ(game->m_cell[4][4].num, 5);
+    EXPECT_EQ(game->puzzle().cells()[4][4].num, 5);
     EXPECT_EQ(game->m_undoBtn->getOpacity(), 255);
     EXPECT_TRUE(game->hasTouchObject(game->m_undoBtn));
 }

@@ -103,8 +103,8 @@ protected:
         return cells;
     }
     void select(int x, int y) {
-        game_->m_iSelX = x;
-        game_->m_iSelY = y;
+        game_->puzzle().player().selX = x;
+        game_->puzzle().player().selY = y;
         game_->SudokuZoneTouch(false);
     }
     void enter(int x, int y, int digit) {
@@ -130,12 +130,12 @@ protected:
 
 TEST_F(SudokuGamePlay, EachDigitKeyEntersOnceAndPopsTheDigitIn) {
     ASSERT_NE(startPlay(), nullptr);
-    ASSERT_EQ(game_->m_iHistoryCount, 1);
+    ASSERT_EQ(game_->puzzle().history().count, 1);
     enter(3, 4, 7);
-    const SudokuData& cell = game_->m_cell[4][3];
+    const SudokuData& cell = game_->puzzle().cells()[4][3];
     EXPECT_EQ(cell.num, 7);
     EXPECT_EQ(cell.state, CELL_ENTERED);
-    EXPECT_EQ(game_->m_iHistoryCount, 2);  // one entry: the key acted once
+    EXPECT_EQ(game_->puzzle().history().count, 2);  // one entry: the key acted once
     EXPECT_EQ(count("sound/button_numpad.ogg"), 1);
     auto* digit = dynamic_cast<engine::Sprite*>(game_->m_numSprite[4][3]);
     ASSERT_NE(digit, nullptr);
@@ -155,8 +155,8 @@ TEST_F(SudokuGamePlay, GivenCellsRefuseDigitsEraseAndHintsWithAClick) {
     key(engine::KeyCode::BACKSPACE);
     game_->callback_btn(SudokuGame::BTN_HINT);
     EXPECT_EQ(count("sound/button_common.ogg"), 3);
-    EXPECT_EQ(game_->m_cell[0][1].num, 3);
-    EXPECT_EQ(game_->m_iHistoryCount, 1);
+    EXPECT_EQ(game_->puzzle().cells()[0][1].num, 3);
+    EXPECT_EQ(game_->puzzle().history().count, 1);
 }
 
 TEST_F(SudokuGamePlay, ArrowsMoveTheSelectionAndWrapAround) {
@@ -170,18 +170,18 @@ TEST_F(SudokuGamePlay, ArrowsMoveTheSelectionAndWrapAround) {
                          Step{engine::KeyCode::UP_ARROW, 0, 3}, Step{engine::KeyCode::DOWN_ARROW, 0, 4},
                          Step{engine::KeyCode::DOWN_ARROW, 0, 5}}) {
         key(s.key);
-        EXPECT_EQ(game_->m_iSelX, s.x);
-        EXPECT_EQ(game_->m_iSelY, s.y);
+        EXPECT_EQ(game_->puzzle().player().selX, s.x);
+        EXPECT_EQ(game_->puzzle().player().selY, s.y);
         EXPECT_FLOAT_EQ(game_->m_cursor->getPositionX(), game_->dataZoneCoord(s.x, s.y).x);
         EXPECT_FLOAT_EQ(game_->m_cursor->getPositionY(), game_->dataZoneCoord(s.x, s.y).y);
     }
     select(4, 0);
     key(engine::KeyCode::UP_ARROW);
-    EXPECT_EQ(game_->m_iSelY, 8);
+    EXPECT_EQ(game_->puzzle().player().selY, 8);
     // A paused game ignores the arrows.
     SudokuGame::m_bTimer = false;
     key(engine::KeyCode::UP_ARROW);
-    EXPECT_EQ(game_->m_iSelY, 8);
+    EXPECT_EQ(game_->puzzle().player().selY, 8);
 }
 
 TEST_F(SudokuGamePlay, TouchingTheBoardSelectsTheCellUnderTheFinger) {
@@ -189,16 +189,16 @@ TEST_F(SudokuGamePlay, TouchingTheBoardSelectsTheCellUnderTheFinger) {
     auto* input = engine::Director::getInstance()->getEventDispatcher();
     const engine::Vec2 at = game_->dataZoneCoord(6, 4);
     input->dispatchTouchBegan(0, at);
-    EXPECT_EQ(game_->m_iSelX, 6);
-    EXPECT_EQ(game_->m_iSelY, 4);
+    EXPECT_EQ(game_->puzzle().player().selX, 6);
+    EXPECT_EQ(game_->puzzle().player().selY, 4);
     EXPECT_EQ(game_->m_areaLayer->getChildrenCount(), 20u);  // a blank cell: its row, column and box
     input->dispatchTouchEnded(0, at);
     // The lower-right corner of the frame selects (8, 8), never 9.
     const engine::Vec2 corner(game_->m_boardFrame->getPositionX() + 216.9f,
                               game_->m_boardFrame->getPositionY() - 216.9f);
     input->dispatchTouchBegan(1, corner);
-    EXPECT_EQ(game_->m_iSelX, 8);
-    EXPECT_EQ(game_->m_iSelY, 8);
+    EXPECT_EQ(game_->puzzle().player().selX, 8);
+    EXPECT_EQ(game_->puzzle().player().selY, 8);
     input->dispatchTouchEnded(1, corner);
     EXPECT_EQ(count("sound/cursor.ogg"), 2);
 }
@@ -261,13 +261,13 @@ TEST_F(SudokuGamePlay, AClearedWarningLayerIsDrawnAgainAtTheNextConflict) {
 TEST_F(SudokuGamePlay, MemosArePencilledRemovedAndClearedFromPeersByAPlacedDigit) {
     ASSERT_NE(startPlay(), nullptr);
     key(engine::KeyCode::SPACE);  // memo mode
-    EXPECT_TRUE(game_->m_bMemo);
+    EXPECT_TRUE(game_->puzzle().player().memoMode);
     EXPECT_EQ(dynamic_cast<engine::Sprite*>(game_->getChildByTag(SudokuGame::TAG_MEMO_BUTTON))->getFileName(),
               "ingame/button_memo_press.png");
     enter(0, 4, 4);
     key(engine::KeyCode::KEY_6);
     key(engine::KeyCode::KEY_9);
-    SudokuData& memoCell = game_->m_cell[4][0];
+    SudokuData& memoCell = game_->puzzle().cells()[4][0];
     EXPECT_EQ(memoCell.state, CELL_MEMO);
     EXPECT_EQ(memoCell.num, 0);
     engine::Node* container = game_->m_numSprite[4][0];
@@ -286,7 +286,7 @@ TEST_F(SudokuGamePlay, MemosArePencilledRemovedAndClearedFromPeersByAPlacedDigit
     enter(8, 4, 4);  // same row, another memo 4
     // A cell with a given digit: all keys in the memo look.
     select(0, 0 + 3);
-    for (int k = 0; k < 9; ++k) EXPECT_EQ(game_->m_keyType[k], NUMKEY_MEMO) << k;
+    for (int k = 0; k < 9; ++k) EXPECT_EQ(game_->puzzle().player().keys[k], NUMKEY_MEMO) << k;
 
     key(engine::KeyCode::SPACE);  // memo mode off
     EXPECT_EQ(keyImage(3), "ingame/button_num4.png");
@@ -294,7 +294,7 @@ TEST_F(SudokuGamePlay, MemosArePencilledRemovedAndClearedFromPeersByAPlacedDigit
     EXPECT_EQ(memoCell.memo[3], 0);
     EXPECT_EQ(memoCell.memo[5], 1);
     EXPECT_EQ(memoCell.state, CELL_MEMO);
-    EXPECT_EQ(game_->m_cell[4][8].state, CELL_BLANK);  // its only memo went: blank again
+    EXPECT_EQ(game_->puzzle().cells()[4][8].state, CELL_BLANK);  // its only memo went: blank again
     EXPECT_EQ(game_->m_numSprite[4][8], nullptr);
     EXPECT_EQ(container->getChildrenCount(), 1u);
 
@@ -313,7 +313,7 @@ TEST_F(SudokuGamePlay, MemoKeysOnACellWithADigitAreRefused) {
     audio_.clear();
     key(engine::KeyCode::KEY_2);
     EXPECT_EQ(count("sound/button_common.ogg"), 1);
-    EXPECT_EQ(game_->m_cell[4][0].num, 4);
+    EXPECT_EQ(game_->puzzle().cells()[4][0].num, 4);
 }
 
 TEST_F(SudokuGamePlay, UndoAndRedoStepThroughTheHistoryAndRestoreTheBoard) {
@@ -321,40 +321,40 @@ TEST_F(SudokuGamePlay, UndoAndRedoStepThroughTheHistoryAndRestoreTheBoard) {
     enter(0, 4, 4);
     enter(1, 4, 2);
     enter(2, 4, 6);
-    EXPECT_EQ(game_->m_iHistoryCount, 4);
-    EXPECT_EQ(game_->m_iHistoryPos, 3);
+    EXPECT_EQ(game_->puzzle().history().count, 4);
+    EXPECT_EQ(game_->puzzle().history().position, 3);
     EXPECT_FALSE(game_->hasTouchObject(game_->m_redoBtn));
 
     for (int i = 0; i < 3; ++i) game_->callback_btn(SudokuGame::BTN_UNDO);
-    EXPECT_EQ(game_->m_iHistoryPos, 0);
+    EXPECT_EQ(game_->puzzle().history().position, 0);
     for (int x = 0; x < 3; ++x) {
-        EXPECT_EQ(game_->m_cell[4][x].state, CELL_BLANK);
+        EXPECT_EQ(game_->puzzle().cells()[4][x].state, CELL_BLANK);
         EXPECT_EQ(game_->m_numSprite[4][x], nullptr);
     }
     EXPECT_EQ(game_->m_undoBtn->getOpacity(), 100);
     EXPECT_FALSE(game_->hasTouchObject(game_->m_undoBtn));
     EXPECT_EQ(game_->m_redoBtn->getOpacity(), 255);
     // The selection comes back with the entry: the start was at the centre.
-    EXPECT_EQ(game_->m_iSelX, 4);
-    EXPECT_EQ(game_->m_iSelY, 4);
+    EXPECT_EQ(game_->puzzle().player().selX, 4);
+    EXPECT_EQ(game_->puzzle().player().selY, 4);
     EXPECT_EQ(game_->m_iBlankCount, 7);  // undo does not recount
 
     key(engine::KeyCode::E);  // redo by key
-    EXPECT_EQ(game_->m_cell[4][0].num, 4);
-    EXPECT_EQ(game_->m_iSelX, 0);
+    EXPECT_EQ(game_->puzzle().cells()[4][0].num, 4);
+    EXPECT_EQ(game_->puzzle().player().selX, 0);
     auto* digit = dynamic_cast<engine::Sprite*>(game_->m_numSprite[4][0]);
     ASSERT_NE(digit, nullptr);
     EXPECT_EQ(digit->getFileName(), "ingame/num4.png");
 
     // A new entry after an undo drops what came after.
     enter(5, 4, 3);
-    EXPECT_EQ(game_->m_iHistoryCount, 3);
-    EXPECT_EQ(game_->m_iHistoryPos, 2);
+    EXPECT_EQ(game_->puzzle().history().count, 3);
+    EXPECT_EQ(game_->puzzle().history().position, 2);
     EXPECT_FALSE(game_->hasTouchObject(game_->m_redoBtn));
     key(engine::KeyCode::Q);
     key(engine::KeyCode::Q);
     key(engine::KeyCode::Q);
-    EXPECT_EQ(game_->m_iHistoryPos, 0);
+    EXPECT_EQ(game_->puzzle().history().position, 0);
     EXPECT_EQ(count("sound/button_common.ogg"), 3);  // the three button undos only
 }
 
@@ -368,30 +368,30 @@ TEST_F(SudokuGamePlay, CtrlShortcutsDoWhatTheUndoAndRedoButtonsDo) {
     enter(0, 4, 4);
     enter(1, 4, 2);
     key(engine::KeyCode::Z, ctrl);
-    EXPECT_EQ(game_->m_iHistoryPos, 1);
+    EXPECT_EQ(game_->puzzle().history().position, 1);
     EXPECT_EQ(count("sound/button_common.ogg"), 1);
     key(engine::KeyCode::Z, ctrl);
-    EXPECT_EQ(game_->m_iHistoryPos, 0);
+    EXPECT_EQ(game_->puzzle().history().position, 0);
     key(engine::KeyCode::Z, ctrlShift);
-    EXPECT_EQ(game_->m_iHistoryPos, 1);
+    EXPECT_EQ(game_->puzzle().history().position, 1);
     key(engine::KeyCode::Y, ctrl);
-    EXPECT_EQ(game_->m_iHistoryPos, 2);
+    EXPECT_EQ(game_->puzzle().history().position, 2);
     EXPECT_EQ(count("sound/button_common.ogg"), 4);
     key(engine::KeyCode::KEY_5, ctrl);  // not the game's: nothing entered
-    EXPECT_EQ(game_->m_iHistoryCount, 3);
+    EXPECT_EQ(game_->puzzle().history().count, 3);
 }
 
 TEST_F(SudokuGamePlay, TheHundredAndFirstEntryDropsTheOldest) {
     ASSERT_NE(startPlay(), nullptr);
     select(0, 4);
     for (int i = 0; i < 100; ++i) key(engine::digitKey(1 + i % 9));
-    EXPECT_EQ(game_->m_iHistoryCount, 100);
-    EXPECT_EQ(game_->m_iHistoryPos, 99);
+    EXPECT_EQ(game_->puzzle().history().count, 100);
+    EXPECT_EQ(game_->puzzle().history().position, 99);
     for (int i = 0; i < 120; ++i) key(engine::KeyCode::Q);
-    EXPECT_EQ(game_->m_iHistoryPos, 0);
+    EXPECT_EQ(game_->puzzle().history().position, 0);
     // The oldest kept entry is the first digit entry, not the loaded stage.
-    EXPECT_EQ(game_->m_cell[4][0].num, 1);
-    EXPECT_EQ(game_->m_cell[4][0].state, CELL_ENTERED);
+    EXPECT_EQ(game_->puzzle().cells()[4][0].num, 1);
+    EXPECT_EQ(game_->puzzle().cells()[4][0].state, CELL_ENTERED);
 }
 
 TEST_F(SudokuGamePlay, CompleteDigitsShowOnTheirKeyAndUndoRestoresTheNormalLook) {
@@ -399,22 +399,22 @@ TEST_F(SudokuGamePlay, CompleteDigitsShowOnTheirKeyAndUndoRestoresTheNormalLook)
     EXPECT_EQ(keyImage(3), "ingame/button_num4.png");
     enter(0, 4, 4);  // the ninth 4
     EXPECT_EQ(keyImage(3), "ingame/button_full4.png");
-    EXPECT_EQ(game_->m_bFullNum[3], 1);
+    EXPECT_EQ(game_->puzzle().player().full[3], 1);
     key(engine::KeyCode::Q);
     EXPECT_EQ(keyImage(3), "ingame/button_num4.png");
-    EXPECT_EQ(game_->m_bFullNum[3], 0);
+    EXPECT_EQ(game_->puzzle().player().full[3], 0);
     key(engine::KeyCode::E);
     EXPECT_EQ(keyImage(3), "ingame/button_full4.png");
     // Replacing it drops the mark again.
     key(engine::KeyCode::KEY_2);
     EXPECT_EQ(keyImage(3), "ingame/button_num4.png");
-    EXPECT_EQ(game_->m_bFullNum[3], 0);
+    EXPECT_EQ(game_->puzzle().player().full[3], 0);
 }
 
 TEST_F(SudokuGamePlay, DigitsOnTheLoadedBoardNineTimesAreCompleteFromTheStart) {
     ASSERT_NE(startPlay(levelWithBlanks({0})), nullptr);  // one 5 to find
     for (int k = 0; k < 9; ++k) {
-        EXPECT_EQ(game_->m_bFullNum[k], k == 4 ? 0 : 1) << k;
+        EXPECT_EQ(game_->puzzle().player().full[k], k == 4 ? 0 : 1) << k;
         EXPECT_EQ(keyImage(k), (k == 4 ? "ingame/button_num" : "ingame/button_full") + std::to_string(k + 1) + ".png");
     }
 }
@@ -431,10 +431,10 @@ TEST_F(SudokuGamePlay, AHintFillsTheSolutionClearsMemosAndCostsOne) {
     select(1, 4);
     audio_.clear();
     game_->callback_btn(SudokuGame::BTN_HINT);
-    const SudokuData& cell = game_->m_cell[4][1];
+    const SudokuData& cell = game_->puzzle().cells()[4][1];
     EXPECT_EQ(cell.num, answerAt(1, 4));
     EXPECT_EQ(cell.state, CELL_ENTERED);
-    EXPECT_EQ(game_->m_cell[4][3].state, CELL_BLANK);  // memo 2 left the peer
+    EXPECT_EQ(game_->puzzle().cells()[4][3].state, CELL_BLANK);  // memo 2 left the peer
     EXPECT_EQ(hDataManager::SharedInstance()->Load_InfoData().hint, hints - 1);
     EXPECT_EQ(count("sound/hint.ogg"), 1);
     EXPECT_EQ(game_->m_hintNum->getNum(), hints - 1);
@@ -444,7 +444,7 @@ TEST_F(SudokuGamePlay, AHintFillsTheSolutionClearsMemosAndCostsOne) {
     EXPECT_EQ(cell.state, CELL_MEMO);
     EXPECT_EQ(cell.memo[1], 1);
     EXPECT_EQ(cell.memo[7], 1);
-    EXPECT_EQ(game_->m_cell[4][3].memo[1], 1);
+    EXPECT_EQ(game_->puzzle().cells()[4][3].memo[1], 1);
 }
 
 TEST_F(SudokuGamePlay, WithoutHintsTheButtonOpensTheOutOfHintsOffer) {
@@ -457,7 +457,7 @@ TEST_F(SudokuGamePlay, WithoutHintsTheButtonOpensTheOutOfHintsOffer) {
     EXPECT_TRUE(game_->hasTouchObject(game_->hintButton()));
     game_->callback_btn(SudokuGame::BTN_HINT);
     EXPECT_TRUE(store->Load_HintZero());
-    EXPECT_EQ(game_->m_cell[4][4].state, CELL_BLANK);
+    EXPECT_EQ(game_->puzzle().cells()[4][4].state, CELL_BLANK);
     // Hints granted while playing show on the next frame.
     store->SaveAddHintCount(5);
     frames(1);
@@ -601,9 +601,9 @@ TEST_F(SudokuGamePlay, ChallengeAfterAnotherModesSavedGameStillStartsItsHistory)
     ASSERT_TRUE(hDataManager::SharedInstance()->stageFileCheck());
     game_ = startChallenge(kPlayLevel);
     ASSERT_NE(game_, nullptr);
-    EXPECT_EQ(game_->m_iHistoryCount, 1);
+    EXPECT_EQ(game_->puzzle().history().count, 1);
     enter(0, 4, 4);
     EXPECT_TRUE(game_->hasTouchObject(game_->m_undoBtn));
     game_->callback_btn(SudokuGame::BTN_UNDO);
-    EXPECT_EQ(game_->m_cell[4][0].state, CELL_BLANK);  // back to the untouched puzzle
+    EXPECT_EQ(game_->puzzle().cells()[4][0].state, CELL_BLANK);  // back to the untouched puzzle
 }

@@ -35,8 +35,8 @@ protected:
     }
     // The digit key or the eraser on cell (x, row 1), as a tap does it.
     void press(int x, int button) {
-        game_->m_iSelX = x;
-        game_->m_iSelY = kRow;
+        game_->puzzle().player().selX = x;
+        game_->puzzle().player().selY = kRow;
         game_->SudokuZoneTouch(false);
         game_->callback_btn(button);
     }
@@ -101,28 +101,28 @@ TEST_F(SudokuGameSave, AResumedGameHasItsBoardClockAndHistory) {
     game_->m_iTime = 600;
     game_->callback_btn(SudokuGame::BTN_UNDO);
     game_->callback_btn(SudokuGame::BTN_REDO);  // saves again, with the clock at 600
-    ASSERT_EQ(game_->m_iHistoryCount, 12);
-    ASSERT_EQ(game_->m_iHistoryPos, 7);
+    ASSERT_EQ(game_->puzzle().history().count, 12);
+    ASSERT_EQ(game_->puzzle().history().position, 7);
 
     ASSERT_NE(play(), nullptr);
     for (int x = 0; x < 7; ++x) {
-        EXPECT_EQ(game_->m_cell[kRow][x].state, CELL_ENTERED) << x;
-        EXPECT_EQ(game_->m_cell[kRow][x].num, x + 1) << x;
+        EXPECT_EQ(game_->puzzle().cells()[kRow][x].state, CELL_ENTERED) << x;
+        EXPECT_EQ(game_->puzzle().cells()[kRow][x].num, x + 1) << x;
     }
-    EXPECT_EQ(game_->m_cell[kRow][7].state, CELL_BLANK);
-    EXPECT_EQ(game_->m_iHistoryCount, 12);
-    EXPECT_EQ(game_->m_iHistoryPos, 7);
+    EXPECT_EQ(game_->puzzle().cells()[kRow][7].state, CELL_BLANK);
+    EXPECT_EQ(game_->puzzle().history().count, 12);
+    EXPECT_EQ(game_->puzzle().history().position, 7);
     EXPECT_EQ(game_->m_iTime, 600);
     EXPECT_TRUE(reacts(game_->m_undoBtn));
     EXPECT_TRUE(reacts(game_->m_redoBtn));
 
     game_->callback_btn(SudokuGame::BTN_UNDO);
-    EXPECT_EQ(game_->m_iHistoryPos, 6);
-    EXPECT_EQ(game_->m_cell[kRow][6].state, CELL_BLANK);
+    EXPECT_EQ(game_->puzzle().history().position, 6);
+    EXPECT_EQ(game_->puzzle().cells()[kRow][6].state, CELL_BLANK);
     // Five redos bring back the memos of the last move.
     for (int k = 0; k < 5; ++k) game_->callback_btn(SudokuGame::BTN_REDO);
-    EXPECT_EQ(game_->m_cell[kRow][8].state, CELL_MEMO);
-    EXPECT_EQ(game_->m_cell[kRow][8].memo[3], 1);
+    EXPECT_EQ(game_->puzzle().cells()[kRow][8].state, CELL_MEMO);
+    EXPECT_EQ(game_->puzzle().cells()[kRow][8].memo[3], 1);
     EXPECT_FALSE(reacts(game_->m_redoBtn));
 }
 
@@ -135,12 +135,12 @@ TEST_F(SudokuGameSave, WithoutTheHistoryFileTheBoardAndClockResumeAndUndoWaits) 
     fs::remove(dataDir() / "undoData.dat");
 
     ASSERT_NE(play(), nullptr);
-    EXPECT_EQ(game_->m_cell[kRow][0].num, 1);
-    EXPECT_EQ(game_->m_cell[kRow][3].state, CELL_MEMO);
-    EXPECT_EQ(game_->m_cell[kRow][3].memo[6], 1);
-    EXPECT_EQ(game_->m_cell[kRow][5].num, 6);
+    EXPECT_EQ(game_->puzzle().cells()[kRow][0].num, 1);
+    EXPECT_EQ(game_->puzzle().cells()[kRow][3].state, CELL_MEMO);
+    EXPECT_EQ(game_->puzzle().cells()[kRow][3].memo[6], 1);
+    EXPECT_EQ(game_->puzzle().cells()[kRow][5].num, 6);
     EXPECT_EQ(game_->m_iTime, 95);
-    EXPECT_EQ(game_->m_iHistoryCount, 0);
+    EXPECT_EQ(game_->puzzle().history().count, 0);
     EXPECT_FALSE(reacts(game_->m_undoBtn));
     EXPECT_FALSE(reacts(game_->m_redoBtn));
     // The next move is entry 0; undo waits for a second one.
@@ -173,8 +173,8 @@ TEST_F(SudokuGameSave, AFileThatCannotBeWrittenKeepsTheLastGoodSave) {
 
     enter(1, 2);
     memo(2, {5});
-    EXPECT_EQ(game_->m_cell[kRow][1].num, 2);
-    EXPECT_EQ(game_->m_iHistoryCount, 4);
+    EXPECT_EQ(game_->puzzle().cells()[kRow][1].num, 2);
+    EXPECT_EQ(game_->puzzle().history().count, 4);
     EXPECT_EQ(readData("GameSaveFile.plist"), board);
     EXPECT_EQ(readData("save_3.plist"), "1,10,");
     EXPECT_TRUE(fs::is_directory(dataDir() / "undoData.dat"));
@@ -202,7 +202,7 @@ TEST_F(SudokuGameSave, AFullDiskKeepsTheLastGoodSaveAndTheGamePlays) {
         ::setrlimit(RLIMIT_FSIZE, &limit);
         enter(1, 2);
         enter(2, 3);
-        const bool played = game_->m_cell[kRow][2].num == 3 && game_->m_iHistoryCount == 4;
+        const bool played = game_->puzzle().cells()[kRow][2].num == 3 && game_->puzzle().history().count == 4;
         ::_exit(played ? 0 : 1);
     }
     int status = 0;

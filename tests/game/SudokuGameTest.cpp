@@ -15,13 +15,13 @@ TEST_F(SudokuGameTest, LoadsGivensAndBlanksIntoTheBoard) {
     ASSERT_NE(game, nullptr);
     EXPECT_EQ(game->m_iLevel, LEVEL_EASY);
     for (int c = 0; c < 9; ++c) {
-        const SudokuData& given = game->m_cell[0][c];
+        const SudokuData& given = game->puzzle().cells()[0][c];
         EXPECT_EQ(given.x, c);
         EXPECT_EQ(given.y, 0);
         EXPECT_EQ(given.num, c + 1);
         EXPECT_EQ(given.state, CELL_GIVEN);
         EXPECT_EQ(given.memo, nullptr);
-        const SudokuData& blank = game->m_cell[1][c];
+        const SudokuData& blank = game->puzzle().cells()[1][c];
         EXPECT_EQ(blank.y, 1);
         EXPECT_EQ(blank.num, 0);
         EXPECT_EQ(blank.answer, c + 1);
@@ -29,7 +29,7 @@ TEST_F(SudokuGameTest, LoadsGivensAndBlanksIntoTheBoard) {
         EXPECT_NE(blank.memo, nullptr);
         EXPECT_EQ(game->m_numSprite[1][c], nullptr);
     }
-    EXPECT_EQ(game->m_cell[8][8].answer, 5);
+    EXPECT_EQ(game->puzzle().cells()[8][8].answer, 5);
     EXPECT_TRUE(SudokuGame::m_bTimer);
     EXPECT_EQ(countSprites(game, "ingame/num_b"), 9u);
 }
@@ -67,14 +67,14 @@ TEST_F(SudokuGameTest, CellCentresAndBoxesOnTheScene) {
     const engine::Vec2 last = game->dataZoneCoord(8, 8);
     EXPECT_FLOAT_EQ(last.x, 23.0f + 8.5f * 48.0f + 2.0f);
     EXPECT_FLOAT_EQ(last.y, 642.0f - 8.5f * 48.0f - 2.0f);
-    EXPECT_EQ(game->getCelldata(4, 4), &game->m_cell[4][4]);
-    EXPECT_EQ(game->getCelldata(8, 0), &game->m_cell[6][6]);
-    EXPECT_EQ(game->getCelldata(2, 5), &game->m_cell[1][8]);
+    EXPECT_EQ(game->getCelldata(4, 4), &game->puzzle().cells()[4][4]);
+    EXPECT_EQ(game->getCelldata(8, 0), &game->puzzle().cells()[6][6]);
+    EXPECT_EQ(game->getCelldata(2, 5), &game->puzzle().cells()[1][8]);
     // The cursor starts on the centre cell.
     ASSERT_NE(game->m_cursor, nullptr);
     EXPECT_FLOAT_EQ(game->m_cursor->getPositionX(), game->dataZoneCoord(4, 4).x);
-    EXPECT_EQ(game->m_iSelX, 4);
-    EXPECT_EQ(game->m_iSelY, 4);
+    EXPECT_EQ(game->puzzle().player().selX, 4);
+    EXPECT_EQ(game->puzzle().player().selY, 4);
 }
 
 struct BannerCase {
@@ -165,7 +165,7 @@ TEST_F(SudokuGameTest, VersusBoardStaysEmptyUntilTheMatch) {
     SudokuGame* game = start(LEVEL_MULTI, 3);
     ASSERT_NE(game, nullptr);
     EXPECT_FALSE(SudokuGame::m_bTimer);
-    for (const auto& row : game->m_cell) {
+    for (const auto& row : game->puzzle().cells()) {
         for (const SudokuData& cell : row) {
             EXPECT_EQ(cell.state, CELL_BLANK);
             EXPECT_EQ(cell.memo, nullptr);
@@ -198,7 +198,7 @@ TEST_F(SudokuGameTest, CreateAndRefreshCellKeepOneNodePerCell) {
     writeAsset("Level/Easy/Easy1", kLevel);
     SudokuGame* game = start(LEVEL_EASY, 1);
     ASSERT_NE(game, nullptr);
-    SudokuData* cell = &game->m_cell[1][0];
+    SudokuData* cell = &game->puzzle().cells()[1][0];
     cell->memo[2] = 1;
     cell->num = 7;
     cell->state = CELL_ENTERED;
@@ -301,7 +301,7 @@ TEST_F(SudokuGameTest, DrawingADigitClearsTheAreaHighlights) {
     writeAsset("Level/Easy/Easy1", kLevel);
     SudokuGame* game = start(LEVEL_EASY, 1);
     ASSERT_NE(game, nullptr);
-    SudokuData* cell = &game->m_cell[1][4];
+    SudokuData* cell = &game->puzzle().cells()[1][4];
     game->m_areaLayer->removeAllChildren();  // the centre cell's own highlights
     game->m_areaLayer->addChild(engine::Sprite::create("ingame/area.png"));
 
@@ -340,7 +340,7 @@ TEST_P(SudokuGameRefresh, RebuildsTheCellFromItsRecord) {
     writeAsset("Level/Easy/Easy1", kLevel);
     SudokuGame* game = start(LEVEL_EASY, 1);
     ASSERT_NE(game, nullptr);
-    SudokuData* cell = &game->m_cell[1][2];
+    SudokuData* cell = &game->puzzle().cells()[1][2];
     // An old drawing of the cell, then the record changes.
     cell->num = 8;
     cell->state = CELL_ENTERED;
