@@ -17,9 +17,9 @@
 #include "VersusLobby.h"
 #include "VersusRoom.h"
 #include "app/AppOwner.h"
+#include "app/DesktopPlay.h"
 #include "app/NativeStart.h"
 #include "bridge/NativeHandlers.h"
-#include "data/hDataManager.h"
 #include "engine/Application.h"
 #include "engine/AudioEngine.h"
 #include "engine/Clock.h"
@@ -32,10 +32,7 @@
 #include "engine/Scene.h"
 #include "engine/SceneDump.h"
 #include "engine/SettingsStore.h"
-#include "game/SavedGame.h"
-#include "game/SudokuGame.h"
 #include "promo/MoreNative.h"
-#include "shell/SceneFlow.h"
 
 namespace desktop {
 
@@ -172,13 +169,11 @@ bool Session::launch(std::string& error) {
     launched_ = true;
 
     if (options_.playMode) {
-        // As the screens do: resume the saved game of this stage, or drop it.
-        game::keepSavedGameFor(*hDataManager::SharedInstance(), *options_.playMode, options_.playStage);
-        flow::startStage(*options_.playMode, options_.playStage);
+        app::startStageAsTheMenusDo(*options_.playMode, options_.playStage);
     }
     // The first frame: the chosen scene is running when the script starts.
     loop_->frame();
-    if (options_.playMode && !SudokuGame::holdsPuzzle(engine::Director::getInstance()->getRunningScene())) {
+    if (options_.playMode && !app::puzzleShown()) {
         std::cerr << "sudoku: stage " << options_.playStage << " of mode " << *options_.playMode
                   << " cannot be played: its level file is missing, short or holds a byte other than 1-9 and A-I\n";
     }
