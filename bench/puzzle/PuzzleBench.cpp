@@ -203,7 +203,7 @@ static void BM_DigitEntry(benchmark::State& state) {
             game->puzzle().player().selY = cell.y;
         }
     }
-    game->SudokuZoneTouch(false);
+    game->SudokuZoneTouch();
     enterDigits(state, game);
     state.counters["history"] = game->puzzle().history().count;
 }
@@ -243,7 +243,7 @@ static void BM_DigitEntryFullBoard(benchmark::State& state) {
     settle(game);
     game->puzzle().player().selX = target->x;
     game->puzzle().player().selY = target->y;
-    game->SudokuZoneTouch(false);
+    game->SudokuZoneTouch();
     frames(1);
     enterDigits(state, game);
     state.counters["warnings"] = static_cast<double>(visibleWarnings(game));

@@ -172,7 +172,7 @@ void SudokuGame::resourceLoad() {
     buildButtons();
     buildKeypad();
 
-    addTouchObject(m_boardFrame, kBoardId);
+    addTouchArea(m_boardFrame, [this](const AreaTouch& touch) { boardTouched(touch); });
     for (int k = 0; k < 9; ++k) addTouchObject(m_numKey[k], k);
 
     const game::BoardGeometry g =
@@ -404,11 +404,6 @@ void SudokuGame::refreshCell(SudokuData* cell) {
         }
     }
     // Blank and versus cells show nothing.
-}
-
-void SudokuGame::setTouchObjectOpacity(engine::Sprite* sprite, float opacity) {
-    if (m_pressedId == kBoardId) return;
-    CsLayer::setTouchObjectOpacity(sprite, opacity);
 }
 
 void SudokuGame::enableButton(engine::Sprite* button, int id) {

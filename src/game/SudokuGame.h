@@ -68,7 +68,6 @@ public:
     };
     // The result screen's views.
     enum class ResultView { Normal, Challenge };
-    static constexpr int kBoardId = 200;
     static constexpr float kDigitPopScale = 1.3f;
     static constexpr float kDigitPopSeconds = 0.15f;
     static constexpr std::uint8_t kDisabledOpacity = 100;
@@ -99,8 +98,6 @@ public:
     void onEnter() override;
     // The back key and the keyboard's cell and digit keys.
     void onKeyReleased(engine::KeyCode key, engine::Event* event) override;
-    // The board frame never dims while pressed.
-    void setTouchObjectOpacity(engine::Sprite* sprite, float opacity) override;
     void callback_btn(int id) override;
 
     // Background, board pictures, the frame, the grid geometry and the HUD.
@@ -128,9 +125,10 @@ public:
     engine::Sprite* hintButton() const;
 
     // Selection and highlights.
-    // Selects the touched cell (byTouch) or keeps the selection, then redraws
-    // the highlights, the cursor and the hint button.
-    void SudokuZoneTouch(bool byTouch);
+    // The board under the finger: the touch-down selects the cell at its point.
+    void boardTouched(const AreaTouch& touch);
+    // Keeps the selection and redraws the highlights, the cursor and the hint button.
+    void SudokuZoneTouch();
     // The highlights, the cursor and the hint button of the selection.
     void drawSelection();
     void selectArea();

@@ -24,7 +24,7 @@ bool SudokuGame::playing() const { return m_bTimer && !m_bResultShown; }
 void SudokuGame::callback_btn(int id) {
     m_pressedId = -1;
     // Before the versus board exists, its cells and the keypad have nothing to act on.
-    if (versusBoardLocked() && ((id >= 0 && id <= 8) || id == BTN_ERASER || id == BTN_MEMO || id == kBoardId)) return;
+    if (versusBoardLocked() && ((id >= 0 && id <= 8) || id == BTN_ERASER || id == BTN_MEMO)) return;
     if (id >= 0 && id <= 8) {
         digitKey(id + 1);
         return;
@@ -36,11 +36,7 @@ void SudokuGame::callback_btn(int id) {
     case BTN_PAUSE: pausePressed(); break;
     case BTN_UNDO: undoByButton(); break;
     case BTN_REDO: redoByButton(); break;
-    case kBoardId: SudokuZoneTouch(true); break;
-    default:
-        // The board's release after its touch-down lands here too.
-        if (selectedCell().state == CELL_GIVEN) playSound(kClick);
-        break;
+    default: break;
     }
 }
 
@@ -105,11 +101,23 @@ void SudokuGame::onKeyReleased(engine::KeyCode key, engine::Event* event) {
     if (handled && event != nullptr) event->stopPropagation();
 }
 
-void SudokuGame::SudokuZoneTouch(bool byTouch) {
-    game::CellRef cell{static_cast<std::int8_t>(m_puzzle.player().selX),
-                       static_cast<std::int8_t>(m_puzzle.player().selY)};
-    if (byTouch) cell = game::cellAtTouch(geometry(), m_touchPoint.x, m_touchPoint.y);
-    m_puzzle.apply(game::Move::select(cell.x, cell.y));
+void SudokuGame::boardTouched(const AreaTouch& touch) {
+    if (touch.lifted) {
+        // The finger lifted over the board after it selected a given: the given's click.
+        if (selectedCell().state == CELL_GIVEN) playSound(kClick);
+        return;
+    }
+    // Before the versus board exists, its cells have nothing to act on.
+    if (!versusBoardLocked()) {
+        const game::CellRef cell = game::cellAtTouch(geometry(), touch.point.x, touch.point.y);
+        m_puzzle.apply(game::Move::select(cell.x, cell.y));
+        drawSelection();
+    }
+    playSound("sound/cursor.ogg");
+}
+
+void SudokuGame::SudokuZoneTouch() {
+    m_puzzle.apply(game::Move::select(m_puzzle.player().selX, m_puzzle.player().selY));
     drawSelection();
 }
 

@@ -63,7 +63,7 @@ void SudokuGame::startVersusBoard() {
     }
     multiGageScore();
     initFullNumCheck();
-    SudokuZoneTouch(false);
+    SudokuZoneTouch();
     engine::Sprite* mark = engine::Sprite::create("multi/o.png");
     if (mark != nullptr) {
         mark->setPosition(kMarkParked);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "shell/hSound.h"
 #include "engine/EventDispatcher.h"
 #include "engine/EventListener.h"
 #include "engine/Sprite.h"
@@ -58,9 +57,15 @@ void CsLayer::addTouchObject(engine::Sprite* sprite, int id) {
     if (m_touchObjects.emplace(sprite, id).second) m_touchLives[sprite] = engine::WeakRef<engine::Sprite>(sprite);
 }
 
+void CsLayer::addTouchArea(engine::Sprite* sprite, std::function<void(const AreaTouch&)> handler) {
+    addTouchObject(sprite, kAreaId);
+    if (hasTouchObject(sprite)) m_areas[sprite] = std::move(handler);
+}
+
 void CsLayer::removeTouchObject(engine::Sprite* sprite) {
     m_touchObjects.erase(sprite);
     m_touchLives.erase(sprite);
+    m_areas.erase(sprite);
     if (m_pressedObject == sprite) m_pressedObject = nullptr;
     forgetTouchObjectsWhere(false);
 }
@@ -92,6 +97,7 @@ void CsLayer::forgetTouchObjectsWhere(bool alsoOutsideTheTree) {
         }
         if (m_pressedObject == sprite) m_pressedObject = nullptr;
         m_touchLives.erase(sprite);
+        m_areas.erase(sprite);
         entry = m_touchObjects.erase(entry);
     }
 }
@@ -113,21 +119,20 @@ bool CsLayer::onTouchBegan(engine::Touch* touch, engine::Event* /*event*/) {
         if (!sprite->getBoundingBox().containsPoint(p)) continue;
         if (m_pressedObject != nullptr) {
             if (m_pressedObject->getLocalZOrder() < sprite->getLocalZOrder()) {
-                setTouchObjectOpacity(m_pressedObject, kReleasedOpacity);
+                showPressed(m_pressedObject, kReleasedOpacity);
                 m_pressedObject = sprite;
                 m_pressedId = id;
-                setTouchObjectOpacity(sprite, kPressedOpacity);
+                showPressed(sprite, kPressedOpacity);
             }
             continue;
         }
         m_pressedObject = sprite;
         m_pressedId = id;
-        if (id == kPressDownId) {
-            m_touchPoint = p;
-            callback_btn(kPressDownId);
-            hSound::SharedInstance()->Sound_Etc("sound/cursor.ogg");
+        if (id == kAreaId) {
+            m_areaDownPoint = p;
+            touchArea(sprite, {p, false});
         }
-        setTouchObjectOpacity(sprite, kPressedOpacity);
+        showPressed(sprite, kPressedOpacity);
     }
     return true;
 }
@@ -136,8 +141,8 @@ void CsLayer::onTouchMoved(engine::Touch* touch, engine::Event* /*event*/) {
     forgetGoneTouchObjects();
     if (m_pressedObject == nullptr) return;
     const engine::Vec2 p = convertToNodeSpace(touch->getLocation());
-    setTouchObjectOpacity(m_pressedObject,
-                          m_pressedObject->getBoundingBox().containsPoint(p) ? kPressedOpacity : kReleasedOpacity);
+    showPressed(m_pressedObject,
+                m_pressedObject->getBoundingBox().containsPoint(p) ? kPressedOpacity : kReleasedOpacity);
 }
 
 void CsLayer::onTouchEnded(engine::Touch* touch, engine::Event* /*event*/) {
@@ -145,7 +150,25 @@ void CsLayer::onTouchEnded(engine::Touch* touch, engine::Event* /*event*/) {
     if (m_pressedObject == nullptr) return;
     const engine::Vec2 p = convertToNodeSpace(touch->getLocation());
     const engine::Rect box = m_pressedObject->getBoundingBox();
-    if (m_pressedId != kStickyId) setTouchObjectOpacity(m_pressedObject, kReleasedOpacity);
+    if (m_pressedId != kStickyId) showPressed(m_pressedObject, kReleasedOpacity);
+    engine::Sprite* released = m_pressedObject;
     m_pressedObject = nullptr;
-    if (box.containsPoint(p)) callback_btn(m_pressedId);
+    if (!box.containsPoint(p)) return;
+    if (m_pressedId == kAreaId) {
+        touchArea(released, {m_areaDownPoint, true});
+    } else {
+        callback_btn(m_pressedId);
+    }
+}
+
+void CsLayer::showPressed(engine::Sprite* sprite, float opacity) {
+    if (m_areas.find(sprite) != m_areas.end()) return;
+    setTouchObjectOpacity(sprite, opacity);
+}
+
+void CsLayer::touchArea(engine::Sprite* sprite, const AreaTouch& touch) {
+    const auto area = m_areas.find(sprite);
+    if (area == m_areas.end()) return;
+    const std::function<void(const AreaTouch&)> handler = area->second;
+    handler(touch);
 }

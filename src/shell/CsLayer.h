@@ -2,8 +2,9 @@
 // The base of every screen operated by tapping sprites. A subclass registers
 // each tappable sprite with a button id; the base hit-tests touches, dims the
 // held sprite, and calls callback_btn(id) when the finger is lifted over it.
-// Id 200 also fires at touch-down (the board) and id 135 keeps its dimmed
-// look after release. Key handling is on while the layer is on stage.
+// Id 135 keeps its dimmed look after release. A touch area (the board) hears
+// the touch itself, with its point. Key handling is on while the layer is on stage.
+#include <functional>
 #include <map>
 
 #include "engine/EventListener.h"
@@ -15,10 +16,18 @@ class Sprite;
 class Touch;
 }  // namespace engine
 
+// A touch on an area: where the finger went down, and whether this is its
+// release over the area (the point is still the one of the touch-down).
+struct AreaTouch {
+    engine::Vec2 point{0.0f, 0.0f};
+    bool lifted = false;
+};
+
 class CsLayer : public engine::Layer {
 public:
-    static constexpr int kPressDownId = 200;
     static constexpr int kStickyId = 135;
+    // The registry id of a touch area.
+    static constexpr int kAreaId = -2;
     static constexpr float kPressedOpacity = 100.0f;
     static constexpr float kReleasedOpacity = 255.0f;
 
@@ -35,6 +44,9 @@ public:
 
     // Enters a sprite with its id (a sprite already registered keeps its first id).
     void addTouchObject(engine::Sprite* sprite, int id);
+    // Enters a sprite as a touch area: the handler hears the touch-down with its
+    // point (in this layer's space) and the release over the area. It never dims.
+    void addTouchArea(engine::Sprite* sprite, std::function<void(const AreaTouch&)> handler);
     // Takes a sprite out of the registry; a held sprite is let go without a callback.
     void removeTouchObject(engine::Sprite* sprite);
     // Registered and not destroyed.
@@ -60,7 +72,6 @@ public:
     std::map<engine::Sprite*, int> m_touchObjects;
     engine::Sprite* m_pressedObject = nullptr;
     int m_pressedId = -1;
-    engine::Vec2 m_touchPoint{0.0f, 0.0f};
 
 private:
     // Kept (retained) so that a second entry to the stage replaces it.
@@ -68,6 +79,13 @@ private:
     engine::RefPtr<engine::EventListenerKeyboard> m_fixedKeyListener;
     // Whether each registered sprite still exists.
     std::map<engine::Sprite*, engine::WeakRef<engine::Sprite>> m_touchLives;
+    std::map<engine::Sprite*, std::function<void(const AreaTouch&)>> m_areas;
+    engine::Vec2 m_areaDownPoint{0.0f, 0.0f};
+
+    // The press look of a sprite that is no area.
+    void showPressed(engine::Sprite* sprite, float opacity);
+    // The area's handler, called on a copy (it may drop the area).
+    void touchArea(engine::Sprite* sprite, const AreaTouch& touch);
 
     bool isAlive(engine::Sprite* sprite) const;
     bool isInTree(const engine::Sprite* sprite) const;

@@ -79,7 +79,7 @@ struct HudCase {
 TEST_F(SudokuGameHudTest, EveryElementOfAFreshEasyGameHasItsPlaceDepthTagAndId) {
     // The centre cell is blank, so the hint button is live.
     const HudCase table[] = {
-        {"ingame/board3.png", 240, 425, 1, -1, SudokuGame::kBoardId, 255},
+        {"ingame/board3.png", 240, 425, 1, -1, CsLayer::kAreaId, 255},
         {"ingame/time.png", 200, 693, 7, -1, kNoId, 255},
         {"ingame/undo.png", 355, 695, 1, -1, kNoId, 100},
         {"ingame/redo.png", 405, 695, 1, -1, kNoId, 100},

@@ -105,7 +105,7 @@ protected:
     void select(int x, int y) {
         game_->puzzle().player().selX = x;
         game_->puzzle().player().selY = y;
-        game_->SudokuZoneTouch(false);
+        game_->SudokuZoneTouch();
     }
     void enter(int x, int y, int digit) {
         select(x, y);

@@ -37,7 +37,7 @@ protected:
     void press(int x, int button) {
         game_->puzzle().player().selX = x;
         game_->puzzle().player().selY = kRow;
-        game_->SudokuZoneTouch(false);
+        game_->SudokuZoneTouch();
         game_->callback_btn(button);
     }
     void enter(int x, int digit) { press(x, digit - 1); }

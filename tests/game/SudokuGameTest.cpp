@@ -226,12 +226,13 @@ TEST_F(SudokuGameTest, TheBoardFrameNeverDimsWhilePressed) {
     SudokuGame* game = start(LEVEL_EASY, 1);
     ASSERT_NE(game, nullptr);
     auto& input = *engine::Director::getInstance()->getEventDispatcher();
-    input.dispatchTouchBegan(0, {240.0f, 425.0f});
-    // The board's handler ran at touch-down and let the press go.
-    EXPECT_EQ(game->m_pressedId, -1);
+    const engine::Vec2 at = game->dataZoneCoord(2, 6);
+    input.dispatchTouchBegan(0, at);
+    // The board selected the cell under the finger at touch-down.
+    EXPECT_EQ(game->puzzle().player().selX, 2);
+    EXPECT_EQ(game->puzzle().player().selY, 6);
     EXPECT_EQ(game->m_boardFrame->getOpacity(), 255);
-    EXPECT_FLOAT_EQ(game->m_touchPoint.x, 240.0f);
-    input.dispatchTouchEnded(0, {240.0f, 425.0f});
+    input.dispatchTouchEnded(0, at);
     EXPECT_EQ(game->m_boardFrame->getOpacity(), 255);
     EXPECT_EQ(std::count(audio_.begin(), audio_.end(), "effect sound/cursor.ogg"), 1);
 }
@@ -270,7 +271,7 @@ TEST_F(SudokuGameTest, BoardPicturesLieInDepthOrderAndFollowTheSafeAreaScales) {
     EXPECT_FLOAT_EQ(game->m_boardFrame->getPositionX(), 240.0f);
     EXPECT_FLOAT_EQ(game->m_boardFrame->getPositionY(), 425.0f);
     EXPECT_EQ(game->m_boardFrame->getLocalZOrder(), SudokuGame::DEPTH_FRAME);
-    EXPECT_EQ(game->m_touchObjects.at(game->m_boardFrame), SudokuGame::kBoardId);
+    EXPECT_EQ(game->m_touchObjects.at(game->m_boardFrame), CsLayer::kAreaId);
 
     EXPECT_EQ(game->m_areaLayer->getLocalZOrder(), 2);
     EXPECT_EQ(game->m_sameLayer->getLocalZOrder(), 3);

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <tuple>
+#include <vector>
 
 #include "support/EngineFixture.h"
 #include "shell/CsLayer.h"
@@ -49,6 +51,14 @@ protected:
     }
 
     static engine::EventDispatcher& input() { return *engine::Director::getInstance()->getEventDispatcher(); }
+    // An area sprite at (x, y) whose touches go to touches_.
+    engine::Sprite* addArea(float x, float y) {
+        engine::Sprite* sprite = addButton(x, y, 0);
+        layer_->removeTouchObject(sprite);
+        layer_->addTouchArea(sprite,
+                             [this](const AreaTouch& t) { touches_.emplace_back(t.point.x, t.point.y, t.lifted); });
+        return sprite;
+    }
     static void down(float x, float y) { input().dispatchTouchBegan(0, {x, y}); }
     static void move(float x, float y) { input().dispatchTouchMoved(0, {x, y}); }
     static void up(float x, float y) { input().dispatchTouchEnded(0, {x, y}); }
@@ -58,6 +68,7 @@ protected:
     }
 
     engine::Scene* scene_ = nullptr;
+    std::vector<std::tuple<float, float, bool>> touches_;
     RecordingLayer* layer_ = nullptr;
 };
 
@@ -130,32 +141,44 @@ TEST_F(CsLayerTest, EqualZOrdersLeaveThePressWithTheFirstInMapOrder) {
     EXPECT_EQ(layer_->calls, (std::vector<int>{first == a ? 1 : 2}));
 }
 
-TEST_F(CsLayerTest, PressDownIdCallsTwiceAndPlaysTheCursorOnce) {
-    engine::Sprite* board = addButton(240, 400, CsLayer::kPressDownId);
+// A touch area hears the touch-down with its point and the release over it
+// (with the touch-down's point), never dims, and plays no sound of its own.
+TEST_F(CsLayerTest, ATouchAreaHearsTheTouchDownAndTheReleaseWithThePoint) {
+    engine::Sprite* board = addArea(240, 400);
     down(250, 410);
-    EXPECT_EQ(layer_->calls, (std::vector<int>{200}));
-    EXPECT_FLOAT_EQ(layer_->m_touchPoint.x, 250.0f);
-    EXPECT_FLOAT_EQ(layer_->m_touchPoint.y, 410.0f);
-    EXPECT_EQ(effectCount("sound/cursor.ogg"), 1);
-    up(250, 410);
-    EXPECT_EQ(layer_->calls, (std::vector<int>{200, 200}));
-    EXPECT_EQ(effectCount("sound/cursor.ogg"), 1);
+    EXPECT_EQ(touches_, (std::vector<std::tuple<float, float, bool>>{{250.0f, 410.0f, false}}));
     EXPECT_EQ(board->getOpacity(), 255);
+    up(251, 409);
+    EXPECT_EQ(touches_, (std::vector<std::tuple<float, float, bool>>{{250.0f, 410.0f, false}, {250.0f, 410.0f, true}}));
+    EXPECT_EQ(board->getOpacity(), 255);
+    EXPECT_TRUE(layer_->calls.empty());
+    EXPECT_EQ(effectCount("sound/cursor.ogg"), 0);
 }
 
-TEST_F(CsLayerTest, PressDownIdLiftedOutsideCallsOnlyAtTouchDown) {
-    addButton(240, 400, CsLayer::kPressDownId);
+TEST_F(CsLayerTest, ATouchAreaLiftedOutsideHearsOnlyTheTouchDown) {
+    addArea(240, 400);
     down(240, 400);
     up(10, 10);
-    EXPECT_EQ(layer_->calls, (std::vector<int>{200}));
+    EXPECT_EQ(touches_.size(), 1u);
 }
 
 TEST_F(CsLayerTest, TouchPointIsInTheLayersOwnSpace) {
     layer_->setPosition(40.0f, 20.0f);
-    addButton(100, 100, CsLayer::kPressDownId);
+    addArea(100, 100);
     down(150, 130);
-    EXPECT_FLOAT_EQ(layer_->m_touchPoint.x, 110.0f);
-    EXPECT_FLOAT_EQ(layer_->m_touchPoint.y, 110.0f);
+    ASSERT_EQ(touches_.size(), 1u);
+    EXPECT_FLOAT_EQ(std::get<0>(touches_[0]), 110.0f);
+    EXPECT_FLOAT_EQ(std::get<1>(touches_[0]), 110.0f);
+}
+
+// A button over an area takes the press from it, as between buttons.
+TEST_F(CsLayerTest, AButtonAboveATouchAreaTakesThePress) {
+    addArea(100, 100);
+    engine::Sprite* button = addButton(100, 100, 7, 1);
+    down(100, 100);
+    EXPECT_EQ(layer_->m_pressedObject, button);
+    up(100, 100);
+    EXPECT_EQ(layer_->calls, (std::vector<int>{7}));
 }
 
 TEST_F(CsLayerTest, StickyIdKeepsTheHeldLookAfterATap) {
