@@ -115,6 +115,28 @@ TEST(RunnerOptions, TheLatestStartTheClockHoldsIsAccepted) {
     EXPECT_EQ(r.options.now, 9223372036854);
 }
 
+TEST(RunnerOptions, VersusLobbyOptions) {
+    const auto lobby = parseOptions({"--lobby", "nats://player:pw@127.0.0.1:4222", "--lobby-room", "friday"});
+    ASSERT_TRUE(lobby.error.empty()) << lobby.error;
+    EXPECT_EQ(lobby.options.lobby, "nats://player:pw@127.0.0.1:4222");
+    EXPECT_EQ(lobby.options.lobbyRoom, "friday");
+    EXPECT_TRUE(parseOptions({"--lobby", "wss://lobby.example"}).error.empty());
+
+    const std::vector<BadArgs> refused = {
+        {{"--lobby", "127.0.0.1:4222"}, "--lobby: a lobby address starts with"},
+        {{"--lobby", "nats://host:0"}, "--lobby: the lobby address's port"},
+        {{"--lobby"}, "--lobby needs"},
+        {{"--lobby", "nats://h", "--lobby-room", ""}, "--lobby-room needs a code"},
+        {{"--lobby", "nats://h", "--lobby-room", std::string(65, 'x')}, "--lobby-room needs a code"},
+        {{"--lobby-room", "friday"}, "--lobby-room needs --lobby"},
+        {{"--lobby", "nats://h", "--versus-host", "0"}, "--lobby cannot be used with a versus room"},
+    };
+    for (const BadArgs& bad : refused) {
+        const auto r = parseOptions(bad.args);
+        EXPECT_EQ(r.error.rfind(bad.errorStart, 0), 0u) << r.error;
+    }
+}
+
 TEST(RunnerOptions, VersusRoomOptions) {
     const auto host = parseOptions({"--versus-host", "0", "--name", "Mina", "--versus-stage", "127"});
     ASSERT_TRUE(host.error.empty()) << host.error;
