@@ -1,6 +1,5 @@
 #pragma once
-// Whether the play clock runs: the puzzle scene reads and writes it as
-// SudokuGame::m_bTimer, and the save store clears it while a popup is open.
+// Whether the play clock runs: the puzzle scene reads and writes it, and the save store clears it while a popup is open.
 // It lives here, below both, so that neither has to include the other.
 
 namespace playclock {

@@ -28,7 +28,6 @@
 #include "game/StageRules.h"
 
 int SudokuGame::m_iStage = 1;
-bool& SudokuGame::m_bTimer = playclock::running;
 
 namespace {
 
@@ -105,7 +104,7 @@ bool SudokuGame::init() {
         SudokuNetwork::JniMessage(hostmsg::kMsgBackToScreen, hostmsg::kNoValue);
         // The versus board stays empty until the match starts.
         openVersusIntro();
-        m_bTimer = false;
+        playclock::running = false;
     } else {
         // A stage that cannot be loaded is refused: the scene shows no board.
         if (!stageCreat()) return false;
@@ -117,7 +116,7 @@ bool SudokuGame::init() {
             selectArea();
         }
         blankNum();
-        m_bTimer = true;
+        playclock::running = true;
         // A game that was not resumed starts its history here, also when a
         // saved game of another mode exists (Challenge never resumes one).
         if (m_bGameResumed) {

@@ -79,8 +79,6 @@ public:
 
     // The stage the next puzzle scene loads (kept between scenes).
     static int m_iStage;
-    // The play clock runs only while this is set (the flag of data/PlayClock.h).
-    static bool& m_bTimer;
 
     // A new scene holding one new puzzle layer. When its initialisation fails
     // (a missing, short or invalid level file) the scene holds instead a bare

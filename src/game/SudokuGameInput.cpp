@@ -3,6 +3,7 @@
 #include <string>
 
 #include "shell/hSound.h"
+#include "data/PlayClock.h"
 #include "data/hDataManager.h"
 #include "engine/Event.h"
 #include "engine/Sprite.h"
@@ -19,7 +20,7 @@ constexpr const char* kClick = "sound/button_common.ogg";
 
 }  // namespace
 
-bool SudokuGame::playing() const { return m_bTimer && !m_bResultShown; }
+bool SudokuGame::playing() const { return playclock::running && !m_bResultShown; }
 
 void SudokuGame::callback_btn(int id) {
     m_pressedId = -1;
@@ -270,7 +271,7 @@ void SudokuGame::setMemoButtonLook() {
 
 void SudokuGame::pausePressed() {
     playSound(kClick);
-    m_bTimer = !m_bTimer;
+    playclock::running = !playclock::running;
     openPausePopup();
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "shell/hSound.h"
+#include "data/PlayClock.h"
 #include "bridge/SudokuNetwork.h"
 #include "data/hDataManager.h"
 #include "engine/Sprite.h"
@@ -13,7 +14,7 @@
 #include "game/SudokuGame.h"
 
 void SudokuGame::timer(float /*dt*/) {
-    if (!m_bTimer || m_bResultShown) return;
+    if (!playclock::running || m_bResultShown) return;
     if (m_iLevel == LEVEL_MULTI) {
         versusClockTick();  // counts down, and decides the match at 0
     } else {

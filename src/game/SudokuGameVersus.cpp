@@ -5,6 +5,7 @@
 #include <string>
 
 #include "bridge/SudokuNetwork.h"
+#include "data/PlayClock.h"
 #include "data/HostMessage.h"
 #include "data/hDataManager.h"
 #include "engine/Sprite.h"
@@ -51,11 +52,11 @@ bool SudokuGame::versusBoardLocked() const {
 
 void SudokuGame::startVersusBoard() {
     SudokuNetwork* bridge = SudokuNetwork::ShardeInstance();
-    m_bTimer = true;
+    playclock::running = true;
     if (!stageCreat()) {
         // The room named a stage this game does not have: the match cannot be
         // played, so it ends as a room that failed.
-        m_bTimer = false;
+        playclock::running = false;
         SudokuNetwork::JniMessage(hostmsg::kMsgVersusLeave, hostmsg::kFromVersusIntro);
         SudokuNetwork::MultiDataInit();
         flow::goTo(flow::Screen::MainMenu, flow::Switch::Cut);

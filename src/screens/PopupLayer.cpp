@@ -1,4 +1,5 @@
 #include "screens/PopupLayer.h"
+#include "data/PlayClock.h"
 
 #include "shell/hSound.h"
 #include "bridge/SudokuNetwork.h"
@@ -12,7 +13,6 @@
 #include "engine/Label.h"
 #include "engine/NineSliceSprite.h"
 #include "engine/Sprite.h"
-#include "game/SudokuGame.h"
 #include "screens/NoticePopup.h"
 #include "screens/Overlay.h"
 #include "screens/PopupRules.h"
@@ -157,7 +157,7 @@ void PopupLayer::gMenuPopup() {
 
 void PopupLayer::MultiErrorPopup() {
     m_iPopupMode = popup::kModeVersusError;
-    SudokuGame::m_bTimer = true;  // the versus clock runs on under this notice
+    playclock::running = true;  // the versus clock runs on under this notice
     m_dimSprite->setScaleY(18.2f);
     m_dimSprite->setPosition(m_winSize.width / 2, 91);
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
@@ -193,7 +193,7 @@ void PopupLayer::removeSlide() {
 }
 
 void PopupLayer::removePopup(engine::Node* /*node*/) {
-    SudokuGame::m_bTimer = true;
+    playclock::running = true;
     removeFromParent();
 }
 

@@ -1,4 +1,5 @@
 #include "screens/ResultLayer.h"
+#include "data/PlayClock.h"
 
 #include "shell/hSound.h"
 #include "bridge/SudokuNetwork.h"
@@ -264,7 +265,7 @@ void ResultLayer::onKeyReleased(engine::KeyCode key, engine::Event*) {
     screens::click();
     SudokuNetwork::JniMessage(hostmsg::kMsgAdPoint, hostmsg::kNoValue);
     store->SaveAdmobTime(0);
-    SudokuGame::m_bTimer = true;
+    playclock::running = true;
     if (store->m_iGameLevel == LEVEL_MULTI) {
         SudokuNetwork::JniMessage(hostmsg::kMsgVersusLeave, 0);
         SudokuNetwork::MultiDataInit();

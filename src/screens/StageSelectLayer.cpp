@@ -19,7 +19,6 @@
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/Touch.h"
-#include "game/SudokuGame.h"
 #include "screens/Overlay.h"
 #include "screens/ScreenFlow.h"
 #include "shell/SceneFactory.h"

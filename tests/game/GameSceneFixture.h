@@ -8,6 +8,7 @@
 #include <string>
 
 #include "support/EngineFixture.h"
+#include "data/PlayClock.h"
 #include "TestImages.h"
 #include "shell/SafeareaManager.h"
 #include "engine/Clock.h"
@@ -47,7 +48,7 @@ protected:
         EngineFixture::SetUp();
         ASSERT_TRUE(writeTestPng(assetDir() / "ingame/board3.png", 434, 434));
         SudokuGame::m_iStage = 1;
-        SudokuGame::m_bTimer = true;
+        playclock::running = true;
     }
     void TearDown() override {
         engine::Clock::useRealTime();

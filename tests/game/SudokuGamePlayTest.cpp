@@ -6,6 +6,7 @@
 #include <string>
 
 #include "GameSceneFixture.h"
+#include "data/PlayClock.h"
 #include "app/ScreenWiring.h"
 #include "shell/SceneFlow.h"
 #include "bridge/SudokuNetwork.h"
@@ -179,7 +180,7 @@ TEST_F(SudokuGamePlay, ArrowsMoveTheSelectionAndWrapAround) {
     key(engine::KeyCode::UP_ARROW);
     EXPECT_EQ(game_->puzzle().player().selY, 8);
     // A paused game ignores the arrows.
-    SudokuGame::m_bTimer = false;
+    playclock::running = false;
     key(engine::KeyCode::UP_ARROW);
     EXPECT_EQ(game_->puzzle().player().selY, 8);
 }
@@ -522,11 +523,11 @@ TEST_F(SudokuGamePlay, TheClockCountsPlaySecondsAndStopsWhilePaused) {
     EXPECT_EQ(game_->m_iTime, 3);
     EXPECT_EQ(dynamic_cast<engine::Sprite*>(game_->getChildByTag(9))->getFileName(), "ingame/time_num3.png");
     game_->callback_btn(SudokuGame::BTN_PAUSE);
-    EXPECT_FALSE(SudokuGame::m_bTimer);
+    EXPECT_FALSE(playclock::running);
     frames(60 * 5);
     EXPECT_EQ(game_->m_iTime, 3);
     // From 100 hours on the face stays at 99:59:59 while the count goes on.
-    SudokuGame::m_bTimer = true;
+    playclock::running = true;
     game_->m_iTime = 99 * 3600 + 59 * 60 + 58;
     frames(60 * 3);
     EXPECT_GE(game_->m_iTime, 100 * 3600);

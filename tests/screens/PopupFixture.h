@@ -9,6 +9,7 @@
 #include <string>
 
 #include "support/EngineFixture.h"
+#include "data/PlayClock.h"
 #include "app/ScreenWiring.h"
 #include "shell/CsLayer.h"
 #include "bridge/SudokuNetwork.h"
@@ -29,7 +30,7 @@ protected:
         EngineFixture::SetUp();
         wireScreens();  // buttons lead where they lead in the game
         engine::FileUtils::getInstance().setSearchPaths({assetDir().string(), SCREENS_CONTENT_DIR});
-        SudokuGame::m_bTimer = true;
+        playclock::running = true;
         SudokuNetwork::ShardeInstance()->m_bLogin = false;
         engine::Scene* scene = engine::Scene::create();
         screen_ = engine::Layer::create();
@@ -42,7 +43,7 @@ protected:
 
     void TearDown() override {
         SudokuNetwork::ShardeInstance()->m_bLogin = false;
-        SudokuGame::m_bTimer = true;
+        playclock::running = true;
         flow::ResetForTests();
         EngineFixture::TearDown();
     }

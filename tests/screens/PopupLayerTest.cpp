@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include "PopupFixture.h"
+#include "data/PlayClock.h"
 #include "consent/GdprManager.h"
 #include "data/hDataManager.h"
 #include "screens/NoticePopup.h"
@@ -31,7 +32,7 @@ protected:
 TEST_F(PopupLayerTest, WhileOpenThePopupFlagIsSetAndTheClockStops) {
     open(&PopupLayer::pausePopup);
     EXPECT_TRUE(store()->m_bPopupCheck);
-    EXPECT_FALSE(SudokuGame::m_bTimer);
+    EXPECT_FALSE(playclock::running);
     EXPECT_EQ(popup_->m_iPopupMode, popup::kModePause);
     EXPECT_EQ(popup_->m_dimSprite->getOpacity(), 240);
     for (int id : {102, 127, 128, 129, 131}) EXPECT_TRUE(hasButton(*popup_, id)) << id;
@@ -39,7 +40,7 @@ TEST_F(PopupLayerTest, WhileOpenThePopupFlagIsSetAndTheClockStops) {
     frames(1);
     EXPECT_FALSE(isOpen());
     EXPECT_FALSE(store()->m_bPopupCheck);
-    EXPECT_TRUE(SudokuGame::m_bTimer);
+    EXPECT_TRUE(playclock::running);
     EXPECT_EQ(countAudio("effect sound/button_common.ogg"), 1);
 }
 
@@ -51,7 +52,7 @@ TEST_F(PopupLayerTest, BackKeyClosesThePausePopupATenthOfASecondLater) {
     EXPECT_TRUE(store()->m_bPopupCheck);
     frames(6);
     EXPECT_FALSE(isOpen());
-    EXPECT_TRUE(SudokuGame::m_bTimer);
+    EXPECT_TRUE(playclock::running);
 }
 
 TEST_F(PopupLayerTest, BackKeyWithTheLeaveQuestionOpenClosesOnlyTheQuestion) {
@@ -65,7 +66,7 @@ TEST_F(PopupLayerTest, BackKeyWithTheLeaveQuestionOpenClosesOnlyTheQuestion) {
     EXPECT_EQ(find<NoticePopup>(popup_), nullptr);
     EXPECT_FALSE(store()->m_bNoticeOpen);
     EXPECT_TRUE(isOpen());
-    EXPECT_FALSE(SudokuGame::m_bTimer);
+    EXPECT_FALSE(playclock::running);
 }
 
 TEST_F(PopupLayerTest, SoundSwitchClicksOnlyWhenTurnedOn) {
@@ -144,7 +145,7 @@ TEST_F(PopupLayerTest, SlideMenuSlidesInAndATapOutsideSlidesItOut) {
     EXPECT_TRUE(isOpen());
     frames(30);
     EXPECT_FALSE(isOpen());
-    EXPECT_TRUE(SudokuGame::m_bTimer);
+    EXPECT_TRUE(playclock::running);
 }
 
 TEST_F(PopupLayerTest, SlideMenuFollowsTheSignInWithinAFrame) {
@@ -252,7 +253,7 @@ TEST_F(PopupLayerTest, DailyGiftPopupPlaysItsSoundAndClosesOnOkOrBack) {
 
 TEST_F(PopupLayerTest, VersusErrorNoticeClosesItselfAfterItsFadeAndIgnoresTheBackKey) {
     open(&PopupLayer::MultiErrorPopup);
-    EXPECT_TRUE(SudokuGame::m_bTimer);  // the versus clock runs on
+    EXPECT_TRUE(playclock::running);  // the versus clock runs on
     back();
     frames(60);
     EXPECT_TRUE(isOpen());

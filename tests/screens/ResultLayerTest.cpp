@@ -8,6 +8,7 @@
 #include <string>
 
 #include "ScreenFixture.h"
+#include "data/PlayClock.h"
 #include "data/hDataManager.h"
 #include "screens/MainMenu.h"
 #include "screens/ResultLayer.h"
@@ -252,10 +253,10 @@ TEST_F(ResultLayerTest, BackKeyLeavesForTheMainMenuUnlessANoticeIsOpen) {
     backKey();
     EXPECT_EQ(count(host_, jni(127, -1)), 0u);
     store->m_bNoticeOpen = false;
-    SudokuGame::m_bTimer = false;
+    playclock::running = false;
     backKey();
     EXPECT_EQ(count(host_, jni(127, -1)), 1u);
-    EXPECT_TRUE(SudokuGame::m_bTimer);
+    EXPECT_TRUE(playclock::running);
     // The back key leaves the music to the main menu.
     EXPECT_EQ(count(audio_, "music-stop"), 0u);
     frames(40);

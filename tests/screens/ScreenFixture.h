@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/EngineFixture.h"
+#include "data/PlayClock.h"
 #include "app/ScreenWiring.h"
 #include "bridge/SudokuNetwork.h"
 #include "data/HintEconomy.h"
@@ -29,7 +30,7 @@ protected:
         wireScreens();  // buttons lead where they lead in the game
         engine::FileUtils::getInstance().setSearchPaths({assetDir().string(), SUDOKU_CONTENT_DIR});
         SudokuGame::m_iStage = 1;
-        SudokuGame::m_bTimer = true;
+        playclock::running = true;
         // A fixed day whose hint gift was already given, so no gift popup
         // covers a main menu unless a test asks for one.
         engine::Clock::useVirtualTime(kNow);
