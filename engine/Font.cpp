@@ -487,7 +487,11 @@ std::optional<Image> rasterizeTextRun(const TextRun& run, float pixelsPerUnit) {
     if (!rendered) return std::nullopt;
 
     // The quad's height is the line box; its baseline lies `ascent` below the top.
-    const int width = measures->width;
+    // Hinted at a small pixel size the text can come out wider than its
+    // measure in design units: the picture then takes the whole text and the
+    // renderer narrows it into the quad, so every size shows the same words in
+    // the same place.
+    const int width = std::max(measures->width, rendered->width);
     const int height = measures->height;
     const int offsetY = measures->baseline - face->getHandle().ascent();
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);

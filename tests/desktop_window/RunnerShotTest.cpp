@@ -589,6 +589,119 @@ TEST_F(WindowRunnerTest, AResizedWindowShowsTheWholeBoardAndAClickAndAKeyEnterAD
     EXPECT_EQ(finish(runner, 60), 0) << readFile(path("err.txt"));
 }
 
+// The box of the first label of a scene dump whose text starts so, in design
+// points (origin bottom left).
+struct DesignBox {
+    float x = 0, y = 0, width = 0, height = 0;
+};
+std::optional<DesignBox> labelBox(const std::string& dump, const std::string& textStart) {
+    std::istringstream lines(dump);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find("Label text=\"" + textStart) == std::string::npos) continue;
+        DesignBox box;
+        const std::size_t world = line.find(" world=");
+        const std::size_t size = line.find(" size=");
+        if (world == std::string::npos || size == std::string::npos) return std::nullopt;
+        float cx = 0, cy = 0;
+        if (std::sscanf(line.c_str() + world, " world=%f,%f", &cx, &cy) != 2 ||
+            std::sscanf(line.c_str() + size, " size=%f,%f", &box.width, &box.height) != 2) {
+            return std::nullopt;
+        }
+        box.x = cx - box.width / 2;  // labels are anchored at their centre
+        box.y = cy - box.height / 2;
+        return box;
+    }
+    return std::nullopt;
+}
+
+// The share of dark pixels (text ink) in a part of a picture given in design
+// points: `pixelAt(x, y)` reads the picture at design point x, y (top-left origin).
+template <class PixelAt>
+double inkIn(const DesignBox& box, float left, float right, float pixelsPerPoint, PixelAt pixelAt) {
+    int dark = 0;
+    int all = 0;
+    const float step = 1.0f / std::max(1.0f, pixelsPerPoint);
+    for (float y = 800.0f - (box.y + box.height); y < 800.0f - box.y; y += step) {
+        for (float x = left; x < right; x += step) {
+            const std::uint32_t p = pixelAt(x, y);
+            const int luminance = (static_cast<int>(p >> 16 & 0xFF) * 3 + static_cast<int>(p >> 8 & 0xFF) * 6 +
+                                   static_cast<int>(p & 0xFF)) /
+                                  10;
+            dark += luminance < 110;
+            ++all;
+        }
+    }
+    return all == 0 ? 0.0 : static_cast<double>(dark) / all;
+}
+
+TEST_F(WindowRunnerTest, TheExitAndResumeQuestionsShowTheirWholeTextAtEveryScale) {
+    ASSERT_EQ(std::system("command -v xdotool >/dev/null"), 0) << "xdotool is missing (scripts/install-deps.sh)";
+    // A game in progress, so that Easy asks whether to continue it.
+    std::string play = "frames 2\n";
+    for (const char* move : {"right", "down", "right", "down"}) play += std::string("key ") + move + "\nkey 5\nframes 2\n";
+    ASSERT_EQ(run(play, {"--headless", "--play", "10", "1"}), 0) << readFile(path("err.txt"));
+    struct Question {
+        const char* name;
+        const char* steps;  // from the main menu with its gift closed
+        const char* text;
+    };
+    const Question questions[] = {{"exit", "key back\n", "Are you sure"}, {"resume", "tap 123 465\n", "You have a saved"}};
+    // 0.5 opens the smallest window, 240 x 400; 2 is fitted to the test's screen.
+    for (const float scale : {0.5f, 1.0f, 1.5f, 2.0f}) {
+        for (const Question& q : questions) {
+            const std::string name = std::string(q.name) + "_" + std::to_string(scale).substr(0, 3);
+            SCOPED_TRACE(name);
+            fs::remove(path("ready.txt"));
+            const pid_t runner = start(std::string("wait 3\ntap 240 284\nwait 0.5\n") + q.steps + "wait 1\nshot " +
+                                           path("design.png").string() + "\ndump " + path("ready.txt").string() +
+                                           "\nwait 60\n",
+                                       {"--scale", std::to_string(scale)});
+            ASSERT_GT(runner, 0);
+            const std::string window =
+                output("timeout 15 xdotool search --sync --onlyvisible --name '^Sudoku$' | head -n 1");
+            ASSERT_FALSE(window.empty()) << readFile(path("err.txt"));
+            for (int i = 0; i < 300 && !fs::exists(path("ready.txt")); ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+            const std::optional<DesignBox> box = labelBox(readFile(path("ready.txt")), q.text);
+            const std::optional<engine::Image> design = engine::Image::loadFromFile(path("design.png").string());
+            std::optional<WindowPicture> picture = captureWindow(std::stoul(window));
+            closeWindow(window);
+            EXPECT_EQ(finish(runner, 15), 0) << readFile(path("err.txt"));
+            ASSERT_TRUE(box && design && picture) << readFile(path("ready.txt"));
+            savePicture(*picture, path(name + ".png"));
+            if (const char* keep = std::getenv("SUDOKU_KEEP_SHOTS")) {
+                savePicture(*picture, fs::path(keep) / (name + ".png"));
+            }
+
+            // Strip by strip across the text, the window shows the ink the
+            // design picture has there: no word is cut off.
+            const Fit fit = fitFor(picture->width, picture->height);
+            const auto inWindow = [&](float x, float y) {
+                const int wx = std::clamp(static_cast<int>(fit.left + x * fit.scale), 0, picture->width - 1);
+                const int wy = std::clamp(static_cast<int>(fit.top + y * fit.scale), 0, picture->height - 1);
+                return picture->at(wx, wy);
+            };
+            const auto inDesign = [&](float x, float y) {
+                const int dx = std::clamp(static_cast<int>(x), 0, kShotWidth - 1);
+                const int dy = std::clamp(static_cast<int>(y), 0, kShotHeight - 1);
+                const std::uint8_t* p = &design->getPixels()[(static_cast<std::size_t>(dy) * kShotWidth + dx) * 4];
+                return static_cast<std::uint32_t>(p[0] << 16 | p[1] << 8 | p[2]);
+            };
+            constexpr int kStrips = 8;
+            const float strip = box->width / kStrips;
+            for (int i = 0; i < kStrips; ++i) {
+                const float left = box->x + strip * static_cast<float>(i);
+                const double want = inkIn(*box, left, left + strip, 1.0f, inDesign);
+                const double got = inkIn(*box, left, left + strip, fit.scale, inWindow);
+                if (want > 0.02) {
+                    EXPECT_GT(got, want * 0.35) << "strip " << i << " of the text: " << got << " vs " << want;
+                }
+            }
+        }
+    }
+}
+
 TEST_F(WindowRunnerTest, ClosingTheWindowEndsTheRunner) {
     ASSERT_EQ(std::system("command -v xdotool >/dev/null"), 0) << "xdotool is missing (scripts/install-deps.sh)";
     // The script would run for a minute; closing the window ends it at once.

@@ -268,12 +268,34 @@ TEST_F(LabelTest, RasterizedRunsHaveInkInsideTheirBox) {
         const TextRun run = *frame().textRuns().at(0);
         const auto image = rasterizeTextRun(run, 2.0f);
         ASSERT_TRUE(image.has_value());
-        EXPECT_EQ(image->getWidth(), static_cast<int>(std::lround(label->getContentSize().width * 2)));
+        // At least the box: a run hinted wider keeps its last letters.
+        EXPECT_GE(image->getWidth(), static_cast<int>(std::lround(label->getContentSize().width * 2)));
+        EXPECT_LE(image->getWidth(), static_cast<int>(std::lround(label->getContentSize().width * 2 * 1.1f)));
         EXPECT_EQ(image->getHeight(), static_cast<int>(std::lround(label->getContentSize().height * 2)));
         int inked = 0;
         for (std::size_t i = 3; i < image->getPixels().size(); i += 4) inked += image->getPixels()[i] > 128;
         EXPECT_GT(inked, 20);
         label->removeFromParent();
+    }
+}
+
+TEST_F(LabelTest, AtEveryPixelScaleTheRasterizedRunHoldsTheWholeText) {
+    // Hinted at a small size, text can come out wider than its measure in
+    // design units; the picture holds all of it (the renderer narrows it into
+    // the quad) rather than cutting the last letters off.
+    Label* label = Label::createWithSystemFont("Are you sure you want to close the game?", "Courier", 15);
+    scene()->addChild(label);
+    const TextRun run = *frame().textRuns().at(0);
+    for (const float pixelsPerUnit : {0.5f, 0.75f, 1.0f, 1.5f, 2.0f}) {
+        SCOPED_TRACE(pixelsPerUnit);
+        const auto measures = textRunPixels(run, pixelsPerUnit);
+        const auto image = rasterizeTextRun(run, pixelsPerUnit);
+        ASSERT_TRUE(measures && image);
+        FontFace* face = FontLibrary::getInstance().face({run.fontPath, run.fontFaceIndex}, measures->fontPixelSize);
+        ASSERT_NE(face, nullptr);
+        EXPECT_GE(static_cast<float>(image->getWidth()), face->measure(run.text));
+        EXPECT_GE(image->getWidth(), measures->width);
+        EXPECT_EQ(image->getHeight(), measures->height);
     }
 }
 
