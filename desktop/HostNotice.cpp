@@ -1,5 +1,9 @@
 #include "HostNotice.h"
 
+#include <memory>
+
+#include "WindowOverlay.h"
+
 #include "engine/Action.h"
 #include "engine/Director.h"
 #include "engine/Event.h"
@@ -12,7 +16,7 @@
 namespace desktop {
 namespace {
 
-constexpr int kNoticesTag = 0x4E4F54;  // the container over every scene
+constexpr int kNoticesTag = 30;  // over the key focus (20)
 constexpr int kNoticeTag = 1;
 // Before every screen's own listeners, which would otherwise act on the key.
 constexpr int kNoticeInputPriority = -100000;
@@ -27,13 +31,10 @@ engine::Label* noticeLabel(engine::Node* container) {
     return notice != nullptr ? dynamic_cast<engine::Label*>(notice->getChildByTag(kNoticeTag)) : nullptr;
 }
 
-// The container holding the notice, made and put over the scenes on first use.
+// The container holding the notice, made on first use with its input.
 engine::Node* notices() {
-    engine::Director* director = engine::Director::getInstance();
-    engine::Node* container = director->getNotificationNode();
-    if (container != nullptr && container->getTag() == kNoticesTag) return container;
-    container = engine::Node::create();
-    container->setTag(kNoticesTag);
+    if (engine::Node* container = findOverlayPart(kNoticesTag)) return container;
+    engine::Node* container = overlayPart(kNoticesTag);
 
     // A key while a notice shows closes it; its release goes with it.
     auto swallowedRelease = std::make_shared<engine::KeyCode>(engine::KeyCode::NONE);
@@ -57,10 +58,9 @@ engine::Node* notices() {
         container->removeChildByTag(kNoticeTag);
         return true;
     };
-    engine::EventDispatcher* input = director->getEventDispatcher();
+    engine::EventDispatcher* input = engine::Director::getInstance()->getEventDispatcher();
     input->addEventListenerWithFixedPriority(keys, kNoticeInputPriority, container);
     input->addEventListenerWithFixedPriority(touches, kNoticeInputPriority, container);
-    director->setNotificationNode(container);
     return container;
 }
 
@@ -89,7 +89,7 @@ void showHostNotice(const std::string& text) {
 }
 
 std::string shownHostNotice() {
-    const engine::Label* label = noticeLabel(engine::Director::getInstance()->getNotificationNode());
+    const engine::Label* label = noticeLabel(findOverlayPart(kNoticesTag));
     return label != nullptr ? label->getString() : std::string();
 }
 

@@ -310,8 +310,15 @@ std::string parseCommand(const std::vector<Word>& words, ScriptCommand& cmd) {
 
 std::optional<engine::KeyCode> scriptKey(std::string_view name) {
     using engine::KeyCode;
-    static constexpr std::array<std::pair<std::string_view, KeyCode>, 12> kNamed{{
+    static constexpr std::array<std::pair<std::string_view, KeyCode>, 19> kNamed{{
         {"back", KeyCode::BACK},
+        {"tab", KeyCode::TAB},
+        {"enter", KeyCode::ENTER},
+        {"f1", KeyCode::F1},
+        {"pageup", KeyCode::PAGE_UP},
+        {"pagedown", KeyCode::PAGE_DOWN},
+        {"home", KeyCode::HOME},
+        {"end", KeyCode::END},
         {"left", KeyCode::LEFT_ARROW},
         {"right", KeyCode::RIGHT_ARROW},
         {"up", KeyCode::UP_ARROW},

@@ -11,6 +11,7 @@
 #include "AnsweringHost.h"
 #include "ContentLocation.h"
 #include "DesktopHost.h"
+#include "KeyFocus.h"
 #include "NativeCommands.h"
 #include "StartChecks.h"
 #include "HostNotice.h"
@@ -167,6 +168,8 @@ bool Session::launch(std::string& error) {
     app->initGLContextAttrs();
     app->applicationDidFinishLaunching();
     launched_ = true;
+    // Keys on every screen, as a desktop player expects.
+    enableKeyFocus();
 
     if (options_.playMode) {
         app::startStageAsTheMenusDo(*options_.playMode, options_.playStage);

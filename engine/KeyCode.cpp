@@ -6,14 +6,15 @@
 namespace engine {
 namespace {
 
-constexpr std::array<std::string_view, 48> kNames = {
+constexpr std::array<std::string_view, 54> kNames = {
     "NONE",  "BACK",  "ESCAPE", "KEY_0",      "KEY_1",       "KEY_2",    "KEY_3",      "KEY_4", "KEY_5",     "KEY_6",
     "KEY_7", "KEY_8", "KEY_9",  "LEFT_ARROW", "RIGHT_ARROW", "UP_ARROW", "DOWN_ARROW", "SPACE", "BACKSPACE", "DELETE",
     "ENTER", "TAB",   "A",      "B",          "C",           "D",        "E",          "F",     "G",         "H",
     "I",     "J",     "K",      "L",          "M",           "N",        "O",          "P",     "Q",         "R",
-    "S",     "T",     "U",      "V",          "W",           "X",        "Y",          "Z",
+    "S",     "T",     "U",      "V",          "W",           "X",        "Y",          "Z",     "F1",        "PAGE_UP",
+    "PAGE_DOWN", "HOME", "END", "QUESTION",
 };
-static_assert(kNames.size() == static_cast<std::size_t>(KeyCode::Z) + 1, "one name per key code");
+static_assert(kNames.size() == static_cast<std::size_t>(KeyCode::QUESTION) + 1, "one name per key code");
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;

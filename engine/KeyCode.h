@@ -55,6 +55,12 @@ enum class KeyCode {
     X,
     Y,
     Z,
+    F1,
+    PAGE_UP,
+    PAGE_DOWN,
+    HOME,
+    END,
+    QUESTION,  // the key with '?' on it (with or without Shift)
 };
 
 // The modifier keys held with a key (a keyboard shortcut such as Ctrl+Z).

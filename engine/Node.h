@@ -76,6 +76,14 @@ public:
     const Color3B& getColor() const { return color_; }
     virtual void setVisible(bool visible);
     bool isVisible() const { return visible_; }
+    // A node a tap acts on that no button registry knows of (a host moving a
+    // key focus over the screen's buttons offers it too).
+    void setKeyFocusable(bool focusable) { keyFocusable_ = focusable; }
+    bool isKeyFocusable() const { return keyFocusable_; }
+    // Which focusable node a key focus starts on: the lowest rank above 0
+    // (0, the default, is no preference).
+    void setKeyFocusRank(int rank) { keyFocusRank_ = rank; }
+    int getKeyFocusRank() const { return keyFocusRank_; }
 
     // --- identity --------------------------------------------------------
     void setTag(int tag) { tag_ = tag; }
@@ -190,6 +198,8 @@ private:
     std::uint8_t opacity_ = 255;
     Color3B color_ = Color3B::WHITE;
     bool visible_ = true;
+    bool keyFocusable_ = false;
+    int keyFocusRank_ = 0;
     bool running_ = false;
     int tag_ = -1;
     int localZOrder_ = 0;

@@ -169,6 +169,7 @@ void StageSelectLayer::createStageLayer() {
             engine::Sprite* button =
                 screens::addSprite(m_stageLayer, "select/stage.png", centre.x, centre.y, kButtonDepth);
             button->setTag(buttonTag(row, column));
+            button->setKeyFocusable(true);
             const engine::Size size = button->getContentSize();
             screens::addSprite(button, "select/stage_text.png", size.width / 2.0f, size.height / 2.0f + 22.0f, 0);
             engine::Node* number = engine::Node::create();
@@ -195,7 +196,10 @@ void StageSelectLayer::labelButton(engine::Sprite* button, int stage) {
     // Buttons beyond the ends of the path show nothing and take no taps.
     button->setVisible(stage != 0);
     if (stage == 0) return;
-    if (engine::Node* clear = button->getChildByTag(kClearTag)) clear->setVisible(isCleared(m_clearRecord, stage));
+    const bool cleared = isCleared(m_clearRecord, stage);
+    if (engine::Node* clear = button->getChildByTag(kClearTag)) clear->setVisible(cleared);
+    // The keys' focus starts on the next stage to play.
+    button->setKeyFocusRank(cleared ? 0 : stage);
 
     engine::Node* number = button->getChildByTag(kNumberTag);
     if (number == nullptr) return;

@@ -76,7 +76,14 @@ TEST(ScriptParser, AcceptsEveryKeyNameAsItsEngineKey) {
                                                             {"q", KeyCode::Q},
                                                             {"e", KeyCode::E},
                                                             {"y", KeyCode::Y},
-                                                            {"z", KeyCode::Z}};
+                                                            {"z", KeyCode::Z},
+                                                            {"tab", KeyCode::TAB},
+                                                            {"enter", KeyCode::ENTER},
+                                                            {"f1", KeyCode::F1},
+                                                            {"pageup", KeyCode::PAGE_UP},
+                                                            {"pagedown", KeyCode::PAGE_DOWN},
+                                                            {"home", KeyCode::HOME},
+                                                            {"end", KeyCode::END}};
     for (const auto& [name, key] : keys) {
         const auto result = parseScript(std::string("key ") + name);
         ASSERT_TRUE(result.ok()) << name;
@@ -84,7 +91,7 @@ TEST(ScriptParser, AcceptsEveryKeyNameAsItsEngineKey) {
         EXPECT_EQ(result.commands.at(0).key, key) << name;
     }
     // Engine key names the script does not take.
-    for (const char* name : {"a", "enter", "BACK", "KEY_5", "\"back\""}) {
+    for (const char* name : {"a", "return", "F1", "BACK", "KEY_5", "\"back\""}) {
         EXPECT_FALSE(parseScript(std::string("key ") + name).ok()) << name;
     }
 }
@@ -105,6 +112,7 @@ TEST(ScriptParser, KeysTakeModifiersBeforeThem) {
         {"ctrl+y", KeyCode::Y, {.control = true}},
         {"alt+5", KeyCode::KEY_5, {.alt = true}},
         {"ctrl+back", KeyCode::BACK, {.control = true}},
+        {"shift+tab", KeyCode::TAB, {.shift = true}},
     };
     for (const Chord& c : chords) {
         const auto result = parseScript(std::string("key ") + c.text);
@@ -142,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BadLine{"wait -1\n", 1, "seconds"}, BadLine{"wait soon\n", 1, "seconds"},
                     BadLine{"frames 2.5\n", 1, "whole number"}, BadLine{"frames -3\n", 1, "whole number"},
                     BadLine{"\n\ntap 1\n", 3, "takes 2 argument"}, BadLine{"tap x 2\n", 1, "two numbers"},
-                    BadLine{"move 1 2 3\n", 1, "takes 2 argument"}, BadLine{"key home\n", 1, "unknown key 'home'"},
+                    BadLine{"move 1 2 3\n", 1, "takes 2 argument"}, BadLine{"key insert\n", 1, "unknown key 'insert'"},
                     BadLine{"wheel 1 2\n", 1, "takes 3 argument"}, BadLine{"wheel 1 2 up\n", 1, "three numbers"},
                     BadLine{"key 10\n", 1, "unknown key"}, BadLine{"quit now\n", 1, "takes 0 argument"},
                     BadLine{"downloads 3\n", 1, "takes 0 argument"}, BadLine{"dump\n", 1, "takes 1 argument"},

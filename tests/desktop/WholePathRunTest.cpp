@@ -279,3 +279,54 @@ TEST_F(WholePathRun, SavedGameAsksAtTheNextVisitAndBothAnswersDoWhatTheySay) {
     EXPECT_NE(declined.find("image=ingame/mode_easy.png"), std::string::npos);
     EXPECT_FALSE(fs::exists(data() / "save_3.plist"));
 }
+
+TEST_F(WholePathRun, KeysAloneTakeAFreshPlayerFromTheMenuThroughStageOneToStageTwo) {
+    const std::string level = readFile(kContent / "Level/Easy/Easy1").substr(0, 81);
+    ASSERT_EQ(level.size(), 81u) << "no level pack in " << kContent;
+    // Each screen's focus starts where its next step is: the gift's OK, the
+    // menu's EASY, the next stage to play, the result's NEXT.
+    std::vector<std::string> script = {"wait 3",     "key enter", "frames 10", "key enter", "frames 3",
+                                       dumpCommand("select.txt"), "key enter", "wait 1",    dumpCommand("stage1.txt")};
+    const std::vector<std::string> keys = answerKeys(level);
+    script.insert(script.end(), keys.begin(), keys.end());
+    for (const char* line : {"frames 3", "key enter", "wait 1"}) script.emplace_back(line);
+    script.push_back(dumpCommand("stage2.txt"));
+    const RunResult run = play(join(script));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+
+    EXPECT_NE(dump("select.txt").find("\n  StageSelectLayer "), std::string::npos) << dump("select.txt");
+    EXPECT_NE(dump("stage1.txt").find("image=ingame/mode_num1.png"), std::string::npos) << dump("stage1.txt");
+    EXPECT_EQ(record(10)[0], '1');
+    const std::string stage2 = dump("stage2.txt");
+    EXPECT_NE(stage2.find("\n  SudokuGame "), std::string::npos) << stage2;
+    EXPECT_NE(stage2.find("image=ingame/mode_num2.png"), std::string::npos) << stage2;
+    EXPECT_EQ(stage2.find("ResultLayer"), std::string::npos);
+}
+
+TEST_F(WholePathRun, KeysAloneGoThroughTheMenusPopupsAndThePausePopup) {
+    const std::vector<std::string> script = {
+        "wait 3", "key enter", "frames 10", dumpCommand("menu.txt"),  // the gift's OK
+        // The exit question: Tab goes from its YES round to NO, Enter answers.
+        "key back", "frames 10", dumpCommand("exit.txt"), "key tab", "key enter", "frames 10",
+        dumpCommand("stayed.txt"),
+        // The settings popup, above EASY's back button and right of it; Escape closes it.
+        "key up", "key right", "key enter", "frames 10", dumpCommand("settings.txt"), "key back", "frames 20",
+        dumpCommand("closed.txt"),
+        // Into stage 1, its pause popup, and CONTINUE.
+        "key enter", "frames 10", "key enter", "wait 1", "key back", "frames 10", dumpCommand("pause.txt"),
+        "key enter", "frames 20", dumpCommand("continued.txt")};
+    const RunResult run = play(join(script));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto shows = [&](const std::string& name, const std::string& what) {
+        return dump(name).find(what) != std::string::npos;
+    };
+    EXPECT_TRUE(shows("menu.txt", "\n  MainMenu ") && !shows("menu.txt", "item/text_everyday.png"))
+        << dump("menu.txt");
+    EXPECT_TRUE(shows("exit.txt", "NoticePopup") && shows("exit.txt", "Are you sure")) << dump("exit.txt");
+    EXPECT_TRUE(shows("stayed.txt", "\n  MainMenu ") && !shows("stayed.txt", "NoticePopup")) << dump("stayed.txt");
+    EXPECT_TRUE(shows("settings.txt", "PopupLayer")) << dump("settings.txt");
+    EXPECT_FALSE(shows("closed.txt", "PopupLayer")) << dump("closed.txt");
+    EXPECT_TRUE(shows("pause.txt", "\n  SudokuGame ") && shows("pause.txt", "PopupLayer")) << dump("pause.txt");
+    EXPECT_TRUE(shows("continued.txt", "\n  SudokuGame ") && !shows("continued.txt", "PopupLayer"))
+        << dump("continued.txt");
+}

@@ -20,6 +20,13 @@ KeyCode engineKeyFor(SDL_Keycode key) {
     case SDLK_RETURN:
     case SDLK_KP_ENTER: return KeyCode::ENTER;
     case SDLK_TAB: return KeyCode::TAB;
+    case SDLK_F1: return KeyCode::F1;
+    case SDLK_PAGEUP: return KeyCode::PAGE_UP;
+    case SDLK_PAGEDOWN: return KeyCode::PAGE_DOWN;
+    case SDLK_HOME: return KeyCode::HOME;
+    case SDLK_END: return KeyCode::END;
+    case SDLK_SLASH:
+    case SDLK_QUESTION: return KeyCode::QUESTION;
     default: return KeyCode::NONE;
     }
 }

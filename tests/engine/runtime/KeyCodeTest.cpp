@@ -7,7 +7,7 @@ namespace engine {
 namespace {
 
 TEST(KeyCodeTest, EveryKeyRoundTripsThroughItsName) {
-    for (int i = static_cast<int>(KeyCode::NONE); i <= static_cast<int>(KeyCode::Z); ++i) {
+    for (int i = static_cast<int>(KeyCode::NONE); i <= static_cast<int>(KeyCode::QUESTION); ++i) {
         const auto key = static_cast<KeyCode>(i);
         EXPECT_EQ(keyCodeFromName(keyCodeName(key)), key) << keyCodeName(key);
     }
