@@ -12,6 +12,7 @@
 #include "ContentLocation.h"
 #include "DesktopHost.h"
 #include "KeyFocus.h"
+#include "KeysHelp.h"
 #include "NativeCommands.h"
 #include "StartChecks.h"
 #include "HostNotice.h"
@@ -170,6 +171,7 @@ bool Session::launch(std::string& error) {
     launched_ = true;
     // Keys on every screen, as a desktop player expects.
     enableKeyFocus();
+    enableKeysHelp();
 
     if (options_.playMode) {
         app::startStageAsTheMenusDo(*options_.playMode, options_.playStage);

@@ -330,3 +330,20 @@ TEST_F(WholePathRun, KeysAloneGoThroughTheMenusPopupsAndThePausePopup) {
     EXPECT_TRUE(shows("continued.txt", "\n  SudokuGame ") && !shows("continued.txt", "PopupLayer"))
         << dump("continued.txt");
 }
+
+TEST_F(WholePathRun, FOneShowsTheKeysHelpOverTheScreenAndAnyKeyClosesIt) {
+    const std::vector<std::string> script = {
+        "wait 3",          "key enter",     "frames 5",  shotCommand("menu.png"), "key f1",
+        "frames 1",        shotCommand("help.png"), "key back", "frames 10",      shotCommand("closed.png"),
+        dumpCommand("closed.txt"), "key f1", "frames 1", "tap 240 400", "frames 10", shotCommand("clicked.png")};
+    const RunResult run = play(join(script));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string menu = readFile(root_ / "menu.png");
+    ASSERT_FALSE(menu.empty());
+    EXPECT_NE(readFile(root_ / "help.png"), menu);
+    // Escape only closed the help: no exit question under it.
+    EXPECT_EQ(readFile(root_ / "closed.png"), menu);
+    EXPECT_EQ(dump("closed.txt").find("NoticePopup"), std::string::npos);
+    // A click closes it too, and reaches no button below.
+    EXPECT_EQ(readFile(root_ / "clicked.png"), menu);
+}

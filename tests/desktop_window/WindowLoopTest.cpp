@@ -64,6 +64,13 @@ TEST(WindowKeysTest, DesktopKeysBecomeTheEnginesKeys) {
         {SDLK_a, KeyCode::A},
         {SDLK_z, KeyCode::Z},
         {SDLK_RETURN, KeyCode::ENTER},
+        {SDLK_TAB, KeyCode::TAB},
+        {SDLK_F1, KeyCode::F1},
+        {SDLK_PAGEUP, KeyCode::PAGE_UP},
+        {SDLK_PAGEDOWN, KeyCode::PAGE_DOWN},
+        {SDLK_HOME, KeyCode::HOME},
+        {SDLK_END, KeyCode::END},
+        {SDLK_SLASH, KeyCode::QUESTION},
         {SDLK_F5, KeyCode::NONE},
         {SDLK_LSHIFT, KeyCode::NONE},
     };
@@ -317,7 +324,7 @@ TEST_F(WindowLoopTest, KeysArriveOnceEachWithEscapeAsTheBackKey) {
     pushKey(SDL_KEYUP, SDLK_ESCAPE);
     pushKey(SDL_KEYDOWN, SDLK_7);
     pushKey(SDL_KEYUP, SDLK_7);
-    pushKey(SDL_KEYDOWN, SDLK_F1);  // unknown to the engine
+    pushKey(SDL_KEYDOWN, SDLK_F2);  // unknown to the engine
     frames(1);
     const std::vector<std::pair<KeyCode, bool>> expected = {
         {KeyCode::BACK, true}, {KeyCode::BACK, false}, {KeyCode::KEY_7, true}, {KeyCode::KEY_7, false}};
