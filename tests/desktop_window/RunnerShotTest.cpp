@@ -637,6 +637,9 @@ double inkIn(const DesignBox& box, float left, float right, float pixelsPerPoint
 TEST_F(WindowRunnerTest, TheExitAndResumeQuestionsShowTheirWholeTextAtEveryScale) {
     ASSERT_EQ(std::system("command -v xdotool >/dev/null"), 0) << "xdotool is missing (scripts/install-deps.sh)";
     // A game in progress, so that Easy asks whether to continue it.
+    // Today's gift taken (on the real clock, as the window runs), so that the
+    // menu opens without it.
+    ASSERT_EQ(run("wait 3\ntap 240 284\nwait 0.5\n", {"--headless"}), 0) << readFile(path("err.txt"));
     std::string play = "frames 2\n";
     for (const char* move : {"right", "down", "right", "down"}) play += std::string("key ") + move + "\nkey 5\nframes 2\n";
     ASSERT_EQ(run(play, {"--headless", "--play", "10", "1"}), 0) << readFile(path("err.txt"));
@@ -651,23 +654,30 @@ TEST_F(WindowRunnerTest, TheExitAndResumeQuestionsShowTheirWholeTextAtEveryScale
         for (const Question& q : questions) {
             const std::string name = std::string(q.name) + "_" + std::to_string(scale).substr(0, 3);
             SCOPED_TRACE(name);
-            fs::remove(path("ready.txt"));
-            const pid_t runner = start(std::string("wait 3\ntap 240 284\nwait 0.5\n") + q.steps + "wait 1\nshot " +
-                                           path("design.png").string() + "\ndump " + path("ready.txt").string() +
-                                           "\nwait 60\n",
-                                       {"--scale", std::to_string(scale)});
-            ASSERT_GT(runner, 0);
-            const std::string window =
-                output("timeout 15 xdotool search --sync --onlyvisible --name '^Sudoku$' | head -n 1");
-            ASSERT_FALSE(window.empty()) << readFile(path("err.txt"));
-            for (int i = 0; i < 300 && !fs::exists(path("ready.txt")); ++i) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            // A busy machine may still show the splash when the script's
+            // taps begin: the run is made again until the question was up.
+            std::optional<DesignBox> box;
+            std::optional<engine::Image> design;
+            std::optional<WindowPicture> picture;
+            for (int attempt = 0; attempt < 3 && !box; ++attempt) {
+                fs::remove(path("ready.txt"));
+                const pid_t runner = start(std::string("wait 3\n") + q.steps + "wait 1\nshot " +
+                                               path("design.png").string() + "\ndump " +
+                                               path("ready.txt").string() + "\nwait 60\n",
+                                           {"--scale", std::to_string(scale)});
+                ASSERT_GT(runner, 0);
+                const std::string window =
+                    output("timeout 15 xdotool search --sync --onlyvisible --name '^Sudoku$' | head -n 1");
+                ASSERT_FALSE(window.empty()) << readFile(path("err.txt"));
+                for (int i = 0; i < 600 && !fs::exists(path("ready.txt")); ++i) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                }
+                box = labelBox(readFile(path("ready.txt")), q.text);
+                design = engine::Image::loadFromFile(path("design.png").string());
+                picture = captureWindow(std::stoul(window));
+                closeWindow(window);
+                EXPECT_EQ(finish(runner, 15), 0) << readFile(path("err.txt"));
             }
-            const std::optional<DesignBox> box = labelBox(readFile(path("ready.txt")), q.text);
-            const std::optional<engine::Image> design = engine::Image::loadFromFile(path("design.png").string());
-            std::optional<WindowPicture> picture = captureWindow(std::stoul(window));
-            closeWindow(window);
-            EXPECT_EQ(finish(runner, 15), 0) << readFile(path("err.txt"));
             ASSERT_TRUE(box && design && picture) << readFile(path("ready.txt"));
             savePicture(*picture, path(name + ".png"));
             if (const char* keep = std::getenv("SUDOKU_KEEP_SHOTS")) {
