@@ -634,24 +634,27 @@ double inkIn(const DesignBox& box, float left, float right, float pixelsPerPoint
     return all == 0 ? 0.0 : static_cast<double>(dark) / all;
 }
 
-TEST_F(WindowRunnerTest, TheExitAndResumeQuestionsShowTheirWholeTextAtEveryScale) {
+struct Question {
+    const char* name;
+    const char* steps;  // from the main menu with its gift taken
+    const char* text;
+};
+
+class WholeTextTest : public WindowRunnerTest, public ::testing::WithParamInterface<Question> {};
+
+TEST_P(WholeTextTest, TheQuestionShowsItsWholeTextAtEveryScale) {
     ASSERT_EQ(std::system("command -v xdotool >/dev/null"), 0) << "xdotool is missing (scripts/install-deps.sh)";
-    // A game in progress, so that Easy asks whether to continue it.
     // Today's gift taken (on the real clock, as the window runs), so that the
-    // menu opens without it.
+    // menu opens without it; a game in progress, so that Easy asks whether to
+    // continue it.
     ASSERT_EQ(run("wait 3\ntap 240 284\nwait 0.5\n", {"--headless"}), 0) << readFile(path("err.txt"));
     std::string play = "frames 2\n";
     for (const char* move : {"right", "down", "right", "down"}) play += std::string("key ") + move + "\nkey 5\nframes 2\n";
     ASSERT_EQ(run(play, {"--headless", "--play", "10", "1"}), 0) << readFile(path("err.txt"));
-    struct Question {
-        const char* name;
-        const char* steps;  // from the main menu with its gift closed
-        const char* text;
-    };
-    const Question questions[] = {{"exit", "key back\n", "Are you sure"}, {"resume", "tap 123 465\n", "You have a saved"}};
+    const Question& q = GetParam();
     // 0.5 opens the smallest window, 240 x 400; 2 is fitted to the test's screen.
     for (const float scale : {0.5f, 1.0f, 1.5f, 2.0f}) {
-        for (const Question& q : questions) {
+        {
             const std::string name = std::string(q.name) + "_" + std::to_string(scale).substr(0, 3);
             SCOPED_TRACE(name);
             // A busy machine may still show the splash when the script's
@@ -663,7 +666,7 @@ TEST_F(WindowRunnerTest, TheExitAndResumeQuestionsShowTheirWholeTextAtEveryScale
                 fs::remove(path("ready.txt"));
                 const pid_t runner = start(std::string("wait 3\n") + q.steps + "wait 1\nshot " +
                                                path("design.png").string() + "\ndump " +
-                                               path("ready.txt").string() + "\nwait 60\n",
+                                               path("ready.txt").string() + "\nwait 2\n",
                                            {"--scale", std::to_string(scale)});
                 ASSERT_GT(runner, 0);
                 const std::string window =
@@ -675,8 +678,8 @@ TEST_F(WindowRunnerTest, TheExitAndResumeQuestionsShowTheirWholeTextAtEveryScale
                 box = labelBox(readFile(path("ready.txt")), q.text);
                 design = engine::Image::loadFromFile(path("design.png").string());
                 picture = captureWindow(std::stoul(window));
-                closeWindow(window);
-                EXPECT_EQ(finish(runner, 15), 0) << readFile(path("err.txt"));
+                // The run ends by itself a few seconds after its dump.
+                EXPECT_EQ(finish(runner, 30), 0) << readFile(path("err.txt"));
             }
             ASSERT_TRUE(box && design && picture) << readFile(path("ready.txt"));
             savePicture(*picture, path(name + ".png"));
@@ -711,6 +714,13 @@ TEST_F(WindowRunnerTest, TheExitAndResumeQuestionsShowTheirWholeTextAtEveryScale
         }
     }
 }
+
+// The exit question (the back key on the main menu) and the resume question
+// (Easy with a game in progress).
+INSTANTIATE_TEST_SUITE_P(Questions, WholeTextTest,
+                         ::testing::Values(Question{"exit", "key back\n", "Are you sure"},
+                                           Question{"resume", "tap 123 465\n", "You have a saved"}),
+                         [](const ::testing::TestParamInfo<Question>& info) { return std::string(info.param.name); });
 
 TEST_F(WindowRunnerTest, ClosingTheWindowEndsTheRunner) {
     ASSERT_EQ(std::system("command -v xdotool >/dev/null"), 0) << "xdotool is missing (scripts/install-deps.sh)";
