@@ -115,9 +115,9 @@ private:
         bool board = false;
         for (const auto& [sprite, id] : layer.m_touchObjects) {
             if (!layer.hasTouchObject(sprite) || !shownInTree(sprite)) continue;
-            if (id == CsLayer::kPressDownId) {
+            if (id == CsLayer::kAreaId) {
                 board = true;
-                continue;  // the board is played with its own keys
+                continue;  // a touch area (the board) is played with its own keys
             }
             Target target{sprite, worldBox(sprite), sprite->getKeyFocusRank(), pictureOf(sprite), nullptr};
             if (target.box.width > 0 && target.box.height > 0) found.push_back(std::move(target));
