@@ -150,10 +150,13 @@ void addIngame(Pack& pack) {
         pack.image("ingame/num_b" + n + ".png", 40, 46, [d](Canvas& c) { digit(c, d, pal::navy, 38); });
         pack.image("ingame/num" + n + ".png", 40, 46, [d](Canvas& c) { digit(c, d, pal::ink, 38); });
         pack.image("ingame/cell_memo" + n + ".png", 50, 50, [d](Canvas& c) {
-            const float sub = kCell / 3;
-            const float cx = sub * (static_cast<float>((d - 1) % 3) + 0.5f);
-            const float cy = sub * (static_cast<float>((d - 1) / 3) + 0.5f);
-            label(c, std::to_string(d), cx, cy, 13, rgb(0x6A7396));
+            // The nine slots lie inside the selection frame's ring (1 point in,
+            // 3 wide), and each digit is as tall as its slot allows.
+            constexpr float kInset = 5;
+            const float sub = (kCell - 2 * kInset) / 3;
+            const float cx = kInset + sub * (static_cast<float>((d - 1) % 3) + 0.5f);
+            const float cy = kInset + sub * (static_cast<float>((d - 1) / 3) + 0.5f);
+            label(c, std::to_string(d), cx, cy, 16, rgb(0x56608A));
         });
         pack.image("ingame/button_num" + n + ".png", 88, 52, [d](Canvas& c) { key(c, d, KeyLook::Normal); });
         pack.image("ingame/button_full" + n + ".png", 88, 52, [d](Canvas& c) { key(c, d, KeyLook::Full); });
