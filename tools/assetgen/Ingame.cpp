@@ -156,7 +156,7 @@ void addIngame(Pack& pack) {
             const float sub = (kCell - 2 * kInset) / 3;
             const float cx = kInset + sub * (static_cast<float>((d - 1) % 3) + 0.5f);
             const float cy = kInset + sub * (static_cast<float>((d - 1) / 3) + 0.5f);
-            label(c, std::to_string(d), cx, cy, 16, rgb(0x56608A));
+            label(c, std::to_string(d), cx, cy, 15, rgb(0x56608A));
         });
         pack.image("ingame/button_num" + n + ".png", 88, 52, [d](Canvas& c) { key(c, d, KeyLook::Normal); });
         pack.image("ingame/button_full" + n + ".png", 88, 52, [d](Canvas& c) { key(c, d, KeyLook::Full); });

@@ -163,17 +163,27 @@ TEST(BoardPictures, DigitsAndCursorsFitACell) {
     }
 }
 
-TEST(BoardPictures, MemoDigitsSitInTheirThirdOfTheCell) {
+TEST(BoardPictures, MemoDigitsSitInTheirSlotInsideTheSelectionFrame) {
+    // Nine slots in a 3 x 3 grid inside a 5-point margin.
+    constexpr float kInset = 5;
     for (int d = 1; d <= 9; ++d) {
         const Picture p = load("ingame/cell_memo" + std::to_string(d) + ".png");
         const Ink ink = inkOf(p);
         ASSERT_GT(ink.weight, 5) << d;
         const int col = (d - 1) % 3, row = (d - 1) / 3;
-        const float third = static_cast<float>(p.width) / 3;
-        EXPECT_GE(static_cast<float>(ink.minX), third * static_cast<float>(col)) << d;
-        EXPECT_LE(static_cast<float>(ink.maxX + 1), third * static_cast<float>(col + 1)) << d;
-        EXPECT_GE(static_cast<float>(ink.minY), third * static_cast<float>(row)) << d;
-        EXPECT_LE(static_cast<float>(ink.maxY + 1), third * static_cast<float>(row + 1)) << d;
+        const float slot = (static_cast<float>(p.width) - 2 * kInset) / 3;
+        const auto edge = [&](int i) { return kInset + slot * static_cast<float>(i); };
+        // Anti-aliased edges may reach half a point out.
+        EXPECT_GE(static_cast<float>(ink.minX) + 0.5f, edge(col)) << d;
+        EXPECT_LE(static_cast<float>(ink.maxX + 1) - 0.5f, edge(col + 1)) << d;
+        EXPECT_GE(static_cast<float>(ink.minY) + 0.5f, edge(row)) << d;
+        EXPECT_LE(static_cast<float>(ink.maxY + 1) - 0.5f, edge(row + 1)) << d;
+        // Clear of the selection frame's ring (1 point in, 3 wide) and large.
+        EXPECT_GE(ink.minX, 4) << d;
+        EXPECT_GE(ink.minY, 4) << d;
+        EXPECT_LE(ink.maxX + 1, p.width - 4) << d;
+        EXPECT_LE(ink.maxY + 1, p.height - 4) << d;
+        EXPECT_GE(ink.maxY + 1 - ink.minY, 10) << d;
     }
 }
 
