@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <thread>
 
@@ -118,6 +119,48 @@ protected:
     std::vector<std::string> opened_;
     std::unique_ptr<AnsweringHost> host_;
 };
+
+TEST_F(AnsweringHostTest, EachPhoneServiceButtonGetsANoticeOfItsOwnInTheWindow) {
+    for (const bool openLinks : {false, true}) {
+        AnsweringHostSettings settings;
+        settings.openLinks = openLinks;
+        std::vector<std::string> notices;
+        settings.notice = [&notices](const std::string& text) { notices.push_back(text); };
+        host_ = std::make_unique<AnsweringHost>(settings, out_, [this](const std::string& url) { opened_.push_back(url); });
+        engine::setHostCallService(host_->registry());
+        const std::string page = openLinks ? "Opened in your browser" : "Pages are not opened in this run";
+        struct Case {
+            const char* button;
+            std::function<void()> press;
+            std::string notice;
+        };
+        const std::vector<Case> cases = {
+            {"TROPHIES", [] { SudokuNetwork::JniMessage(hostmsg::kMsgAchievements, 0); }, "Trophies need a game service"},
+            {"RANKING", [] { SudokuNetwork::JniMessage(hostmsg::kMsgLeaderboards, 0); }, "Rankings need a game service"},
+            {"SIGN IN", [] { SudokuNetwork::JniMessage(hostmsg::kMsgSignIn, 0); }, "Signing in needs a game service"},
+            {"FRIENDS", [] { SudokuNetwork::JniMessage(hostmsg::kMsgFriends, 0); }, "Friends need a game service"},
+            {"INVITATIONS", [] { SudokuNetwork::JniMessage(hostmsg::kMsgInvitations, 0); },
+             "Invitations need a game service"},
+            {"VS MATCH", [] { SudokuNetwork::JniMessage(hostmsg::kMsgVersus, 0); }, "To race another player"},
+            {"GET REWARD", [] { SudokuNetwork::JniMessage(hostmsg::kMsgRewardIdentifier, "ABC"); },
+             "Rewarded offers need"},
+            {"MORE", [] { SudokuNetwork::JniMessage(hostmsg::kMsgMoreGames, 0); }, page},
+            {"SHARE", [] { SudokuNetwork::JniMessage(hostmsg::kMsgShare, 0); }, page},
+            {"VIDEO", [] { SudokuNetwork::JniMessage(hostmsg::kMsgVideoChannel, 0); }, page},
+            {"LIKE US", [] { SudokuNetwork::JniMessage(hostmsg::kMsgSocialPage, 0); }, page},
+            {"RATE US", [] { SudokuNetwork::moreGames(hostmsg::kMsgReview, 0); }, page},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.button) + (openLinks ? " opening links" : ""));
+            notices.clear();
+            c.press();
+            ASSERT_EQ(notices.size(), 1u);
+            EXPECT_EQ(notices[0].rfind(c.notice, 0), 0u) << notices[0];
+            host_->deliverAnswers();
+        }
+        engine::setHostCallService(nullptr);
+    }
+}
 
 TEST_F(AnsweringHostTest, PackPurchasesSucceedFromTheNextFrameOn) {
     install(false);
