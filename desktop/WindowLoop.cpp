@@ -47,6 +47,11 @@ public:
         : options_(options), foreground_(options.versusHost.empty() && options.versusJoin.empty()) {}
 
     ~WindowLoop() override {
+        // SUDOKU_FRAME_STATS=1: what the window cost, for measurements from outside.
+        if (const char* stats = std::getenv("SUDOKU_FRAME_STATS"); stats != nullptr && *stats == '1' && window_) {
+            std::cerr << "window: " << frames_ << " frames, " << presented_ << " pictures shown, renderer "
+                      << window_->rendererName() << '\n';
+        }
         useSoftwareShots();
         if (host_) engine::setHostCallService(nullptr);
     }
@@ -106,6 +111,7 @@ public:
         const double elapsed = now - lastFrame_;
         lastFrame_ = now;
         director->mainLoop(static_cast<float>(std::clamp(elapsed, 0.0, kLongestFrameSeconds)));
+        ++frames_;
         draw();
         pace();
         return !director->hasEnded();
@@ -259,6 +265,7 @@ private:
     bool mustDraw_ = true;
     bool wokenEarly_ = false;
     std::uint64_t presented_ = 0;
+    std::uint64_t frames_ = 0;
     std::unique_ptr<AnsweringHost> host_;
     ForegroundTracker foreground_;
     int windowWidth_ = 0;  // in points

@@ -15,6 +15,7 @@
 #include "engine/DrawList.h"
 #include "engine/FileUtils.h"
 #include "engine/View.h"
+#include "engine/platform/Platform.h"
 #include "engine/platform/sdl/DrawListRenderer.h"
 #include "engine/platform/sdl/OffscreenCanvas.h"
 #include "game/SudokuGame.h"
@@ -119,6 +120,35 @@ static void BM_PuzzleFrameWindow(benchmark::State& state) {
     SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
-BENCHMARK(BM_PuzzleFrameWindow)->Unit(benchmark::kMillisecond);
+// CPU of the whole process (SDL's and the GL driver's threads too), per frame.
+BENCHMARK(BM_PuzzleFrameWindow)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+
+// The same frame in the platform's window, with the renderer it picks for this
+// machine (SDL's software renderer where OpenGL is drawn by the processor).
+static void BM_PuzzleFramePlatformWindow(benchmark::State& state) {
+    static testsupport::XServer server;
+    static std::string why;
+    if (std::getenv("DISPLAY") == nullptr && why.empty() && server.display().empty() && !server.start(why)) {
+        state.SkipWithError(("no X server: " + why).c_str());
+        return;
+    }
+    startPuzzle();
+    const std::unique_ptr<engine::platform::Window> window = engine::platform::createWindow();
+    std::string error;
+    if (!window->open({"bench", 480, 800}, engine::platform::Renderer::Automatic, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    state.SetLabel(window->rendererName());
+    engine::DrawList list;
+    const auto mapping = engine::render::PixelMapping::exactFit({480, 800}, 480, 800);
+    engine::platform::InputEvent event;
+    for (auto _ : state) {
+        while (window->pollEvent(event)) {}
+        engine::Director::getInstance()->drawScene(list);
+        window->present(list, mapping);
+    }
+}
+BENCHMARK(BM_PuzzleFramePlatformWindow)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 BENCHMARK_MAIN();
