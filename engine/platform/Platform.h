@@ -247,8 +247,9 @@ public:
     virtual bool open(const WindowSpec& spec, Renderer renderer, std::string& error) = 0;
     // The next event that came in, without waiting; false when there is none.
     virtual bool pollEvent(InputEvent& event) = 0;
-    // Sleeps until an event comes in or the time passes (seconds); true when
-    // one is waiting. The frame loop sleeps here between frames.
+    // Sleeps until the time passes (seconds), or sooner when an event comes in
+    // and the platform can wake for it; true when one is waiting. The frame
+    // loop sleeps here between frames.
     virtual bool waitEvent(double seconds) = 0;
     // The window's size in points, and in pixels of its picture (more on a
     // high-density screen).

@@ -91,11 +91,6 @@ public:
     }
 
     bool pollEvent(InputEvent& event) override {
-        if (waited_) {
-            waited_ = false;
-            event = translate(waitedFor_);
-            return true;
-        }
         SDL_Event sdlEvent;
         if (SDL_PollEvent(&sdlEvent) == 0) return false;
         event = translate(sdlEvent);
@@ -103,12 +98,12 @@ public:
     }
 
     bool waitEvent(double seconds) override {
-        // Rounded up: waking before the time would only mean waiting again.
-        const int milliseconds = seconds <= 0.0 ? 0 : static_cast<int>(std::ceil(seconds * 1000.0));
-        // The event that ended the wait is taken off the queue and handed out first.
-        if (waited_) return true;
-        waited_ = SDL_WaitEventTimeout(&waitedFor_, milliseconds) != 0;
-        return waited_;
+        // A plain sleep to the next frame: SDL's own waiting for X events sends
+        // itself wake-up events from other threads, which can reach a window
+        // being closed (an X error that ends the process). Input waits at most
+        // one frame, as it always did.
+        if (seconds > 0.0) SDL_Delay(static_cast<Uint32>(std::ceil(seconds * 1000.0)));
+        return false;
     }
 
     Size sizeInPoints() const override {
@@ -276,8 +271,6 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<render::DrawListRenderer> drawer_;
     sdl::HeldKeys heldKeys_;
-    SDL_Event waitedFor_{};
-    bool waited_ = false;
     bool videoStarted_ = false;
 };
 
