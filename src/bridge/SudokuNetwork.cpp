@@ -1,4 +1,5 @@
 #include "bridge/SudokuNetwork.h"
+#include "data/ScreenState.h"
 
 #include <iterator>
 #include <utility>
@@ -111,7 +112,7 @@ void SudokuNetwork::ReceiveGooglePlayMsg(std::span<const std::uint8_t> bytes) {
     case Kind::Ignored: return;
     case Kind::SetLogin: m_bLogin = update.login; return;
     case Kind::PauseRequest:
-        if (!hDataManager::SharedInstance()->m_bPopupCheck) m_bPauseRequest = true;
+        if (!screenstate::popupOpen) m_bPauseRequest = true;
         return;
     case Kind::ClearAndAppend: m_arrReceive.clear(); [[fallthrough]];
     case Kind::Append:

@@ -8,6 +8,7 @@
 #include "data/ClearRecord.h"
 #include "data/DeviceId.h"
 #include "data/HostMessage.h"
+#include "data/ScreenState.h"
 #include "data/NoticeTables.h"
 #include "data/PlayClock.h"
 #include "data/ProgressRules.h"
@@ -31,7 +32,11 @@ hDataManager* hDataManager::SharedInstance() {
     });
 }
 
-void hDataManager::ResetForTests() { engine::Singleton<hDataManager>::reset(); }
+void hDataManager::ResetForTests() {
+    engine::Singleton<hDataManager>::reset();
+    // Every fixture resets the store; the screen state starts closed with it.
+    screenstate::reset();
+}
 
 hDataManager::hDataManager(std::string writableDirectory) : m_strDirectory(std::move(writableDirectory)) {
     if (!m_strDirectory.empty() && m_strDirectory.back() != '/') m_strDirectory += '/';
@@ -387,12 +392,4 @@ void hDataManager::Load_NoticeLanguage(int languageIndex) {
 std::string hDataManager::getNotice(int index) const {
     if (index < 0 || static_cast<std::size_t>(index) >= m_noticeList.size()) return {};
     return m_noticeList[static_cast<std::size_t>(index)];
-}
-
-// ---------------------------------------------------------------------------
-// Popup state
-
-void hDataManager::setPopupCheck(bool open) {
-    m_bPopupCheck = open;
-    playclock::running = !open;  // the play clock stops while a popup is open
 }

@@ -163,10 +163,6 @@ public:
     // Message 0-10 of the current language; empty for other indexes.
     std::string getNotice(int index) const;
 
-    // --- Popup state ---
-    // A popup layer is open: the play clock stops while it is.
-    void setPopupCheck(bool open);
-
     // --- Fields ---
     int m_iMenuLink = 119;
     bool m_bPersonalInfo = false;
@@ -184,8 +180,6 @@ public:
     std::int32_t m_iMultiWin = 0;
     std::int32_t m_iMultiLose = 0;
     std::array<std::int32_t, 4> m_iStageIndex{};
-    bool m_bPopupCheck = false;
-    bool m_bNoticeOpen = false;
     bool m_bSound = true;
     bool m_bHintZero = false;
     std::int32_t m_iStageTime = 0;

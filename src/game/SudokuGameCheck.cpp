@@ -2,6 +2,7 @@
 // digits, and what a board without blanks leads to (the wrong-board banner
 // or the cleared stage).
 #include "shell/hSound.h"
+#include "data/ScreenState.h"
 #include "bridge/SudokuNetwork.h"
 #include "data/HostMessage.h"
 #include "data/ProgressRules.h"
@@ -86,7 +87,7 @@ void SudokuGame::showWrongBoard() {
 
 void SudokuGame::stageCleared() {
     hDataManager* store = hDataManager::SharedInstance();
-    if (store->m_bNoticeOpen) removeChildByTag(TAG_NOTICE);
+    if (screenstate::noticeOpen) removeChildByTag(TAG_NOTICE);
     if (m_iLevel != LEVEL_CHALLENGE && m_iLevel != LEVEL_MULTI) store->stageInfoRemove();
 
     int reportA = 0;

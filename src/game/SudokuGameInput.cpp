@@ -3,6 +3,7 @@
 #include <string>
 
 #include "shell/hSound.h"
+#include "data/ScreenState.h"
 #include "data/PlayClock.h"
 #include "data/hDataManager.h"
 #include "engine/Event.h"
@@ -65,10 +66,9 @@ void SudokuGame::onKeyReleased(engine::KeyCode key, engine::Event* event) {
         // Over the result screen the back key is the result screen's alone.
         if (m_iBlankCount != 0 && !m_bResultShown && !resultOnTop()) {
             playSound(kClick);
-            hDataManager* store = hDataManager::SharedInstance();
-            if (!store->m_bPopupCheck && m_iLevel != LEVEL_MULTI && !store->m_bNoticeOpen) {
+            if (!screenstate::popupOpen && m_iLevel != LEVEL_MULTI && !screenstate::noticeOpen) {
                 openPausePopup();
-            } else if (!store->m_bNoticeOpen && m_iLevel == LEVEL_MULTI) {
+            } else if (!screenstate::noticeOpen && m_iLevel == LEVEL_MULTI) {
                 // The in-game menu of a match: leaving it counts as a loss.
                 if (engine::Node* notice = flow::openPopup(flow::Popup::NoticeLeave, this, DEPTH_TOP)) {
                     notice->setTag(TAG_NOTICE);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "shell/hSound.h"
+#include "data/ScreenState.h"
 #include "data/PlayClock.h"
 #include "bridge/SudokuNetwork.h"
 #include "data/hDataManager.h"
@@ -78,7 +79,7 @@ void SudokuGame::updateGame(float dt) {
     SudokuNetwork* bridge = SudokuNetwork::ShardeInstance();
     hDataManager* store = hDataManager::SharedInstance();
     if (bridge->m_bPauseRequest) {
-        if (m_iLevel != LEVEL_MULTI && !store->m_bPopupCheck && !m_bResultShown) openPausePopup();
+        if (m_iLevel != LEVEL_MULTI && !screenstate::popupOpen && !m_bResultShown) openPausePopup();
         bridge->m_bPauseRequest = false;
     }
     if (!versusFrameStep(dt)) return;

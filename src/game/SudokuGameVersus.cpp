@@ -5,6 +5,7 @@
 #include <string>
 
 #include "bridge/SudokuNetwork.h"
+#include "data/ScreenState.h"
 #include "data/PlayClock.h"
 #include "data/HostMessage.h"
 #include "data/hDataManager.h"
@@ -119,9 +120,8 @@ void SudokuGame::multiRightCount() {
 }
 
 void SudokuGame::showVersusResult(int result) {
-    hDataManager* store = hDataManager::SharedInstance();
     SudokuNetwork::ShardeInstance()->m_iMultiResult = result;
-    if (store->m_bNoticeOpen) removeChildByTag(TAG_NOTICE);
+    if (screenstate::noticeOpen) removeChildByTag(TAG_NOTICE);
     flow::openPopup(flow::Popup::VersusResult, this, DEPTH_TOP, result);
     m_bResultShown = true;
 }

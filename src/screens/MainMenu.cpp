@@ -1,4 +1,5 @@
 #include "screens/MainMenu.h"
+#include "data/ScreenState.h"
 
 #include "shell/hSound.h"
 #include "bridge/SudokuNetwork.h"
@@ -130,9 +131,8 @@ void MainMenu::onKeyReleased(engine::KeyCode key, engine::Event* event) {
     if (event != nullptr) event->stopPropagation();
     if (m_bLeaving) return;
     screens::click();
-    const hDataManager* store = hDataManager::SharedInstance();
     // An open popup answers the key itself.
-    if (store->m_bPopupCheck || store->m_bNoticeOpen) return;
+    if (screenstate::popupOpen || screenstate::noticeOpen) return;
     screens::openNotice(this, screens::Notice::ExitGame, kPopupDepth);
 }
 

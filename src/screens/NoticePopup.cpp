@@ -1,4 +1,5 @@
 #include "screens/NoticePopup.h"
+#include "data/ScreenState.h"
 
 #include <cstdio>
 #include <string>
@@ -31,12 +32,12 @@ constexpr int kWheelDepth = 3;
 
 NoticePopup* NoticePopup::create() { return engine::createAutoreleased<NoticePopup>(); }
 
-NoticePopup::NoticePopup() { hDataManager::SharedInstance()->m_bNoticeOpen = true; }
+NoticePopup::NoticePopup() { screenstate::noticeOpen = true; }
 
 NoticePopup::~NoticePopup() {
     unscheduleUpdate();
     overlay::stopListening(m_keyListener);
-    hDataManager::SharedInstance()->m_bNoticeOpen = false;
+    screenstate::noticeOpen = false;
 }
 
 bool NoticePopup::init() {
@@ -202,7 +203,7 @@ void NoticePopup::callback_btn(int id) {
 
 void NoticePopup::onKeyReleased(engine::KeyCode key, engine::Event* /*event*/) {
     if (m_bKeysOff || (key != engine::KeyCode::BACK && key != engine::KeyCode::ESCAPE)) return;
-    // Not consumed: the screen below sees the same key and m_bNoticeOpen still set.
+    // Not consumed: the screen below sees the same key and the notice state still set.
     click();
     reportClose();
     overlay::removeLater(this, popup::kBackKeyCloseDelay);

@@ -1,4 +1,5 @@
 #include "screens/PopupLayer.h"
+#include "data/ScreenState.h"
 #include "data/PlayClock.h"
 
 #include "shell/hSound.h"
@@ -32,12 +33,12 @@ constexpr int kPlainWaiting = 1;  // the waiting notice without pictures
 
 PopupLayer* PopupLayer::create() { return engine::createAutoreleased<PopupLayer>(); }
 
-PopupLayer::PopupLayer() { hDataManager::SharedInstance()->setPopupCheck(true); }
+PopupLayer::PopupLayer() { screenstate::setPopupOpen(true); }
 
 PopupLayer::~PopupLayer() {
     unscheduleUpdate();
     overlay::stopListening(m_keyListener);
-    hDataManager::SharedInstance()->setPopupCheck(false);
+    screenstate::setPopupOpen(false);
 }
 
 bool PopupLayer::init() {
@@ -295,7 +296,7 @@ void PopupLayer::onKeyReleased(engine::KeyCode key, engine::Event* /*event*/) {
     switch (popup::backKeyAction(m_iPopupMode)) {
     case popup::BackKeyAction::CloseLater: closeLater(); break;
     case popup::BackKeyAction::CloseLaterUnlessNoticeOpen:
-        if (!hDataManager::SharedInstance()->m_bNoticeOpen) closeLater();
+        if (!screenstate::noticeOpen) closeLater();
         break;
     case popup::BackKeyAction::CloseLaterAndReportClosed:
         SudokuNetwork::JniMessage(hostmsg::kMsgBackToScreen, hostmsg::kNoValue);

@@ -1,4 +1,5 @@
 #include "screens/ResultLayer.h"
+#include "data/ScreenState.h"
 #include "data/PlayClock.h"
 
 #include "shell/hSound.h"
@@ -261,7 +262,7 @@ void ResultLayer::toMainMenu() {
 void ResultLayer::onKeyReleased(engine::KeyCode key, engine::Event*) {
     if (key != engine::KeyCode::BACK || m_bLeaving) return;
     hDataManager* store = hDataManager::SharedInstance();
-    if (store->m_bNoticeOpen) return;
+    if (screenstate::noticeOpen) return;
     screens::click();
     SudokuNetwork::JniMessage(hostmsg::kMsgAdPoint, hostmsg::kNoValue);
     store->SaveAdmobTime(0);

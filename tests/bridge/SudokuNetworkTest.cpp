@@ -1,4 +1,5 @@
 #include "bridge/SudokuNetwork.h"
+#include "data/ScreenState.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -116,11 +117,11 @@ TEST_F(VersusQueueTest, IgnoredMessagesChangeNothing) {
 }
 
 TEST_F(VersusQueueTest, PauseRequestOnlyWhileNoPopupIsOpen) {
-    hDataManager::SharedInstance()->m_bPopupCheck = true;
+    screenstate::popupOpen = true;
     network().ReceiveGooglePlayMsg(Bytes{'p'});
     EXPECT_FALSE(network().m_bPauseRequest);
 
-    hDataManager::SharedInstance()->m_bPopupCheck = false;
+    screenstate::popupOpen = false;
     network().ReceiveGooglePlayMsg(Bytes{'p'});
     EXPECT_TRUE(network().m_bPauseRequest);
     EXPECT_TRUE(network().m_arrReceive.empty());

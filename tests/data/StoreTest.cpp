@@ -3,6 +3,7 @@
 #include <set>
 
 #include "TempStore.h"
+#include "data/ScreenState.h"
 #include "bridge/SudokuNetwork.h"
 #include "data/PlayClock.h"
 #include "data/StageClear.h"
@@ -46,8 +47,8 @@ TEST_F(StoreTest, SharedInstanceLoadsFromTheWritableDirectoryAndResets) {
     hDataManager* store = hDataManager::SharedInstance();
     EXPECT_EQ(hDataManager::SharedInstance(), store);
     EXPECT_EQ(readRecord(SAVE_INFO), "0,4,0,");
-    EXPECT_FALSE(store->m_bPopupCheck);
-    EXPECT_FALSE(store->m_bNoticeOpen);
+    EXPECT_FALSE(screenstate::popupOpen);
+    EXPECT_FALSE(screenstate::noticeOpen);
     EXPECT_EQ(store->getFilePath(SAVE_REWARD), dir_ + "save_17.plist");
 
     store->SaveAddStarCount(12);
@@ -409,11 +410,11 @@ TEST_F(StoreTest, StageRowIsRememberedPerDifficulty) {
 
 TEST_F(StoreTest, PopupCheckFollowsTheOpenPopup) {
     hDataManager store(dir_);
-    store.setPopupCheck(true);
-    EXPECT_TRUE(store.m_bPopupCheck);
+    screenstate::setPopupOpen(true);
+    EXPECT_TRUE(screenstate::popupOpen);
     EXPECT_FALSE(playclock::running);
-    store.setPopupCheck(false);
-    EXPECT_FALSE(store.m_bPopupCheck);
+    screenstate::setPopupOpen(false);
+    EXPECT_FALSE(screenstate::popupOpen);
     EXPECT_TRUE(playclock::running);
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "GameSceneFixture.h"
+#include "data/ScreenState.h"
 #include "data/PlayClock.h"
 #include "app/ScreenWiring.h"
 #include "shell/SceneFlow.h"
@@ -546,12 +547,12 @@ TEST_F(SudokuGamePlay, AHostPauseRequestOpensOnePausePopup) {
     frames(1);
     EXPECT_FALSE(SudokuNetwork::ShardeInstance()->m_bPauseRequest);
     EXPECT_EQ(game_->getChildrenCount(), children + 1);
-    hDataManager::SharedInstance()->m_bPopupCheck = true;
+    screenstate::popupOpen = true;
     SudokuNetwork::ShardeInstance()->m_bPauseRequest = true;
     frames(1);
     EXPECT_FALSE(SudokuNetwork::ShardeInstance()->m_bPauseRequest);
     EXPECT_EQ(game_->getChildrenCount(), children + 1);
-    hDataManager::SharedInstance()->m_bPopupCheck = false;
+    screenstate::popupOpen = false;
 }
 
 TEST_F(SudokuGamePlay, TheBackKeyOpensThePausePopupWhileBlanksRemain) {
@@ -560,7 +561,7 @@ TEST_F(SudokuGamePlay, TheBackKeyOpensThePausePopupWhileBlanksRemain) {
     EXPECT_EQ(childrenOf<PopupLayer>(), 1u);
     EXPECT_EQ(count("sound/button_common.ogg"), 1);
     frames(1);
-    EXPECT_TRUE(hDataManager::SharedInstance()->m_bPopupCheck);
+    EXPECT_TRUE(screenstate::popupOpen);
     // With the popup open the scene leaves the key to it.
     key(engine::KeyCode::BACK);
     frames(12);
@@ -576,7 +577,7 @@ TEST_F(SudokuGamePlay, AClearedStageShowsTheResultAndTheBackKeyIsItsAlone) {
     EXPECT_EQ(childrenOf<ResultLayer>(), 1u);
     EXPECT_EQ(childrenOf<NoticePopup>(), 1u);  // the review notice
     EXPECT_TRUE((store->Load_InitData() & hDataManager::kInitWriteReviewBit) != 0);
-    store->m_bNoticeOpen = false;
+    screenstate::noticeOpen = false;
     key(engine::KeyCode::BACK);
     EXPECT_EQ(childrenOf<PopupLayer>(), 0u);  // no pause popup under the result
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ScreenFixture.h"
+#include "data/ScreenState.h"
 #include "shell/hSound.h"
 #include "data/hDataManager.h"
 #include "engine/Clock.h"
@@ -162,12 +163,12 @@ TEST_F(MainMenuTest, SavedGameAsksBeforeTheStageSelect) {
     NoticePopup* resume = childOfType<NoticePopup>(menu);
     ASSERT_NE(resume, nullptr);
     EXPECT_EQ(resume->getLocalZOrder(), MainMenu::kPopupDepth);
-    EXPECT_TRUE(store->m_bNoticeOpen);
+    EXPECT_TRUE(screenstate::noticeOpen);
     // The back key answers the notice (it closes a moment later) and opens no exit question.
     backKey();
     frames(10);
     EXPECT_EQ(childOfType<NoticePopup>(menu), nullptr);
-    EXPECT_FALSE(store->m_bNoticeOpen);
+    EXPECT_FALSE(screenstate::noticeOpen);
     // Hard clicks, then asks.
     const std::size_t before = clicks();
     press(menu, MainMenu::BTN_HARD);
@@ -249,13 +250,13 @@ TEST_F(MainMenuTest, DailyHintOncePerCalendarDay) {
     EXPECT_EQ(store->Load_InfoData().hint, 5);
     EXPECT_EQ(store->m_lHintDayTime, hint::dateStamp(engine::Clock::localDate()));
     // The gift's popup over the menu; its ok closes it.
-    EXPECT_TRUE(store->m_bPopupCheck);
+    EXPECT_TRUE(screenstate::popupOpen);
     tap(240.0f, 284.0f);
     frames(2);
-    EXPECT_FALSE(store->m_bPopupCheck);
+    EXPECT_FALSE(screenstate::popupOpen);
     open();
     EXPECT_EQ(store->Load_InfoData().hint, 5);
-    EXPECT_FALSE(store->m_bPopupCheck);
+    EXPECT_FALSE(screenstate::popupOpen);
     engine::Clock::useVirtualTime(kNow + 86400);
     open();
     EXPECT_EQ(store->Load_InfoData().hint, 6);
@@ -277,7 +278,6 @@ TEST_F(MainMenuTest, AcceptedInvitationWaitsForSignIn) {
 TEST_F(MainMenuTest, BackKeyAsksOnceAndAnOpenPopupAnswersItItself) {
     MainMenu* menu = open();
     ASSERT_NE(menu, nullptr);
-    hDataManager* store = hDataManager::SharedInstance();
     // The exit question, once; its building reports 125 to the host.
     backKey();
     EXPECT_EQ(clicks(), 1u);
@@ -288,7 +288,7 @@ TEST_F(MainMenuTest, BackKeyAsksOnceAndAnOpenPopupAnswersItItself) {
     EXPECT_EQ(clicks(), 3u);  // the notice's click and the menu's
     frames(10);
     EXPECT_EQ(flow::findPopup(flow::Popup::NoticeExit, menu), nullptr);
-    EXPECT_FALSE(store->m_bNoticeOpen);
+    EXPECT_FALSE(screenstate::noticeOpen);
     EXPECT_EQ(running<MainMenu>(), menu);
     // With the option popup open the back key closes it and opens nothing else.
     press(menu, MainMenu::BTN_OPTION);
@@ -297,7 +297,7 @@ TEST_F(MainMenuTest, BackKeyAsksOnceAndAnOpenPopupAnswersItItself) {
     frames(10);
     EXPECT_EQ(flow::findPopup(flow::Popup::Option, menu), nullptr);
     EXPECT_EQ(flow::findPopup(flow::Popup::NoticeExit, menu), nullptr);
-    EXPECT_FALSE(store->m_bPopupCheck);
+    EXPECT_FALSE(screenstate::popupOpen);
     // Other keys do nothing.
     const std::size_t before = clicks();
     dispatcher()->dispatchKey(engine::KeyCode::KEY_5, false);

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "PopupFixture.h"
+#include "data/ScreenState.h"
 #include "data/NoticeTables.h"
 #include "data/hDataManager.h"
 #include "engine/Font.h"
@@ -36,11 +37,11 @@ protected:
 
 TEST_F(NoticePopupTest, WhileOpenTheNoticeFlagIsSet) {
     open(&NoticePopup::writeReview);
-    EXPECT_TRUE(store()->m_bNoticeOpen);
+    EXPECT_TRUE(screenstate::noticeOpen);
     tapButton(*notice_, 6);
     frames(1);
     EXPECT_FALSE(isOpen());
-    EXPECT_FALSE(store()->m_bNoticeOpen);
+    EXPECT_FALSE(screenstate::noticeOpen);
     EXPECT_EQ(count(message(126, -1)), 0);  // not a menu notice
 }
 
@@ -118,10 +119,10 @@ TEST_F(NoticePopupTest, ResumeCloseOnlyClosesAndTheBackKeyReportsIt) {
     EXPECT_EQ(countAudio("effect sound/button_common.ogg"), 2);
     frames(3);
     EXPECT_TRUE(isOpen());
-    EXPECT_TRUE(store()->m_bNoticeOpen);
+    EXPECT_TRUE(screenstate::noticeOpen);
     frames(6);
     EXPECT_FALSE(isOpen());
-    EXPECT_FALSE(store()->m_bNoticeOpen);
+    EXPECT_FALSE(screenstate::noticeOpen);
 }
 
 TEST_F(NoticePopupTest, LockNoticesReportTheirOkAndUseALargerText) {

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include "PopupFixture.h"
+#include "data/ScreenState.h"
 #include "data/PlayClock.h"
 #include "consent/GdprManager.h"
 #include "data/hDataManager.h"
@@ -31,7 +32,7 @@ protected:
 
 TEST_F(PopupLayerTest, WhileOpenThePopupFlagIsSetAndTheClockStops) {
     open(&PopupLayer::pausePopup);
-    EXPECT_TRUE(store()->m_bPopupCheck);
+    EXPECT_TRUE(screenstate::popupOpen);
     EXPECT_FALSE(playclock::running);
     EXPECT_EQ(popup_->m_iPopupMode, popup::kModePause);
     EXPECT_EQ(popup_->m_dimSprite->getOpacity(), 240);
@@ -39,7 +40,7 @@ TEST_F(PopupLayerTest, WhileOpenThePopupFlagIsSetAndTheClockStops) {
     tapButton(*popup_, 129);  // continue
     frames(1);
     EXPECT_FALSE(isOpen());
-    EXPECT_FALSE(store()->m_bPopupCheck);
+    EXPECT_FALSE(screenstate::popupOpen);
     EXPECT_TRUE(playclock::running);
     EXPECT_EQ(countAudio("effect sound/button_common.ogg"), 1);
 }
@@ -49,7 +50,7 @@ TEST_F(PopupLayerTest, BackKeyClosesThePausePopupATenthOfASecondLater) {
     back();
     frames(3);
     EXPECT_TRUE(isOpen());
-    EXPECT_TRUE(store()->m_bPopupCheck);
+    EXPECT_TRUE(screenstate::popupOpen);
     frames(6);
     EXPECT_FALSE(isOpen());
     EXPECT_TRUE(playclock::running);
@@ -60,11 +61,11 @@ TEST_F(PopupLayerTest, BackKeyWithTheLeaveQuestionOpenClosesOnlyTheQuestion) {
     tapButton(*popup_, 127);
     frames(1);
     ASSERT_NE(find<NoticePopup>(popup_), nullptr);
-    EXPECT_TRUE(store()->m_bNoticeOpen);
+    EXPECT_TRUE(screenstate::noticeOpen);
     back();
     frames(12);
     EXPECT_EQ(find<NoticePopup>(popup_), nullptr);
-    EXPECT_FALSE(store()->m_bNoticeOpen);
+    EXPECT_FALSE(screenstate::noticeOpen);
     EXPECT_TRUE(isOpen());
     EXPECT_FALSE(playclock::running);
 }

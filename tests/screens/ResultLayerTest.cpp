@@ -8,6 +8,7 @@
 #include <string>
 
 #include "ScreenFixture.h"
+#include "data/ScreenState.h"
 #include "data/PlayClock.h"
 #include "data/hDataManager.h"
 #include "screens/MainMenu.h"
@@ -245,14 +246,13 @@ TEST_F(ResultLayerTest, NextStageWhoseLevelIsMissingKeepsTheResult) {
 }
 
 TEST_F(ResultLayerTest, BackKeyLeavesForTheMainMenuUnlessANoticeIsOpen) {
-    hDataManager* store = hDataManager::SharedInstance();
     ResultLayer* result = over(10, 1);
     ASSERT_NE(result, nullptr);
     result->clearNormal(1);
-    store->m_bNoticeOpen = true;
+    screenstate::noticeOpen = true;
     backKey();
     EXPECT_EQ(count(host_, jni(127, -1)), 0u);
-    store->m_bNoticeOpen = false;
+    screenstate::noticeOpen = false;
     playclock::running = false;
     backKey();
     EXPECT_EQ(count(host_, jni(127, -1)), 1u);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "bridge/SudokuNetwork.h"
+#include "data/ScreenState.h"
 #include "consent/GdprManager.h"
 #include "data/hDataManager.h"
 #include "engine/Application.h"
@@ -73,7 +74,7 @@ JNIEXPORT void JNICALL Java_com_velmora_bridgetest_Probe_sendEveryMessage(JNIEnv
 }
 
 JNIEXPORT void JNICALL Java_com_velmora_bridgetest_Probe_setPopupOpen(JNIEnv*, jclass, jboolean open) {
-    hDataManager::SharedInstance()->m_bPopupCheck = open != JNI_FALSE;
+    screenstate::popupOpen = open != JNI_FALSE;
 }
 
 JNIEXPORT void JNICALL Java_com_velmora_bridgetest_Probe_multiDataInit(JNIEnv*, jclass) {
