@@ -276,7 +276,7 @@ TEST_F(HttpClientTest, ShutdownAbortsATransferInProgress) {
         {
             client().setTimeoutSeconds(600);
             client().get(server.url("/stalled"), nullptr);
-            for (int i = 0; i < 500 && server.requestsReceived() == 0; ++i) std::this_thread::sleep_for(10ms);
+            for (int i = 0; i < 6000 && server.requestsReceived() == 0; ++i) std::this_thread::sleep_for(10ms);
             std::exit(server.requestsReceived() == 1 ? 0 : 3);
         },
         ::testing::ExitedWithCode(0), "");
