@@ -281,6 +281,13 @@ TEST_F(RunnerShotTest, ShotIntoAFolderThatDoesNotExistFailsTheScriptWithAMessage
 
 using WindowRunnerTest = testsupport::WithSuiteXServer<RunnerShotTest>;
 
+// The runner's window, looked up once the run has drawn frames in it: SDL may
+// replace the first window it makes by another of the same name while it sets
+// up the renderer, and a click sent to the first one goes nowhere.
+std::string runnerWindow() {
+    return output("timeout 120 xdotool search --sync --onlyvisible --name '^Sudoku$' | head -n 1");
+}
+
 TEST_F(WindowRunnerTest, TheWindowDrawsThePuzzleAndMouseClicksBecomeTaps) {
     ASSERT_EQ(std::system("command -v xdotool >/dev/null"), 0) << "xdotool is missing (scripts/install-deps.sh)";
     // The run stops at each gate until the test has clicked: the clicks wait in
@@ -294,13 +301,13 @@ TEST_F(WindowRunnerTest, TheWindowDrawsThePuzzleAndMouseClicksBecomeTaps) {
                                    path("window.txt").string() + "\nshot " + path("window.png").string() + "\nquit\n",
                                {"--play", "10", "1", "--scale", "0.75", "--audio-log", path("audio.txt").string()});
     ASSERT_GT(runner, 0);
-    const std::string window = output("timeout 120 xdotool search --sync --onlyvisible --name '^Sudoku$' | head -n 1");
-    ASSERT_FALSE(window.empty()) << "no window appeared; " << readFile(path("err.txt"));
-    EXPECT_EQ(output("xdotool getwindowgeometry " + window + " | grep Geometry"), "  Geometry: 360x600");
     // Clicks go in once the puzzle scene is up.
     const std::optional<std::string> up = ready.read(runner);
     ASSERT_TRUE(up) << readFile(path("err.txt"));
     ASSERT_NE(up->find("SudokuGame"), std::string::npos) << *up;
+    const std::string window = runnerWindow();
+    ASSERT_FALSE(window.empty()) << "no window appeared; " << readFile(path("err.txt"));
+    EXPECT_EQ(output("xdotool getwindowgeometry " + window + " | grep Geometry"), "  Geometry: 360x600");
     // xdotool ends once the X server has taken its clicks, so they are queued
     // for the window before the gate lets the run go on.
     const auto click = [&](float designX, float designY, const runner_harness::DumpGate& gate) {
@@ -379,10 +386,10 @@ TEST_F(WindowRunnerTest, TheMouseWheelScrollsTheStageList) {
                   turned.path().string() + "\nframes 10\ndump " + path("wheeled.txt").string() + "\nquit\n",
               {});
     ASSERT_GT(runner, 0);
-    const std::string window = output("timeout 120 xdotool search --sync --onlyvisible --name '^Sudoku$' | head -n 1");
-    ASSERT_FALSE(window.empty()) << "no window appeared; " << readFile(path("err.txt"));
     const std::string ready = gate.read(runner).value_or("");
     ASSERT_NE(ready.find("StageSelectLayer"), std::string::npos) << ready << readFile(path("err.txt"));
+    const std::string window = runnerWindow();
+    ASSERT_FALSE(window.empty()) << "no window appeared; " << readFile(path("err.txt"));
     // The first window: the path line below stage 1 is hidden.
     EXPECT_NE(ready.find("tag=106 visible=0"), std::string::npos);
     // Ten notches away from the user over the list: the stages above come down.
@@ -493,12 +500,12 @@ TEST_F(WindowRunnerTest, AResizedWindowShowsTheWholeBoardAndAClickAndAKeyEnterAD
     for (int i = 0; i < 2400; ++i) script += "wait 0.25\ndump " + path("live.txt").string() + "\n";
     const pid_t runner = start(script, {"--play", "10", "1", "--audio-log", path("audio.txt").string()});
     ASSERT_GT(runner, 0);
-    const std::string window = output("timeout 120 xdotool search --sync --onlyvisible --name '^Sudoku$' | head -n 1");
-    ASSERT_FALSE(window.empty()) << "no window appeared; " << readFile(path("err.txt"));
     // The picture is whole once the first dump after it is there.
     for (int i = 0; i < 2400 && !fs::exists(path("live.txt")); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
+    const std::string window = runnerWindow();
+    ASSERT_FALSE(window.empty()) << "no window appeared; " << readFile(path("err.txt"));
     const std::optional<engine::Image> design = engine::Image::loadFromFile(path("design.png").string());
     ASSERT_TRUE(design) << readFile(path("err.txt"));
     const std::vector<std::pair<int, int>> empty = emptyCells(readFile(path("ready.txt")));
@@ -725,9 +732,11 @@ INSTANTIATE_TEST_SUITE_P(Questions, WholeTextTest,
 TEST_F(WindowRunnerTest, ClosingTheWindowEndsTheRunner) {
     ASSERT_EQ(std::system("command -v xdotool >/dev/null"), 0) << "xdotool is missing (scripts/install-deps.sh)";
     // The script would run for a minute; closing the window ends it at once.
-    const pid_t runner = start("wait 60\n", {});
+    const runner_harness::DumpGate ready(path("ready.fifo"));
+    const pid_t runner = start("frames 1\ndump " + ready.path().string() + "\nwait 60\n", {});
     ASSERT_GT(runner, 0);
-    const std::string window = output("timeout 120 xdotool search --sync --onlyvisible --name '^Sudoku$' | head -n 1");
+    ASSERT_TRUE(ready.read(runner)) << readFile(path("err.txt"));
+    const std::string window = runnerWindow();
     ASSERT_FALSE(window.empty()) << readFile(path("err.txt"));
     closeWindow(window);
     EXPECT_EQ(finish(runner, 60), 0) << readFile(path("err.txt"));

@@ -187,11 +187,16 @@ protected:
         for (int i = 0; i < 3000; ++i) script += "wait 0.2\ndump " + p.file("live.txt").string() + "\n";
         std::ofstream(p.file("script.txt")) << script;
         std::vector<std::string> args = {"--no-open-links",
-                                         "--data",     (p.dir / "data").string(),
-                                         "--name",     name,
-                                         "--now",      "1750000000",
-                                         "--host-log", p.file("host.txt").string(),
-                                         "--script",   p.file("script.txt").string()};
+                                         "--data",
+                                         (p.dir / "data").string(),
+                                         "--name",
+                                         name,
+                                         "--now",
+                                         "1750000000",
+                                         "--host-log",
+                                         p.file("host.txt").string(),
+                                         "--script",
+                                         p.file("script.txt").string()};
         args.insert(args.end(), room.begin(), room.end());
         p.pid = runner_harness::startRunner(args, p.file("out.txt"), p.file("err.txt"));
     }
@@ -252,13 +257,13 @@ TEST_F(VersusWindowTest, TwoWindowsPlayAMatchByMouseClicksAndTheOneWhoCompletesT
     start(joiner_, "Bob", {"--versus-join", "127.0.0.1:" + std::to_string(port), "--country", "US"}, kJoinerLeft);
     ASSERT_GT(owner_.pid, 0);
     ASSERT_GT(joiner_.pid, 0);
-    ASSERT_NO_FATAL_FAILURE(place(owner_));
-    ASSERT_NO_FATAL_FAILURE(place(joiner_));
-
-    // Each takes the daily gift on the main menu and asks for a match.
+    // Each takes the daily gift on the main menu and asks for a match. The
+    // windows are looked up once their runs have drawn frames: SDL may replace
+    // the first window it makes while it sets up the renderer.
     for (WindowPlayer* p : {&owner_, &joiner_}) {
         ASSERT_TRUE(within(120, [&] { return p->dump().find("MainMenu") != std::string::npos; }))
             << p->name << ": no main menu; " << p->err() << p->dump();
+        ASSERT_NO_FATAL_FAILURE(place(*p));
     }
     for (WindowPlayer* p : {&owner_, &joiner_}) {
         ASSERT_TRUE(within(120, [&] { return shows(p->dump(), "popup/ok.png"); })) << p->name << ": no daily gift";
