@@ -1,6 +1,7 @@
 #include "KeyFocus.h"
 
 #include <algorithm>
+#include <memory>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -33,9 +34,11 @@ constexpr int kTouchId = 7;  // the taps the keys make
 constexpr float kOutline = 4.0f;
 constexpr float kMargin = 3.0f;
 const engine::Color4B kOutlineColour(255, 196, 40, 255);
-// Wheel notches the list is scrolled by: a page, and far enough for an end.
-constexpr float kPageNotches = 12.0f;
-constexpr float kEndNotches = 100000.0f;
+// Wheel notches the list is scrolled by, one notch an event as a wheel turns
+// (a list may take a bounded step per event): a page, and enough for an end
+// of the longest list (2000 stages, four a row).
+constexpr int kPageNotches = 15;
+constexpr int kEndNotches = 3000;
 
 struct Target {
     engine::Node* node = nullptr;
@@ -236,13 +239,32 @@ void drawOutline() {
     }
 }
 
-// A tap at the button's centre, as the mouse makes one, at the next frame
-// (not inside the key's own delivery).
+// A tap at the button's centre, as the mouse makes one, once it stands still
+// (a list may still glide after a page key) and never inside the key's own
+// delivery: at the first frame the button is where it was a frame before.
 void press(engine::Node* node) {
-    const FocusBox box = worldBox(node);
-    const engine::Vec2 at(box.centreX(), box.centreY());
-    overlayPart(kFocusTag)->scheduleOnce(
-        [at](float) {
+    struct Pending {
+        engine::WeakRef<engine::Node> button;
+        FocusBox last;
+        int frames = 0;
+    };
+    auto pending = std::make_shared<Pending>(Pending{engine::WeakRef<engine::Node>(node), worldBox(node), 0});
+    engine::Node* part = overlayPart(kFocusTag);
+    part->unschedule("press");
+    part->schedule(
+        [pending, part](float) {
+            engine::Node* button = pending->button.get();
+            const FocusBox now = button != nullptr ? worldBox(button) : pending->last;
+            const bool still = std::abs(now.x - pending->last.x) < 0.5f && std::abs(now.y - pending->last.y) < 0.5f;
+            pending->last = now;
+            // A button that went, or one still moving after four seconds, is let be.
+            if (button == nullptr || ++pending->frames > 240) {
+                part->unschedule("press");
+                return;
+            }
+            if (!still) return;
+            const engine::Vec2 at(now.centreX(), now.centreY());
+            part->unschedule("press");  // before the tap, which may change the scene
             engine::EventDispatcher* input = engine::Director::getInstance()->getEventDispatcher();
             input->dispatchTouchBegan(kTouchId, at);
             input->dispatchTouchEnded(kTouchId, at);
@@ -252,11 +274,12 @@ void press(engine::Node* node) {
 
 // Scrolls the list the focus is in; the focus then goes to the button of the
 // list nearest to where it was.
-void scrollList(const Target& focused, float notches) {
+void scrollList(const Target& focused, int notches) {
     if (focused.clip == nullptr) return;
     const FocusBox where = focused.box;
-    engine::Director::getInstance()->getEventDispatcher()->dispatchMouseScroll(notches,
-                                                                               {where.centreX(), where.centreY()});
+    engine::EventDispatcher* input = engine::Director::getInstance()->getEventDispatcher();
+    const float notch = notches > 0 ? 1.0f : -1.0f;
+    for (int i = 0; i < std::abs(notches); ++i) input->dispatchMouseScroll(notch, {where.centreX(), where.centreY()});
     const TargetFinder after = findTargets();
     float nearest = 1e9f;
     for (const Target& t : after.targets) {
@@ -317,7 +340,7 @@ bool keyPressed(engine::KeyCode key, engine::KeyModifiers modifiers) {
     case KeyCode::END: {
         if (focused.clip == nullptr) return false;
         // The list's first stages are at the bottom: Home goes down, End up.
-        const float notches = key == KeyCode::PAGE_UP ? kPageNotches
+        const int notches = key == KeyCode::PAGE_UP ? kPageNotches
                               : key == KeyCode::PAGE_DOWN ? -kPageNotches
                               : key == KeyCode::HOME ? -kEndNotches
                                                      : kEndNotches;

@@ -347,3 +347,21 @@ TEST_F(WholePathRun, FOneShowsTheKeysHelpOverTheScreenAndAnyKeyClosesIt) {
     // A click closes it too, and reaches no button below.
     EXPECT_EQ(readFile(root_ / "clicked.png"), menu);
 }
+
+TEST_F(WholePathRun, EndTakesTheStageListToItsLastStages) {
+    // Once the list has glided to rest, Enter plays the focused stage there.
+    const RunResult run = play(join({"wait 3", "key enter", "frames 10", "key enter", "frames 10", "key end",
+                                     "wait 3", "key enter", "wait 1", dumpCommand("far.txt")}));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string far = dump("far.txt");
+    ASSERT_NE(far.find("\n  SudokuGame "), std::string::npos) << far;
+    // A stage of four digits, 19xx, near the end of the 2000.
+    std::size_t digits = 0;
+    for (std::size_t at = far.find("image=ingame/mode_num"); at != std::string::npos;
+         at = far.find("image=ingame/mode_num", at + 1)) {
+        ++digits;
+    }
+    EXPECT_EQ(digits, 4u) << far;
+    EXPECT_NE(far.find("image=ingame/mode_num1.png"), std::string::npos);
+    EXPECT_NE(far.find("image=ingame/mode_num9.png"), std::string::npos);
+}
