@@ -14,6 +14,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <future>
 #include <thread>
 
 #include "NatsServer.h"
@@ -117,6 +118,9 @@ public:
         stop_ = true;
         thread_.join();
     }
+    // True once it is connected and the broker has its subscriptions (false
+    // if it could not connect): from then on it sees whatever goes by.
+    bool listening() { return listening_.get(); }
     int seen() const { return seen_; }
     int sent() const { return sent_; }
 
@@ -126,14 +130,20 @@ private:
         natsOptions* options = nullptr;
         natsOptions_Create(&options);
         natsOptions_SetURL(options, url.c_str());
+        // A loaded machine answers slowly: the default 2 s is no proof of absence.
+        natsOptions_SetTimeout(options, 30'000);
         // What it sends itself does not come back to it: no flood of its own echo.
         natsOptions_SetNoEcho(options, true);
         const natsStatus connected = natsConnection_Connect(&nc, options);
         natsOptions_Destroy(options);
-        if (connected != NATS_OK) return;
+        if (connected != NATS_OK) {
+            listeningPromise_.set_value(false);
+            return;
+        }
         natsSubscription* subs[3] = {};
         const char* wild[3] = {"lobby.p.*", "_INBOX.>", ">"};
         for (int i = 0; i < 3; ++i) natsConnection_SubscribeSync(&subs[i], nc, wild[i]);
+        listeningPromise_.set_value(natsConnection_FlushTimeout(nc, 30'000) == NATS_OK);
         const std::string slot = "$KV.lobby." + lobby::roomKeys("").slot;
         std::vector<std::string> mailboxes;
         unsigned char noise[96];
@@ -172,6 +182,8 @@ private:
         natsConnection_Destroy(nc);
     }
 
+    std::promise<bool> listeningPromise_;
+    std::future<bool> listening_ = listeningPromise_.get_future();
     std::atomic<bool> stop_{false};
     std::atomic<int> seen_{0};
     std::atomic<int> sent_{0};
@@ -185,6 +197,7 @@ TEST(LobbyMatchRun, AHostileClientOnTheBrokerChangesNothingInAMatchAndBlocksNobo
     ASSERT_TRUE(server.ready()) << readFile(server.log());
     {
         Hostile hostile(server.url());
+        ASSERT_TRUE(hostile.listening()) << readFile(server.log());
         raceToTheEnd(scratch, lobbyArgs(server.url()), lobbyArgs(server.url()));
         EXPECT_GT(hostile.seen(), 0) << "the hostile client saw the pair's messages go by";
         EXPECT_GT(hostile.sent(), 100);
