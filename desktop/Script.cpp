@@ -3,7 +3,9 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "NativeEntries.h"
@@ -99,10 +101,24 @@ std::optional<double> parseNumber(std::string_view text) {
     const char* first = text.data();
     const char* last = text.data() + text.size();
     if (first != last && *first == '+') ++first;
+#if defined(__cpp_lib_to_chars)
     const auto [ptr, ec] = std::from_chars(first, last, value, std::chars_format::fixed);
     if (ec != std::errc{} || ptr != last || first == last || !std::isfinite(value)) {
         return std::nullopt;
     }
+#else
+    // The web build's standard library reads no floating point with from_chars:
+    // the same fixed notation (digits, one point, a leading minus) through strtod.
+    const std::string_view digits(first, static_cast<std::size_t>(last - first));
+    const std::size_t start = !digits.empty() && digits[0] == '-' ? 1 : 0;
+    if (digits.size() == start || digits.find_first_not_of("0123456789.", start) != std::string_view::npos ||
+        digits.find('.') != digits.rfind('.') || digits.substr(start) == ".") {
+        return std::nullopt;
+    }
+    const std::string copy(digits);
+    value = std::strtod(copy.c_str(), nullptr);
+    if (!std::isfinite(value)) return std::nullopt;
+#endif
     return value;
 }
 

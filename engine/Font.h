@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/Image.h"
@@ -22,7 +23,9 @@ struct TextRun;
 struct FontFaceId {
     std::string path;
     int index = 0;
-    auto operator<=>(const FontFaceId&) const = default;
+    bool operator==(const FontFaceId&) const = default;
+    // Spelled out: the web build's standard library has no <=> for strings.
+    bool operator<(const FontFaceId& other) const { return std::tie(path, index) < std::tie(other.path, other.index); }
 };
 
 // One face opened at one pixel size.

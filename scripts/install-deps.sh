@@ -16,7 +16,14 @@ PACKAGES=(
   desktop-file-utils
   libharfbuzz-bin
   nats-server libnats-dev libsodium-dev
+  emscripten chromium
 )
+
+# Node and npm (the browser tests' driver): Debian's, unless the machine has a
+# Node of its own, whose npm comes with it and conflicts with Debian's.
+if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
+  PACKAGES+=(nodejs npm)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do
@@ -32,4 +39,43 @@ if ((${#missing[@]})); then
   export DEBIAN_FRONTEND=noninteractive
   $SUDO apt-get update -qq
   $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+# The web build and its browser tests (scripts/build-web.sh, tests/web): the
+# JSON library's own source, built to WebAssembly with the game, and the
+# DevTools protocol client that drives Debian's chromium. Both live outside
+# the checkout, in one folder.
+WEB_DEPS=${SUDOKU_WEB_DEPS:-/opt/sudoku-web}
+JSONCPP_VERSION=1.9.5
+PUPPETEER_VERSION=24.37.2
+if [[ ! -f $WEB_DEPS/jsoncpp-$JSONCPP_VERSION/src/lib_json/json_value.cpp ||
+      ! -f $WEB_DEPS/node/node_modules/puppeteer-core/package.json ]]; then
+  SUDO=""
+  if [[ $(id -u) -ne 0 ]]; then SUDO=sudo; fi
+  $SUDO mkdir -p "$WEB_DEPS"
+  if [[ ! -f $WEB_DEPS/jsoncpp-$JSONCPP_VERSION/src/lib_json/json_value.cpp ]]; then
+    echo "fetching the jsoncpp $JSONCPP_VERSION source package"
+    # The source of the very package the desktop build links, from the same archive.
+    if ! grep -rqs '^Types: deb-src' /etc/apt/sources.list.d/ && ! grep -qs '^deb-src' /etc/apt/sources.list; then
+      $SUDO tee /etc/apt/sources.list.d/debian-src.sources >/dev/null <<'SOURCES'
+Types: deb-src
+URIs: http://deb.debian.org/debian
+Suites: bookworm bookworm-updates
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+SOURCES
+      $SUDO apt-get update -qq
+    fi
+    scratch=$(mktemp -d)
+    (cd "$scratch" && apt-get source -qq --download-only "libjsoncpp-dev=$JSONCPP_VERSION*" >/dev/null 2>&1 ||
+      apt-get source -qq --download-only libjsoncpp-dev >/dev/null)
+    $SUDO tar -xzf "$scratch"/libjsoncpp_$JSONCPP_VERSION.orig.tar.gz -C "$WEB_DEPS"
+    rm -rf "$scratch"
+  fi
+  if [[ ! -f $WEB_DEPS/node/node_modules/puppeteer-core/package.json ]]; then
+    echo "installing puppeteer-core $PUPPETEER_VERSION (it drives Debian's chromium; it downloads no browser)"
+    $SUDO mkdir -p "$WEB_DEPS/node"
+    (cd "$WEB_DEPS/node" && $SUDO npm install --no-audit --no-fund --loglevel=error \
+      "puppeteer-core@$PUPPETEER_VERSION" >/dev/null)
+  fi
 fi

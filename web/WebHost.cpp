@@ -1,0 +1,54 @@
+#include "WebHost.h"
+
+#include <emscripten.h>
+
+#include <memory>
+#include <variant>
+
+#include "engine/HostCalls.h"
+
+namespace web {
+namespace {
+
+constexpr const char* kNetworkClass = "com/velmora/sudokuGame/sudokuNetwork";
+// The message the main menu's versus button sends.
+constexpr int kVersusButton = 107;
+
+void sayInPage(const char* text) {
+    EM_ASM({ Module.webPage.say(UTF8ToString($0)); }, text);
+}
+
+// Versus requests are told in the page before the host behind answers them.
+class PageHost : public engine::HostCallService {
+public:
+    explicit PageHost(std::shared_ptr<engine::HostCallService> behind) : behind_(std::move(behind)) {}
+    void callStaticVoid(const engine::HostCall& call) override {
+        if (isVersusRequest(call)) {
+            sayInPage("Versus needs a room: a page has no game service to find another player.");
+        }
+        behind_->callStaticVoid(call);
+    }
+    std::optional<std::string> callStaticString(const engine::HostCall& call) override {
+        return behind_->callStaticString(call);
+    }
+
+private:
+    static bool isVersusRequest(const engine::HostCall& call) {
+        if (call.classPath != kNetworkClass || call.method != "doJniMessage" || call.signature != "(III)V") return false;
+        const int* code = call.args.empty() ? nullptr : std::get_if<int>(&call.args[0]);
+        return code != nullptr && *code == kVersusButton;
+    }
+    std::shared_ptr<engine::HostCallService> behind_;
+};
+
+}  // namespace
+
+desktop::LinkOpener newTabOpener() {
+    return [](const std::string& url) {
+        EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener"); }, url.c_str());
+    };
+}
+
+void installPageHost() { engine::setHostCallService(std::make_shared<PageHost>(engine::currentHostCallService())); }
+
+}  // namespace web

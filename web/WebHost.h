@@ -1,0 +1,13 @@
+#pragma once
+// What the web host does differently from the desktop's: pages open in a new
+// tab, and a versus request is told in the page that versus needs a room.
+#include "AnsweringHost.h"
+
+namespace web {
+
+desktop::LinkOpener newTabOpener();
+
+// Puts the page's answers in front of the host service in use.
+void installPageHost();
+
+}  // namespace web

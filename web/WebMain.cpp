@@ -1,0 +1,65 @@
+// The web host: the runner's session (desktop/Session) in the page, with the
+// engine's web platform as its window. The page (Page.js) has put the content
+// under /content and the saved data folder under /data before main runs; each
+// animation frame of the browser runs one frame of the game.
+#include <emscripten.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AnsweringHost.h"
+#include "Options.h"
+#include "Script.h"
+#include "Session.h"
+#include "WebHost.h"
+#include "WindowLoop.h"
+
+namespace {
+
+std::unique_ptr<desktop::Session> session;
+
+void frame() {
+    if (!session) return;
+    static const std::vector<desktop::ScriptCommand> oneFrame = [] {
+        desktop::ScriptCommand command;
+        command.kind = desktop::ScriptCommand::Kind::Frames;
+        command.frames = 1;
+        return std::vector<desktop::ScriptCommand>{command};
+    }();
+    std::string error;
+    if (!session->run(oneFrame, error)) std::fprintf(stderr, "sudoku: %s\n", error.c_str());
+    EM_ASM(Module.webPage.saveChanges());
+}
+
+}  // namespace
+
+// The page runs a frame at once when the tab is being hidden: the browser may
+// run no other until it is shown again, and the game must hear that it went
+// to the background (and save) now.
+extern "C" EMSCRIPTEN_KEEPALIVE void web_frame_now() { frame(); }
+
+int main() {
+    const std::vector<std::string> args = {"--data", "/data", "--assets", "/content", "--open-links"};
+    const desktop::OptionsResult parsed = desktop::parseOptions(args);
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "sudoku: %s\n", parsed.error.c_str());
+        return 1;
+    }
+    session = std::make_unique<desktop::Session>(parsed.options,
+                                                 desktop::makeWindowLoop(parsed.options, web::newTabOpener()));
+    std::string error;
+    if (!session->launch(error)) {
+        EM_ASM({ Module.webPage.say("The game cannot start: " + UTF8ToString($0), "storage"); }, error.c_str());
+        session.reset();
+        return 1;
+    }
+    web::installPageHost();
+    EM_ASM({
+        Module.webPlatform.setUrgentFrame(() => Module._web_frame_now());
+        Module.webPage.started();
+    });
+    emscripten_set_main_loop(frame, 0, 0);
+    return 0;
+}
