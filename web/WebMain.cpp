@@ -15,10 +15,14 @@
 #include "Session.h"
 #include "WebHost.h"
 #include "WindowLoop.h"
+#include "engine/Director.h"
+#include "engine/Scene.h"
+#include "engine/SceneDump.h"
 
 namespace {
 
 std::unique_ptr<desktop::Session> session;
+long framesRun = 0;
 
 void frame() {
     if (!session) return;
@@ -30,6 +34,7 @@ void frame() {
     }();
     std::string error;
     if (!session->run(oneFrame, error)) std::fprintf(stderr, "sudoku: %s\n", error.c_str());
+    ++framesRun;
     EM_ASM(Module.webPage.saveChanges());
 }
 
@@ -39,6 +44,17 @@ void frame() {
 // run no other until it is shown again, and the game must hear that it went
 // to the background (and save) now.
 extern "C" EMSCRIPTEN_KEEPALIVE void web_frame_now() { frame(); }
+
+// The running scene as the runner's `dump` writes it, and the frames run so
+// far: what a test of the page (or a curious player's console) reads.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* web_scene_dump() {
+    static std::string text;
+    const engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    text = scene != nullptr ? engine::dumpSceneToString(scene) : std::string();
+    return text.c_str();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE long web_frames_run() { return framesRun; }
 
 int main() {
     const std::vector<std::string> args = {"--data", "/data", "--assets", "/content", "--open-links"};
