@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
 #include <iostream>
 #include <string>
 
@@ -43,8 +44,10 @@ engine::platform::Renderer rendererAsked() {
 
 class WindowLoop : public PlatformLoop {
 public:
-    explicit WindowLoop(const RunnerOptions& options)
-        : options_(options), foreground_(options.versusHost.empty() && options.versusJoin.empty()) {}
+    WindowLoop(const RunnerOptions& options, LinkOpener opener)
+        : options_(options),
+          opener_(std::move(opener)),
+          foreground_(options.versusHost.empty() && options.versusJoin.empty()) {}
 
     ~WindowLoop() override {
         // SUDOKU_FRAME_STATS=1: what the window cost, for measurements from outside.
@@ -85,7 +88,7 @@ public:
         hostSettings.openLinks = options_.openLinks;
         hostSettings.versusRoom = !options_.versusHost.empty() || !options_.versusJoin.empty() || !options_.lobby.empty();
         hostSettings.notice = showHostNotice;
-        host_ = std::make_unique<AnsweringHost>(hostSettings, std::cout, xdgOpenLinkOpener());
+        host_ = std::make_unique<AnsweringHost>(hostSettings, std::cout, opener_);
         engine::setHostCallService(host_->registry());
         host_->reportStart(options_.language, options_.country, locale, currentLanguage());
 
@@ -258,6 +261,7 @@ private:
     }
 
     RunnerOptions options_;
+    LinkOpener opener_;
     std::unique_ptr<engine::platform::Window> window_;
     engine::DrawList frameList_;  // the frame being drawn
     engine::DrawList shownList_;  // what the window shows
@@ -299,8 +303,8 @@ ForegroundTracker::Change ForegroundTracker::update() {
     return background ? Change::EnteredBackground : Change::WillEnterForeground;
 }
 
-std::unique_ptr<PlatformLoop> makeWindowLoop(const RunnerOptions& options) {
-    return std::make_unique<WindowLoop>(options);
+std::unique_ptr<PlatformLoop> makeWindowLoop(const RunnerOptions& options, LinkOpener opener) {
+    return std::make_unique<WindowLoop>(options, std::move(opener));
 }
 
 }  // namespace desktop

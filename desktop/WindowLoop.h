@@ -6,6 +6,7 @@
 // while it is open.
 #include <memory>
 
+#include "AnsweringHost.h"
 #include "PlatformLoop.h"
 
 namespace desktop {
@@ -33,7 +34,7 @@ private:
 };
 
 // The window is 480 x 800 times options.windowScale; with options.openLinks the
-// host hands the game's pages to the desktop's browser.
-std::unique_ptr<PlatformLoop> makeWindowLoop(const RunnerOptions& options);
+// host hands the game's pages to the opener (the desktop's browser by default).
+std::unique_ptr<PlatformLoop> makeWindowLoop(const RunnerOptions& options, LinkOpener opener = xdgOpenLinkOpener());
 
 }  // namespace desktop

@@ -8,7 +8,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}
 WEB_BUILD_DIR=${WEB_BUILD_DIR:-build-web}
-JOBS=${JOBS:-$(nproc)}
+# JOBS= (empty) leaves the job count to a build that runs this one.
+JOBS=${JOBS-$(nproc)}
 # Debian's emscripten finds its JavaScript optimiser's parser (acorn) here.
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 LAUNCHER=()
@@ -17,13 +18,16 @@ if command -v ccache >/dev/null 2>&1; then
   LAUNCHER=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 
-# The generated levels and assets, made by the native generators.
-cmake -S . -B "$BUILD_DIR" "${LAUNCHER[@]}" -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo} >/dev/null
-cmake --build "$BUILD_DIR" -j "$JOBS" --target levels assets
+# The generated levels and assets, made by the native generators (unless the
+# native build running this script has made them).
+if [[ -z ${SUDOKU_WEB_CONTENT_BUILT:-} ]]; then
+  cmake -S . -B "$BUILD_DIR" "${LAUNCHER[@]}" -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo} >/dev/null
+  cmake --build "$BUILD_DIR" ${JOBS:+-j "$JOBS"} --target levels assets
+fi
 
 # The page: the game and the engine's web platform with em++.
 emcmake cmake -S . -B "$WEB_BUILD_DIR" "${LAUNCHER[@]}" -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" >/dev/null
-cmake --build "$WEB_BUILD_DIR" -j "$JOBS"
+cmake --build "$WEB_BUILD_DIR" ${JOBS:+-j "$JOBS"}
 python3 web/pack_content.py "$BUILD_DIR/content" "$WEB_BUILD_DIR/site/content"
 echo "the page is in $WEB_BUILD_DIR/site/ (serve it with: python3 -m http.server --directory $WEB_BUILD_DIR/site PORT)"

@@ -13,7 +13,9 @@ Module.webPage = (function () {
   function mark(name) { marks[name] = performance.now(); }
 
   // --- what the page says ------------------------------------------------------
+  const shown = [];  // everything the page said, in order
   function say(text, kind) {
+    shown.push(text);
     const box = document.getElementById('notices');
     if (!box) return;
     const line = document.createElement('div');
@@ -263,7 +265,7 @@ Module.webPage = (function () {
   Module.printErr = (text) => console.warn(text);
 
   return {
-    marks, mark, say, saveChanges, storage,
+    marks, mark, say, shown, saveChanges, storage,
     started() {
       mark('started');
       const status = document.getElementById('status');

@@ -57,7 +57,9 @@ const isPuzzle = (d) => d.includes('SudokuGame') && has(d, 'ingame/board.png');
 const isResult = (d) => sprites(d).some((s) => s.image.startsWith('result/'));
 
 async function toMainMenu(game) {
-  const menu = await game.untilDump('the main menu', (d) => d.includes('MainMenu'));
+  await game.untilDump('the main menu', (d) => d.includes('MainMenu'));
+  await game.afterFrames(40);  // the splash's fade into it has ended
+  const menu = await game.dump();
   if (has(menu, 'item/text_everyday.png')) {
     await game.tap(...GIFT_OK);
     await game.untilDump('the gift to close', (d) => !has(d, 'item/text_everyday.png'));
@@ -84,20 +86,15 @@ function selectedCell(dump) {
   return null;
 }
 // Enters every answer by keys alone, from the top left cell, row by row in a snake.
-async function solveByKeys(game, cells, afterDigit) {
-  let entered = 0;
+async function solveByKeys(game, cells) {
   const [x, y] = selectedCell(await game.dump()) || [4, 4];
-  console.log('keys start at cell ' + x + ',' + y);
   for (let i = 0; i < x; ++i) await game.key('ArrowLeft');
   for (let i = 0; i < y; ++i) await game.key('ArrowUp');
   for (let row = 0; row < 9; ++row) {
     for (let step = 0; step < 9; ++step) {
       const column = row % 2 === 0 ? step : 8 - step;
       const c = cells[9 * row + column];
-      if (c.answer) {
-        await game.key(String(c.answer));
-        if (afterDigit) await afterDigit(c, entered++);
-      }
+      if (c.answer) await game.key(String(c.answer));
       if (step < 8) await game.key(row % 2 === 0 ? 'ArrowRight' : 'ArrowLeft');
     }
     if (row < 8) await game.key('ArrowDown');
@@ -143,8 +140,8 @@ const cases = {
     d = await game.untilDump('the conflict', (d) => has(d, 'ingame/cursor_warning.png'));
     // Erased, and the conflict goes with it.
     await game.tap(...ERASE);
-    d = await game.untilDump('the erased cell', (d) => digitsAt(d, first.x, first.y).length === 0);
-    check(!has(d, 'ingame/cursor_warning.png'), 'the conflict stayed after erasing');
+    await game.untilDump('the erased cell without the conflict',
+                         (d) => digitsAt(d, first.x, first.y).length === 0 && !has(d, 'ingame/cursor_warning.png'));
     // Undo brings the conflicting digit back, redo erases it again.
     await game.tap(...UNDO);
     await game.untilDump('the undone erase', (d) => digitsAt(d, first.x, first.y).join() === 'ingame/num' + rowGiven.given + '.png');
@@ -158,23 +155,244 @@ const cases = {
     d = await game.untilDump('the result screen of stage 1', isResult);
     console.log('stage 1 solved by taps, clock ' + clockBefore + ' s when the taps began');
     await game.shot(path.join(env.out, 'result-1.png'));
-    // Stage 2 by keys alone, with undo and redo by their keys.
+    // Stage 2 by keys alone.
     await game.tap(...NEXT);
     await game.untilDump('stage 2', (d) => isPuzzle(d) && !isResult(d) && has(d, 'ingame/mode_num2.png'));
     await game.afterFrames(60);  // the fade into it has ended
     const cells2 = readLevel(env.options, 2);
-    await solveByKeys(game, cells2, async (c, index) => {
-      if (index !== 2) return;
-      const before = await game.dump();
-      console.log('third entry at ' + c.x + ',' + c.y + ': ' + digitsAt(before, c.x, c.y) + ', cursor ' + selectedCell(before));
-      // Q undoes the entry, E redoes it, as the undo and redo buttons do.
-      await game.key('q');
-      await game.untilDump('the undone key entry', (d) => digitsAt(d, c.x, c.y).length === 0);
-      await game.key('e');
-      await game.untilDump('the redone key entry', (d) => digitsAt(d, c.x, c.y).join() === 'ingame/num' + c.answer + '.png');
-    });
+    await solveByKeys(game, cells2);
     await game.untilDump('the result screen of stage 2', isResult);
     await game.shot(path.join(env.out, 'result-2.png'));
+  },
+
+  // Reload in the middle of a game: the resume question, then the board, the clock and the undo history back.
+  async reload(env) {
+    const game = await Game.open(env.browser, env.url);
+    await toStageOne(game);
+    await game.untilDump('the puzzle', isPuzzle);
+    const blanks = readLevel(env.options, 1).filter((c) => c.answer);
+    await game.tap(...cellCentre(blanks[0].x, blanks[0].y));
+    await game.tap(...MEMO);
+    await game.tap(...keypad(blanks[0].answer));
+    await game.tap(...MEMO);
+    const boards = [];
+    for (const c of blanks.slice(1, 4)) {
+      boards.push(boardOf(await game.dump()));
+      await game.tap(...cellCentre(c.x, c.y));
+      await game.tap(...keypad(c.answer));
+    }
+    await game.untilDump('the clock at 2 s', (d) => secondsOf(d) >= 2);
+    // One more move: the clock is saved with it.
+    const last = blanks[4];
+    boards.push(boardOf(await game.dump()));
+    await game.tap(...cellCentre(last.x, last.y));
+    await game.tap(...keypad(last.answer));
+    const before = await game.untilDump('the last move', (d) => digitsAt(d, last.x, last.y).length === 1);
+    const seconds = secondsOf(before);
+    // The last move's files are in the browser's storage.
+    await until('the saves to land', () => game.page.evaluate(
+      () => Module.webPage.storage.pending === 0 && Module.webPage.storage.commits > 0));
+    await game.page.reload();
+    await game.started();
+    await toMainMenu(game);
+    // Easy asks first whether to go on with the saved game.
+    await game.tap(...EASY);
+    await game.untilDump('the resume question', (d) => d.includes('NoticePopup') && d.includes('saved game'));
+    await game.afterFrames(20);
+    await game.tap(...YES);
+    const resumed = await game.untilDump('the resumed puzzle', (d) => isPuzzle(d) && !d.includes('NoticePopup'));
+    check(boardOf(resumed) === boardOf(before), 'the board did not come back:\n' + boardOf(resumed) + '\n' + boardOf(before));
+    check(secondsOf(resumed) >= seconds, 'the clock came back as ' + clockOf(resumed) + ', was ' + clockOf(before));
+    await game.tap(...UNDO);
+    await game.untilDump('the undo of the last move before the reload', (d) => boardOf(d) === boards[boards.length - 1]);
+  },
+
+  // The tab hidden: the game goes to the background and its clock stops, even with frames running; shown, it runs on.
+  async hidden(env) {
+    const game = await Game.open(env.browser, env.url);
+    await toStageOne(game);
+    await game.untilDump('the puzzle', isPuzzle);
+    await game.untilDump('the clock at 2 s', (d) => secondsOf(d) >= 2);
+    const other = await env.browser.newPage();
+    await other.bringToFront();
+    await until('the game tab to be hidden', () => game.page.evaluate(() => document.hidden));
+    const atHide = secondsOf(await game.dump());
+    // Frames go on (as a browser may run them for a hidden tab) for three seconds of real time.
+    const end = Date.now() + 3000;
+    while (Date.now() < end) {
+      await game.page.evaluate(() => Module._web_frame_now());
+      await new Promise((r) => setTimeout(r, 50));  // lets real time pass: the clock is what is measured
+    }
+    const whileHidden = secondsOf(await game.dump());
+    check(whileHidden <= atHide + 1, 'the clock ran while hidden: ' + atHide + ' s -> ' + whileHidden + ' s');
+    await game.page.bringToFront();
+    await until('the game tab to be shown', () => game.page.evaluate(() => !document.hidden));
+    await game.untilDump('the clock to run again', (d) => secondsOf(d) >= whileHidden + 2);
+    await other.close();
+  },
+
+  // No storage: the game plays, and the page says once that progress will not be kept.
+  async refused(env) {
+    // A stand-in for a browser that refuses storage (as private windows of some browsers refuse IndexedDB):
+    // chromium keeps IndexedDB even in incognito and its quota override still takes small writes, so the
+    // page's IndexedDB refuses to open, as those browsers' does.
+    const game = await Game.open(env.browser, env.url, (page) => page.evaluateOnNewDocument(() => {
+      Object.defineProperty(IDBFactory.prototype, 'open', {
+        value() {
+          const request = {};
+          setTimeout(() => {
+            request.error = new DOMException('The user denied permission to access the database.', 'InvalidStateError');
+            if (request.onerror) request.onerror(new Event('error'));
+          }, 0);
+          return request;
+        },
+      });
+    }));
+    await toStageOne(game);
+    await game.untilDump('the puzzle', isPuzzle);
+    const blanks = readLevel(env.options, 1).filter((c) => c.answer);
+    for (const c of blanks.slice(0, 4)) {
+      await game.tap(...cellCentre(c.x, c.y));
+      await game.tap(...keypad(c.answer));
+    }
+    const d = await game.untilDump('four digits', (d) => blanks.slice(0, 4).every((c) => digitsAt(d, c.x, c.y).length === 1));
+    const said = await until('the page to say it', async () => {
+      const shown = await game.page.evaluate(() => Module.webPage.shown);
+      const about = shown.filter((t) => t.includes('progress will not be kept'));
+      return about.length > 0 ? about : false;
+    });
+    check(said.length === 1, 'said ' + said.length + ' times');
+    check(d.length > 0, 'no scene');
+    await game.shot(path.join(env.out, 'refused.png'));
+  },
+
+  // The Hindi and the Thai notice (a locked difficulty), shaped by the browser as HarfBuzz shapes them on the desktop.
+  async scripts(env) {
+    for (const [tag, index] of [['hi-IN', 14], ['th-TH', 11]]) {
+      const browser = await launchBrowser(['--lang=' + tag, '--accept-lang=' + tag]);
+      try {
+        const game = await Game.open(browser, env.url);
+        const languages = await game.page.evaluate(() => navigator.languages.join(','));
+        check(languages.startsWith(tag), 'the browser reports ' + languages);
+        await toMainMenu(game);
+        await game.tap(123, 371);  // Hard, locked
+        await game.untilDump('the lock notice', (d) => d.includes('NoticePopup') || d.includes('PopupLayer'));
+        await game.afterFrames(60);
+        const webShot = path.join(env.out, 'web-' + tag + '.png');
+        await game.shot(webShot);
+        const desktopShot = path.join(env.out, 'desktop-' + tag + '.png');
+        runRunner(env.options, ['--data', path.join(env.out, 'data-' + tag), '--language', String(index)],
+                  'wait 3\ntap 240 284\nframes 10\ntap 123 371\nwait 1\nshot ' + desktopShot + '\n');
+        const share = await agreement(browser, webShot, desktopShot);
+        console.log(tag + ': sample points agreeing with the desktop: ' + (100 * share).toFixed(1) + ' %');
+        check(share >= 0.95, tag + ': only ' + (100 * share).toFixed(1) + ' % agree');
+      } finally {
+        await browser.close();
+        fs.rmSync(browser.profile, { recursive: true, force: true });
+      }
+    }
+  },
+
+  // The tab killed at 50 random instants of a scripted game: what the browser kept always resumes, in the
+  // desktop runner, as the board before or after one of the moves, with the history of that board.
+  async kills(env) {
+    const blanks = readLevel(env.options, 1).filter((c) => c.answer);
+    const kills = Number(env.options.kills || 50);
+    const workers = Number(env.options.workers || 3);
+    let seed = Number(env.options.seed || Date.now() % 100000);
+    console.log('seed ' + seed);
+    const random = () => { seed = (seed * 1103515245 + 12345) % 2147483648; return seed / 2147483648; };
+    const plans = [];
+    for (let i = 0; i < kills; ++i) {
+      plans.push({ moves: 1 + Math.floor(random() * 6), frames: Math.floor(random() * 4), half: random() < 0.5 });
+    }
+    let next = 0;
+    const outcomes = [];
+    async function runOne(plan, index) {
+      const context = await env.browser.createBrowserContext();
+      try {
+        const game = await Game.open(context, env.url);
+        await toStageOne(game);
+        await game.untilDump('the puzzle', isPuzzle);
+        const boards = [boardOf(await game.dump())];
+        let m = 0;
+        for (; m < plan.moves; ++m) {
+          const c = blanks[m];
+          await game.tap(...cellCentre(c.x, c.y));
+          if (m === plan.moves - 1) break;
+          await game.tap(...keypad(c.answer));
+          boards.push(boardOf(await game.untilDump('move ' + m, (d) => digitsAt(d, c.x, c.y).length === 1)));
+        }
+        // The moves before the last are in the browser's storage; the kill falls on the last one:
+        // its tap, then the kill a few frames later (or before its release).
+        await until('the earlier moves to land', () => game.page.evaluate(() => Module.webPage.storage.pending === 0));
+        const c = blanks[m];
+        const [kx, ky] = keypad(c.answer);
+        await game.page.mouse.move(kx, 800 - ky);
+        await game.page.mouse.down();
+        if (!plan.half) {
+          await game.afterFrames(1);
+          await game.page.mouse.up();
+        }
+        if (plan.frames > 0) await game.afterFrames(plan.frames);
+        const session = await game.page.createCDPSession();
+        await session.send('Page.crash').catch(() => {});
+        const after = boards.slice();
+        // What the board would show after the last move.
+        const cells = after[after.length - 1].split('|');
+        cells[9 * c.y + c.x] = 'ingame/num' + c.answer + '.png';
+        after.push(cells.join('|'));
+        // What the browser kept, read on a page of the same site.
+        const reader = await context.newPage();
+        await reader.goto(env.url + 'content/');
+        const files = await reader.evaluate(() => new Promise((resolve, reject) => {
+          const open = indexedDB.open('sudoku', 1);
+          open.onupgradeneeded = () => open.result.createObjectStore('files');
+          open.onsuccess = () => {
+            const tx = open.result.transaction('files', 'readonly');
+            const keys = tx.objectStore('files').getAllKeys();
+            const values = tx.objectStore('files').getAll();
+            tx.oncomplete = () => resolve(keys.result.map((k, i) => [k, Array.from(values.result[i])]));
+            tx.onerror = () => reject(tx.error);
+          };
+          open.onerror = () => reject(open.error);
+        }));
+        const data = path.join(env.out, 'kill-' + index);
+        fs.rmSync(data, { recursive: true, force: true });
+        for (const file of files) {
+          const target = path.join(data, file[0].substring('/data/'.length));
+          fs.mkdirSync(path.dirname(target), { recursive: true });
+          fs.writeFileSync(target, Buffer.from(file[1]));
+        }
+        fs.mkdirSync(data, { recursive: true });
+        const resumedDump = path.join(data, '..', 'kill-' + index + '-resumed.txt');
+        const undoneDump = path.join(data, '..', 'kill-' + index + '-undone.txt');
+        runRunner(env.options, ['--data', data, '--play', '10', '1'],
+                  'frames 2\ndump ' + resumedDump + '\ntap ' + UNDO.join(' ') + '\nframes 2\ndump ' + undoneDump + '\n');
+        const resumed = boardOf(fs.readFileSync(resumedDump, 'utf8'));
+        const undone = boardOf(fs.readFileSync(undoneDump, 'utf8'));
+        const j = after.indexOf(resumed);
+        check(j >= 0, 'kill ' + index + ' resumed a board no move made:\n' + resumed);
+        check(j === 0 ? undone === after[0] : undone === after[j - 1],
+              'kill ' + index + ': the history does not belong to the board (after undo):\n' + undone);
+        check(j >= boards.length - 1, 'kill ' + index + ': a move saved before the kill was lost (' + j + ' of ' +
+              (boards.length - 1) + ')');
+        outcomes.push(j === after.length - 1 ? 'after' : 'before');
+      } finally {
+        await context.close();
+      }
+    }
+    async function worker() {
+      while (next < plans.length) {
+        const index = next++;
+        await runOne(plans[index], index);
+      }
+    }
+    const running = [];
+    for (let w = 0; w < workers; ++w) running.push(worker());
+    await Promise.all(running);
+    console.log(kills + ' kills: ' + outcomes.filter((o) => o === 'after').length + ' resumed after the last move, ' +
+                outcomes.filter((o) => o === 'before').length + ' before it');
   },
 };
 

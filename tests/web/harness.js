@@ -73,9 +73,11 @@ async function until(what, check, timeoutMs = 30000) {
 class Game {
   constructor(page, log) { this.page = page; this.log = log; }
 
-  static async open(browser, url, log) {
+  // `prepare(page)` runs before the page is loaded.
+  static async open(browser, url, prepare) {
     const page = await browser.newPage();
-    const game = new Game(page, log || []);
+    const game = new Game(page, []);
+    if (prepare) await prepare(page);
     page.on('console', (m) => game.log.push(m.text()));
     page.on('pageerror', (e) => game.log.push('page error: ' + e.message));
     await page.goto(url);
@@ -123,10 +125,16 @@ class Game {
   shot(file) { return this.page.screenshot({ path: file }); }
 }
 
-// Sprites of a dump: [{image, world: 'x,y', line}].
+// The sprites of a dump that are shown (they and every node above them
+// visible): [{image, world: 'x,y', line}].
 function sprites(dump) {
   const found = [];
+  const hiddenDepths = [];
   for (const line of dump.split('\n')) {
+    const depth = line.length - line.trimStart().length;
+    while (hiddenDepths.length && hiddenDepths[hiddenDepths.length - 1] >= depth) hiddenDepths.pop();
+    if (/ visible=0/.test(line)) hiddenDepths.push(depth);
+    if (hiddenDepths.length) continue;
     const image = /image=(\S+)/.exec(line);
     const world = /world=(\S+)/.exec(line);
     if (image && world) found.push({ image: image[1], world: world[1], line: line.trim() });

@@ -28,11 +28,16 @@ namespace {
 
 class BrowserDecoder : public ImageDecoder {
 public:
-    std::optional<Pixels> decode(ImageFormat /*format*/, std::span<const std::uint8_t> bytes) override {
+    std::optional<Pixels> decode(ImageFormat /*format*/, std::span<const std::uint8_t> bytes,
+                                 const ImageLimits& limits) override {
         int width = 0;
         int height = 0;
         const int size = static_cast<int>(bytes.size());
         if (web_image_find(bytes.data(), size, &width, &height) == 0 || width <= 0 || height <= 0) return std::nullopt;
+        if (width > limits.maxSide || height > limits.maxSide ||
+            static_cast<std::int64_t>(width) * height > limits.maxPixels) {
+            return std::nullopt;
+        }
         Pixels pixels;
         pixels.width = width;
         pixels.height = height;
