@@ -5,14 +5,12 @@
 #include <memory>
 #include <variant>
 
+#include "data/HostMessage.h"
 #include "engine/HostCalls.h"
 
 namespace web {
 namespace {
 
-constexpr const char* kNetworkClass = "com/velmora/sudokuGame/sudokuNetwork";
-// The message the main menu's versus button sends.
-constexpr int kVersusButton = 107;
 
 void sayInPage(const char* text) {
     EM_ASM({ Module.webPage.say(UTF8ToString($0)); }, text);
@@ -34,9 +32,12 @@ public:
 
 private:
     static bool isVersusRequest(const engine::HostCall& call) {
-        if (call.classPath != kNetworkClass || call.method != "doJniMessage" || call.signature != "(III)V") return false;
+        const hostmsg::HostMethod& message = hostmsg::kJniMessage;
+        if (call.classPath != message.classPath || call.method != message.name || call.signature != message.signature) {
+            return false;
+        }
         const int* code = call.args.empty() ? nullptr : std::get_if<int>(&call.args[0]);
-        return code != nullptr && *code == kVersusButton;
+        return code != nullptr && *code == hostmsg::kMsgVersus;
     }
     std::shared_ptr<engine::HostCallService> behind_;
 };
