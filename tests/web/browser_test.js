@@ -335,8 +335,11 @@ const cases = {
           await game.page.mouse.up();
         }
         if (plan.frames > 0) await game.afterFrames(plan.frames);
+        // The renderer dies at once; the page reports its crash (the command itself is never answered).
         const session = await game.page.createCDPSession();
-        await session.send('Page.crash').catch(() => {});
+        const crashed = new Promise((resolve) => game.page.once('error', resolve));
+        session.send('Page.crash').catch(() => {});
+        await crashed;
         const after = boards.slice();
         // What the board would show after the last move.
         const cells = after[after.length - 1].split('|');
