@@ -112,7 +112,9 @@ const cases = {
     const webShot = path.join(env.out, 'web-menu.png');
     await game.shot(webShot);
     const desktopShot = path.join(env.out, 'desktop-menu.png');
-    runRunner(env.options, ['--data', path.join(env.out, 'desktop-data')], 'wait 4\nshot ' + desktopShot + '\n');
+    const data = path.join(env.out, 'desktop-data');
+    fs.rmSync(data, { recursive: true, force: true });  // a first start, as the page's
+    runRunner(env.options, ['--data', data], 'wait 4\nshot ' + desktopShot + '\n');
     const share = await agreement(env.browser, webShot, desktopShot);
     console.log('sample points agreeing with the desktop: ' + (100 * share).toFixed(1) + ' %');
     check(share >= 0.95, 'only ' + (100 * share).toFixed(1) + ' % of the sample points agree with the desktop shot');
@@ -281,7 +283,9 @@ const cases = {
         const webShot = path.join(env.out, 'web-' + tag + '.png');
         await game.shot(webShot);
         const desktopShot = path.join(env.out, 'desktop-' + tag + '.png');
-        runRunner(env.options, ['--data', path.join(env.out, 'data-' + tag), '--language', String(index)],
+        const data = path.join(env.out, 'data-' + tag);
+        fs.rmSync(data, { recursive: true, force: true });  // a first start, as the page's
+        runRunner(env.options, ['--data', data, '--language', String(index)],
                   'wait 3\ntap 240 284\nframes 10\ntap 123 371\nwait 1\nshot ' + desktopShot + '\n');
         const share = await agreement(browser, webShot, desktopShot);
         console.log(tag + ': sample points agreeing with the desktop: ' + (100 * share).toFixed(1) + ' %');
