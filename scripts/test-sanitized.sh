@@ -14,7 +14,8 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cd build-asan
 # The window tests load GL drivers that SDL unloads again before the leak
 # report, so their leaks cannot be told apart from ours: those tests run with
-# the address and undefined-behaviour checks only.
-WINDOW_TESTS='^(WindowLoopTest|WindowRunnerTest|MoreWindowRun|VersusWindowTest)\.'
+# the address and undefined-behaviour checks only (parameterised ones are
+# named "Instances/Test.case").
+WINDOW_TESTS='^([A-Za-z]+/)?(WindowLoopTest|WindowRunnerTest|WholeTextTest|MoreWindowRun|VersusWindowTest)\.'
 ctest --output-on-failure -j "${JOBS:-$(nproc)}" -E "$WINDOW_TESTS"
 ASAN_OPTIONS=$ASAN_OPTIONS:detect_leaks=0 ctest --output-on-failure -j "${JOBS:-$(nproc)}" -R "$WINDOW_TESTS"
