@@ -20,9 +20,11 @@ struct __kvStore;
 
 namespace lobby {
 
-// A mailbox's queue: messages past these wait nowhere, they are dropped.
-inline constexpr int kMailboxMessages = 64;
-inline constexpr int kMailboxBytes = 64 * 1024;
+// A mailbox's queue: messages past these wait nowhere, they are dropped. It
+// is emptied at every frame, and it is deep enough that a flood of noise from
+// another client cannot push the pair's own messages out before that.
+inline constexpr int kMailboxMessages = 4096;
+inline constexpr int kMailboxBytes = 4 * 1024 * 1024;
 
 class Mailbox {
 public:

@@ -49,7 +49,10 @@ void PairLink::cutOff(room::RoomHost& host) {
 
 bool PairLink::poll(room::RoomHost& host, double now) {
     if (over_) return false;
-    for (int i = 0; i < limits_.messagesPerPoll; ++i) {
+    // Messages that do not open (noise, replays) are read away without
+    // counting against the pair's own, so a flood cannot hold those back.
+    int opened = 0;
+    for (int read = 0; read < kMailboxMessages && opened < limits_.messagesPerPoll; ++read) {
         const auto bytes = match_.mailbox->next();
         if (!bytes) break;
         const auto message = match_.channel->open(*bytes);
@@ -57,6 +60,7 @@ bool PairLink::poll(room::RoomHost& host, double now) {
             ++refused_;
             continue;
         }
+        ++opened;
         lastHeard_ = now;
         if (message->kind == SessionKind::Bye) return end(host, true);
         if (message->kind != SessionKind::Room) continue;
