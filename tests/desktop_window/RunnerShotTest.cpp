@@ -498,7 +498,13 @@ TEST_F(WindowRunnerTest, AResizedWindowShowsTheWholeBoardAndAClickAndAKeyEnterAD
     std::string script =
         "frames 1\ndump " + path("ready.txt").string() + "\nshot " + path("design.png").string() + "\n";
     for (int i = 0; i < 2400; ++i) script += "wait 0.25\ndump " + path("live.txt").string() + "\n";
+    // The fit is checked on the accelerated renderer, whose scaling samples
+    // as the headless shot does; the software renderer (the choice on a
+    // software rasteriser) scales pictures by nearest pixels, which at small
+    // sizes moves more sample points than the comparison allows.
+    ::setenv("SUDOKU_RENDERER", "accelerated", 1);
     const pid_t runner = start(script, {"--play", "10", "1", "--audio-log", path("audio.txt").string()});
+    ::unsetenv("SUDOKU_RENDERER");
     ASSERT_GT(runner, 0);
     // The picture is whole once the first dump after it is there.
     for (int i = 0; i < 2400 && !fs::exists(path("live.txt")); ++i) {
