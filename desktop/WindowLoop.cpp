@@ -68,8 +68,8 @@ public:
             std::max(1, static_cast<int>(static_cast<float>(kDesignHeight) * options_.windowScale + 0.5f));
         const WindowSize smallest = minimumWindowSize(width, height, kDesignWidth, kDesignHeight);
         window_ = engine::platform::createWindow();
-        const engine::platform::WindowSpec spec{"Sudoku", width, height, smallest.width, smallest.height, true};
-        if (!window_->open(spec, rendererAsked(), error)) return false;
+        const engine::platform::WindowOptions windowOptions{"Sudoku", width, height, smallest.width, smallest.height, true};
+        if (!window_->open(windowOptions, rendererAsked(), error)) return false;
 
         // The view: the design-shaped box of the window, in points; the app
         // fits its design into it.

@@ -224,7 +224,7 @@ struct InputEvent {
 
 // --- window and frame loop --------------------------------------------------
 
-struct WindowSpec {
+struct WindowOptions {
     std::string title;
     int width = 480;  // in points
     int height = 800;
@@ -244,7 +244,7 @@ class Window {
 public:
     virtual ~Window() = default;
     // Opens the window; false with a message.
-    virtual bool open(const WindowSpec& spec, Renderer renderer, std::string& error) = 0;
+    virtual bool open(const WindowOptions& options, Renderer renderer, std::string& error) = 0;
     // The next event that came in, without waiting; false when there is none.
     virtual bool pollEvent(InputEvent& event) = 0;
     // Sleeps until the time passes (seconds), or sooner when an event comes in

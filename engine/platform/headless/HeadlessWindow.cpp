@@ -7,8 +7,8 @@ namespace {
 
 class HeadlessWindow : public Window {
 public:
-    bool open(const WindowSpec& spec, Renderer /*renderer*/, std::string& /*error*/) override {
-        size_ = {static_cast<float>(spec.width), static_cast<float>(spec.height)};
+    bool open(const WindowOptions& options, Renderer /*renderer*/, std::string& /*error*/) override {
+        size_ = {static_cast<float>(options.width), static_cast<float>(options.height)};
         return true;
     }
     bool pollEvent(InputEvent& /*event*/) override { return false; }

@@ -36,7 +36,7 @@ public:
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
 
-    bool open(const WindowSpec& spec, Renderer renderer, std::string& error) override {
+    bool open(const WindowOptions& options, Renderer renderer, std::string& error) override {
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
         // Only X named: SDL need not try Wayland first (which complains on the terminal).
         if (!named("SDL_VIDEODRIVER") && !named("WAYLAND_DISPLAY") && named("DISPLAY")) {
@@ -58,9 +58,9 @@ public:
         // A size the screen cannot hold opens as large as its usable area allows.
         SDL_Rect usable{};
         if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {};
-        const render::PixelRect size = render::shrinkToFit(spec.width, spec.height, {0, 0, usable.w, usable.h});
-        const Uint32 flags = (spec.resizable ? SDL_WINDOW_RESIZABLE : 0) | SDL_WINDOW_ALLOW_HIGHDPI;
-        window_ = SDL_CreateWindow(spec.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h,
+        const render::PixelRect size = render::shrinkToFit(options.width, options.height, {0, 0, usable.w, usable.h});
+        const Uint32 flags = (options.resizable ? SDL_WINDOW_RESIZABLE : 0) | SDL_WINDOW_ALLOW_HIGHDPI;
+        window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h,
                                    flags);
         if (window_ == nullptr) {
             error = std::string("cannot open a window: ") + SDL_GetError();
@@ -84,8 +84,8 @@ public:
         }
         drawer_ = std::make_unique<render::DrawListRenderer>(renderer_);
         SDL_StopTextInput();  // keys only, no input method
-        if (spec.minWidth > 0 && spec.minHeight > 0) {
-            SDL_SetWindowMinimumSize(window_, std::min(spec.minWidth, size.w), std::min(spec.minHeight, size.h));
+        if (options.minWidth > 0 && options.minHeight > 0) {
+            SDL_SetWindowMinimumSize(window_, std::min(options.minWidth, size.w), std::min(options.minHeight, size.h));
         }
         return true;
     }

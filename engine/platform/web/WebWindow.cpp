@@ -446,8 +446,8 @@ private:
 
 class CanvasWindow : public Window {
 public:
-    bool open(const WindowSpec& /*spec*/, Renderer /*renderer*/, std::string& error) override {
-        // The canvas is as large as the page makes it; the spec's size is the desktop's.
+    bool open(const WindowOptions& /*options*/, Renderer /*renderer*/, std::string& error) override {
+        // The canvas is as large as the page makes it; the asked size is the desktop's.
         if (!drawer_.start(error)) return false;
         measure();
         web_input_start();
