@@ -72,4 +72,13 @@ std::function<int()> stagePicker(std::optional<int> fixed) {
     return [random] { return std::uniform_int_distribution<int>(1, room::kMaxStage)(*random); };
 }
 
+bool takeUpTo(std::deque<std::uint8_t>& arrivals, std::uint8_t opcode) {
+    while (!arrivals.empty()) {
+        const std::uint8_t next = arrivals.front();
+        arrivals.pop_front();
+        if (next == opcode) return true;
+    }
+    return false;
+}
+
 }  // namespace desktop

@@ -3,6 +3,8 @@
 // front that hands the game's versus messages to them, the calls that hand
 // what the other player did to the game, and the real-time waits of the
 // script's `await`.
+#include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -24,6 +26,10 @@ void deliverToGame(const room::Delivery& delivery);
 
 // Steps `stepOnce` until `done` holds or `seconds` of real time pass; false then.
 bool waitFor(double seconds, const std::function<bool()>& done, const std::function<void()>& stepOnce);
+
+// Takes the arrived opcodes up to and including the first `opcode`; true when
+// it was among them (an await for it is answered), false when all were taken.
+bool takeUpTo(std::deque<std::uint8_t>& arrivals, std::uint8_t opcode);
 
 double monotonicSeconds();
 

@@ -223,14 +223,7 @@ bool VersusLobby::awaitJoined(double seconds) {
 }
 
 bool VersusLobby::awaitMessage(std::uint8_t opcode, double seconds) {
-    auto found = [this, opcode] {
-        while (!arrivals_.empty()) {
-            const std::uint8_t next = arrivals_.front();
-            arrivals_.pop_front();
-            if (next == opcode) return true;
-        }
-        return false;
-    };
+    auto found = [this, opcode] { return takeUpTo(arrivals_, opcode); };
     return waitFor(seconds, found, [this] { step(); });
 }
 
