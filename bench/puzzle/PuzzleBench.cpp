@@ -61,8 +61,7 @@ SudokuGame* startPuzzle() {
         view->setDesignResolutionSize(480, 800, engine::ResolutionPolicy::EXACT_FIT);
         director->setOpenGLView(view);
     }
-    hDataManager::SharedInstance()->m_iGameLevel = LEVEL_CHALLENGE;
-    engine::Scene* scene = SudokuGame::scene();
+    engine::Scene* scene = SudokuGame::scene(LEVEL_CHALLENGE, 1);
     if (director->getRunningScene() == nullptr) {
         director->runWithScene(scene);
     } else {

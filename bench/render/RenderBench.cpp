@@ -39,9 +39,7 @@ void startPuzzle() {
     engine::View* view = engine::View::create("bench");
     view->setDesignResolutionSize(480, 800, engine::ResolutionPolicy::EXACT_FIT);
     director->setOpenGLView(view);
-    hDataManager::SharedInstance()->m_iGameLevel = 10;
-    SudokuGame::m_iStage = 1;
-    director->runWithScene(SudokuGame::scene());
+    director->runWithScene(SudokuGame::scene(10, 1));
     for (int i = 0; i < 3; ++i) director->mainLoop(kFrame);
 }
 

@@ -68,11 +68,10 @@ StageSelectLayer* runningStageSelect() {
 
 void BM_StageSelectBuild(benchmark::State& state) {
     startEngine();
-    hDataManager::SharedInstance()->m_iGameLevel = 10;
-    engine::Director::getInstance()->runWithScene(StageSelectLayer::scene());  // pictures cached
+    engine::Director::getInstance()->runWithScene(StageSelectLayer::scene(10));  // pictures cached
     frame();
     for (auto _ : state) {
-        engine::Scene* scene = StageSelectLayer::scene();
+        engine::Scene* scene = StageSelectLayer::scene(10);
         benchmark::DoNotOptimize(scene);
         state.PauseTiming();
         engine::AutoreleasePool::getInstance().clear();
@@ -86,9 +85,8 @@ BENCHMARK(BM_StageSelectBuild)->Unit(benchmark::kMicrosecond);
 // moves, the window moves on two rows and every button is relabelled.
 void BM_StageSelectGlideFrameWithRelabel(benchmark::State& state) {
     startEngine();
-    hDataManager::SharedInstance()->m_iGameLevel = 10;
     hDataManager::SharedInstance()->Save_EasyIndex(100);
-    engine::Director::getInstance()->runWithScene(StageSelectLayer::scene());
+    engine::Director::getInstance()->runWithScene(StageSelectLayer::scene(10));
     frame();
     StageSelectLayer* layer = runningStageSelect();
     if (layer == nullptr) {
@@ -121,9 +119,8 @@ BENCHMARK(BM_StageSelectGlideFrameWithRelabel)->Unit(benchmark::kMicrosecond);
 // between windows whose numbers change length.
 void BM_StageSelectRelabelAllocations(benchmark::State& state) {
     startEngine();
-    hDataManager::SharedInstance()->m_iGameLevel = 10;
     hDataManager::SharedInstance()->Save_EasyIndex(static_cast<int>(state.range(0)));
-    engine::Director::getInstance()->runWithScene(StageSelectLayer::scene());
+    engine::Director::getInstance()->runWithScene(StageSelectLayer::scene(10));
     frame();
     StageSelectLayer* layer = runningStageSelect();
     if (layer == nullptr) {

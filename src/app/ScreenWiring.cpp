@@ -9,7 +9,7 @@
 #include "consent/GDPRScene.h"
 #include "data/HostMessage.h"
 #include "data/ProgressRules.h"
-#include "data/hDataManager.h"
+#include "data/GameMode.h"
 #include "game/SudokuGame.h"
 #include "promo/MoreManager.h"
 #include "promo/MoreScene.h"
@@ -24,28 +24,32 @@ namespace {
 
 // A new popup layer that shows one of its popups.
 flow::PopupBuilder popupWith(void (PopupLayer::*build)()) {
-    return [build](int) -> engine::Node* {
+    return [build](const flow::PopupArgs& args) -> engine::Node* {
         PopupLayer* popup = PopupLayer::create();
-        if (popup != nullptr) (popup->*build)();
+        if (popup == nullptr) return nullptr;
+        popup->setPlace(args.place);
+        (popup->*build)();
         return popup;
     };
 }
 
 // A new notice that shows one of its notices.
 flow::PopupBuilder noticeWith(void (NoticePopup::*build)()) {
-    return [build](int) -> engine::Node* {
+    return [build](const flow::PopupArgs& args) -> engine::Node* {
         NoticePopup* notice = NoticePopup::create();
-        if (notice != nullptr) (notice->*build)();
+        if (notice == nullptr) return nullptr;
+        notice->setPlace(args.place);
+        (notice->*build)();
         return notice;
     };
 }
 
 // The versus waiting notice: with its spinning wheel, or (value 1, from the
 // slide menu) without pictures.
-engine::Node* versusWaiting(int plain) {
+engine::Node* versusWaiting(const flow::PopupArgs& args) {
     NoticePopup* notice = NoticePopup::create();
     if (notice == nullptr) return nullptr;
-    if (plain == 1) {
+    if (args.value == 1) {
         notice->waitForMatch();
     } else {
         notice->MultiPopup();
@@ -53,9 +57,9 @@ engine::Node* versusWaiting(int plain) {
     return notice;
 }
 
-engine::Scene* puzzleScene(int stage) {
-    SudokuGame::m_iStage = stage;
-    return SudokuGame::scene();
+flow::BuiltStage puzzleScene(int mode, int stage) {
+    engine::Scene* scene = SudokuGame::scene(mode, stage);
+    return {scene, SudokuGame::holdsPuzzle(scene)};
 }
 
 void moreGames() {
@@ -75,7 +79,7 @@ void wireScreens() {
 
     flow::setScene(Screen::Splash, &InitScene::scene);
     flow::setScene(Screen::MainMenu, &MainMenu::scene);
-    flow::setScene(Screen::StageSelect, &StageSelectLayer::scene);
+    flow::setStageSelect(&StageSelectLayer::scene);
     flow::setScene(Screen::Consent, &GDPRScene::createScene);
     flow::setScene(Screen::Agreement, &AgreeScene::createScene);
     flow::setScene(Screen::MoreGames, &MoreScene::scene);
@@ -88,9 +92,9 @@ void wireScreens() {
     flow::setPopup(Popup::OutOfHintsShop, popupWith(&PopupLayer::getItemZero));
     flow::setPopup(Popup::DailyGift, popupWith(&PopupLayer::getItemDay));
     flow::setPopup(Popup::VersusError, popupWith(&PopupLayer::MultiErrorPopup));
-    flow::setPopup(Popup::Reward, [](int amount) -> engine::Node* {
+    flow::setPopup(Popup::Reward, [](const flow::PopupArgs& args) -> engine::Node* {
         NoticePopup* notice = NoticePopup::create();
-        if (notice != nullptr) notice->rewardPopup(amount);
+        if (notice != nullptr) notice->rewardPopup(args.value);
         return notice;
     });
     flow::setPopup(Popup::NoticeResume, noticeWith(&NoticePopup::loadFilePopup));
@@ -102,22 +106,25 @@ void wireScreens() {
     flow::setPopup(Popup::NoticeReview, noticeWith(&NoticePopup::writeReview));
     flow::setPopup(Popup::VersusWaiting, &versusWaiting);
     flow::setPopup(Popup::Invitation, &versusWaiting);
-    flow::setPopup(Popup::Result, [](int value) -> engine::Node* {
+    flow::setPopup(Popup::Result, [](const flow::PopupArgs& args) -> engine::Node* {
         ResultLayer* result = ResultLayer::create();
         if (result == nullptr) return nullptr;
-        if (hDataManager::SharedInstance()->m_iGameLevel == LEVEL_CHALLENGE) {
-            result->clearChallenge(value, progress::kChallengeClearStars);
+        result->setPlace(args.place);
+        if (args.place.mode == LEVEL_CHALLENGE) {
+            result->clearChallenge(args.value, progress::kChallengeClearStars);
         } else {
-            result->clearNormal(value);
+            result->clearNormal(args.value);
         }
         return result;
     });
-    flow::setPopup(Popup::VersusResult, [](int outcome) -> engine::Node* {
+    flow::setPopup(Popup::VersusResult, [](const flow::PopupArgs& args) -> engine::Node* {
         ResultLayer* result = ResultLayer::create();
-        if (result != nullptr) result->clearMulti(outcome);
+        if (result == nullptr) return nullptr;
+        result->setPlace(args.place);
+        result->clearMulti(args.value);
         return result;
     });
-    flow::setPopup(Popup::ConsentPopup, [](int) { return GDPRPopup::create(); });
+    flow::setPopup(Popup::ConsentPopup, [](const flow::PopupArgs&) { return GDPRPopup::create(); });
 
     flow::setAction(flow::Action::MoreGames, &moreGames);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The game mode: it names the level folder and the clear record of a
-// difficulty, and the save store keeps the current one as m_iGameLevel.
+// difficulty; a puzzle scene and the screens over it are given theirs.
 
 enum gameLevel {
     LEVEL_EASY = 10,

@@ -184,7 +184,6 @@ public:
     bool m_bHintZero = false;
     std::int32_t m_iStageTime = 0;
     std::int32_t m_iChallengeClear = 0;
-    int m_iGameLevel = 0;
     std::vector<std::string> m_noticeList;
     std::int32_t m_iNoticeFontSize = 15;
 

@@ -27,8 +27,6 @@
 #include "game/SpriteNumber.h"
 #include "game/StageRules.h"
 
-int SudokuGame::m_iStage = 1;
-
 namespace {
 
 // An empty container node at a depth of the scene layer.
@@ -64,8 +62,8 @@ constexpr float kFlagScale = 0.4f;
 
 }  // namespace
 
-engine::Scene* SudokuGame::scene() {
-    engine::Scene* scene = shell::makeScene<SudokuGame>();
+engine::Scene* SudokuGame::scene(int mode, int stage) {
+    engine::Scene* scene = shell::makeScene<SudokuGame>(mode, stage);
     if (scene->getChildren().empty()) scene->addChild(refusedStageLayer());
     return scene;
 }
@@ -86,6 +84,12 @@ SudokuGame::~SudokuGame() {
     unscheduleAllCallbacks();
 }
 
+bool SudokuGame::initFor(int mode, int stage) {
+    m_iLevel = mode;
+    m_iStage = stage;
+    return init();
+}
+
 bool SudokuGame::init() {
     if (!CsLayer::init()) return false;
     m_sameLayer = addContainer(this, DEPTH_SAME);
@@ -93,7 +97,6 @@ bool SudokuGame::init() {
     m_errorLayer = addContainer(this, DEPTH_WARNING);
     m_topLayer = addContainer(this, DEPTH_TOP);
     hDataManager* store = hDataManager::SharedInstance();
-    m_iLevel = store->m_iGameLevel;
     m_puzzle.setRules(game::rulesFor(m_iLevel));
     // A save a killed run left half done is finished before the clock and the
     // board are read from it.

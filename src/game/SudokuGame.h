@@ -16,6 +16,7 @@
 #include "game/PictureBook.h"
 #include "game/Puzzle.h"
 #include "game/SudokuData.h"
+#include "shell/SceneFlow.h"
 #include "versus/MatchRules.h"
 
 namespace engine {
@@ -77,20 +78,20 @@ public:
     // leave it to the scene, which then still sees them open.
     static constexpr int kKeyListenerPriority = 2;
 
-    // The stage the next puzzle scene loads (kept between scenes).
-    static int m_iStage;
-
-    // A new scene holding one new puzzle layer. When its initialisation fails
-    // (a missing, short or invalid level file) the scene holds instead a bare
-    // layer on which the back key leads to the main menu.
-    static engine::Scene* scene();
+    // A new scene holding one new puzzle layer for the mode's stage. When its
+    // initialisation fails (a missing, short or invalid level file) the scene
+    // holds instead a bare layer on which the back key leads to the main menu.
+    static engine::Scene* scene(int mode, int stage);
     // Whether the scene holds a puzzle layer: false for a refused stage.
     static bool holdsPuzzle(const engine::Scene* scene);
-    static SudokuGame* create() { return engine::createAutoreleased<SudokuGame>(); }
+    static SudokuGame* create(int mode, int stage) {
+        return engine::createAutoreleasedWith<SudokuGame>(&SudokuGame::initFor, mode, stage);
+    }
 
     SudokuGame() = default;
     ~SudokuGame() override;
 
+    bool initFor(int mode, int stage);
     bool init() override;
     const char* kindName() const override { return "SudokuGame"; }
     void onEnter() override;
@@ -100,7 +101,7 @@ public:
 
     // Background, board pictures, the frame, the grid geometry and the HUD.
     void resourceLoad();
-    // Loads the stage named by m_iLevel and m_iStage and draws it. False, with
+    // Loads the scene's stage and draws it. False, with
     // nothing drawn, sent or stored, when the level file is missing or short.
     bool stageCreat();
     // The centre of cell (column x, row y) in scene coordinates.
@@ -114,6 +115,10 @@ public:
     // The puzzle the scene draws: the board, the player's state and the history.
     game::Puzzle& puzzle() { return m_puzzle; }
     const game::Puzzle& puzzle() const { return m_puzzle; }
+    // The mode and the stage played (Challenge: the one it picked; versus:
+    // the one the room named).
+    int mode() const { return m_iLevel; }
+    int stage() const { return m_iStage; }
 
     // A button that reacts: full opacity, in the touch map with its id.
     void enableButton(engine::Sprite* button, int id);
@@ -212,6 +217,9 @@ public:
     engine::Sprite* m_boardFrame = nullptr;
 
 private:
+    int m_iStage = 1;
+    // The mode and stage the popups over the scene belong to.
+    flow::StagePlace place() const { return {m_iLevel, m_iStage}; }
     SudokuData& selectedCell() { return m_puzzle.selected(); }
     bool playing() const;
     // The button actions.

@@ -70,7 +70,7 @@ void SudokuGame::onKeyReleased(engine::KeyCode key, engine::Event* event) {
                 openPausePopup();
             } else if (!screenstate::noticeOpen && m_iLevel == LEVEL_MULTI) {
                 // The in-game menu of a match: leaving it counts as a loss.
-                if (engine::Node* notice = flow::openPopup(flow::Popup::NoticeLeave, this, DEPTH_TOP)) {
+                if (engine::Node* notice = flow::openPopup(flow::Popup::NoticeLeave, this, DEPTH_TOP, place())) {
                     notice->setTag(TAG_NOTICE);
                 }
             }

@@ -41,15 +41,15 @@ engine::Node* SudokuGame::refusedStageLayer() { return RefusedStage::create(); }
 
 // The popups close themselves; the scene finds them by their tag when it must.
 
-void SudokuGame::openPausePopup() { flow::openPopup(flow::Popup::Pause, this, DEPTH_TOP); }
+void SudokuGame::openPausePopup() { flow::openPopup(flow::Popup::Pause, this, DEPTH_TOP, place()); }
 
 void SudokuGame::openHintZeroPopup(bool seenBefore) {
-    flow::openPopup(seenBefore ? flow::Popup::OutOfHintsShop : flow::Popup::OutOfHintsFirst, this, DEPTH_TOP);
+    flow::openPopup(seenBefore ? flow::Popup::OutOfHintsShop : flow::Popup::OutOfHintsFirst, this, DEPTH_TOP, place());
 }
 
 void SudokuGame::showResult(ResultView view, int stars) {
     // The Challenge view shows the clear time (its stars are always 30).
-    flow::openPopup(flow::Popup::Result, this, DEPTH_TOP, view == ResultView::Challenge ? m_iTime : stars);
+    flow::openPopup(flow::Popup::Result, this, DEPTH_TOP, place(), view == ResultView::Challenge ? m_iTime : stars);
 }
 
 bool SudokuGame::resultOnTop() const {
@@ -62,4 +62,4 @@ bool SudokuGame::resultOnTop() const {
     return false;
 }
 
-void SudokuGame::openReviewNotice() { flow::openPopup(flow::Popup::NoticeReview, this, DEPTH_TOP); }
+void SudokuGame::openReviewNotice() { flow::openPopup(flow::Popup::NoticeReview, this, DEPTH_TOP, place()); }

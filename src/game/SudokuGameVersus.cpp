@@ -102,7 +102,7 @@ void SudokuGame::multiCorrectCheck(SudokuData* cell, bool right) {
     multiRightCount();
     if (!right) {
         hSound::SharedInstance()->Sound_Etc("sound/error.ogg");
-        flow::openPopup(flow::Popup::VersusError, this, DEPTH_TOP);
+        flow::openPopup(flow::Popup::VersusError, this, DEPTH_TOP, place());
     }
 }
 
@@ -122,7 +122,7 @@ void SudokuGame::multiRightCount() {
 void SudokuGame::showVersusResult(int result) {
     SudokuNetwork::ShardeInstance()->m_iMultiResult = result;
     if (screenstate::noticeOpen) removeChildByTag(TAG_NOTICE);
-    flow::openPopup(flow::Popup::VersusResult, this, DEPTH_TOP, result);
+    flow::openPopup(flow::Popup::VersusResult, this, DEPTH_TOP, place(), result);
     m_bResultShown = true;
 }
 

@@ -13,17 +13,16 @@
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "game/GameLevel.h"
-#include "game/SudokuGame.h"
 #include "screens/MenuRules.h"
 #include "screens/Overlay.h"
 #include "screens/ScreenFlow.h"
 #include "shell/SceneFactory.h"
 #include "screens/ScreenParts.h"
+#include "shell/SceneFlow.h"
 
 namespace {
 
 constexpr const char* kTitleMusic = "sound/title.ogg";
-constexpr float kChallengeFadeSeconds = 0.5f;
 
 struct MenuButton {
     int id;
@@ -144,13 +143,12 @@ void MainMenu::callback_btn(int id) {
     case BTN_EASY:
     case BTN_NORMAL:
         // A saved game brings its question without the click.
-        store->m_iGameLevel = id;
         if (store->stageFileCheck()) {
-            screens::openNotice(this, screens::Notice::Resume, kPopupDepth);
+            screens::openNotice(this, screens::Notice::Resume, kPopupDepth, id);
             return;
         }
         screens::click();
-        toStageSelect();
+        toStageSelect(id);
         break;
     case BTN_HARD:
     case BTN_MASTER: {
@@ -165,11 +163,11 @@ void MainMenu::callback_btn(int id) {
     }
     case BTN_CHALLENGE:
         screens::click();
-        // Challenge picks its puzzle when it loads; there is no saved game to ask about.
-        if (screens::startStage(LEVEL_CHALLENGE, SudokuGame::m_iStage, kChallengeFadeSeconds)) {
-            hSound::SharedInstance()->Sound_StopBg();
-            leave();
-        }
+        // Challenge picks its puzzle when it loads (the stage given is not
+        // used); there is no saved game to ask about.
+        flow::startStage(LEVEL_CHALLENGE, 1, flow::Switch::Fade);
+        hSound::SharedInstance()->Sound_StopBg();
+        leave();
         break;
     case BTN_EXIT:
         screens::click();
@@ -223,19 +221,17 @@ void MainMenu::callback_btn(int id) {
 }
 
 void MainMenu::openDifficulty(int level) {
-    hDataManager* store = hDataManager::SharedInstance();
-    store->m_iGameLevel = level;
-    if (store->stageFileCheck()) {
-        screens::openNotice(this, screens::Notice::Resume, kPopupDepth);
+    if (hDataManager::SharedInstance()->stageFileCheck()) {
+        screens::openNotice(this, screens::Notice::Resume, kPopupDepth, level);
         return;
     }
-    toStageSelect();
+    toStageSelect(level);
 }
 
-void MainMenu::toStageSelect() {
+void MainMenu::toStageSelect(int level) {
     hSound::SharedInstance()->Sound_StopBg();
     leave();
-    screens::toStageSelect(hDataManager::SharedInstance()->m_iGameLevel);
+    screens::toStageSelect(level);
 }
 
 void MainMenu::leave() {

@@ -60,7 +60,7 @@ public:
 private:
     // Sets the mode; a saved game brings the resume question, else the stage select.
     void openDifficulty(int level);
-    void toStageSelect();
+    void toStageSelect(int level);
     void leave();
 
     // Also hears the back key while a transition runs; removed with the layer.

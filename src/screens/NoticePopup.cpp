@@ -15,7 +15,6 @@
 #include "engine/NineSliceSprite.h"
 #include "engine/Sprite.h"
 #include "game/GameLevel.h"
-#include "game/SudokuGame.h"
 #include "screens/Overlay.h"
 #include "screens/PopupRules.h"
 #include "shell/SceneFlow.h"
@@ -84,7 +83,7 @@ void NoticePopup::build(notice::NoticeKind kind, const std::string& text) {
 
 void NoticePopup::build(notice::NoticeKind kind) {
     const hDataManager* store = hDataManager::SharedInstance();
-    build(kind, store->getNotice(notice::noticeMessage(kind, store->m_iGameLevel)));
+    build(kind, store->getNotice(notice::noticeMessage(kind, m_place.mode)));
 }
 
 void NoticePopup::writeReview() { build(notice::NoticeKind::WriteReview); }
@@ -157,7 +156,7 @@ void NoticePopup::callback_btn(int id) {
     case 2: {
         click();
         store->stageInfoRemove();
-        const int mode = store->m_iGameLevel;
+        const int mode = m_place.mode;
         removeFromParent();
         flow::showStageSelect(mode);
         break;
@@ -171,7 +170,7 @@ void NoticePopup::callback_btn(int id) {
         hSound::SharedInstance()->Sound_StopBg();
         SudokuNetwork::JniMessage(hostmsg::kMsgAdPoint, hostmsg::kNoValue);
         store->SaveAdmobTime(0);
-        if (store->m_iGameLevel == LEVEL_MULTI) {
+        if (m_place.mode == LEVEL_MULTI) {
             SudokuNetwork::MultiDataInit();
             SudokuNetwork::JniMessage(hostmsg::kMsgVersusLeave, 0);
             store->Save_MultiScore(false);
@@ -182,7 +181,7 @@ void NoticePopup::callback_btn(int id) {
         click();
         store->stageInfoRemove();
         m_bKeysOff = true;
-        flow::startStage(store->m_iGameLevel, SudokuGame::m_iStage, flow::Switch::Fade);
+        flow::startStage(m_place.mode, m_place.stage, flow::Switch::Fade);
         break;
     case 6:
         click();
@@ -241,7 +240,7 @@ void NoticePopup::update(float dt) {
         if (!versus::matchStartAtHeads()) return;
         m_bMatchWait = false;
         m_bKeysOff = true;
-        versus::startMatchScene(SudokuGame::m_iStage);
+        versus::startMatchScene(versus::kStageUntilNamed);
     } else if (head->m_iType == versus::record::kEnemyLeft || head->m_iType == versus::record::kWaitCancelled) {
         m_bMatchWait = false;
         SudokuNetwork::MultiDataInit();

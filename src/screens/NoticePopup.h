@@ -4,6 +4,7 @@
 // leave or restart a game in progress, the review request, and the reward a
 // host offer handed over. Each builder is called once, right after creation.
 #include "shell/CsLayer.h"
+#include "shell/SceneFlow.h"
 #include "engine/Ref.h"
 #include "engine/Types.h"
 
@@ -25,6 +26,10 @@ public:
     ~NoticePopup() override;
     bool init() override;
     const char* kindName() const override { return "NoticePopup"; }
+    // The stage the notice is about (before its builder): the mode of a
+    // resume question, the stage a leave or restart question is over.
+    void setPlace(flow::StagePlace place) { m_place = place; }
+    const flow::StagePlace& place() const { return m_place; }
 
     void writeReview();
     void loadFilePopup();
@@ -61,4 +66,5 @@ private:
 
     engine::RefPtr<engine::EventListenerKeyboard> m_keyListener;
     bool m_bKeysOff = false;
+    flow::StagePlace m_place;
 };

@@ -261,6 +261,7 @@ void PopupLayer::callback_btn(int id) {
     case 128: {
         click();
         NoticePopup* notice = NoticePopup::create();
+        notice->setPlace(m_place);
         if (id == 127) {
             notice->menuIngamePopup();
         } else {

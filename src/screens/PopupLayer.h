@@ -5,6 +5,7 @@
 // first out-of-hints offer, the hint shop). While one exists the play clock
 // stops and every touch goes to it; it shows a reward the host hands over.
 #include "shell/CsLayer.h"
+#include "shell/SceneFlow.h"
 #include "engine/Ref.h"
 #include "engine/Types.h"
 
@@ -28,6 +29,8 @@ public:
     ~PopupLayer() override;
     bool init() override;
     const char* kindName() const override { return "PopupLayer"; }
+    // The stage the popup is over (the pause popup's leave and restart questions are about it).
+    void setPlace(flow::StagePlace place) { m_place = place; }
 
     // Builders: one of them right after creation, by the opener.
     void pausePopup();
@@ -64,4 +67,5 @@ private:
     static void click();
 
     engine::RefPtr<engine::EventListenerKeyboard> m_keyListener;
+    flow::StagePlace m_place;
 };

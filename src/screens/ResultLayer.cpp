@@ -14,7 +14,6 @@
 #include "engine/Sprite.h"
 #include "game/ClockFace.h"
 #include "game/GameLevel.h"
-#include "game/SudokuGame.h"
 #include "screens/MenuRules.h"
 #include "screens/Overlay.h"
 #include "screens/ScreenFlow.h"
@@ -95,7 +94,7 @@ engine::Sprite* ResultLayer::addButton(const char* image, float x, float y, int 
 
 void ResultLayer::showUnlockBanner(float y) {
     hDataManager* store = hDataManager::SharedInstance();
-    switch (progress::announceUnlocks(*store, store->m_iGameLevel)) {
+    switch (progress::announceUnlocks(*store, m_place.mode)) {
     case progress::UnlockBanner::Hard:
         screens::addSprite(this, "result/unlock_hard.png", m_winSize.width / 2.0f, y, 0);
         break;
@@ -121,7 +120,7 @@ void ResultLayer::clearNormal(int stars) {
     }
     engine::Sprite* menuButton = addButton("result/button_menu.png", 92.0f, 90.0f, BTN_MENU);
     engine::Sprite* retryButton = addButton("result/button_retry.png", w / 2.0f, 90.0f, BTN_RETRY);
-    if (SudokuGame::m_iStage < kLastStage) {
+    if (m_place.stage < kLastStage) {
         engine::Sprite* next = addButton("result/button_next.png", 391.0f, 90.0f, BTN_NEXT);
         next->runAction(engine::RepeatForever::create(engine::Sequence::create(
             engine::ScaleTo::create(kPulseSeconds, kPulseScale), engine::ScaleTo::create(kPulseSeconds, 1.0f))));
@@ -201,7 +200,7 @@ void ResultLayer::clearMulti(int outcome) {
 }
 
 void ResultLayer::updateGame(float) {
-    const bool versus = hDataManager::SharedInstance()->m_iGameLevel == LEVEL_MULTI;
+    const bool versus = m_place.mode == LEVEL_MULTI;
     if (versus && !SudokuNetwork::ShardeInstance()->m_bEnemyInRoom && m_retrySprite != nullptr) {
         m_retrySprite->setOpacity(kLockedRetryOpacity);
         m_bRetryLock = true;
@@ -218,7 +217,7 @@ void ResultLayer::callback_btn(int id) {
         hSound::SharedInstance()->Sound_StopBg();
         SudokuNetwork::JniMessage(hostmsg::kMsgAdPoint, hostmsg::kNoValue);
         store->SaveAdmobTime(0);
-        if (store->m_iGameLevel == LEVEL_MULTI) {
+        if (m_place.mode == LEVEL_MULTI) {
             SudokuNetwork::JniMessage(hostmsg::kMsgVersusLeave, 0);
             SudokuNetwork::MultiDataInit();
         }
@@ -228,12 +227,12 @@ void ResultLayer::callback_btn(int id) {
     case BTN_RETRY:
         screens::click();
         if (hint::settleAdTime(*store)) SudokuNetwork::JniMessage(hostmsg::kMsgAdPoint, hostmsg::kNoValue);
-        playStage(SudokuGame::m_iStage);
+        playStage(m_place.stage);
         break;
     case BTN_NEXT:
         screens::click();
         if (hint::settleAdTime(*store)) SudokuNetwork::JniMessage(hostmsg::kMsgAdPoint, hostmsg::kNoValue);
-        playStage(SudokuGame::m_iStage + 1);
+        playStage(m_place.stage + 1);
         break;
     case BTN_REMATCH:
         if (!m_bRetryLock) {
@@ -245,13 +244,10 @@ void ResultLayer::callback_btn(int id) {
     }
 }
 
-bool ResultLayer::playStage(int stage) {
-    hDataManager* store = hDataManager::SharedInstance();
-    // A stage whose level cannot be loaded leaves the result and its buttons in place.
-    if (!screens::startStage(store->m_iGameLevel, stage, kFadeSeconds)) return false;
+void ResultLayer::playStage(int stage) {
+    flow::startStage(m_place.mode, stage, flow::Switch::Fade);
     m_bLeaving = true;
     setKeyboardEnabled(false);
-    return true;
 }
 
 void ResultLayer::toMainMenu() {
@@ -267,7 +263,7 @@ void ResultLayer::onKeyReleased(engine::KeyCode key, engine::Event*) {
     SudokuNetwork::JniMessage(hostmsg::kMsgAdPoint, hostmsg::kNoValue);
     store->SaveAdmobTime(0);
     playclock::running = true;
-    if (store->m_iGameLevel == LEVEL_MULTI) {
+    if (m_place.mode == LEVEL_MULTI) {
         SudokuNetwork::JniMessage(hostmsg::kMsgVersusLeave, 0);
         SudokuNetwork::MultiDataInit();
     }

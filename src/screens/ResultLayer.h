@@ -4,6 +4,7 @@
 // announcement of a difficulty that opened, and the buttons back to the main
 // menu, to the same stage again and on to the next stage.
 #include "shell/CsLayer.h"
+#include "shell/SceneFlow.h"
 #include "engine/Ref.h"
 #include "engine/Types.h"
 
@@ -30,6 +31,9 @@ public:
 
     bool init() override;
     const char* kindName() const override { return "ResultLayer"; }
+    // The stage the result is over (before a clear... call): retry, next and
+    // the way out follow its mode and stage.
+    void setPlace(flow::StagePlace place) { m_place = place; }
     void onKeyReleased(engine::KeyCode key, engine::Event* event) override;
     void callback_btn(int id) override;
 
@@ -55,10 +59,12 @@ private:
     engine::Node* createStarLine(int stars, int& digitCount);
     engine::Sprite* addButton(const char* image, float x, float y, int id);
     void showUnlockBanner(float y);
-    // The same stage again or the next one; false when it cannot be loaded.
-    bool playStage(int stage);
+    // The same stage again or the next one (a stage that cannot be loaded
+    // shows the scene flow's refusal).
+    void playStage(int stage);
     void toMainMenu();
 
     // Set once a button or the back key has chosen where to go: the choice is made once.
     bool m_bLeaving = false;
+    flow::StagePlace m_place;
 };

@@ -2,9 +2,6 @@
 
 #include "bridge/SudokuNetwork.h"
 #include "data/HostMessage.h"
-#include "data/hDataManager.h"
-#include "engine/Scene.h"
-#include "game/SudokuGame.h"
 #include "shell/SceneFlow.h"
 
 namespace screens {
@@ -34,27 +31,13 @@ flow::Popup seamOf(Popup popup) {
 
 }  // namespace
 
-bool startStage(int gameLevel, int stage, float fadeSeconds) {
-    hDataManager* store = hDataManager::SharedInstance();
-    const int previousLevel = store->m_iGameLevel;
-    const int previousStage = SudokuGame::m_iStage;
-    store->m_iGameLevel = gameLevel;
-    SudokuGame::m_iStage = stage;
-    engine::Scene* scene = SudokuGame::scene();
-    if (!SudokuGame::holdsPuzzle(scene)) {
-        store->m_iGameLevel = previousLevel;
-        SudokuGame::m_iStage = previousStage;
-        return false;
-    }
-    flow::show(scene, switchFor(fadeSeconds));
-    return true;
-}
-
 void toMainMenu(float fadeSeconds) { flow::goTo(flow::Screen::MainMenu, switchFor(fadeSeconds)); }
 
 void toStageSelect(int gameLevel) { flow::showStageSelect(gameLevel); }
 
-void openNotice(engine::Node* parent, Notice notice, int depth) { flow::openPopup(seamOf(notice), parent, depth); }
+void openNotice(engine::Node* parent, Notice notice, int depth, int mode) {
+    flow::openPopup(seamOf(notice), parent, depth, flow::StagePlace{mode, 0});
+}
 
 void openPopup(engine::Node* parent, Popup popup, int depth) { flow::openPopup(seamOf(popup), parent, depth); }
 

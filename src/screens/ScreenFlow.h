@@ -7,16 +7,14 @@ class Node;
 
 namespace screens {
 
-// The puzzle scene for a mode and stage, through a fade of that many seconds
-// (0: at once). A stage that cannot be loaded is not entered: false, and the
-// running screen, the mode and the stage stay as they were.
-bool startStage(int gameLevel, int stage, float fadeSeconds);
+// A stage is started through flow::startStage (shell/SceneFlow.h).
 void toMainMenu(float fadeSeconds);
 void toStageSelect(int gameLevel);
 enum class Notice { Resume, HardLock, MasterLock, ExitGame, VersusWaiting };
 enum class Popup { Option, SlideMenu, DailyGift };
-// Opens the notice or popup on the parent at the depth.
-void openNotice(engine::Node* parent, Notice notice, int depth);
+// Opens the notice or popup on the parent at the depth; a resume notice is
+// given the mode it asks about.
+void openNotice(engine::Node* parent, Notice notice, int depth, int mode = 0);
 void openPopup(engine::Node* parent, Popup popup, int depth);
 // The cross-promotion screen when its catalogue can be shown, else the host's
 // more-games page.

@@ -22,6 +22,7 @@
 #include "screens/Overlay.h"
 #include "screens/ScreenFlow.h"
 #include "shell/SceneFactory.h"
+#include "shell/SceneFlow.h"
 #include "screens/ScreenParts.h"
 
 using namespace stageselect;
@@ -39,7 +40,6 @@ constexpr float kReleasedOpacity = 255.0f;
 constexpr float kNumberStep = 22.0f;
 constexpr float kTabMoveSeconds = 0.1f;
 constexpr float kTabMoveDistance = 600.0f;
-constexpr float kStartFadeSeconds = 0.5f;
 constexpr const char* kMusic = "sound/stage_select.ogg";
 
 const char* bannerImage(int level) {
@@ -65,7 +65,12 @@ bool containsPoint(const engine::Node* node, engine::Vec2 point) { return node->
 
 }  // namespace
 
-engine::Scene* StageSelectLayer::scene() { return shell::makeScene<StageSelectLayer>(); }
+engine::Scene* StageSelectLayer::scene(int mode) { return shell::makeScene<StageSelectLayer>(mode); }
+
+bool StageSelectLayer::initFor(int mode) {
+    m_iLevel = progress::isDifficulty(mode) ? mode : LEVEL_EASY;
+    return init();
+}
 
 StageSelectLayer::~StageSelectLayer() {
     unscheduleUpdate();
@@ -84,7 +89,6 @@ bool StageSelectLayer::init() {
     screens::addSprite(this, "select/top.png", win.width / 2.0f, win.height / 2.0f + 333.0f, kHeaderDepth);
 
     hDataManager* store = hDataManager::SharedInstance();
-    m_iLevel = progress::isDifficulty(store->m_iGameLevel) ? store->m_iGameLevel : LEVEL_EASY;
     // The stored row was made safe when it was read; held here once more so
     // that no value set in memory can open the list outside the path.
     m_iIndex = progress::clampStageRow(store->Load_StageIndex()[static_cast<std::size_t>(m_iLevel - LEVEL_EASY)]);
@@ -358,12 +362,13 @@ void StageSelectLayer::startStage(int tag) {
     screens::click();
     // The path position of the tag: odd rows run right to left.
     m_iTouchTag = kColumns * (tag / kColumns) + columnOfPath(tag / kColumns, tag % kColumns);
-    // A stage whose level cannot be loaded keeps the list on screen.
-    if (!screens::startStage(m_iLevel, stage, kStartFadeSeconds)) return;
+    // A stage whose level cannot be loaded shows the scene flow's refusal,
+    // which keeps no row.
+    const bool loaded = flow::startStage(m_iLevel, stage, flow::Switch::Fade);
     m_bLeaving = true;
     m_bKeysOff = true;
     hSound::SharedInstance()->Sound_StopBg();
-    progress::rememberStageRow(*hDataManager::SharedInstance(), m_iLevel, stage);
+    if (loaded) progress::rememberStageRow(*hDataManager::SharedInstance(), m_iLevel, stage);
 }
 
 void StageSelectLayer::update(float) {

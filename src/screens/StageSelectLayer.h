@@ -37,9 +37,12 @@ public:
     // Points the list moves per notch of the mouse wheel.
     static constexpr float kWheelStep = 40.0f;
 
-    // A scene with a new stage select for the save store's current mode.
-    static engine::Scene* scene();
-    static StageSelectLayer* create() { return engine::createAutoreleased<StageSelectLayer>(); }
+    // The stage select of a mode (Easy to Master; another mode shows Easy).
+    static engine::Scene* scene(int mode);
+    static StageSelectLayer* create(int mode) {
+        return engine::createAutoreleasedWith<StageSelectLayer>(&StageSelectLayer::initFor, mode);
+    }
+    bool initFor(int mode);
 
     StageSelectLayer() = default;
     ~StageSelectLayer() override;

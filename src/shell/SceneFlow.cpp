@@ -5,7 +5,6 @@
 #include <string>
 #include <utility>
 
-#include "data/hDataManager.h"
 #include "engine/Director.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
@@ -20,7 +19,7 @@ constexpr std::size_t kPopups = static_cast<std::size_t>(Popup::Count);
 constexpr std::size_t kActions = static_cast<std::size_t>(Action::Count);
 
 constexpr std::array<std::string_view, kScreens> kScreenNames = {
-    "InitScene", "MainMenu", "StageSelectLayer", "GDPRScene", "AgreeScene", "MoreScene",
+    "InitScene", "MainMenu", "GDPRScene", "AgreeScene", "MoreScene",
 };
 
 constexpr std::array<std::string_view, kPopups> kPopupNames = {
@@ -33,6 +32,7 @@ constexpr std::array<std::string_view, kPopups> kPopupNames = {
 // What is wired to each seam; an empty entry builds the seam's stand-in.
 struct Wiring {
     std::array<SceneBuilder, kScreens> scenes;
+    StageSelectBuilder stageSelect;
     StageBuilder stage;
     std::array<PopupBuilder, kPopups> popups;
     std::array<ActionHandler, kActions> actions;
@@ -55,6 +55,8 @@ bool valid(Popup popup) { return indexOf(popup) < kPopups; }
 void setScene(Screen screen, SceneBuilder builder) {
     if (valid(screen)) wiring().scenes[indexOf(screen)] = std::move(builder);
 }
+
+void setStageSelect(StageSelectBuilder builder) { wiring().stageSelect = std::move(builder); }
 
 void setStage(StageBuilder builder) { wiring().stage = std::move(builder); }
 
@@ -80,14 +82,14 @@ void show(engine::Scene* scene, Switch how) {
 void goTo(Screen screen, Switch how) { show(buildScene(screen), how); }
 
 void showStageSelect(int mode, Switch how) {
-    hDataManager::SharedInstance()->m_iGameLevel = mode;
-    goTo(Screen::StageSelect, how);
+    engine::Scene* scene = wiring().stageSelect ? wiring().stageSelect(mode) : nullptr;
+    show(scene != nullptr ? scene : shell::standInScene(std::string(kStageSelectName)), how);
 }
 
-void startStage(int mode, int stage, Switch how) {
-    hDataManager::SharedInstance()->m_iGameLevel = mode;
-    engine::Scene* scene = wiring().stage ? wiring().stage(stage) : nullptr;
-    show(scene != nullptr ? scene : shell::standInScene(std::string(kPuzzleName)), how);
+bool startStage(int mode, int stage, Switch how) {
+    const BuiltStage built = wiring().stage ? wiring().stage(mode, stage) : BuiltStage{};
+    show(built.scene != nullptr ? built.scene : shell::standInScene(std::string(kPuzzleName)), how);
+    return built.scene != nullptr && built.loaded;
 }
 
 void setPopup(Popup popup, PopupBuilder builder) {
@@ -95,9 +97,14 @@ void setPopup(Popup popup, PopupBuilder builder) {
 }
 
 engine::Node* openPopup(Popup popup, engine::Node* parent, int zOrder, int value) {
+    return openPopup(popup, parent, zOrder, StagePlace{}, value);
+}
+
+engine::Node* openPopup(Popup popup, engine::Node* parent, int zOrder, StagePlace place, int value) {
     if (parent == nullptr || !valid(popup)) return nullptr;
     const PopupBuilder& builder = wiring().popups[indexOf(popup)];
-    engine::Node* layer = builder ? builder(value) : shell::standInLayer(std::string(nameOf(popup)));
+    engine::Node* layer =
+        builder ? builder(PopupArgs{value, place}) : shell::standInLayer(std::string(nameOf(popup)));
     if (layer == nullptr) return nullptr;
     parent->addChild(layer, zOrder, popupTag(popup));
     return layer;

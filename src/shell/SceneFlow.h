@@ -13,11 +13,12 @@
 //
 //   Scenes (replace the running scene):
 //     goTo(Screen::MainMenu, Switch::Fade);          // the main menu after a 0.5 s fade
-//     showStageSelect(LEVEL_HARD);                   // current mode := 12, then the stage select
-//     startStage(LEVEL_EASY, 12, Switch::Fade);      // current mode := 10, stage 12, puzzle scene
+//     showStageSelect(LEVEL_HARD);                   // the stage select of Hard
+//     startStage(LEVEL_EASY, 12, Switch::Fade);      // the puzzle scene of Easy stage 12
 //   Popups and overlays (added to a node of the running screen):
 //     flow::openPopup(Popup::Pause, this, DEPTH_TOP);
 //     flow::openPopup(Popup::Reward, this, 10, amount);
+//     flow::openPopup(Popup::Result, this, DEPTH_TOP, {mode, stage}, stars);  // over a stage in play
 //     if (flow::findPopup(Popup::Pause, this) == nullptr) ...   // is it open?
 //   Actions that choose between a scene and a host request:
 //     openMoreGames();   // the cross-promotion screen, or the host's more-games page
@@ -41,7 +42,6 @@ namespace flow {
 enum class Screen {
     Splash,       // InitScene: the logo, then the cross-promotion screen or the main menu
     MainMenu,     // MainMenu
-    StageSelect,  // StageSelectLayer, for the save store's current mode (m_iGameLevel)
     Consent,      // GDPRScene
     Agreement,    // AgreeScene: the terms agreement
     MoreGames,    // MoreScene: the cross-promotion screen
@@ -58,12 +58,20 @@ inline constexpr float kFadeSeconds = 0.5f;
 // Builds a new scene (made by shell::makeScene); may hold no layer when the
 // layer's initialisation failed, but is never null.
 using SceneBuilder = std::function<engine::Scene*()>;
-// Builds the puzzle scene (SudokuGame) for a stage of the save store's
-// current mode; the builder sets SudokuGame::m_iStage. The puzzle scene is
-// reached only through startStage, also for a restart of the same stage.
-using StageBuilder = std::function<engine::Scene*(int stage)>;
+// The stage select (StageSelectLayer) of a mode.
+using StageSelectBuilder = std::function<engine::Scene*(int mode)>;
+// The puzzle scene (SudokuGame) of a mode's stage, and whether it holds the
+// stage's board (false: the stage could not be loaded and the scene shows only
+// a way back). The puzzle scene is reached only through startStage, also for
+// a restart of the same stage.
+struct BuiltStage {
+    engine::Scene* scene = nullptr;
+    bool loaded = false;
+};
+using StageBuilder = std::function<BuiltStage(int mode, int stage)>;
 
 void setScene(Screen screen, SceneBuilder builder);
+void setStageSelect(StageSelectBuilder builder);
 void setStage(StageBuilder builder);
 
 // A new scene of that screen, not yet shown (the first scene is run, not replaced).
@@ -71,11 +79,13 @@ engine::Scene* buildScene(Screen screen);
 // Builds the screen and replaces the running scene with it (at the engine's
 // next scene-switch step).
 void goTo(Screen screen, Switch how = Switch::Cut);
-// Sets the save store's current mode, then shows the stage select.
+// Shows the stage select of the mode.
 void showStageSelect(int mode, Switch how = Switch::Cut);
-// Sets the save store's current mode and the stage, then shows the puzzle scene.
-// A stage that cannot be loaded still shows the scene, without a board.
-void startStage(int mode, int stage, Switch how = Switch::Cut);
+// Shows the puzzle scene of the mode's stage; every start of a stage comes
+// here (menus, result, notices, versus, a desktop host). A stage that cannot
+// be loaded is refused one way: the scene shown holds no board, its back key
+// leads to the main menu, and nothing is sent or stored; false then.
+bool startStage(int mode, int stage, Switch how = Switch::Cut);
 // Replaces the running scene with one already built (by buildScene), as goTo does.
 void show(engine::Scene* scene, Switch how = Switch::Cut);
 
@@ -105,9 +115,23 @@ enum class Popup {
     Count
 };
 
-// Builds a popup layer, not yet added; `value` is the seam's argument (0 when
-// it has none). May return null, and then nothing opens.
-using PopupBuilder = std::function<engine::Node*(int value)>;
+// The stage a popup over a puzzle scene belongs to (the result, the pause
+// popup and its notices); zero elsewhere, where the mode is the one asked about
+// (a resume notice's).
+struct StagePlace {
+    int mode = 0;
+    int stage = 0;
+};
+
+// What a popup is built with: the seam's argument (0 when it has none) and
+// the stage it belongs to.
+struct PopupArgs {
+    int value = 0;
+    StagePlace place;
+};
+
+// Builds a popup layer, not yet added. May return null, and then nothing opens.
+using PopupBuilder = std::function<engine::Node*(const PopupArgs& args)>;
 
 void setPopup(Popup popup, PopupBuilder builder);
 
@@ -119,6 +143,7 @@ constexpr int popupTag(Popup popup) { return kPopupTagBase + static_cast<int>(po
 // Builds the popup and adds it to `parent` at `zOrder` with its tag. Returns
 // the popup (owned by the scene graph) or null when nothing was built.
 engine::Node* openPopup(Popup popup, engine::Node* parent, int zOrder, int value = 0);
+engine::Node* openPopup(Popup popup, engine::Node* parent, int zOrder, StagePlace place, int value = 0);
 // The open popup of that seam among the children of `parent`, or null.
 engine::Node* findPopup(Popup popup, const engine::Node* parent);
 
@@ -138,6 +163,7 @@ inline void openMoreGames() { run(Action::MoreGames); }
 // The class name a seam stands for ("MainMenu", "PausePopup", ...): the name
 // of its stand-in.
 std::string_view nameOf(Screen screen);
+inline constexpr std::string_view kStageSelectName = "StageSelectLayer";
 inline constexpr std::string_view kPuzzleName = "SudokuGame";
 std::string_view nameOf(Popup popup);
 

@@ -5,6 +5,10 @@
 
 namespace versus {
 
+// The stage a versus scene is started with before the room named one (record
+// 204): the scene loads no board until the room names its stage.
+inline constexpr int kStageUntilNamed = 1;
+
 // True when both queue heads are record 200.
 bool matchStartAtHeads();
 // Removes both heads, tells the host the match starts (58), stops the music and

@@ -47,7 +47,6 @@ protected:
     void SetUp() override {
         EngineFixture::SetUp();
         ASSERT_TRUE(writeTestPng(assetDir() / "ingame/board3.png", 434, 434));
-        SudokuGame::m_iStage = 1;
         playclock::running = true;
     }
     void TearDown() override {
@@ -59,9 +58,7 @@ protected:
 
     // Runs a new puzzle scene for the mode and stage; the layer, or nullptr.
     SudokuGame* start(int level, int stage) {
-        hDataManager::SharedInstance()->m_iGameLevel = level;
-        SudokuGame::m_iStage = stage;
-        engine::Scene* scene = SudokuGame::scene();
+        engine::Scene* scene = SudokuGame::scene(level, stage);
         engine::Director::getInstance()->runWithScene(scene);
         if (scene->getChildren().empty()) return nullptr;
         return dynamic_cast<SudokuGame*>(scene->getChildren().front());

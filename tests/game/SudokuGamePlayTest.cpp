@@ -584,9 +584,7 @@ TEST_F(SudokuGamePlay, AClearedStageShowsTheResultAndTheBackKeyIsItsAlone) {
 
 TEST_F(SudokuGamePlay, ARefusedStageStillLeadsOutByTheBackKey) {
     writeAsset("Level/Easy/Easy3", std::string(81, '0'));
-    hDataManager::SharedInstance()->m_iGameLevel = LEVEL_EASY;
-    SudokuGame::m_iStage = 3;
-    engine::Scene* scene = SudokuGame::scene();
+    engine::Scene* scene = SudokuGame::scene(LEVEL_EASY, 3);
     EXPECT_FALSE(SudokuGame::holdsPuzzle(scene));
     engine::Director::getInstance()->runWithScene(scene);
     frames(1);

@@ -55,7 +55,6 @@ protected:
 }  // namespace
 
 TEST_F(SudokuGameSave, TheFirstEntryWritesTheRecordAndBothFiles) {
-    SudokuGame::m_iStage = 12;
     ASSERT_NE(play(LEVEL_HARD, 12), nullptr);
     EXPECT_FALSE(exists("save_3.plist"));
     game_->m_iTime = 83;

@@ -149,7 +149,7 @@ TEST_F(SudokuGameTest, ChallengePicksAStageFromTheClock) {
         host_.clear();
         SudokuGame* game = start(LEVEL_CHALLENGE, 777);
         ASSERT_NE(game, nullptr) << epoch;
-        EXPECT_EQ(SudokuGame::m_iStage, expected);
+        EXPECT_EQ(game->stage(), expected);
         EXPECT_EQ(countSprites(game, "ingame/num_b"), 9u);
         engine::Sprite* banner = findSprite(game, "ingame/mode_challenge.png");
         ASSERT_NE(banner, nullptr);

@@ -91,10 +91,8 @@ void mainMenuWith(flow::Popup popup) {
 }
 
 void puzzleWith(flow::Popup popup, int value = 0) {
-    hDataManager::SharedInstance()->m_iGameLevel = 10;
-    SudokuGame::m_iStage = 1;
-    runScene(SudokuGame::scene());
-    flow::openPopup(popup, runningLayer(), SudokuGame::DEPTH_TOP, value);
+    runScene(SudokuGame::scene(10, 1));
+    flow::openPopup(popup, runningLayer(), SudokuGame::DEPTH_TOP, {10, 1}, value);
     settle(20);
 }
 
@@ -105,10 +103,9 @@ void exitQuestionIn(int language) {
 }
 
 void resultOver(int level, int stage, const std::function<void(ResultLayer*)>& view) {
-    hDataManager::SharedInstance()->m_iGameLevel = level;
-    SudokuGame::m_iStage = stage;
-    runScene(SudokuGame::scene());
+    runScene(SudokuGame::scene(level, stage));
     ResultLayer* result = ResultLayer::create();
+    result->setPlace({level, stage});
     view(result);
     runningLayer()->addChild(result, ResultLayer::kDepth);
     settle(10);
@@ -144,16 +141,14 @@ const std::vector<Entry> kSheet = {
          hDataManager* store = hDataManager::SharedInstance();
          for (const int position : {0, 1, 2, 5, 8}) store->Save_Select_Stage(10, position);
          store->SaveAddStarCount(5);
-         store->m_iGameLevel = 10;
-         runScene(StageSelectLayer::scene());
+         runScene(StageSelectLayer::scene(10));
      }},
     {"stage select, Master's end",
      [](ContactSheet&) {
          hDataManager* store = hDataManager::SharedInstance();
          store->SaveAddStarCount(1234567);
          store->Save_MaterIndex(494);
-         store->m_iGameLevel = 13;
-         runScene(StageSelectLayer::scene());
+         runScene(StageSelectLayer::scene(13));
          auto* select = dynamic_cast<StageSelectLayer*>(runningLayer());
          if (select != nullptr) {
              select->m_fSpeed = -45.0f;
@@ -163,9 +158,7 @@ const std::vector<Entry> kSheet = {
      }},
     {"puzzle, Easy 1",
      [](ContactSheet&) {
-         hDataManager::SharedInstance()->m_iGameLevel = 10;
-         SudokuGame::m_iStage = 1;
-         runScene(SudokuGame::scene());
+         runScene(SudokuGame::scene(10, 1));
      }},
     {"pause popup", [](ContactSheet&) { puzzleWith(flow::Popup::Pause); }},
     {"leave question", [](ContactSheet&) { puzzleWith(flow::Popup::NoticeLeave); }},

@@ -127,7 +127,6 @@ TEST_F(MainMenuTest, HardAndMasterOpenByTheStarTotalAlone) {
         hDataManager::ResetForTests();
         hDataManager* store = hDataManager::SharedInstance();
         store->SaveAddStarCount(c.stars - store->Load_InfoData().star);
-        store->m_iGameLevel = 10;
         MainMenu* menu = open();
         ASSERT_NE(menu, nullptr);
         const std::size_t before = clicks();
@@ -141,9 +140,10 @@ TEST_F(MainMenuTest, HardAndMasterOpenByTheStarTotalAlone) {
         } else {
             // The lock notice instead; the mode is not chosen.
             EXPECT_EQ(running<MainMenu>(), menu) << c.id << " " << c.stars;
-            EXPECT_EQ(store->m_iGameLevel, 10);
             const flow::Popup lock = c.id == 12 ? flow::Popup::NoticeHardLock : flow::Popup::NoticeMasterLock;
-            EXPECT_NE(flow::findPopup(lock, menu), nullptr) << c.id;
+            auto* notice = dynamic_cast<NoticePopup*>(flow::findPopup(lock, menu));
+            ASSERT_NE(notice, nullptr) << c.id;
+            EXPECT_EQ(notice->place().mode, 0);
         }
     }
 }
@@ -159,9 +159,9 @@ TEST_F(MainMenuTest, SavedGameAsksBeforeTheStageSelect) {
     frames(2);
     EXPECT_EQ(clicks(), 0u);
     EXPECT_EQ(running<MainMenu>(), menu);
-    EXPECT_EQ(store->m_iGameLevel, 10);
     NoticePopup* resume = childOfType<NoticePopup>(menu);
     ASSERT_NE(resume, nullptr);
+    EXPECT_EQ(resume->place().mode, 10);
     EXPECT_EQ(resume->getLocalZOrder(), MainMenu::kPopupDepth);
     EXPECT_TRUE(screenstate::noticeOpen);
     // The back key answers the notice (it closes a moment later) and opens no exit question.
@@ -175,15 +175,15 @@ TEST_F(MainMenuTest, SavedGameAsksBeforeTheStageSelect) {
     frames(2);
     EXPECT_EQ(clicks(), before + 1);
     EXPECT_EQ(running<MainMenu>(), menu);
-    EXPECT_EQ(store->m_iGameLevel, 12);
     ASSERT_NE(childOfType<NoticePopup>(menu), nullptr);
+    EXPECT_EQ(childOfType<NoticePopup>(menu)->place().mode, 12);
     backKey();
     frames(10);
     // Challenge never asks.
     press(menu, MainMenu::BTN_CHALLENGE);
     frames(40);
-    EXPECT_NE(running<SudokuGame>(), nullptr);
-    EXPECT_EQ(store->m_iGameLevel, 14);
+    ASSERT_NE(running<SudokuGame>(), nullptr);
+    EXPECT_EQ(running<SudokuGame>()->mode(), 14);
     EXPECT_TRUE(hostSent(kPlusHidden));
 }
 

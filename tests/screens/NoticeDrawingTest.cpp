@@ -100,8 +100,8 @@ TEST_P(ShapedNoticeTest, TextMatchesHbViewInTheSameFont) {
     const ShapedNotice& c = GetParam();
     hDataManager* store = hDataManager::SharedInstance();
     store->Load_NoticeLanguage(c.language);
-    store->m_iGameLevel = c.gameLevel;
     NoticePopup* notice = NoticePopup::create();
+    notice->setPlace({c.gameLevel, 1});
     (notice->*c.builder)();
     screen()->addChild(notice, 10);
     frames(1);

@@ -14,8 +14,10 @@ namespace {
 
 class NoticePopupTest : public PopupFixture {
 protected:
-    NoticePopup* open(void (NoticePopup::*builder)()) {
+    // The notice over a stage of the mode (0: over no stage).
+    NoticePopup* open(void (NoticePopup::*builder)(), int mode = 0) {
         NoticePopup* notice = NoticePopup::create();
+        notice->setPlace({mode, 1});
         (notice->*builder)();
         screen()->addChild(notice, 10);
         notice_ = notice;
@@ -88,12 +90,10 @@ TEST_F(NoticePopupTest, TextsInEveryLanguageAreDrawableInTheirFontSize) {
 
 TEST_F(NoticePopupTest, RestartAsksToTryAgainInChallenge) {
     store()->Load_NoticeLanguage(0);
-    store()->m_iGameLevel = 14;
-    open(&NoticePopup::retryIngamePopup);
+    open(&NoticePopup::retryIngamePopup, 14);
     EXPECT_EQ(text()->getString(), "Try again?");
     notice_->removeFromParent();
-    store()->m_iGameLevel = 11;
-    open(&NoticePopup::retryIngamePopup);
+    open(&NoticePopup::retryIngamePopup, 11);
     EXPECT_EQ(text()->getString(), "Restart?");
 }
 
@@ -141,9 +141,8 @@ TEST_F(NoticePopupTest, ExitQuestionTellsTheHostWhenShownAndYesEndsTheGame) {
 }
 
 TEST_F(NoticePopupTest, LeavingAGameAsksForAnAdAndGoesToTheMenu) {
-    store()->m_iGameLevel = 11;
     store()->SaveAdmobTime(77);
-    open(&NoticePopup::menuIngamePopup);
+    open(&NoticePopup::menuIngamePopup, 11);
     tapButton(*notice_, 4);
     EXPECT_EQ(count(message(127, -1)), 1);
     EXPECT_EQ(count(message(56, 0)), 0);
@@ -154,8 +153,7 @@ TEST_F(NoticePopupTest, LeavingAGameAsksForAnAdAndGoesToTheMenu) {
 
 TEST_F(NoticePopupTest, LeavingAVersusGameRecordsALoss) {
     const int losses = store()->Load_MultiScore().lose;
-    store()->m_iGameLevel = 120;
-    open(&NoticePopup::menuIngamePopup);
+    open(&NoticePopup::menuIngamePopup, 120);
     tapButton(*notice_, 4);
     EXPECT_EQ(count(message(127, -1)), 1);
     EXPECT_EQ(count(message(56, 0)), 1);

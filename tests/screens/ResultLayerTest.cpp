@@ -8,9 +8,11 @@
 #include <string>
 
 #include "ScreenFixture.h"
+#include "data/HostMessage.h"
 #include "data/ScreenState.h"
 #include "data/PlayClock.h"
 #include "data/hDataManager.h"
+#include "game/GameLevel.h"
 #include "screens/MainMenu.h"
 #include "screens/ResultLayer.h"
 
@@ -20,13 +22,12 @@ class ResultLayerTest : public ScreenFixture {
 protected:
     // A puzzle scene of the mode and stage with a result layer over it.
     ResultLayer* over(int level, int stage) {
-        hDataManager::SharedInstance()->m_iGameLevel = level;
-        SudokuGame::m_iStage = stage;
-        run(SudokuGame::scene());
+        run(SudokuGame::scene(level, stage));
         game_ = running<SudokuGame>();
         EXPECT_NE(game_, nullptr);
         if (game_ == nullptr) return nullptr;
         ResultLayer* result = ResultLayer::create();
+        result->setPlace({level, stage});
         game_->addChild(result, ResultLayer::kDepth);
         audio_.clear();
         host_.clear();
@@ -213,7 +214,7 @@ TEST_F(ResultLayerTest, RetryAndNextAskForAnAdOnlyAfterThreeMinutesOfPlay) {
     EXPECT_EQ(store->Load_InfoData().admobTime, 179);
     frames(40);
     ASSERT_NE(running<SudokuGame>(), nullptr);
-    EXPECT_EQ(SudokuGame::m_iStage, 1);
+    EXPECT_EQ(running<SudokuGame>()->stage(), 1);
 
     store->SumAdmobTime();
     ResultLayer* second = over(10, 1);
@@ -225,23 +226,27 @@ TEST_F(ResultLayerTest, RetryAndNextAskForAnAdOnlyAfterThreeMinutesOfPlay) {
     EXPECT_EQ(store->Load_InfoData().admobTime, 0);
     frames(40);
     ASSERT_NE(running<SudokuGame>(), nullptr);
-    EXPECT_EQ(SudokuGame::m_iStage, 2);
+    EXPECT_EQ(running<SudokuGame>()->stage(), 2);
 }
 
-TEST_F(ResultLayerTest, NextStageWhoseLevelIsMissingKeepsTheResult) {
+TEST_F(ResultLayerTest, NextStageWhoseLevelIsMissingShowsTheRefusalWithItsWayBack) {
     writeAsset("Level/Easy/Easy2", "short");
     ResultLayer* result = over(10, 1);
     ASSERT_NE(result, nullptr);
     result->clearNormal(1);
+    const auto rowsBefore = hDataManager::SharedInstance()->Load_StageIndex();
     engine::Sprite* next = registered(result, 130);
     tap(next->getPositionX(), next->getPositionY());
+    // Chosen once: a second tap starts nothing more.
+    tap(next->getPositionX(), next->getPositionY());
     frames(40);
-    EXPECT_EQ(running<SudokuGame>(), game_);
-    EXPECT_EQ(SudokuGame::m_iStage, 1);
-    // The menu button still leads back.
-    engine::Sprite* menu = registered(result, 127);
-    tap(menu->getPositionX(), menu->getPositionY());
-    frames(40);
+    EXPECT_EQ(running<SudokuGame>(), nullptr);
+    EXPECT_EQ(runningKind(), "RefusedStage");
+    EXPECT_EQ(count(host_, jni(hostmsg::kMsgPuzzleCreated, game::levelCreatedSubcode(10))), 0u);
+    EXPECT_EQ(hDataManager::SharedInstance()->Load_StageIndex(), rowsBefore);
+    // The refusal's back key leads to the main menu.
+    backKey();
+    frames(3);
     EXPECT_NE(running<MainMenu>(), nullptr);
 }
 

@@ -29,7 +29,6 @@ protected:
         EngineFixture::SetUp();
         wireScreens();  // buttons lead where they lead in the game
         engine::FileUtils::getInstance().setSearchPaths({assetDir().string(), SUDOKU_CONTENT_DIR});
-        SudokuGame::m_iStage = 1;
         playclock::running = true;
         // A fixed day whose hint gift was already given, so no gift popup
         // covers a main menu unless a test asks for one.
@@ -73,6 +72,13 @@ protected:
             if (auto* layer = dynamic_cast<T*>(child)) return layer;
         }
         return nullptr;
+    }
+
+    // The kind of the running scene's first layer ("" for none).
+    static std::string runningKind() {
+        engine::Scene* scene = director()->getRunningScene();
+        if (scene == nullptr || scene->getChildren().empty()) return "";
+        return scene->getChildren().front()->kindName();
     }
 
     static void tap(float x, float y) {

@@ -19,9 +19,18 @@ namespace {
 
 class StageSelectTest : public ScreenFixture {
 protected:
+    void SetUp() override {
+        ScreenFixture::SetUp();
+        // The real puzzle scene, with each stage start noted as it is asked for.
+        flow::setStage([this](int mode, int stage) {
+            started_ = stage;
+            engine::Scene* scene = SudokuGame::scene(mode, stage);
+            return flow::BuiltStage{scene, SudokuGame::holdsPuzzle(scene)};
+        });
+    }
+
     StageSelectLayer* open(int level) {
-        hDataManager::SharedInstance()->m_iGameLevel = level;
-        run(StageSelectLayer::scene());
+        run(StageSelectLayer::scene(level));
         StageSelectLayer* layer = running<StageSelectLayer>();
         EXPECT_NE(layer, nullptr);
         return layer;
@@ -71,6 +80,8 @@ protected:
         }
         return shown;
     }
+
+    int started_ = -1;  // the stage last asked for
 };
 
 }  // namespace
@@ -219,7 +230,7 @@ TEST_F(StageSelectTest, TappingAStageStartsItAndStoresItsRow) {
     StageSelectLayer* layer = open(11);
     ASSERT_NE(layer, nullptr);
     tap(180.0f, 375.0f);  // row 2, column 1: stage 10
-    EXPECT_EQ(SudokuGame::m_iStage, 10);
+    EXPECT_EQ(started_, 10);
     EXPECT_EQ(layer->m_iTouchTag, buttonTag(2, 1));
     EXPECT_EQ(store->Load_StageIndex()[1], 0);
     EXPECT_EQ(count(audio_, "effect sound/button_common.ogg"), 1u);
@@ -227,7 +238,8 @@ TEST_F(StageSelectTest, TappingAStageStartsItAndStoresItsRow) {
     frames(40);
     SudokuGame* game = running<SudokuGame>();
     ASSERT_NE(game, nullptr);
-    EXPECT_EQ(store->m_iGameLevel, 11);
+    EXPECT_EQ(game->mode(), 11);
+    EXPECT_EQ(game->stage(), 10);
 }
 
 TEST_F(StageSelectTest, RowsBelowTheBottomRowCanBeTappedWhileThePathIsPulledUp) {
@@ -242,7 +254,7 @@ TEST_F(StageSelectTest, RowsBelowTheBottomRowCanBeTappedWhileThePathIsPulledUp) 
     ASSERT_EQ(layer->m_iIndex, 2);
     ASSERT_EQ(layer->m_stageLayer->getPositionY(), 200.0f);
     tap(60.0f, 125.0f);  // row -1, column 0, drawn at 75 - 150 + 200
-    EXPECT_EQ(SudokuGame::m_iStage, 8);
+    EXPECT_EQ(started_, 8);
 }
 
 TEST_F(StageSelectTest, MovingListDoesNotStartAStage) {
@@ -250,37 +262,38 @@ TEST_F(StageSelectTest, MovingListDoesNotStartAStage) {
     constexpr int kNoStage = 0;
     StageSelectLayer* layer = open(10);
     ASSERT_NE(layer, nullptr);
-    SudokuGame::m_iStage = kNoStage;
+    started_ = kNoStage;
     // The finger moves more than 15 points between two moves: a scroll.
     dispatcher()->dispatchTouchBegan(0, {60.0f, 375.0f});
     dispatcher()->dispatchTouchMoved(0, {60.0f, 355.0f});
     EXPECT_TRUE(layer->m_bScroll);
     // Released over the same button, which moved along with the finger.
     dispatcher()->dispatchTouchEnded(0, {60.0f, 355.0f});
-    EXPECT_EQ(SudokuGame::m_iStage, kNoStage);
+    EXPECT_EQ(started_, kNoStage);
     settle();
     // A release on stage 1 while the list still glides.
     layer->m_fSpeed = 30.0f;
     frames(1);
     ASSERT_TRUE(layer->m_bScroll);
     tap(60.0f, 75.0f + layer->m_stageLayer->getPositionY());
-    EXPECT_EQ(SudokuGame::m_iStage, kNoStage);
+    EXPECT_EQ(started_, kNoStage);
     // The same tap once the list has come to rest starts stage 1.
     settle();
     tap(60.0f, 75.0f + layer->m_stageLayer->getPositionY());
-    EXPECT_EQ(SudokuGame::m_iStage, 1);
+    EXPECT_EQ(started_, 1);
 }
 
-TEST_F(StageSelectTest, StageWhoseLevelIsMissingKeepsTheListAndItsWayBack) {
+TEST_F(StageSelectTest, StageWhoseLevelIsMissingShowsTheRefusalWithItsWayBack) {
     // Master stage 1 with its level file hidden behind an empty one of the test's own.
     writeAsset("Level/Master/Master1", "");
     hDataManager::SharedInstance()->SaveAddStarCount(30);
     StageSelectLayer* layer = open(13);
     ASSERT_NE(layer, nullptr);
     tap(60.0f, 75.0f);
+    EXPECT_EQ(started_, 1);
     frames(40);
-    EXPECT_EQ(running<StageSelectLayer>(), layer);
-    EXPECT_EQ(hDataManager::SharedInstance()->m_iGameLevel, 13);
+    EXPECT_EQ(running<StageSelectLayer>(), nullptr);
+    EXPECT_EQ(runningKind(), "RefusedStage");
     backKey();
     frames(2);
     EXPECT_NE(running<MainMenu>(), nullptr);

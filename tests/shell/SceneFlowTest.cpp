@@ -94,7 +94,7 @@ TEST_F(SceneFlowTest, AWiredScreenIsBuiltByItsBuilder) {
     EXPECT_EQ(built, 1);
     EXPECT_EQ(screenOf(runningAfterSwitch()), "TestScreen");
     // Another seam is untouched.
-    EXPECT_EQ(screenOf(flow::buildScene(flow::Screen::StageSelect)), "StageSelectLayer");
+    EXPECT_EQ(screenOf(flow::buildScene(flow::Screen::Consent)), "GDPRScene");
 }
 
 TEST_F(SceneFlowTest, ABuilderThatYieldsNothingFallsBackToTheStandIn) {
@@ -115,31 +115,45 @@ TEST_F(SceneFlowTest, AFadeSwitchRunsAHalfSecondFadeACutDoesNot) {
     EXPECT_EQ(screenOf(runningAfterSwitch()), "MoreScene");
 }
 
-TEST_F(SceneFlowTest, StageSelectAndStageStartSetTheCurrentModeFirst) {
+TEST_F(SceneFlowTest, StageSelectAndStageStartAreBuiltWithTheirModeAndStage) {
     std::vector<int> modesSeen;
     std::vector<int> stagesSeen;
-    flow::setScene(flow::Screen::StageSelect, [&modesSeen] {
-        modesSeen.push_back(hDataManager::SharedInstance()->m_iGameLevel);
+    flow::setStageSelect([&modesSeen](int mode) {
+        modesSeen.push_back(mode);
         return shell::makeScene<TestScreen>();
     });
-    flow::setStage([&](int stage) {
-        modesSeen.push_back(hDataManager::SharedInstance()->m_iGameLevel);
+    flow::setStage([&](int mode, int stage) {
+        modesSeen.push_back(mode);
         stagesSeen.push_back(stage);
-        return shell::makeScene<TestScreen>();
+        return flow::BuiltStage{shell::makeScene<TestScreen>(), true};
     });
     runSomeScene();
     flow::showStageSelect(12);
-    flow::startStage(14, 7, flow::Switch::Fade);
+    EXPECT_EQ(screenOf(runningAfterSwitch()), "TestScreen");
+    EXPECT_TRUE(flow::startStage(14, 7, flow::Switch::Fade));
     EXPECT_EQ(modesSeen, (std::vector<int>{12, 14}));
     EXPECT_EQ(stagesSeen, (std::vector<int>{7}));
     EXPECT_NE(dynamic_cast<engine::TransitionFade*>(runningAfterSwitch()), nullptr);
 }
 
-TEST_F(SceneFlowTest, AnUnwiredStageStartShowsThePuzzleStandIn) {
+TEST_F(SceneFlowTest, AStageThatCannotBeLoadedStillSwitchesToWhatItsBuilderMadeAndSaysSo) {
+    // The builder's refusal: a scene without the stage's board.
+    flow::setStage([](int, int) { return flow::BuiltStage{shell::makeScene<TestScreen>(), false}; });
     runSomeScene();
-    flow::startStage(10, 3);
+    EXPECT_FALSE(flow::startStage(10, 2001));
+    EXPECT_EQ(screenOf(runningAfterSwitch()), "TestScreen");
+    // A builder that makes nothing at all leaves the puzzle's stand-in.
+    flow::setStage([](int, int) { return flow::BuiltStage{}; });
+    EXPECT_FALSE(flow::startStage(10, 1));
     EXPECT_EQ(screenOf(runningAfterSwitch()), flow::kPuzzleName);
-    EXPECT_EQ(hDataManager::SharedInstance()->m_iGameLevel, 10);
+}
+
+TEST_F(SceneFlowTest, UnwiredStageSelectAndStageStartShowTheirStandIns) {
+    runSomeScene();
+    flow::showStageSelect(11);
+    EXPECT_EQ(screenOf(runningAfterSwitch()), flow::kStageSelectName);
+    EXPECT_FALSE(flow::startStage(10, 3));
+    EXPECT_EQ(screenOf(runningAfterSwitch()), flow::kPuzzleName);
 }
 
 TEST_F(SceneFlowTest, EveryUnwiredPopupOpensItsNamedStandInWithItsTag) {
@@ -162,13 +176,24 @@ TEST_F(SceneFlowTest, APopupThatClosedItselfIsNoLongerFound) {
     engine::Node* screen = engine::Layer::create();
     screen->retain();
     int valueSeen = -1;
-    flow::setPopup(flow::Popup::Reward, [&valueSeen](int value) {
-        valueSeen = value;
+    flow::StagePlace placeSeen{-1, -1};
+    flow::setPopup(flow::Popup::Reward, [&](const flow::PopupArgs& args) {
+        valueSeen = args.value;
+        placeSeen = args.place;
         return shell::standInLayer("reward");
     });
     engine::Node* popup = flow::openPopup(flow::Popup::Reward, screen, 10, 5);
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(valueSeen, 5);
+    EXPECT_EQ(placeSeen.mode, 0);  // over no stage
+    EXPECT_EQ(placeSeen.stage, 0);
+    popup->removeFromParent();
+    ASSERT_NE(flow::openPopup(flow::Popup::Reward, screen, 10, {13, 42}, 7), nullptr);
+    EXPECT_EQ(valueSeen, 7);
+    EXPECT_EQ(placeSeen.mode, 13);
+    EXPECT_EQ(placeSeen.stage, 42);
+    popup = flow::findPopup(flow::Popup::Reward, screen);
+    ASSERT_NE(popup, nullptr);
     ASSERT_EQ(flow::findPopup(flow::Popup::Reward, screen), popup);
     EXPECT_EQ(flow::findPopup(flow::Popup::Pause, screen), nullptr);
 
@@ -180,7 +205,7 @@ TEST_F(SceneFlowTest, APopupThatClosedItselfIsNoLongerFound) {
 TEST_F(SceneFlowTest, APopupBuilderThatYieldsNothingOpensNothing) {
     engine::Node* screen = engine::Layer::create();
     screen->retain();
-    flow::setPopup(flow::Popup::Pause, [](int) { return static_cast<engine::Node*>(nullptr); });
+    flow::setPopup(flow::Popup::Pause, [](const flow::PopupArgs&) { return static_cast<engine::Node*>(nullptr); });
     EXPECT_EQ(flow::openPopup(flow::Popup::Pause, screen, 12), nullptr);
     EXPECT_EQ(flow::openPopup(flow::Popup::Option, nullptr, 10), nullptr);
     EXPECT_TRUE(screen->getChildren().empty());
@@ -200,7 +225,7 @@ TEST_F(SceneFlowTest, AnUnwiredActionDoesNothingAWiredOneRuns) {
 
 TEST_F(SceneFlowTest, ResetForgetsEveryWiring) {
     flow::setScene(flow::Screen::MainMenu, [] { return shell::makeScene<TestScreen>(); });
-    flow::setPopup(flow::Popup::Pause, [](int) { return static_cast<engine::Node*>(nullptr); });
+    flow::setPopup(flow::Popup::Pause, [](const flow::PopupArgs&) { return static_cast<engine::Node*>(nullptr); });
     flow::ResetForTests();
     EXPECT_EQ(screenOf(flow::buildScene(flow::Screen::MainMenu)), "MainMenu");
     engine::Node* screen = engine::Layer::create();
