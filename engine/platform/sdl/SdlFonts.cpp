@@ -1,6 +1,10 @@
-// Fonts through SDL_ttf (FreeType and HarfBuzz) and fontconfig.
+// Fonts through SDL_ttf (FreeType and HarfBuzz) and fontconfig. Fontconfig is
+// opened with dlopen, and its configuration read, at the first look-up of an
+// installed font: the game draws with its own font files, so most runs never
+// map it nor pay for parsing its configuration at start.
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <dlfcn.h>
 #include <fontconfig/fontconfig.h>
 #include <strings.h>
 
@@ -63,11 +67,77 @@ bool isScalableFontFile(const std::string& path) {
     return endsWith(".ttf") || endsWith(".otf") || endsWith(".ttc") || endsWith(".otc");
 }
 
-std::optional<FontFile> fileOf(FcPattern* font) {
+// The fontconfig functions used, looked up in the library once it is open.
+struct FontconfigApi {
+    decltype(&FcInit) init = nullptr;
+    decltype(&FcPatternCreate) patternCreate = nullptr;
+    decltype(&FcPatternDestroy) patternDestroy = nullptr;
+    decltype(&FcPatternAddString) patternAddString = nullptr;
+    decltype(&FcPatternAddBool) patternAddBool = nullptr;
+    decltype(&FcPatternAddCharSet) patternAddCharSet = nullptr;
+    decltype(&FcPatternGetString) patternGetString = nullptr;
+    decltype(&FcPatternGetInteger) patternGetInteger = nullptr;
+    decltype(&FcPatternGetCharSet) patternGetCharSet = nullptr;
+    decltype(&FcConfigSubstitute) configSubstitute = nullptr;
+    decltype(&FcDefaultSubstitute) defaultSubstitute = nullptr;
+    decltype(&FcFontMatch) fontMatch = nullptr;
+    decltype(&FcFontSort) fontSort = nullptr;
+    decltype(&FcFontSetDestroy) fontSetDestroy = nullptr;
+    decltype(&FcCharSetCreate) charSetCreate = nullptr;
+    decltype(&FcCharSetDestroy) charSetDestroy = nullptr;
+    decltype(&FcCharSetAddChar) charSetAddChar = nullptr;
+    decltype(&FcCharSetIsSubset) charSetIsSubset = nullptr;
+};
+
+template <typename Function>
+bool lookUp(void* library, const char* name, Function& function) {
+    function = reinterpret_cast<Function>(dlsym(library, name));
+    return function != nullptr;
+}
+
+// Fontconfig opened and started, or null (said once) when it cannot be.
+const FontconfigApi* fontconfig() {
+    static const std::optional<FontconfigApi> api = []() -> std::optional<FontconfigApi> {
+        // Kept open for the rest of the process, as its configuration is.
+        void* library = dlopen("libfontconfig.so.1", RTLD_NOW | RTLD_LOCAL);
+        if (library == nullptr) {
+            const char* why = dlerror();
+            std::cerr << "engine: cannot load fontconfig: " << (why != nullptr ? why : "unknown error") << '\n';
+            return std::nullopt;
+        }
+        FontconfigApi fc;
+        const bool found =
+            lookUp(library, "FcInit", fc.init) && lookUp(library, "FcPatternCreate", fc.patternCreate) &&
+            lookUp(library, "FcPatternDestroy", fc.patternDestroy) &&
+            lookUp(library, "FcPatternAddString", fc.patternAddString) &&
+            lookUp(library, "FcPatternAddBool", fc.patternAddBool) &&
+            lookUp(library, "FcPatternAddCharSet", fc.patternAddCharSet) &&
+            lookUp(library, "FcPatternGetString", fc.patternGetString) &&
+            lookUp(library, "FcPatternGetInteger", fc.patternGetInteger) &&
+            lookUp(library, "FcPatternGetCharSet", fc.patternGetCharSet) &&
+            lookUp(library, "FcConfigSubstitute", fc.configSubstitute) &&
+            lookUp(library, "FcDefaultSubstitute", fc.defaultSubstitute) &&
+            lookUp(library, "FcFontMatch", fc.fontMatch) && lookUp(library, "FcFontSort", fc.fontSort) &&
+            lookUp(library, "FcFontSetDestroy", fc.fontSetDestroy) &&
+            lookUp(library, "FcCharSetCreate", fc.charSetCreate) &&
+            lookUp(library, "FcCharSetDestroy", fc.charSetDestroy) &&
+            lookUp(library, "FcCharSetAddChar", fc.charSetAddChar) &&
+            lookUp(library, "FcCharSetIsSubset", fc.charSetIsSubset);
+        if (!found) {
+            std::cerr << "engine: fontconfig lacks the functions needed\n";
+            return std::nullopt;
+        }
+        fc.init();
+        return fc;
+    }();
+    return api ? &*api : nullptr;
+}
+
+std::optional<FontFile> fileOf(const FontconfigApi& fc, FcPattern* font) {
     FcChar8* file = nullptr;
-    if (FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch || !file) return std::nullopt;
+    if (fc.patternGetString(font, FC_FILE, 0, &file) != FcResultMatch || !file) return std::nullopt;
     int index = 0;
-    FcPatternGetInteger(font, FC_INDEX, 0, &index);
+    fc.patternGetInteger(font, FC_INDEX, 0, &index);
     std::string path(reinterpret_cast<const char*>(file));
     if (!isScalableFontFile(path)) return std::nullopt;
     return FontFile{path, index};
@@ -76,7 +146,6 @@ std::optional<FontFile> fileOf(FcPattern* font) {
 class SdlFontSystem : public FontSystem {
 public:
     SdlFontSystem() {
-        FcInit();
         // SDL_ttf counts its users: our own reference keeps it alive whatever others do.
         ready_ = TTF_Init() == 0;
         if (!ready_) std::cerr << "engine: TTF_Init failed: " << TTF_GetError() << '\n';
@@ -97,48 +166,52 @@ public:
     }
 
     std::optional<FontFile> findFamily(const std::string& family) override {
+        const FontconfigApi* fc = fontconfig();
+        if (fc == nullptr) return std::nullopt;
         std::optional<FontFile> result;
-        if (FcPattern* pattern = FcPatternCreate()) {
-            FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-            FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-            FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-            FcDefaultSubstitute(pattern);
+        if (FcPattern* pattern = fc->patternCreate()) {
+            fc->patternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+            fc->patternAddBool(pattern, FC_SCALABLE, FcTrue);
+            fc->configSubstitute(nullptr, pattern, FcMatchPattern);
+            fc->defaultSubstitute(pattern);
             FcResult res = FcResultNoMatch;
-            if (FcPattern* match = FcFontMatch(nullptr, pattern, &res)) {
-                result = fileOf(match);
-                FcPatternDestroy(match);
+            if (FcPattern* match = fc->fontMatch(nullptr, pattern, &res)) {
+                result = fileOf(*fc, match);
+                fc->patternDestroy(match);
             }
-            FcPatternDestroy(pattern);
+            fc->patternDestroy(pattern);
         }
         return result;
     }
 
     std::vector<FontFile> findCovering(const std::u32string& codepoints) override {
+        const FontconfigApi* fc = fontconfig();
+        if (fc == nullptr) return {};
         std::vector<FontFile> found;
-        FcPattern* pattern = FcPatternCreate();
-        FcCharSet* charset = FcCharSetCreate();
+        FcPattern* pattern = fc->patternCreate();
+        FcCharSet* charset = fc->charSetCreate();
         if (pattern && charset) {
-            for (char32_t c : codepoints) FcCharSetAddChar(charset, static_cast<FcChar32>(c));
-            FcPatternAddCharSet(pattern, FC_CHARSET, charset);
-            FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
-            FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-            FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-            FcDefaultSubstitute(pattern);
+            for (char32_t c : codepoints) fc->charSetAddChar(charset, static_cast<FcChar32>(c));
+            fc->patternAddCharSet(pattern, FC_CHARSET, charset);
+            fc->patternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
+            fc->patternAddBool(pattern, FC_SCALABLE, FcTrue);
+            fc->configSubstitute(nullptr, pattern, FcMatchPattern);
+            fc->defaultSubstitute(pattern);
             FcResult res = FcResultNoMatch;
-            if (FcFontSet* fonts = FcFontSort(nullptr, pattern, FcTrue, nullptr, &res)) {
+            if (FcFontSet* fonts = fc->fontSort(nullptr, pattern, FcTrue, nullptr, &res)) {
                 for (int i = 0; i < fonts->nfont; ++i) {
                     FcCharSet* has = nullptr;
-                    if (FcPatternGetCharSet(fonts->fonts[i], FC_CHARSET, 0, &has) != FcResultMatch || !has ||
-                        !FcCharSetIsSubset(charset, has)) {
+                    if (fc->patternGetCharSet(fonts->fonts[i], FC_CHARSET, 0, &has) != FcResultMatch || !has ||
+                        !fc->charSetIsSubset(charset, has)) {
                         continue;
                     }
-                    if (auto file = fileOf(fonts->fonts[i])) found.push_back(std::move(*file));
+                    if (auto file = fileOf(*fc, fonts->fonts[i])) found.push_back(std::move(*file));
                 }
-                FcFontSetDestroy(fonts);
+                fc->fontSetDestroy(fonts);
             }
         }
-        if (charset) FcCharSetDestroy(charset);
-        if (pattern) FcPatternDestroy(pattern);
+        if (charset) fc->charSetDestroy(charset);
+        if (pattern) fc->patternDestroy(pattern);
         return found;
     }
 
