@@ -84,14 +84,21 @@ void SettingsStore::setBoolForKey(const std::string& key, bool value) {
 
 void SettingsStore::setIntegerForKey(const std::string& key, int value) { setStringForKey(key, std::to_string(value)); }
 
-bool SettingsStore::flush() {
+bool SettingsStore::flush() { return write(true); }
+
+bool SettingsStore::flushDerived() { return write(false); }
+
+bool SettingsStore::write(bool durable) {
     // Load first: flushing before any read must not replace the stored values with nothing.
     ensureLoaded();
     const std::string text = formatSettingsText(values_);
     const std::string target = settingsPath();
     // A file that already says exactly this is not written again (the game
-    // flushes at every start, mostly with nothing changed).
-    if (FileUtils::getInstance().getStringFromFile(target, text.size() + 1) == text) return true;
+    // flushes at every start, mostly with nothing changed), unless it must now
+    // be made sure of.
+    const auto onDisk = FileUtils::getInstance().getStringFromFile(target, text.size() + 1);
+    if (onDisk == text && (!durable || !notSynced_)) return true;
+    const bool sync = durable || (onDisk && !notSynced_);
 
     std::string temp = target + ".XXXXXX";
     std::vector<char> pattern(temp.begin(), temp.end());
@@ -99,12 +106,14 @@ bool SettingsStore::flush() {
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0) return false;
     temp.assign(pattern.data());
-    const bool written = writeAll(fd, text) && ::fsync(fd) == 0;
+    const bool written = writeAll(fd, text) && (!sync || ::fsync(fd) == 0);
     const bool closed = ::close(fd) == 0;
     if (!written || !closed || std::rename(temp.c_str(), target.c_str()) != 0) {
         std::remove(temp.c_str());
         return false;
     }
+    notSynced_ = !sync;
+    if (!sync) return true;
     // Make the rename itself durable too.
     const std::string folder = target.substr(0, target.rfind('/') + 1);
     if (const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dirFd >= 0) {

@@ -24,6 +24,12 @@ public:
     // False when the file could not be written; the previous file then stays
     // intact. A file that already holds exactly these values is left as it is.
     bool flush();
+    // The same for values the game derives again at every start (the device's
+    // country and what it implies): into a folder without the file, or over one
+    // holding only such values from this process, it is written without waiting
+    // for the disk, as a lost file reads as the defaults and the values are
+    // derived again. Otherwise (the file holds what was flushed before) as flush().
+    bool flushDerived();
     // Forgets the loaded values so that the next access reads the file again
     // (used when the writable directory changes, and by tests for a "restart").
     void reload();
@@ -33,7 +39,10 @@ public:
 private:
     SettingsStore() = default;
     void ensureLoaded() const;
+    bool write(bool durable);
     mutable bool loaded_ = false;
+    // The file on disk was written by flushDerived alone, maybe not on the disk yet.
+    bool notSynced_ = false;
     mutable std::map<std::string, std::string> values_;
 };
 

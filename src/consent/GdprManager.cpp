@@ -57,7 +57,8 @@ bool GdprManager::init() {
         engine::hostCalls().callStaticString({ask.classPath, ask.name, ask.signature, {}}).value_or("");
     auto& store = engine::SettingsStore::getInstance();
     store.setStringForKey(kKeyCountry, country);
-    store.flush();
+    // Asked of the host at every start: a first start need not wait for the disk.
+    store.flushDerived();
     m_bAgree = store.getBoolForKey(kKeyAgree, false);
     m_bEu = consent::isListedCountry(country);
     m_bNoCountry = consent::isNoCountry(country);
@@ -79,7 +80,8 @@ bool GdprManager::checkGdprOn() {
     }
     store.setBoolForKey(kKeyAgree, false);
     store.setBoolForKey(kKeyCheckOn, false);
-    store.flush();
+    // What the country implies, decided again at a start that finds it lost.
+    store.flushDerived();
     m_bAgree = false;
     return false;
 }

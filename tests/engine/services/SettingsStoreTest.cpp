@@ -219,6 +219,39 @@ TEST_F(SettingsStoreTest, FlushWritesOnlyWhatTheFileDoesNotHoldYet) {
               engine::formatSettingsText({{"GDPR_COUNTRY", "fr"}}));
 }
 
+// Values derived at every start are written into a fresh folder without
+// waiting for the disk; the next plain flush writes them again even when they
+// are unchanged, so that what it is asked to keep is surely on the disk.
+TEST_F(SettingsStoreTest, DerivedValuesAreWrittenAgainByTheNextPlainFlush) {
+    const auto inode = [&] {
+        struct stat info {};
+        return ::stat(settingsFile().c_str(), &info) == 0 ? info.st_ino : ino_t{0};
+    };
+    store().setStringForKey("GDPR_COUNTRY", "de");
+    ASSERT_TRUE(store().flushDerived());
+    const ino_t derived = inode();
+    ASSERT_NE(derived, ino_t{0});
+    ASSERT_TRUE(store().flushDerived());  // unchanged: not written again
+    EXPECT_EQ(inode(), derived);
+
+    ASSERT_TRUE(store().flush());
+    const ino_t kept = inode();
+    EXPECT_NE(kept, derived);
+    ASSERT_TRUE(store().flush());
+    EXPECT_EQ(inode(), kept);
+
+    // Over a file that holds what a plain flush kept, a derived value is
+    // written as a plain flush writes it: the next one has nothing to add.
+    store().setStringForKey("GDPR_COUNTRY", "fr");
+    ASSERT_TRUE(store().flushDerived());
+    const ino_t rewritten = inode();
+    EXPECT_NE(rewritten, kept);
+    ASSERT_TRUE(store().flush());
+    EXPECT_EQ(inode(), rewritten);
+    store().reload();
+    EXPECT_EQ(store().getStringForKey("GDPR_COUNTRY"), "fr");
+}
+
 TEST_F(SettingsStoreTest, FailedFlushReportsFalseAndKeepsTheOldFile) {
     store().setStringForKey("GDPR_AGREE", "true");
     ASSERT_TRUE(store().flush());
