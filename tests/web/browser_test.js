@@ -184,13 +184,15 @@ const cases = {
       await game.tap(...keypad(c.answer));
     }
     await game.untilDump('the clock at 2 s', (d) => secondsOf(d) >= 2);
-    // One more move: the clock is saved with it.
+    // One more move: the clock is saved with it, so it comes back at least at the time shown just before
+    // the move (a dump after the move may already show a later second on a busy machine).
     const last = blanks[4];
-    boards.push(boardOf(await game.dump()));
+    const beforeLastMove = await game.dump();
+    boards.push(boardOf(beforeLastMove));
     await game.tap(...cellCentre(last.x, last.y));
     await game.tap(...keypad(last.answer));
     const before = await game.untilDump('the last move', (d) => digitsAt(d, last.x, last.y).length === 1);
-    const seconds = secondsOf(before);
+    const seconds = secondsOf(beforeLastMove);
     // The last move's files are in the browser's storage.
     await until('the saves to land', () => game.page.evaluate(
       () => Module.webPage.storage.pending === 0 && Module.webPage.storage.commits > 0));
@@ -204,7 +206,7 @@ const cases = {
     await game.tap(...YES);
     const resumed = await game.untilDump('the resumed puzzle', (d) => isPuzzle(d) && !d.includes('NoticePopup'));
     check(boardOf(resumed) === boardOf(before), 'the board did not come back:\n' + boardOf(resumed) + '\n' + boardOf(before));
-    check(secondsOf(resumed) >= seconds, 'the clock came back as ' + clockOf(resumed) + ', was ' + clockOf(before));
+    check(secondsOf(resumed) >= seconds, 'the clock came back as ' + clockOf(resumed) + ', was ' + clockOf(beforeLastMove) + ' before the last move');
     await game.tap(...UNDO);
     await game.untilDump('the undo of the last move before the reload', (d) => boardOf(d) === boards[boards.length - 1]);
   },
