@@ -60,22 +60,45 @@ struct HttpClient::Impl {
         }
     }
 
-    HttpResponse perform(const Request& request) const {
+    static platform::HttpRequest transferFor(const Request& request) {
+        return {request.url, std::max(1, request.timeoutSeconds), std::min(request.maxBodyBytes, kMaxBodyBytes),
+                kMaxRedirects};
+    }
+
+    static HttpResponse responseFrom(platform::HttpResult result, const Request& request) {
         HttpResponse response;
         response.tag = request.tag;
-        const std::size_t limit = std::min(request.maxBodyBytes, kMaxBodyBytes);
-        const platform::HttpRequest wanted{request.url, std::max(1, request.timeoutSeconds), limit, kMaxRedirects};
-        platform::HttpResult result = platform::httpTransport().perform(wanted, stopping);
         response.status = result.status;
         if (!result.transferred) {
             // A cut-off body is never handed on as if it were the document.
-            response.error =
-                result.tooLarge ? "response body larger than " + std::to_string(limit) + " bytes" : result.error;
+            response.error = result.tooLarge ? "response body larger than " +
+                                                   std::to_string(transferFor(request).maxBodyBytes) + " bytes"
+                                             : result.error;
             return response;
         }
         response.body = std::move(result.body);
         response.succeeded = response.status >= 200 && response.status < 300;
         return response;
+    }
+
+    HttpResponse perform(const Request& request) const {
+        return responseFrom(platform::httpTransport().perform(transferFor(request), stopping), request);
+    }
+
+    // A transport that starts transfers itself: no workers, the transfer runs
+    // while the main thread goes on, and its end joins the finished ones.
+    // (The client is a process-wide singleton, so it outlives every transfer.)
+    void startTransfer(Request request) {
+        const platform::HttpRequest wanted = transferFor(request);
+        {
+            std::lock_guard lock(mutex);
+            ++running;
+        }
+        platform::httpTransport().start(wanted, [this, request = std::move(request)](platform::HttpResult result) {
+            std::lock_guard lock(mutex);
+            --running;
+            finished.push_back({responseFrom(std::move(result), request), request.callback});
+        });
     }
 };
 
@@ -109,14 +132,22 @@ void HttpClient::get(const std::string& url, Callback callback, const std::strin
 }
 
 void HttpClient::get(const std::string& url, std::size_t maxBodyBytes, Callback callback, const std::string& tag) {
+    Impl::Request request{url, std::move(callback), tag, 10, maxBodyBytes};
     {
         std::lock_guard lock(impl_->mutex);
         if (impl_->stopping.load()) return;
-        impl_->startWorkersLocked();
-        impl_->queue.push_back({url, std::move(callback), tag, impl_->timeoutSeconds, maxBodyBytes});
+        request.timeoutSeconds = impl_->timeoutSeconds;
         ++impl_->undelivered;
+        if (!platform::httpTransport().startsTransfers()) {
+            impl_->startWorkersLocked();
+            impl_->queue.push_back(std::move(request));
+        }
     }
-    impl_->workAvailable.notify_one();
+    if (platform::httpTransport().startsTransfers()) {
+        impl_->startTransfer(std::move(request));
+    } else {
+        impl_->workAvailable.notify_one();
+    }
 }
 
 void HttpClient::dispatchFinished() {
@@ -142,6 +173,8 @@ std::size_t HttpClient::pendingCount() const {
 }
 
 void HttpClient::waitIdle() {
+    // Transfers that end on this thread cannot be waited for here.
+    if (platform::httpTransport().startsTransfers()) return;
     std::unique_lock lock(impl_->mutex);
     impl_->becameIdle.wait(lock,
                            [this] { return impl_->stopping.load() || (impl_->queue.empty() && impl_->running == 0); });

@@ -1,7 +1,9 @@
 #pragma once
-// Asynchronous HTTP GET through the platform's transport on worker threads. The response is
-// delivered on the main thread in a later frame (the director drains the
-// finished requests once per frame through HttpClient::dispatchFinished()).
+// Asynchronous HTTP GET through the platform's transport: on worker threads,
+// or (a web page's one thread) by transfers the transport starts and ends on
+// the main thread. Either way the response is delivered on the main thread in
+// a later frame (the director drains the finished requests once per frame
+// through HttpClient::dispatchFinished()).
 // Only http and https are fetched (redirects too, at most kMaxRedirects of them);
 // a body larger than the request's limit (at most kMaxBodyBytes) is refused as a
 // failed transfer.
@@ -44,6 +46,7 @@ public:
     // Requests started and not yet delivered.
     std::size_t pendingCount() const;
     // Blocks until every started request has finished (not delivered); for shutdown and tests.
+    // Returns at once where transfers end on the main thread (nothing can end while it waits).
     void waitIdle();
 
     ~HttpClient();

@@ -80,21 +80,7 @@ Module.webPage = (function () {
   const pictureTypes = { png: 'image/png', webp: 'image/webp' };
   function extension(path) { return path.substring(path.lastIndexOf('.') + 1).toLowerCase(); }
   // The browser decodes every picture (off the page's thread) before the game asks for one.
-  async function decodePicture(entry, type) {
-    const blob = new Blob([entry.bytes], { type });
-    let bitmap;
-    try {
-      bitmap = await createImageBitmap(blob, { premultiplyAlpha: 'none', colorSpaceConversion: 'none' });
-    } catch (e) {
-      return;  // the engine reports the picture as one that does not decode
-    }
-    const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
-    const ctx = canvas.getContext('2d', { willReadFrequently: true });
-    ctx.drawImage(bitmap, 0, 0);
-    const rgba = ctx.getImageData(0, 0, bitmap.width, bitmap.height).data;
-    Module.webPlatform.addPicture(entry.bytes, bitmap.width, bitmap.height, new Uint8Array(rgba.buffer));
-    bitmap.close();
-  }
+  function decodePicture(entry, type) { return Module.webPlatform.decodePicture(entry.bytes, type); }
   let fontCount = 0;
   async function registerFont(entry, path) {
     const family = 'sudoku-font-' + fontCount++;
@@ -184,6 +170,9 @@ Module.webPage = (function () {
           !(bytes instanceof Uint8Array)) continue;
       try { writeFile(path, bytes); } catch (e) { console.warn('cannot restore ' + path); }
     }
+    // Pictures the game downloaded and kept (the more-games cache) are decoded before it starts, as the content's.
+    await Promise.all(records.filter((r) => r[1] instanceof Uint8Array)
+      .map((r) => Module.webPlatform.decodeIfPicture(r[1])));
     for (const record of records) if (record[1] instanceof Uint8Array) storage.saved.set(record[0], record[1]);
     // From here on any change to the file system marks the data folder for a look.
     for (const name of ['write', 'rename', 'unlink', 'rmdir', 'truncate', 'ftruncate', 'mkdir', 'symlink']) {
@@ -247,11 +236,24 @@ Module.webPage = (function () {
     return tag.replace(/-/g, '_') + '.UTF-8';
   }
 
+  // --- settings ----------------------------------------------------------------------------
+  // The more-games catalogue's address, as the runner's --catalogue: the page's
+  // address may give it (?catalogue=URL), otherwise the site's index.html
+  // (<meta name="sudoku-catalogue" content="URL">); none, no catalogue.
+  function catalogueAddress() {
+    const asked = new URLSearchParams(location.search).get('catalogue');
+    if (asked) return asked;
+    const meta = document.querySelector('meta[name="sudoku-catalogue"]');
+    return (meta && meta.content.trim()) || '';
+  }
+
   // --- start ---------------------------------------------------------------------------
   Module.preRun = Module.preRun || [];
   Module.preRun.push(() => {
     mark('moduleReady');
     ENV.LANG = localeFromBrowser();
+    const catalogue = catalogueAddress();
+    if (catalogue) ENV.SUDOKU_CATALOGUE = catalogue;
     addRunDependency('sudoku-content');
     Promise.all([loadContent(), loadData()]).then(
       () => removeRunDependency('sudoku-content'),

@@ -5,6 +5,7 @@
 #include <emscripten.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,7 +58,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* web_scene_dump() {
 extern "C" EMSCRIPTEN_KEEPALIVE long web_frames_run() { return framesRun; }
 
 int main() {
-    const std::vector<std::string> args = {"--data", "/data", "--assets", "/content", "--open-links"};
+    std::vector<std::string> args = {"--data", "/data", "--assets", "/content", "--open-links"};
+    // The page's setting for the more-games catalogue (Page.js), as the runner's option.
+    if (const char* catalogue = std::getenv("SUDOKU_CATALOGUE"); catalogue != nullptr && *catalogue != '\0') {
+        args.insert(args.end(), {"--catalogue", catalogue});
+    }
     const desktop::OptionsResult parsed = desktop::parseOptions(args);
     if (!parsed.error.empty()) {
         std::fprintf(stderr, "sudoku: %s\n", parsed.error.c_str());

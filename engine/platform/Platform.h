@@ -23,6 +23,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -167,13 +168,25 @@ struct HttpResult {
     std::string error;  // why the transfer failed
 };
 
+// A transport either blocks on the HTTP client's worker threads (perform) or,
+// where the program has one thread only (a web page), starts each transfer
+// and reports it done later on the main thread (start). Both give the same
+// answers for the same server.
 class HttpTransport {
 public:
+    using Done = std::function<void(HttpResult)>;
     virtual ~HttpTransport() = default;
+    // True for a transport of the second kind: the client then calls start,
+    // never perform, and has no workers.
+    virtual bool startsTransfers() const { return false; }
     // One GET of an http or https address (other schemes, also by a redirect,
     // fail), following redirects. Runs on a worker thread and blocks; returns
     // early, failed, once `stop` is set. Several run at once.
     virtual HttpResult perform(const HttpRequest& request, const std::atomic<bool>& stop) = 0;
+    // The same GET, started on the main thread; returns at once. `done` runs
+    // later on the main thread (never within start) with the result perform
+    // would have given. Only for a transport that startsTransfers().
+    virtual void start(const HttpRequest& /*request*/, Done /*done*/) {}
 };
 HttpTransport& httpTransport();
 

@@ -3,7 +3,7 @@
 'use strict';
 const fs = require('fs');
 const path = require('path');
-const { parseArgs, startServer, launchBrowser, until, Game, sprites, has, runRunner, agreement } =
+const { parseArgs, startServer, startFileServer, launchBrowser, until, Game, sprites, has, runRunner, agreement } =
   require('./harness.js');
 
 const GIFT_OK = [240, 284];
@@ -16,6 +16,7 @@ const HINT = [50, 133];
 const ERASE = [431, 89];
 const UNDO = [355, 695];
 const REDO = [405, 695];
+const MENU_MORE = [55, 30];
 
 // The board of the content pack: cells of 50 points from (14, 651), a point between boxes.
 function cellCentre(x, y) { return [14 + 50 * x + 25 + Math.floor(x / 3), 651 - 50 * y - 25 - Math.floor(y / 3)]; }
@@ -99,6 +100,78 @@ async function solveByKeys(game, cells) {
     }
     if (row < 8) await game.key('ArrowDown');
   }
+}
+
+
+// --- the more-games catalogue ------------------------------------------------------
+// PNGs drawn by the browser, one colour each with a darker border: {name: Buffer}.
+async function drawPngs(browser, specs) {
+  const page = await browser.newPage();
+  const drawn = await page.evaluate(async (specs) => {
+    const out = {};
+    for (const s of specs) {
+      const canvas = new OffscreenCanvas(s.width, s.height);
+      const ctx = canvas.getContext('2d');
+      ctx.fillStyle = s.border;
+      ctx.fillRect(0, 0, s.width, s.height);
+      const b = Math.max(1, Math.floor(Math.min(s.width, s.height) / 12));
+      ctx.fillStyle = s.fill;
+      ctx.fillRect(b, b, s.width - 2 * b, s.height - 2 * b);
+      const bytes = new Uint8Array(await (await canvas.convertToBlob({ type: 'image/png' })).arrayBuffer());
+      let text = '';
+      for (const byte of bytes) text += String.fromCharCode(byte);
+      out[s.name] = btoa(text);
+    }
+    return out;
+  }, specs);
+  await page.close();
+  const pictures = {};
+  for (const name of Object.keys(drawn)) pictures[name] = Buffer.from(drawn[name], 'base64');
+  return pictures;
+}
+// A catalogue folder as the maker's content server holds one (the desktop's catalogue tests serve the same
+// shape): the six screen pictures under pic/, one icon per app under icon/, catalogue.json naming them at `base`.
+async function writeCatalogue(browser, folder, base, appIds, rate) {
+  fs.rmSync(folder, { recursive: true, force: true });
+  const specs = [['pic/bg_row', 480, 800], ['pic/bg_col', 480, 800], ['pic/gotit', 80, 30], ['pic/iconback', 140, 150],
+                 ['pic/more', 150, 60], ['pic/start', 200, 70], ['pic/x', 50, 50]]
+    .concat(appIds.map((id) => ['icon/' + id, 96, 96]))
+    .map(([name, width, height], i) => ({ name, width, height, fill: 'hsl(' + (i * 47) % 360 + ',70%,55%)',
+                                          border: 'hsl(' + (i * 47) % 360 + ',70%,25%)' }));
+  const pictures = await drawPngs(browser, specs);
+  for (const name of Object.keys(pictures)) {
+    fs.mkdirSync(path.join(folder, path.dirname(name)), { recursive: true });
+    fs.writeFileSync(path.join(folder, name + '.png'), pictures[name]);
+  }
+  const catalogue = {
+    DENY_APPID: 'empty', RATE: rate, BG_IMG_URL_ROW: base + '/pic/bg_row', BG_IMG_URL_COL: base + '/pic/bg_col',
+    GOTIT_IMG_URL: base + '/pic/gotit', ICONBACK_IMG_URL: base + '/pic/iconback', MORE_IMG_URL: base + '/pic/more',
+    START_IMG_URL: base + '/pic/start', X_IMG_URL: base + '/pic/x',
+    PACKAGE: appIds.map((id) => ({ AOS_ALLOW_CONTRY_CODE: 'all', AOS_DENY_CONTRY_CODE: 'empty', AOS_PACKAGE: id,
+                                   IMG_URL: base + '/icon/' + id })),
+  };
+  fs.writeFileSync(path.join(folder, 'catalogue.json'), JSON.stringify(catalogue));
+}
+function httpLog(game) { return game.page.evaluate(() => Module.webPlatform.http.log); }
+// The apps whose icons the more-games screen shows, and its icon frames.
+function moreScreen(dump) {
+  const shown = sprites(dump);
+  return {
+    frames: shown.filter((s) => s.image.endsWith('_iconback.png')).length,
+    apps: shown.map((s) => /_(com\.maker\.[a-z0-9]+)\.png$/.exec(s.image)).filter((m) => m).map((m) => m[1]),
+  };
+}
+const isMoreScreen = (d) => /\n {2}MoreScene /.test(d);
+// The more-games screen, once every transfer the catalogue started has ended and the readiness check (one
+// picture a frame) has had its frames: after the splash when it offered the screen, else from the menu's button.
+async function toMoreScreen(game, transfers) {
+  await until(transfers + ' transfers to end', async () => (await httpLog(game)).length >= transfers);
+  await game.afterFrames(40);
+  const d = await game.untilDump('the splash to end', (d) => isMoreScreen(d) || d.includes('MainMenu'));
+  if (isMoreScreen(d)) return d;
+  await toMainMenu(game);
+  await game.tap(...MENU_MORE);
+  return game.untilDump('the more-games screen', isMoreScreen);
 }
 
 const cases = {
@@ -235,11 +308,43 @@ const cases = {
     await other.close();
   },
 
-  // No storage: the game plays, and the page says once that progress will not be kept.
+  // No storage: the game plays, and the page says once that progress will not be kept. First a real refusal:
+  // chromium's own quota for the site (a context of its own, quota cut to one byte through DevTools) refuses
+  // every write the page makes. Then a stand-in for what chromium never does, an IndexedDB that does not
+  // open at all (as private windows of some other browsers have): a script makes the page's open fail.
   async refused(env) {
-    // A stand-in for a browser that refuses storage (as private windows of some browsers refuse IndexedDB):
-    // chromium keeps IndexedDB even in incognito and its quota override still takes small writes, so the
-    // page's IndexedDB refuses to open, as those browsers' does.
+    async function playsAndSaysOnce(game, what) {
+      await toStageOne(game);
+      await game.untilDump(what + ': the puzzle', isPuzzle);
+      const blanks = readLevel(env.options, 1).filter((c) => c.answer);
+      for (const c of blanks.slice(0, 4)) {
+        await game.tap(...cellCentre(c.x, c.y));
+        await game.tap(...keypad(c.answer));
+      }
+      await game.untilDump(what + ': four digits',
+                           (d) => blanks.slice(0, 4).every((c) => digitsAt(d, c.x, c.y).length === 1));
+      const said = await until(what + ': the page to say it', async () => {
+        const shown = await game.page.evaluate(() => Module.webPage.shown);
+        const about = shown.filter((t) => t.includes('progress will not be kept'));
+        return about.length > 0 ? about : false;
+      });
+      check(said.length === 1, what + ': said ' + said.length + ' times');
+    }
+
+    const context = await env.browser.createBrowserContext();
+    try {
+      const page = await context.newPage();
+      const session = await page.createCDPSession();
+      await session.send('Storage.overrideQuotaForOrigin', { origin: env.url.replace(/\/$/, ''), quotaSize: 1 });
+      const game = await Game.adopt(page, env.url);
+      await playsAndSaysOnce(game, 'quota');
+      const why = game.log.filter((l) => l.startsWith('storage refused'));
+      check(why.some((l) => l.includes('QuotaExceededError')), 'refused for another reason: ' + why.join(' | '));
+      await game.shot(path.join(env.out, 'refused-quota.png'));
+    } finally {
+      await context.close();
+    }
+
     const game = await Game.open(env.browser, env.url, (page) => page.evaluateOnNewDocument(() => {
       Object.defineProperty(IDBFactory.prototype, 'open', {
         value() {
@@ -252,22 +357,119 @@ const cases = {
         },
       });
     }));
-    await toStageOne(game);
-    await game.untilDump('the puzzle', isPuzzle);
-    const blanks = readLevel(env.options, 1).filter((c) => c.answer);
-    for (const c of blanks.slice(0, 4)) {
-      await game.tap(...cellCentre(c.x, c.y));
-      await game.tap(...keypad(c.answer));
-    }
-    const d = await game.untilDump('four digits', (d) => blanks.slice(0, 4).every((c) => digitsAt(d, c.x, c.y).length === 1));
-    const said = await until('the page to say it', async () => {
-      const shown = await game.page.evaluate(() => Module.webPage.shown);
-      const about = shown.filter((t) => t.includes('progress will not be kept'));
-      return about.length > 0 ? about : false;
-    });
-    check(said.length === 1, 'said ' + said.length + ' times');
-    check(d.length > 0, 'no scene');
+    await playsAndSaysOnce(game, 'no IndexedDB');
     await game.shot(path.join(env.out, 'refused.png'));
+  },
+
+  // The catalogue in the page: fetched with the browser's fetch from a content server on another origin, its
+  // pictures decoded by the browser and kept in the data folder; the screen shows twelve of its apps (never the
+  // game itself), and after a reload the kept pictures are used without fetching them again.
+  async catalogue(env) {
+    const folder = path.join(env.out, 'content-server');
+    const server = await startFileServer(folder);
+    try {
+      const apps = [];
+      // Twelve apps and the game itself: the screen shows the twelve, each time (kept pictures are found again).
+      for (let i = 0; i < 12; ++i) apps.push('com.maker.app' + i);
+      await writeCatalogue(env.browser, folder, server.url(''), apps.concat(['com.velmora.sudokuGame']), 100);
+      const url = env.url + '?catalogue=' + encodeURIComponent(server.url('/catalogue.json'));
+      const game = await Game.open(env.browser, url);
+      // The catalogue, six screen pictures and the twelve icons the screen can show.
+      let d = await toMoreScreen(game, 1 + 6 + 12);
+      let shown = moreScreen(d);
+      check(shown.frames === 12, shown.frames + ' icon frames');
+      check(shown.apps.length === 12 && new Set(shown.apps).size === 12 && shown.apps.every((a) => apps.includes(a)),
+            'icons shown: ' + shown.apps.join(' '));
+      const log = await httpLog(game);
+      check(log.every((t) => t.transferred && t.status === 200), 'transfers: ' + JSON.stringify(log));
+      check(server.requested.filter((p) => p.startsWith('/icon/')).length === 12,
+            'icons asked for: ' + server.requested.join(' '));
+      await game.shot(path.join(env.out, 'more.png'));
+      // Reload: the kept pictures come from the browser's storage; only the catalogue is fetched again.
+      await until('the pictures to be kept', () => game.page.evaluate(
+        () => Module.webPage.storage.pending === 0 && Module.webPage.storage.commits > 0));
+      const before = server.requested.length;
+      await game.page.reload();
+      await game.started();
+      d = await toMoreScreen(game, 1);
+      shown = moreScreen(d);
+      check(shown.frames === 12 && new Set(shown.apps).size === 12, 'after the reload: ' + shown.apps.join(' '));
+      const again = server.requested.slice(before);
+      check(again.length === 1 && again[0] === '/catalogue.json', 'asked for after the reload: ' + again.join(' '));
+    } finally {
+      server.stop();
+    }
+  },
+
+  // A broken catalogue server: each transfer gets the answer the desktop's HTTP client gives for the same
+  // server (tests/engine/services/HttpClientTest.cpp), the splash goes on to the main menu, and its more
+  // button asks the host for its own page.
+  async catalogue_broken(env) {
+    const folder = path.join(env.out, 'content-server');
+    const held = [];
+    const server = await startFileServer(folder, {
+      '/cut-short.json': (request, response) => {
+        response.writeHead(200, { 'Content-Length': 5000 });
+        response.write('{"RATE":100,"PACKAGE":[');
+        setImmediate(() => response.destroy());
+      },
+      '/too-large.json': (request, response) => {
+        response.writeHead(200, { 'Content-Length': 1024 * 1024 + 1 });
+        response.end(' '.repeat(1024 * 1024 + 1));
+      },
+      '/too-large-streamed.json': (request, response) => {
+        response.writeHead(200);  // chunked: no length announced
+        response.end(' '.repeat(1024 * 1024 + 1));
+      },
+      '/not-json.json': (request, response) => { response.writeHead(200); response.end('{"RATE": 100, "PACK'); },
+      '/stalled.json': (request, response) => { held.push(response); },
+    });
+    const unused = await startFileServer(folder);
+    const nowhere = unused.url('/catalogue.json');
+    unused.stop();
+    try {
+      const apps = [];
+      for (let i = 0; i < 12; ++i) apps.push('com.maker.app' + i);
+      await writeCatalogue(env.browser, folder, server.url(''), apps, 100);
+      const table = [
+        { name: 'not found', url: server.url('/missing.json'), transferred: true, status: 404 },
+        { name: 'cut short', url: server.url('/cut-short.json'), transferred: false, status: 200 },
+        { name: 'too large', url: server.url('/too-large.json'), transferred: false, status: 200, tooLarge: true },
+        { name: 'too large, streamed', url: server.url('/too-large-streamed.json'), transferred: false, status: 200,
+          tooLarge: true },
+        { name: 'not JSON', url: server.url('/not-json.json'), transferred: true, status: 200 },
+        { name: 'no server', url: nowhere, transferred: false, status: 0 },
+        { name: 'never answers', url: server.url('/stalled.json'), transferred: false, status: 0, error: /timed out/ },
+      ];
+      for (const c of table) {
+        const game = await Game.open(env.browser, env.url + '?catalogue=' + encodeURIComponent(c.url));
+        const ended = await until(c.name + ': the catalogue transfer to end', async () => {
+          const log = await httpLog(game);
+          return log.length > 0 ? log : false;
+        }, 20000);
+        check(ended.length === 1, c.name + ': transfers ' + JSON.stringify(ended));
+        const t = ended[0];
+        check(t.transferred === c.transferred && t.status === c.status && t.tooLarge === Boolean(c.tooLarge) &&
+              (t.transferred || (t.bytes === 0 && t.error !== '')) && (!c.error || c.error.test(t.error)),
+              c.name + ': the transfer ended as ' + JSON.stringify(t));
+        await toMainMenu(game);
+        check(!isMoreScreen(await game.dump()), c.name + ': the more-games screen opened');
+        const tabs = new Set(await env.browser.pages());
+        await game.tap(...MENU_MORE);
+        await until(c.name + ': the host to say it opens its own more-games page', async () => (await game.page.evaluate(
+          () => Module.webPage.shown)).some((t) => /more games/i.test(t)));
+        check(!isMoreScreen(await game.dump()), c.name + ': the more-games screen opened from the menu');
+        // The tab it opened goes, so that the next game's tab is the one in front (only that one runs frames).
+        const opened = await until(c.name + ': the host\'s tab', async () =>
+          (await env.browser.pages()).find((p) => !tabs.has(p)));
+        await opened.close();
+        console.log(c.name + ': ' + JSON.stringify(t));
+        await game.page.close();
+      }
+    } finally {
+      for (const response of held) response.destroy();
+      server.stop();
+    }
   },
 
   // The Hindi and the Thai notice (a locked difficulty), shaped by the browser as HarfBuzz shapes them on the desktop.

@@ -43,6 +43,40 @@ function startServer(site) {
   });
 }
 
+// A content server of the test's own on 127.0.0.1 (a free port): the files of
+// a folder, with the header that lets a page of another origin read them
+// (CORS, as a catalogue's server for the page must send); a path in `special`
+// is answered by its function instead (a broken server). Every path asked for
+// is kept in `requested`.
+function startFileServer(folder, special) {
+  const http = require('http');
+  const root = path.resolve(folder);
+  const server = http.createServer((request, response) => {
+    const asked = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
+    server.requested.push(asked);
+    response.setHeader('Access-Control-Allow-Origin', '*');
+    const answer = special && special[asked];
+    if (answer) { answer(request, response); return; }
+    const file = path.resolve(root, '.' + asked);
+    fs.readFile(file, (error, data) => {
+      if (error || !file.startsWith(root + path.sep)) {
+        response.writeHead(404, { 'Content-Type': 'text/plain' });
+        response.end('not here');
+        return;
+      }
+      response.writeHead(200, { 'Content-Length': data.length });
+      response.end(data);
+    });
+  });
+  server.requested = [];
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => {
+    server.port = server.address().port;
+    server.url = (p) => 'http://127.0.0.1:' + server.port + p;
+    server.stop = () => { server.closeAllConnections(); server.close(); };
+    resolve(server);
+  }));
+}
+
 async function launchBrowser(extraArgs) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'sudoku-chromium-'));
   const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
@@ -76,8 +110,13 @@ class Game {
   // `prepare(page)` runs before the page is loaded.
   static async open(browser, url, prepare) {
     const page = await browser.newPage();
-    const game = new Game(page, []);
     if (prepare) await prepare(page);
+    return Game.adopt(page, url);
+  }
+
+  // The game loaded into a page of the test's own.
+  static async adopt(page, url) {
+    const game = new Game(page, []);
     page.on('console', (m) => game.log.push(m.text()));
     page.on('pageerror', (e) => game.log.push('page error: ' + e.message));
     await page.goto(url);
@@ -181,5 +220,5 @@ async function agreement(browser, pngA, pngB, tolerance = 32, columns = 48, rows
   return share;
 }
 
-module.exports = { parseArgs, startServer, launchBrowser, until, Game, sprites, has, runRunner, agreement,
+module.exports = { parseArgs, startServer, startFileServer, launchBrowser, until, Game, sprites, has, runRunner, agreement,
                    DESIGN_WIDTH, DESIGN_HEIGHT };

@@ -20,6 +20,118 @@ Module.webPlatform = (function () {
     const list = pictures.get(bytes.length);
     return (list && list.find((p) => sameBytes(p.bytes, bytes))) || null;
   }
+  // The browser decodes (off the page's thread); the pixels are kept by the file's bytes.
+  async function decodePicture(bytes, type) {
+    let bitmap;
+    try {
+      bitmap = await createImageBitmap(new Blob([bytes], { type }),
+                                       { premultiplyAlpha: 'none', colorSpaceConversion: 'none' });
+    } catch (e) {
+      return;  // the engine reports the picture as one that does not decode
+    }
+    const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+    const ctx = canvas.getContext('2d', { willReadFrequently: true });
+    ctx.drawImage(bitmap, 0, 0);
+    const rgba = ctx.getImageData(0, 0, bitmap.width, bitmap.height).data;
+    addPicture(bytes, bitmap.width, bitmap.height, new Uint8Array(rgba.buffer));
+    bitmap.close();
+  }
+  // The type and size a PNG or WebP file's header gives, or null.
+  function pictureHeader(b) {
+    const u32 = (at) => ((b[at] << 24) | (b[at + 1] << 16) | (b[at + 2] << 8) | b[at + 3]) >>> 0;
+    const ascii = (at, text) => text.split('').every((ch, i) => b[at + i] === ch.charCodeAt(0));
+    if (b.length >= 24 && b[0] === 0x89 && ascii(1, 'PNG') && ascii(12, 'IHDR')) {
+      return { type: 'image/png', width: u32(16), height: u32(20) };
+    }
+    if (b.length < 30 || !ascii(0, 'RIFF') || !ascii(8, 'WEBP')) return null;
+    if (ascii(12, 'VP8 ')) return { type: 'image/webp', width: (b[26] | (b[27] << 8)) & 0x3fff,
+                                    height: (b[28] | (b[29] << 8)) & 0x3fff };
+    if (ascii(12, 'VP8L')) {
+      const bits = (b[21] | (b[22] << 8) | (b[23] << 16) | (b[24] << 24)) >>> 0;
+      return { type: 'image/webp', width: (bits & 0x3fff) + 1, height: ((bits >>> 14) & 0x3fff) + 1 };
+    }
+    if (ascii(12, 'VP8X')) return { type: 'image/webp', width: (b[24] | (b[25] << 8) | (b[26] << 16)) + 1,
+                                    height: (b[27] | (b[28] << 8) | (b[29] << 16)) + 1 };
+    return null;
+  }
+  // The most pixels the engine decodes (Image::kMaxPixels): a larger picture is refused by its header.
+  const MAX_PICTURE_PIXELS = 2048 * 2048;
+  // Decodes a picture whose header the engine could accept; anything else is left alone.
+  async function decodeIfPicture(bytes) {
+    const header = pictureHeader(bytes);
+    if (!header || header.width < 1 || header.height < 1 || header.width * header.height > MAX_PICTURE_PIXELS) return;
+    if (!findPicture(bytes)) await decodePicture(bytes, header.type);
+  }
+
+  // --- HTTP: fetch, with the answers of the desktop's transport ---------------
+  // Each transfer ends with its whole body read (or failed); a picture in it is
+  // decoded first, since the engine decodes synchronously. The page then tells
+  // the C++ half (web_http_done), on this thread, between frames.
+  const http = {
+    results: new Map(),  // id -> {transferred, status, tooLarge, body, error}
+    log: [],  // every ended transfer, without its body: what a test reads
+    start(id, url, timeoutMs, maxBytes) {
+      this.transfer(url, timeoutMs, maxBytes).then((r) => {
+        this.results.set(id, r);
+        this.log.push({ url, transferred: r.transferred, status: r.status, tooLarge: r.tooLarge,
+                        bytes: r.body ? r.body.length : 0, error: r.error });
+        Module._web_http_done(id);
+      });
+    },
+    result(id) { return this.results.get(id); },
+    forget(id) { this.results.delete(id); },
+    async transfer(url, timeoutMs, maxBytes) {
+      const r = { transferred: false, status: 0, tooLarge: false, body: null, error: '' };
+      let address;
+      try { address = new URL(url); } catch (e) { r.error = 'malformed address: ' + url; return r; }
+      if (address.protocol !== 'http:' && address.protocol !== 'https:') {
+        r.error = 'only http and https addresses are fetched: ' + url;
+        return r;
+      }
+      // The time-out covers connecting and the whole body, as the desktop's.
+      const abort = new AbortController();
+      let timedOut = false;
+      const timer = setTimeout(() => { timedOut = true; abort.abort(); }, timeoutMs);
+      try {
+        const response = await fetch(address.href, { signal: abort.signal, credentials: 'omit', cache: 'no-store',
+                                                     redirect: 'follow' });
+        r.status = response.status;
+        const tooLarge = () => {
+          r.tooLarge = true;
+          r.error = 'response body larger than ' + maxBytes + ' bytes';
+          abort.abort();
+          return r;
+        };
+        const announced = Number(response.headers.get('Content-Length'));
+        if (announced > maxBytes) return tooLarge();
+        const chunks = [];
+        let size = 0;
+        if (response.body) {
+          const reader = response.body.getReader();
+          for (;;) {
+            const part = await reader.read();
+            if (part.done) break;
+            size += part.value.length;
+            if (size > maxBytes) return tooLarge();
+            chunks.push(part.value);
+          }
+        }
+        const body = new Uint8Array(size);
+        let at = 0;
+        for (const chunk of chunks) { body.set(chunk, at); at += chunk.length; }
+        r.body = body;
+        r.transferred = true;
+        if (r.status >= 200 && r.status < 300) await decodeIfPicture(body);
+      } catch (e) {
+        r.transferred = false;
+        r.body = null;
+        r.error = timedOut ? 'timed out after ' + timeoutMs + ' ms' : String((e && e.message) || e);
+      } finally {
+        clearTimeout(timer);
+      }
+      return r;
+    },
+  };
 
   // --- fonts: CSS fonts, the browser's sans-serif always last --------------
   const fontFamilies = new Map();  // font file path -> registered family
@@ -268,7 +380,7 @@ Module.webPlatform = (function () {
   function nextEvent() { return events.length ? events.shift() : null; }
 
   return {
-    addPicture, findPicture, sameBytes,
+    addPicture, findPicture, sameBytes, decodePicture, decodeIfPicture, http,
     registerFont(path, family) { fontFamilies.set(path, family); },
     fontCss, fontMetrics, measureText, renderText,
     lastText() { return lastTextPixels; },
