@@ -86,16 +86,21 @@ function selectedCell(dump) {
   for (let y = 0; y < 9; ++y) for (let x = 0; x < 9; ++x) if (cursor && cursor.world === worldOf(x, y)) return [x, y];
   return null;
 }
-// Enters every answer by keys alone, from the top left cell, row by row in a snake.
-async function solveByKeys(game, cells) {
+// Enters every answer by keys alone, from the top left cell, row by row in a snake; afterDigit(cell, index)
+// runs after each entry.
+async function solveByKeys(game, cells, afterDigit) {
   const [x, y] = selectedCell(await game.dump()) || [4, 4];
   for (let i = 0; i < x; ++i) await game.key('ArrowLeft');
   for (let i = 0; i < y; ++i) await game.key('ArrowUp');
+  let entered = 0;
   for (let row = 0; row < 9; ++row) {
     for (let step = 0; step < 9; ++step) {
       const column = row % 2 === 0 ? step : 8 - step;
       const c = cells[9 * row + column];
-      if (c.answer) await game.key(String(c.answer));
+      if (c.answer) {
+        await game.key(String(c.answer));
+        if (afterDigit) await afterDigit(c, entered++);
+      }
       if (step < 8) await game.key(row % 2 === 0 ? 'ArrowRight' : 'ArrowLeft');
     }
     if (row < 8) await game.key('ArrowDown');
@@ -196,6 +201,17 @@ const cases = {
   // Stage 1 by taps (with a memo, a conflict, erase, undo, redo and a hint on the way), then stage 2 by keys.
   async play(env) {
     const game = await Game.open(env.browser, env.url);
+    // The page's file system: a file replaced by a rename and then deleted stays deleted (the game replaces
+    // its records so, and deletes the game in progress's record at a clear; its older text came back, and
+    // the next stage took the cleared stage's board and history).
+    const back = await game.page.evaluate(() => {
+      Module.FS.writeFile('/tmp/record', 'older');
+      Module.FS.writeFile('/tmp/record.new', 'newer');
+      Module.FS.rename('/tmp/record.new', '/tmp/record');
+      Module.FS.unlink('/tmp/record');
+      try { return new TextDecoder().decode(Module.FS.readFile('/tmp/record')); } catch (e) { return null; }
+    });
+    check(back === null, 'a deleted file came back as "' + back + '"');
     await toStageOne(game);
     await game.untilDump('the puzzle', isPuzzle);
     const cells = readLevel(env.options, 1);
@@ -230,12 +246,28 @@ const cases = {
     d = await game.untilDump('the result screen of stage 1', isResult);
     console.log('stage 1 solved by taps, clock ' + clockBefore + ' s when the taps began');
     await game.shot(path.join(env.out, 'result-1.png'));
-    // Stage 2 by keys alone.
+    // Stage 2 by keys alone, with undo and redo by their keys on the way.
     await game.tap(...NEXT);
     await game.untilDump('stage 2', (d) => isPuzzle(d) && !isResult(d) && has(d, 'ingame/mode_num2.png'));
     await game.afterFrames(60);  // the fade into it has ended
     const cells2 = readLevel(env.options, 2);
-    await solveByKeys(game, cells2);
+    await solveByKeys(game, cells2, async (c, index) => {
+      if (index !== 2) return;
+      const entered = await game.untilDump('the third key entry', (d) => digitsAt(d, c.x, c.y).length === 1);
+      // Q undoes the entry (the selection goes back with it), E redoes it, as the runner's keys do.
+      await game.key('q');
+      await game.untilDump('the undone key entry', (d) => digitsAt(d, c.x, c.y).length === 0);
+      await game.key('e');
+      const redone = await game.untilDump('the redone key entry',
+                                          (d) => digitsAt(d, c.x, c.y).join() === 'ingame/num' + c.answer + '.png');
+      check(boardOf(redone) === boardOf(entered) && String(selectedCell(redone)) === String([c.x, c.y]),
+            'the redo did not bring back the board and the selection of the entry');
+      // Ctrl+Z and Ctrl+Y do the same.
+      await game.key('z', ['Control']);
+      await game.untilDump('the entry undone by Ctrl+Z', (d) => digitsAt(d, c.x, c.y).length === 0);
+      await game.key('y', ['Control']);
+      await game.untilDump('the entry redone by Ctrl+Y', (d) => boardOf(d) === boardOf(entered));
+    });
     await game.untilDump('the result screen of stage 2', isResult);
     await game.shot(path.join(env.out, 'result-2.png'));
   },

@@ -379,6 +379,28 @@ Module.webPlatform = (function () {
   }
   function nextEvent() { return events.length ? events.shift() : null; }
 
+  // --- files: the module's memory file system ---------------------------------
+  // Its rename (emscripten 3.1.6) keeps a file it replaces in its name cache:
+  // once the new file is deleted, the replaced one is found again, old bytes
+  // and all (a removed record would come back). The replaced file leaves the
+  // cache with the rename.
+  function mendRename() {
+    const rename = FS.rename;
+    const nodeAt = (path) => {
+      try { return FS.lookupNode(FS.lookupPath(path, { parent: true }).node, PATH.basename(path)); } catch (e) {
+        return null;
+      }
+    };
+    FS.rename = function (oldPath, newPath) {
+      const replaced = nodeAt(newPath);
+      const result = rename.apply(this, arguments);
+      if (replaced && nodeAt(newPath) !== replaced) FS.hashRemoveNode(replaced);
+      return result;
+    };
+  }
+  Module.preRun = Module.preRun || [];
+  Module.preRun.push(mendRename);
+
   return {
     addPicture, findPicture, sameBytes, decodePicture, decodeIfPicture, http,
     registerFont(path, family) { fontFamilies.set(path, family); },
