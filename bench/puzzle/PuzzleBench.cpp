@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "BenchFolder.h"
+#include "data/PlayClock.h"
 #include "data/hDataManager.h"
 #include "engine/Director.h"
 #include "engine/DrawList.h"
@@ -27,6 +28,10 @@ namespace fs = std::filesystem;
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 #endif
 namespace {
+
+// The puzzle scene's clock for the whole run.
+PlayClock benchClock;
+
 std::atomic<long> g_allocations{0};
 }
 
@@ -61,7 +66,7 @@ SudokuGame* startPuzzle() {
         view->setDesignResolutionSize(480, 800, engine::ResolutionPolicy::EXACT_FIT);
         director->setOpenGLView(view);
     }
-    engine::Scene* scene = SudokuGame::scene(LEVEL_CHALLENGE, 1);
+    engine::Scene* scene = SudokuGame::scene(game::servicesWith(benchClock), LEVEL_CHALLENGE, 1);
     if (director->getRunningScene() == nullptr) {
         director->runWithScene(scene);
     } else {

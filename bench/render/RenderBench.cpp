@@ -10,6 +10,7 @@
 
 #include "BenchFolder.h"
 #include "XServer.h"
+#include "data/PlayClock.h"
 #include "data/hDataManager.h"
 #include "engine/Director.h"
 #include "engine/DrawList.h"
@@ -23,6 +24,10 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// The puzzle scene's clock for the whole run.
+PlayClock benchClock;
+
 
 constexpr float kFrame = 1.0f / 60.0f;
 
@@ -39,7 +44,7 @@ void startPuzzle() {
     engine::View* view = engine::View::create("bench");
     view->setDesignResolutionSize(480, 800, engine::ResolutionPolicy::EXACT_FIT);
     director->setOpenGLView(view);
-    director->runWithScene(SudokuGame::scene(10, 1));
+    director->runWithScene(SudokuGame::scene(game::servicesWith(benchClock), 10, 1));
     for (int i = 0; i < 3; ++i) director->mainLoop(kFrame);
 }
 

@@ -1,6 +1,8 @@
 #include "app/ScreenWiring.h"
 
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 #include "app/InitScene.h"
 #include "bridge/SudokuNetwork.h"
@@ -10,6 +12,8 @@
 #include "data/HostMessage.h"
 #include "data/ProgressRules.h"
 #include "data/GameMode.h"
+#include "data/PlayClock.h"
+#include "game/Services.h"
 #include "game/SudokuGame.h"
 #include "promo/MoreManager.h"
 #include "promo/MoreScene.h"
@@ -22,32 +26,25 @@
 
 namespace {
 
-// A new popup layer that shows one of its popups.
-flow::PopupBuilder popupWith(void (PopupLayer::*build)()) {
-    return [build](const flow::PopupArgs& args) -> engine::Node* {
-        PopupLayer* popup = PopupLayer::create();
-        if (popup == nullptr) return nullptr;
-        popup->setPlace(args.place);
-        (popup->*build)();
-        return popup;
-    };
-}
-
-// A new notice that shows one of its notices.
-flow::PopupBuilder noticeWith(void (NoticePopup::*build)()) {
-    return [build](const flow::PopupArgs& args) -> engine::Node* {
-        NoticePopup* notice = NoticePopup::create();
-        if (notice == nullptr) return nullptr;
-        notice->setPlace(args.place);
-        (notice->*build)();
-        return notice;
-    };
+// Wires each seam to a new layer (a popup layer or a notice) on the clock,
+// given the stage it is over, that shows one of its popups.
+template <class Layer>
+void wireEach(PlayClock& clock, std::initializer_list<std::pair<flow::Popup, void (Layer::*)()>> seams) {
+    for (const auto& [popup, build] : seams) {
+        flow::setPopup(popup, [&clock, build = build](const flow::PopupArgs& args) -> engine::Node* {
+            Layer* layer = Layer::create(clock);
+            if (layer == nullptr) return nullptr;
+            layer->setPlace(args.place);
+            (layer->*build)();
+            return layer;
+        });
+    }
 }
 
 // The versus waiting notice: with its spinning wheel, or (value 1, from the
 // slide menu) without pictures.
-engine::Node* versusWaiting(const flow::PopupArgs& args) {
-    NoticePopup* notice = NoticePopup::create();
+engine::Node* versusWaiting(PlayClock& clock, const flow::PopupArgs& args) {
+    NoticePopup* notice = NoticePopup::create(clock);
     if (notice == nullptr) return nullptr;
     if (args.value == 1) {
         notice->waitForMatch();
@@ -57,8 +54,8 @@ engine::Node* versusWaiting(const flow::PopupArgs& args) {
     return notice;
 }
 
-flow::BuiltStage puzzleScene(int mode, int stage) {
-    engine::Scene* scene = SudokuGame::scene(mode, stage);
+flow::BuiltStage puzzleScene(PlayClock& clock, int mode, int stage) {
+    engine::Scene* scene = SudokuGame::scene(game::servicesWith(clock), mode, stage);
     return {scene, SudokuGame::holdsPuzzle(scene)};
 }
 
@@ -73,7 +70,12 @@ void moreGames() {
 }  // namespace
 
 // One line a seam. A screen that comes replaces its stand-in line with its builder.
-void wireScreens() {
+PlayClock& gameClock() {
+    static PlayClock clock;
+    return clock;
+}
+
+void wireScreens(PlayClock& clock) {
     using flow::Popup;
     using flow::Screen;
 
@@ -83,31 +85,36 @@ void wireScreens() {
     flow::setScene(Screen::Consent, &GDPRScene::createScene);
     flow::setScene(Screen::Agreement, &AgreeScene::createScene);
     flow::setScene(Screen::MoreGames, &MoreScene::scene);
-    flow::setStage(&puzzleScene);
+    flow::setStage([&clock](int mode, int stage) { return puzzleScene(clock, mode, stage); });
 
-    flow::setPopup(Popup::Pause, popupWith(&PopupLayer::pausePopup));
-    flow::setPopup(Popup::Option, popupWith(&PopupLayer::optionPopup));
-    flow::setPopup(Popup::SlideMenu, popupWith(&PopupLayer::gMenuPopup));
-    flow::setPopup(Popup::OutOfHintsFirst, popupWith(&PopupLayer::getItemFirstZero));
-    flow::setPopup(Popup::OutOfHintsShop, popupWith(&PopupLayer::getItemZero));
-    flow::setPopup(Popup::DailyGift, popupWith(&PopupLayer::getItemDay));
-    flow::setPopup(Popup::VersusError, popupWith(&PopupLayer::MultiErrorPopup));
-    flow::setPopup(Popup::Reward, [](const flow::PopupArgs& args) -> engine::Node* {
-        NoticePopup* notice = NoticePopup::create();
+    wireEach<PopupLayer>(clock, {
+                                    {Popup::Pause, &PopupLayer::pausePopup},
+                                    {Popup::Option, &PopupLayer::optionPopup},
+                                    {Popup::SlideMenu, &PopupLayer::gMenuPopup},
+                                    {Popup::OutOfHintsFirst, &PopupLayer::getItemFirstZero},
+                                    {Popup::OutOfHintsShop, &PopupLayer::getItemZero},
+                                    {Popup::DailyGift, &PopupLayer::getItemDay},
+                                    {Popup::VersusError, &PopupLayer::MultiErrorPopup},
+                                });
+    flow::setPopup(Popup::Reward, [&clock](const flow::PopupArgs& args) -> engine::Node* {
+        NoticePopup* notice = NoticePopup::create(clock);
         if (notice != nullptr) notice->rewardPopup(args.value);
         return notice;
     });
-    flow::setPopup(Popup::NoticeResume, noticeWith(&NoticePopup::loadFilePopup));
-    flow::setPopup(Popup::NoticeHardLock, noticeWith(&NoticePopup::hardLockPopup));
-    flow::setPopup(Popup::NoticeMasterLock, noticeWith(&NoticePopup::masterLockPopup));
-    flow::setPopup(Popup::NoticeLeave, noticeWith(&NoticePopup::menuIngamePopup));
-    flow::setPopup(Popup::NoticeRestart, noticeWith(&NoticePopup::retryIngamePopup));
-    flow::setPopup(Popup::NoticeExit, noticeWith(&NoticePopup::closeMainPopup));
-    flow::setPopup(Popup::NoticeReview, noticeWith(&NoticePopup::writeReview));
-    flow::setPopup(Popup::VersusWaiting, &versusWaiting);
-    flow::setPopup(Popup::Invitation, &versusWaiting);
-    flow::setPopup(Popup::Result, [](const flow::PopupArgs& args) -> engine::Node* {
-        ResultLayer* result = ResultLayer::create();
+    wireEach<NoticePopup>(clock, {
+                                     {Popup::NoticeResume, &NoticePopup::loadFilePopup},
+                                     {Popup::NoticeHardLock, &NoticePopup::hardLockPopup},
+                                     {Popup::NoticeMasterLock, &NoticePopup::masterLockPopup},
+                                     {Popup::NoticeLeave, &NoticePopup::menuIngamePopup},
+                                     {Popup::NoticeRestart, &NoticePopup::retryIngamePopup},
+                                     {Popup::NoticeExit, &NoticePopup::closeMainPopup},
+                                     {Popup::NoticeReview, &NoticePopup::writeReview},
+                                 });
+    const auto waiting = [&clock](const flow::PopupArgs& args) { return versusWaiting(clock, args); };
+    flow::setPopup(Popup::VersusWaiting, waiting);
+    flow::setPopup(Popup::Invitation, waiting);
+    flow::setPopup(Popup::Result, [&clock](const flow::PopupArgs& args) -> engine::Node* {
+        ResultLayer* result = ResultLayer::create(clock);
         if (result == nullptr) return nullptr;
         result->setPlace(args.place);
         if (args.place.mode == LEVEL_CHALLENGE) {
@@ -117,8 +124,8 @@ void wireScreens() {
         }
         return result;
     });
-    flow::setPopup(Popup::VersusResult, [](const flow::PopupArgs& args) -> engine::Node* {
-        ResultLayer* result = ResultLayer::create();
+    flow::setPopup(Popup::VersusResult, [&clock](const flow::PopupArgs& args) -> engine::Node* {
+        ResultLayer* result = ResultLayer::create(clock);
         if (result == nullptr) return nullptr;
         result->setPlace(args.place);
         result->clearMulti(args.value);

@@ -1,10 +1,14 @@
 #pragma once
-// Whether the play clock runs: the puzzle scene reads and writes it, and the save store clears it while a popup is open.
-// It lives here, below both, so that neither has to include the other.
+// Whether the play clock runs: the puzzle scene reads it every second; a popup
+// over the scene stops it while open, and the screens that close one start it
+// again. One clock is handed to every scene and popup that shares it (the
+// application's, or a test's own), so none of them reaches a global.
 
-namespace playclock {
+class PlayClock {
+public:
+    bool running() const { return m_running; }
+    void setRunning(bool running) { m_running = running; }
 
-// Set while the clock may run; initially set.
-inline bool running = true;
-
-}  // namespace playclock
+private:
+    bool m_running = true;
+};

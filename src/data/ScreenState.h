@@ -9,10 +9,10 @@ namespace screenstate {
 inline bool popupOpen = false;
 inline bool noticeOpen = false;
 
-// Opens or closes the popup state; the play clock runs only while no popup is open.
-inline void setPopupOpen(bool open) {
+// Opens or closes the popup state; the clock runs only while no popup is open.
+inline void setPopupOpen(bool open, PlayClock& clock) {
     popupOpen = open;
-    playclock::running = !open;
+    clock.setRunning(!open);
 }
 
 // Nothing open (a fresh start in a test).

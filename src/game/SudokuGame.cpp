@@ -62,8 +62,8 @@ constexpr float kFlagScale = 0.4f;
 
 }  // namespace
 
-engine::Scene* SudokuGame::scene(int mode, int stage) {
-    engine::Scene* scene = shell::makeScene<SudokuGame>(mode, stage);
+engine::Scene* SudokuGame::scene(const game::Services& services, int mode, int stage) {
+    engine::Scene* scene = shell::makeScene<SudokuGame>(services, mode, stage);
     if (scene->getChildren().empty()) scene->addChild(refusedStageLayer());
     return scene;
 }
@@ -84,7 +84,8 @@ SudokuGame::~SudokuGame() {
     unscheduleAllCallbacks();
 }
 
-bool SudokuGame::initFor(int mode, int stage) {
+bool SudokuGame::initFor(const game::Services& services, int mode, int stage) {
+    m_services.emplace(services);
     m_iLevel = mode;
     m_iStage = stage;
     return init();
@@ -96,7 +97,7 @@ bool SudokuGame::init() {
     m_areaLayer = addContainer(this, DEPTH_AREA);
     m_errorLayer = addContainer(this, DEPTH_WARNING);
     m_topLayer = addContainer(this, DEPTH_TOP);
-    hDataManager* store = hDataManager::SharedInstance();
+    hDataManager* store = &services().store;
     m_puzzle.setRules(game::rulesFor(m_iLevel));
     // A save a killed run left half done is finished before the clock and the
     // board are read from it.
@@ -107,7 +108,7 @@ bool SudokuGame::init() {
         SudokuNetwork::JniMessage(hostmsg::kMsgBackToScreen, hostmsg::kNoValue);
         // The versus board stays empty until the match starts.
         openVersusIntro();
-        playclock::running = false;
+        services().clock.setRunning(false);
     } else {
         // A stage that cannot be loaded is refused: the scene shows no board.
         if (!stageCreat()) return false;
@@ -119,7 +120,7 @@ bool SudokuGame::init() {
             selectArea();
         }
         blankNum();
-        playclock::running = true;
+        services().clock.setRunning(true);
         // A game that was not resumed starts its history here, also when a
         // saved game of another mode exists (Challenge never resumes one).
         if (m_bGameResumed) {
@@ -139,7 +140,7 @@ bool SudokuGame::init() {
         }
     }
 
-    SudokuNetwork::ShardeInstance()->m_bPauseRequest = false;
+    services().bridge.m_bPauseRequest = false;
     schedule([this](float dt) { timer(dt); }, 1.0f, "timer");
     schedule([this](float dt) { updateGame(dt); }, 0.0f, "updateGame");
     std::srand(static_cast<unsigned>(engine::Clock::now()));
@@ -195,7 +196,7 @@ void SudokuGame::resourceLoad() {
 void SudokuGame::buildClock() {
     addSprite(this, "ingame/time.png", 200.0f, 693.0f, DEPTH_DIGIT);
 
-    hDataManager* store = hDataManager::SharedInstance();
+    hDataManager* store = &services().store;
     if (m_iLevel == LEVEL_MULTI) {
         m_iTime = kVersusSeconds;
     } else if (m_iLevel != LEVEL_CHALLENGE && store->stageFileCheck()) {
@@ -224,7 +225,7 @@ void SudokuGame::buildClock() {
 
 void SudokuGame::buildVersusPlayers() {
     const float width = engine::Director::getInstance()->getWinSize().width;
-    SudokuNetwork* bridge = SudokuNetwork::ShardeInstance();
+    SudokuNetwork* bridge = &services().bridge;
 
     engine::Sprite* myFlag = engine::Sprite::create(versus::flagImage(bridge->m_strNation));
     myFlag->setScale(kFlagScale);
@@ -274,7 +275,7 @@ void SudokuGame::buildButtons() {
     }
 
     if (m_iLevel != LEVEL_MULTI && m_iLevel != LEVEL_CHALLENGE) {
-        const int hints = hDataManager::SharedInstance()->Load_InfoData().hint;
+        const int hints = services().store.Load_InfoData().hint;
         m_hintNum = SpriteNumber::create(hints, "ingame/button_item_num", "png");
         const bool any = hints >= 1;
         engine::Sprite* hint =
@@ -323,7 +324,7 @@ bool SudokuGame::stageCreat() {
         }
     }
 
-    hDataManager* store = hDataManager::SharedInstance();
+    hDataManager* store = &services().store;
     if (store->stageFileCheck() && m_iLevel != LEVEL_CHALLENGE && m_iLevel != LEVEL_MULTI) {
         gameFileRead();
         m_bGameResumed = true;

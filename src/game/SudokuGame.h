@@ -6,6 +6,7 @@
 // and gauges.
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "shell/CsLayer.h"
 #include "engine/Ref.h"
@@ -15,6 +16,7 @@
 #include "game/NumKeyType.h"
 #include "game/PictureBook.h"
 #include "game/Puzzle.h"
+#include "game/Services.h"
 #include "game/SudokuData.h"
 #include "shell/SceneFlow.h"
 #include "versus/MatchRules.h"
@@ -78,20 +80,21 @@ public:
     // leave it to the scene, which then still sees them open.
     static constexpr int kKeyListenerPriority = 2;
 
-    // A new scene holding one new puzzle layer for the mode's stage. When its
-    // initialisation fails (a missing, short or invalid level file) the scene
-    // holds instead a bare layer on which the back key leads to the main menu.
-    static engine::Scene* scene(int mode, int stage);
+    // A new scene holding one new puzzle layer for the mode's stage, using the
+    // services given. When its initialisation fails (a missing, short or
+    // invalid level file) the scene holds instead a bare layer on which the
+    // back key leads to the main menu.
+    static engine::Scene* scene(const game::Services& services, int mode, int stage);
     // Whether the scene holds a puzzle layer: false for a refused stage.
     static bool holdsPuzzle(const engine::Scene* scene);
-    static SudokuGame* create(int mode, int stage) {
-        return engine::createAutoreleasedWith<SudokuGame>(&SudokuGame::initFor, mode, stage);
+    static SudokuGame* create(const game::Services& services, int mode, int stage) {
+        return engine::createAutoreleasedWith<SudokuGame>(&SudokuGame::initFor, services, mode, stage);
     }
 
     SudokuGame() = default;
     ~SudokuGame() override;
 
-    bool initFor(int mode, int stage);
+    bool initFor(const game::Services& services, int mode, int stage);
     bool init() override;
     const char* kindName() const override { return "SudokuGame"; }
     void onEnter() override;
@@ -217,6 +220,9 @@ public:
     engine::Sprite* m_boardFrame = nullptr;
 
 private:
+    // Given before init; set for the scene's whole life.
+    std::optional<game::Services> m_services;
+    const game::Services& services() const { return *m_services; }
     int m_iStage = 1;
     // The mode and stage the popups over the scene belong to.
     flow::StagePlace place() const { return {m_iLevel, m_iStage}; }

@@ -71,7 +71,7 @@ void SudokuGame::completionCheck() {
 }
 
 void SudokuGame::showWrongBoard() {
-    hSound::SharedInstance()->Sound_Etc("sound/error.ogg");
+    services().sound.Sound_Etc("sound/error.ogg");
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
     const engine::Vec2 at(visible.width / 2.0f, visible.height / 2.0f + 25.0f);
     engine::Sprite* bar = engine::Sprite::create("error/bar.png");
@@ -86,7 +86,7 @@ void SudokuGame::showWrongBoard() {
 }
 
 void SudokuGame::stageCleared() {
-    hDataManager* store = hDataManager::SharedInstance();
+    hDataManager* store = &services().store;
     if (screenstate::noticeOpen) removeChildByTag(TAG_NOTICE);
     if (m_iLevel != LEVEL_CHALLENGE && m_iLevel != LEVEL_MULTI) store->stageInfoRemove();
 
@@ -94,7 +94,7 @@ void SudokuGame::stageCleared() {
     int reportB = 0;
     if (m_iLevel == LEVEL_MULTI) {
         // The first to complete the board wins; a match already decided stays so.
-        if (SudokuNetwork::ShardeInstance()->m_iMultiResult == versus::kUndecided) {
+        if (services().bridge.m_iMultiResult == versus::kUndecided) {
             showVersusResult(versus::kWin);
             SudokuNetwork::JniMessage(hostmsg::kMsgVersusWin, 0);
         }

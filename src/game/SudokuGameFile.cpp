@@ -16,7 +16,7 @@ std::string writableDirectory() { return engine::FileUtils::getInstance().getWri
 
 void SudokuGame::gameFileSave() {
     if (!progress::isDifficulty(m_iLevel)) return;  // Challenge and versus are never saved
-    hDataManager* store = hDataManager::SharedInstance();
+    hDataManager* store = &services().store;
     const int touched = game::touchedCount(m_puzzle.cells());
     if (touched == 0) {
         // The files stay but count no more.

@@ -15,13 +15,13 @@
 
 namespace {
 
-void playSound(const char* path) { hSound::SharedInstance()->Sound_Etc(path); }
+void playSound(hSound& sound, const char* path) { sound.Sound_Etc(path); }
 
 constexpr const char* kClick = "sound/button_common.ogg";
 
 }  // namespace
 
-bool SudokuGame::playing() const { return playclock::running && !m_bResultShown; }
+bool SudokuGame::playing() const { return services().clock.running() && !m_bResultShown; }
 
 void SudokuGame::callback_btn(int id) {
     m_pressedId = -1;
@@ -65,7 +65,7 @@ void SudokuGame::onKeyReleased(engine::KeyCode key, engine::Event* event) {
     if (key == engine::KeyCode::BACK || key == engine::KeyCode::ESCAPE) {
         // Over the result screen the back key is the result screen's alone.
         if (m_iBlankCount != 0 && !m_bResultShown && !resultOnTop()) {
-            playSound(kClick);
+            playSound(services().sound, kClick);
             if (!screenstate::popupOpen && m_iLevel != LEVEL_MULTI && !screenstate::noticeOpen) {
                 openPausePopup();
             } else if (!screenstate::noticeOpen && m_iLevel == LEVEL_MULTI) {
@@ -105,7 +105,7 @@ void SudokuGame::onKeyReleased(engine::KeyCode key, engine::Event* event) {
 void SudokuGame::boardTouched(const AreaTouch& touch) {
     if (touch.lifted) {
         // The finger lifted over the board after it selected a given: the given's click.
-        if (selectedCell().state == CELL_GIVEN) playSound(kClick);
+        if (selectedCell().state == CELL_GIVEN) playSound(services().sound, kClick);
         return;
     }
     // Before the versus board exists, its cells have nothing to act on.
@@ -114,7 +114,7 @@ void SudokuGame::boardTouched(const AreaTouch& touch) {
         m_puzzle.apply(game::Move::select(cell.x, cell.y));
         drawSelection();
     }
-    playSound("sound/cursor.ogg");
+    playSound(services().sound, "sound/cursor.ogg");
 }
 
 void SudokuGame::SudokuZoneTouch() {
@@ -154,7 +154,7 @@ void SudokuGame::sameNumCheck() {
 }
 
 void SudokuGame::refreshHintButton() {
-    if (hDataManager::SharedInstance()->Load_InfoData().hint < 1) return;
+    if (services().store.Load_InfoData().hint < 1) return;
     engine::Sprite* hint = hintButton();
     if (hint == nullptr) return;
     if (game::hintAllowedOn(selectedCell().state)) {
@@ -167,7 +167,7 @@ void SudokuGame::refreshHintButton() {
 void SudokuGame::digitKey(int d) {
     const game::MoveResult result = m_puzzle.apply(game::Move::digitKey(d));
     if (!result.done) {
-        playSound(kClick);
+        playSound(services().sound, kClick);
     } else if (m_puzzle.player().memoMode) {
         drawMemo(result);
     } else {
@@ -183,8 +183,8 @@ void SudokuGame::drawEntry(const game::MoveResult& result) {
     if (result.placedFull != game::FullChange::None) renewKey(result.placed - 1);
     dropMemos(result.memoPeers, result.placed);
     if (m_sameLayer->getChildrenCount() > 0) sameNumCheck();
-    if (!correctCheck(m_puzzle.conflicts()) && m_puzzle.rules().conflictSound) playSound("sound/d_check.ogg");
-    playSound("sound/button_numpad.ogg");
+    if (!correctCheck(m_puzzle.conflicts()) && m_puzzle.rules().conflictSound) playSound(services().sound, "sound/d_check.ogg");
+    playSound(services().sound, "sound/button_numpad.ogg");
     historyRecorded();
     gameFileSave();
     blankNum();
@@ -200,7 +200,7 @@ void SudokuGame::drawMemo(const game::MoveResult& result) {
     }
     if (result.memoRemoved) eraseMemo(cell, result.placed);
     if (result.memoAdded) createMemo(cell, result.placed);
-    playSound("sound/memo.ogg");
+    playSound(services().sound, "sound/memo.ogg");
     blankNum();
     historyRecorded();
     gameFileSave();
@@ -210,7 +210,7 @@ void SudokuGame::drawMemo(const game::MoveResult& result) {
 void SudokuGame::eraseSelected() {
     const game::MoveResult result = m_puzzle.apply(game::Move::of(game::Move::Kind::Erase));
     if (!result.done) {
-        playSound(kClick);
+        playSound(services().sound, kClick);
         return;
     }
     engine::Node*& slot = m_numSprite[m_puzzle.player().selY][m_puzzle.player().selX];
@@ -223,7 +223,7 @@ void SudokuGame::eraseSelected() {
         selectArea();
     }
     if (result.memosCleared && m_puzzle.player().memoMode) renewAllKey();
-    playSound("sound/erase.ogg");
+    playSound(services().sound, "sound/erase.ogg");
     if (result.replacedFull != game::FullChange::None && !m_puzzle.player().memoMode) renewKey(result.replaced - 1);
     historyRecorded();
     gameFileSave();
@@ -236,16 +236,16 @@ void SudokuGame::eraseSelected() {
 }
 
 void SudokuGame::hintPressed() {
-    hDataManager* store = hDataManager::SharedInstance();
+    hDataManager* store = &services().store;
     if (store->Load_InfoData().hint < 1) {
-        playSound(kClick);
+        playSound(services().sound, kClick);
         const bool seenBefore = store->Load_HintZero();
         openHintZeroPopup(seenBefore);
         if (!seenBefore) store->Save_HintZero(true);
         return;
     }
     if (!game::hintFills(selectedCell().state)) {
-        playSound(kClick);
+        playSound(services().sound, kClick);
         return;
     }
     if (m_iBlankCount > 0) {
@@ -257,7 +257,7 @@ void SudokuGame::hintPressed() {
 }
 
 void SudokuGame::memoToggle() {
-    playSound(kClick);
+    playSound(services().sound, kClick);
     m_puzzle.apply(game::Move::of(game::Move::Kind::MemoMode));
     setMemoButtonLook();
     renewAllKey();
@@ -270,19 +270,19 @@ void SudokuGame::setMemoButtonLook() {
 }
 
 void SudokuGame::pausePressed() {
-    playSound(kClick);
-    playclock::running = !playclock::running;
+    playSound(services().sound, kClick);
+    services().clock.setRunning(!services().clock.running());
     openPausePopup();
 }
 
 void SudokuGame::undoByButton() {
-    playSound(kClick);
+    playSound(services().sound, kClick);
     undo();
     gameFileSave();
 }
 
 void SudokuGame::redoByButton() {
-    playSound(kClick);
+    playSound(services().sound, kClick);
     redo();
     gameFileSave();
 }

@@ -15,13 +15,13 @@
 #include "game/SudokuGame.h"
 
 void SudokuGame::timer(float /*dt*/) {
-    if (!playclock::running || m_bResultShown) return;
+    if (!services().clock.running() || m_bResultShown) return;
     if (m_iLevel == LEVEL_MULTI) {
         versusClockTick();  // counts down, and decides the match at 0
     } else {
         ++m_iTime;
     }
-    hDataManager::SharedInstance()->SumAdmobTime();
+    services().store.SumAdmobTime();
     int digits[6] = {};
     createTime(digits);
     for (int k = 0; k < 6; ++k) {
@@ -40,14 +40,14 @@ void SudokuGame::createTime(int* digits) {
 }
 
 void SudokuGame::createHint() {
-    hSound::SharedInstance()->Sound_Etc("sound/hint.ogg");
+    services().sound.Sound_Etc("sound/hint.ogg");
     const game::MoveResult result = m_puzzle.apply(game::Move::of(game::Move::Kind::Hint));
     if (!result.done) return;
     createCell(&selectedCell());
     sameNumCheck();
     if (result.placedFull != game::FullChange::None && !m_puzzle.player().memoMode) renewKey(result.placed - 1);
     blankNum();
-    hDataManager* store = hDataManager::SharedInstance();
+    hDataManager* store = &services().store;
     if (store->Load_InfoData().hint >= 1) {
         store->SaveAddHintCount(-1);
         renewHint();
@@ -58,7 +58,7 @@ void SudokuGame::createHint() {
 void SudokuGame::renewHint() {
     engine::Sprite* hint = hintButton();
     if (hint == nullptr || m_hintNum == nullptr) return;
-    const int count = hDataManager::SharedInstance()->Load_InfoData().hint;
+    const int count = services().store.Load_InfoData().hint;
     if (count >= 1) {
         hint->setTexture("ingame/button_item.png");
         if (game::hintAllowedOn(selectedCell().state)) {
@@ -76,8 +76,8 @@ void SudokuGame::renewHint() {
 }
 
 void SudokuGame::updateGame(float dt) {
-    SudokuNetwork* bridge = SudokuNetwork::ShardeInstance();
-    hDataManager* store = hDataManager::SharedInstance();
+    SudokuNetwork* bridge = &services().bridge;
+    hDataManager* store = &services().store;
     if (bridge->m_bPauseRequest) {
         if (m_iLevel != LEVEL_MULTI && !screenstate::popupOpen && !m_bResultShown) openPausePopup();
         bridge->m_bPauseRequest = false;

@@ -44,20 +44,20 @@ void setDigit(engine::Node* parent, int tag, int digit) {
 }  // namespace
 
 void SudokuGame::openVersusIntro() {
-    if (MultiLayer* intro = MultiLayer::create()) addChild(intro, DEPTH_TOP);
+    if (MultiLayer* intro = MultiLayer::create(services().clock)) addChild(intro, DEPTH_TOP);
 }
 
 bool SudokuGame::versusBoardLocked() const {
-    return m_iLevel == LEVEL_MULTI && !SudokuNetwork::ShardeInstance()->m_bMatchRunning;
+    return m_iLevel == LEVEL_MULTI && !services().bridge.m_bMatchRunning;
 }
 
 void SudokuGame::startVersusBoard() {
-    SudokuNetwork* bridge = SudokuNetwork::ShardeInstance();
-    playclock::running = true;
+    SudokuNetwork* bridge = &services().bridge;
+    services().clock.setRunning(true);
     if (!stageCreat()) {
         // The room named a stage this game does not have: the match cannot be
         // played, so it ends as a room that failed.
-        playclock::running = false;
+        services().clock.setRunning(false);
         SudokuNetwork::JniMessage(hostmsg::kMsgVersusLeave, hostmsg::kFromVersusIntro);
         SudokuNetwork::MultiDataInit();
         flow::goTo(flow::Screen::MainMenu, flow::Switch::Cut);
@@ -101,7 +101,7 @@ void SudokuGame::multiCorrectCheck(SudokuData* cell, bool right) {
     }
     multiRightCount();
     if (!right) {
-        hSound::SharedInstance()->Sound_Etc("sound/error.ogg");
+        services().sound.Sound_Etc("sound/error.ogg");
         flow::openPopup(flow::Popup::VersusError, this, DEPTH_TOP, place());
     }
 }
@@ -120,14 +120,14 @@ void SudokuGame::multiRightCount() {
 }
 
 void SudokuGame::showVersusResult(int result) {
-    SudokuNetwork::ShardeInstance()->m_iMultiResult = result;
+    services().bridge.m_iMultiResult = result;
     if (screenstate::noticeOpen) removeChildByTag(TAG_NOTICE);
     flow::openPopup(flow::Popup::VersusResult, this, DEPTH_TOP, place(), result);
     m_bResultShown = true;
 }
 
 bool SudokuGame::versusFrameStep(float dt) {
-    SudokuNetwork* bridge = SudokuNetwork::ShardeInstance();
+    SudokuNetwork* bridge = &services().bridge;
     if (bridge->m_bMatchStart) {
         bridge->m_bMatchStart = false;
         // A start that comes after the match was decided loads no board.
@@ -181,15 +181,15 @@ bool SudokuGame::versusFrameStep(float dt) {
 }
 
 void SudokuGame::versusClockTick() {
-    SudokuNetwork* bridge = SudokuNetwork::ShardeInstance();
+    SudokuNetwork* bridge = &services().bridge;
     const versus::ClockTick tick =
         versus::tickMatchClock(m_iTime, bridge->m_iMultiResult, m_multi.m_iMultiRight, m_multi.m_iEnemyRight);
     if (tick.result != versus::kUndecided) showVersusResult(tick.result);
-    if (tick.warn) hSound::SharedInstance()->Sound_Etc("sound/Multi_timer.ogg");
+    if (tick.warn) services().sound.Sound_Etc("sound/Multi_timer.ogg");
 }
 
 void SudokuGame::ReceiveDataCheck() {
-    SudokuNetwork* bridge = SudokuNetwork::ShardeInstance();
+    SudokuNetwork* bridge = &services().bridge;
     const MessageStack* head = bridge->m_arrReceive.front();
     if (head == nullptr) return;
     const versus::RecordEffect effect =
@@ -202,7 +202,7 @@ void SudokuGame::ReceiveDataCheck() {
 }
 
 void SudokuGame::SendReceiveDataCheck() {
-    SudokuNetwork* bridge = SudokuNetwork::ShardeInstance();
+    SudokuNetwork* bridge = &services().bridge;
     const MessageStack* received = bridge->m_arrReceive.front();
     const MessageStack* sent = bridge->m_arrSent.front();
     if (received == nullptr || sent == nullptr || received->m_iType != sent->m_iType) return;
@@ -212,6 +212,6 @@ void SudokuGame::SendReceiveDataCheck() {
         bridge->m_arrSent.popFront();
     } else if (received->m_iType == versus::record::kMatchStart) {
         setKeyboardEnabled(false);
-        versus::startMatchScene(m_iStage);
+        versus::startMatchScene(services().clock, m_iStage);
     }
 }

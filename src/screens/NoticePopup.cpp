@@ -29,7 +29,14 @@ constexpr float kWheelTurnSeconds = 0.5f;
 constexpr int kWheelDepth = 3;
 }  // namespace
 
-NoticePopup* NoticePopup::create() { return engine::createAutoreleased<NoticePopup>(); }
+NoticePopup* NoticePopup::create(PlayClock& clock) {
+    return engine::createAutoreleasedWith<NoticePopup>(&NoticePopup::initWith, clock);
+}
+
+bool NoticePopup::initWith(PlayClock& clock) {
+    m_clock = &clock;
+    return init();
+}
 
 NoticePopup::NoticePopup() { screenstate::noticeOpen = true; }
 
@@ -240,7 +247,7 @@ void NoticePopup::update(float dt) {
         if (!versus::matchStartAtHeads()) return;
         m_bMatchWait = false;
         m_bKeysOff = true;
-        versus::startMatchScene(versus::kStageUntilNamed);
+        versus::startMatchScene(*m_clock, versus::kStageUntilNamed);
     } else if (head->m_iType == versus::record::kEnemyLeft || head->m_iType == versus::record::kWaitCancelled) {
         m_bMatchWait = false;
         SudokuNetwork::MultiDataInit();

@@ -17,13 +17,17 @@ namespace notice {
 enum class NoticeKind;
 }
 
+class PlayClock;
+
 class NoticePopup : public CsLayer {
 public:
     static constexpr const char* kFontName = "Courier";
 
-    static NoticePopup* create();
+    // The clock a match the notice starts runs on.
+    static NoticePopup* create(PlayClock& clock);
     NoticePopup();
     ~NoticePopup() override;
+    bool initWith(PlayClock& clock);
     bool init() override;
     const char* kindName() const override { return "NoticePopup"; }
     // The stage the notice is about (before its builder): the mode of a
@@ -67,4 +71,5 @@ private:
     engine::RefPtr<engine::EventListenerKeyboard> m_keyListener;
     bool m_bKeysOff = false;
     flow::StagePlace m_place;
+    PlayClock* m_clock = nullptr;
 };

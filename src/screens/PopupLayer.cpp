@@ -31,14 +31,21 @@ constexpr int kConsentZ = 100;    // the consent popup over the option popup
 constexpr int kPlainWaiting = 1;  // the waiting notice without pictures
 }  // namespace
 
-PopupLayer* PopupLayer::create() { return engine::createAutoreleased<PopupLayer>(); }
-
-PopupLayer::PopupLayer() { screenstate::setPopupOpen(true); }
+PopupLayer* PopupLayer::create(PlayClock& clock) {
+    return engine::createAutoreleasedWith<PopupLayer>(&PopupLayer::initWith, clock);
+}
 
 PopupLayer::~PopupLayer() {
     unscheduleUpdate();
     overlay::stopListening(m_keyListener);
-    screenstate::setPopupOpen(false);
+    if (m_clock != nullptr) screenstate::setPopupOpen(false, *m_clock);
+}
+
+bool PopupLayer::initWith(PlayClock& clock) {
+    // Open from its making to its end, also when its pictures fail.
+    m_clock = &clock;
+    screenstate::setPopupOpen(true, clock);
+    return init();
 }
 
 bool PopupLayer::init() {
@@ -158,7 +165,7 @@ void PopupLayer::gMenuPopup() {
 
 void PopupLayer::MultiErrorPopup() {
     m_iPopupMode = popup::kModeVersusError;
-    playclock::running = true;  // the versus clock runs on under this notice
+    m_clock->setRunning(true);  // the versus clock runs on under this notice
     m_dimSprite->setScaleY(18.2f);
     m_dimSprite->setPosition(m_winSize.width / 2, 91);
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
@@ -194,7 +201,7 @@ void PopupLayer::removeSlide() {
 }
 
 void PopupLayer::removePopup(engine::Node* /*node*/) {
-    playclock::running = true;
+    m_clock->setRunning(true);
     removeFromParent();
 }
 
@@ -260,7 +267,7 @@ void PopupLayer::callback_btn(int id) {
     case 127:
     case 128: {
         click();
-        NoticePopup* notice = NoticePopup::create();
+        NoticePopup* notice = NoticePopup::create(*m_clock);
         notice->setPlace(m_place);
         if (id == 127) {
             notice->menuIngamePopup();
@@ -317,7 +324,7 @@ void PopupLayer::update(float /*dt*/) {
         m_bLoginShown = network->m_bLogin;
     }
     if (const std::optional<int> reward = hint::takeReward(*hDataManager::SharedInstance())) {
-        NoticePopup* notice = NoticePopup::create();
+        NoticePopup* notice = NoticePopup::create(*m_clock);
         notice->rewardPopup(*reward);
         addChild(notice, 10);
     }

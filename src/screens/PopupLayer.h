@@ -15,6 +15,8 @@ class Node;
 class Sprite;
 }  // namespace engine
 
+class PlayClock;
+
 class PopupLayer : public CsLayer {
 public:
     static constexpr int kSoundTag = 10;
@@ -24,9 +26,11 @@ public:
     static constexpr int kConsentTag = 142;
     static constexpr float kSlideSeconds = 0.5f;
 
-    static PopupLayer* create();
-    PopupLayer();
+    // The popup stops the clock while it is open.
+    static PopupLayer* create(PlayClock& clock);
+    PopupLayer() = default;
     ~PopupLayer() override;
+    bool initWith(PlayClock& clock);
     bool init() override;
     const char* kindName() const override { return "PopupLayer"; }
     // The stage the popup is over (the pause popup's leave and restart questions are about it).
@@ -68,4 +72,5 @@ private:
 
     engine::RefPtr<engine::EventListenerKeyboard> m_keyListener;
     flow::StagePlace m_place;
+    PlayClock* m_clock = nullptr;
 };

@@ -58,6 +58,11 @@ void drawTime(engine::Node* parent, int seconds, float x, float step, float y, f
 
 ResultLayer::~ResultLayer() { unscheduleAllCallbacks(); }
 
+bool ResultLayer::initWith(PlayClock& clock) {
+    m_clock = &clock;
+    return init();
+}
+
 bool ResultLayer::init() {
     if (!CsLayer::init()) return false;
     const engine::Size win = engine::Director::getInstance()->getWinSize();
@@ -262,7 +267,7 @@ void ResultLayer::onKeyReleased(engine::KeyCode key, engine::Event*) {
     screens::click();
     SudokuNetwork::JniMessage(hostmsg::kMsgAdPoint, hostmsg::kNoValue);
     store->SaveAdmobTime(0);
-    playclock::running = true;
+    m_clock->setRunning(true);
     if (m_place.mode == LEVEL_MULTI) {
         SudokuNetwork::JniMessage(hostmsg::kMsgVersusLeave, 0);
         SudokuNetwork::MultiDataInit();

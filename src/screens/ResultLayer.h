@@ -13,6 +13,8 @@ class Node;
 class Sprite;
 }  // namespace engine
 
+class PlayClock;
+
 class ResultLayer : public CsLayer {
 public:
     enum ButtonId {
@@ -24,7 +26,11 @@ public:
     static constexpr int kDepth = 12;  // over everything of the puzzle scene
     static constexpr int kLastStage = 2000;
 
-    static ResultLayer* create() { return engine::createAutoreleased<ResultLayer>(); }
+    // The back key starts the clock again as it leaves.
+    static ResultLayer* create(PlayClock& clock) {
+        return engine::createAutoreleasedWith<ResultLayer>(&ResultLayer::initWith, clock);
+    }
+    bool initWith(PlayClock& clock);
 
     ResultLayer() = default;
     ~ResultLayer() override;
@@ -67,4 +73,5 @@ private:
     // Set once a button or the back key has chosen where to go: the choice is made once.
     bool m_bLeaving = false;
     flow::StagePlace m_place;
+    PlayClock* m_clock = nullptr;
 };

@@ -18,9 +18,9 @@ bool matchStartAtHeads() {
            sent->m_iType == record::kMatchStart;
 }
 
-void startMatchScene(int stage) {
+void startMatchScene(PlayClock& clock, int stage) {
     SudokuNetwork* bridge = SudokuNetwork::ShardeInstance();
-    playclock::running = true;
+    clock.setRunning(true);
     hSound::SharedInstance()->Sound_StopBg();
     bridge->m_arrReceive.popFront();
     bridge->m_arrSent.popFront();

@@ -3,6 +3,8 @@
 // scene starts. The waiting notice and a puzzle scene asking for a rematch do
 // the same.
 
+class PlayClock;
+
 namespace versus {
 
 // The stage a versus scene is started with before the room named one (record
@@ -11,9 +13,10 @@ inline constexpr int kStageUntilNamed = 1;
 
 // True when both queue heads are record 200.
 bool matchStartAtHeads();
-// Removes both heads, tells the host the match starts (58), stops the music and
-// fades into a new versus puzzle scene for `stage` (the one the last record
-// 204 named, if one came already; the intro waits for it otherwise).
-void startMatchScene(int stage);
+// Removes both heads, starts the play clock, tells the host the match starts
+// (58), stops the music and fades into a new versus puzzle scene for `stage`
+// (the one the last record 204 named, if one came already; the intro waits
+// for it otherwise).
+void startMatchScene(PlayClock& clock, int stage);
 
 }  // namespace versus

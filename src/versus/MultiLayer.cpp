@@ -33,6 +33,11 @@ engine::Label* panelLabel(const std::string& text, float x, float y) {
 
 MultiLayer::~MultiLayer() { unschedule(kTickKey); }
 
+bool MultiLayer::initWith(PlayClock& clock) {
+    m_clock = &clock;
+    return init();
+}
+
 bool MultiLayer::init() {
     if (!Layer::init()) return false;
     m_winSize = engine::Director::getInstance()->getWinSize();
@@ -107,7 +112,7 @@ void MultiLayer::createVs(engine::Ref* /*sender*/) {
 
 void MultiLayer::updateGame(float /*dt*/) {
     SudokuNetwork* bridge = SudokuNetwork::ShardeInstance();
-    playclock::running = false;
+    m_clock->setRunning(false);
     const int before = m_iTick++;
     if (before >= kReadyAfterTicks && !m_bReadySent) {
         SudokuNetwork::JniMessage(hostmsg::kMsgVersusIntroTick, 0);

@@ -10,6 +10,8 @@ class Node;
 class Ref;
 }  // namespace engine
 
+class PlayClock;
+
 class MultiLayer : public engine::Layer {
 public:
     static constexpr float kTickSeconds = 1.0f;
@@ -18,10 +20,14 @@ public:
     static constexpr float kSlideSeconds = 0.3f;
     static constexpr float kSlideOvershoot = 40.0f;
 
-    static MultiLayer* create() { return engine::createAutoreleased<MultiLayer>(); }
+    // The intro holds the scene's play clock while it runs.
+    static MultiLayer* create(PlayClock& clock) {
+        return engine::createAutoreleasedWith<MultiLayer>(&MultiLayer::initWith, clock);
+    }
     MultiLayer() = default;
     ~MultiLayer() override;
 
+    bool initWith(PlayClock& clock);
     bool init() override;
     const char* kindName() const override { return "MultiLayer"; }
 
@@ -37,5 +43,6 @@ public:
     engine::Size m_winSize;
 
 private:
+    PlayClock* m_clock = nullptr;
     engine::Node* buildPanel(const std::string& nation, const std::string& name, int wins, int losses);
 };

@@ -410,12 +410,13 @@ TEST_F(StoreTest, StageRowIsRememberedPerDifficulty) {
 
 TEST_F(StoreTest, PopupCheckFollowsTheOpenPopup) {
     hDataManager store(dir_);
-    screenstate::setPopupOpen(true);
+    PlayClock clock;
+    screenstate::setPopupOpen(true, clock);
     EXPECT_TRUE(screenstate::popupOpen);
-    EXPECT_FALSE(playclock::running);
-    screenstate::setPopupOpen(false);
+    EXPECT_FALSE(clock.running());
+    screenstate::setPopupOpen(false, clock);
     EXPECT_FALSE(screenstate::popupOpen);
-    EXPECT_TRUE(playclock::running);
+    EXPECT_TRUE(clock.running());
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "game/GameLevel.h"
+#include "game/Services.h"
 #include "game/StageRules.h"
 #include "game/SudokuGame.h"
 
@@ -47,7 +48,6 @@ protected:
     void SetUp() override {
         EngineFixture::SetUp();
         ASSERT_TRUE(writeTestPng(assetDir() / "ingame/board3.png", 434, 434));
-        playclock::running = true;
     }
     void TearDown() override {
         engine::Clock::useRealTime();
@@ -58,7 +58,7 @@ protected:
 
     // Runs a new puzzle scene for the mode and stage; the layer, or nullptr.
     SudokuGame* start(int level, int stage) {
-        engine::Scene* scene = SudokuGame::scene(level, stage);
+        engine::Scene* scene = SudokuGame::scene(game::servicesWith(clock_), level, stage);
         engine::Director::getInstance()->runWithScene(scene);
         if (scene->getChildren().empty()) return nullptr;
         return dynamic_cast<SudokuGame*>(scene->getChildren().front());
@@ -79,4 +79,6 @@ protected:
         std::ifstream in(dataDir() / name);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
+
+    PlayClock clock_;  // the scene's own clock; outlives it (the scene graph goes in TearDown)
 };

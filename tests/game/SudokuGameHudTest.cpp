@@ -145,7 +145,7 @@ TEST_F(SudokuGameHudTest, EveryElementOfAFreshEasyGameHasItsPlaceDepthTagAndId) 
     EXPECT_EQ(game->m_multi.m_iEnemyRow, -1);
     EXPECT_EQ(game->puzzle().history().count, 1);  // the starting position
     EXPECT_EQ(game->puzzle().history().position, 0);
-    EXPECT_TRUE(playclock::running);
+    EXPECT_TRUE(clock_.running());
     EXPECT_FALSE(SudokuNetwork::ShardeInstance()->m_bPauseRequest);
 
     // The pause the host asked for before the scene started opens no popup,
@@ -316,7 +316,7 @@ TEST_F(SudokuGameHudTest, VersusShowsBothPlayersAndNoUndoRedoPauseOrHint) {
     SudokuGame* game = start(LEVEL_MULTI, 1);
     ASSERT_NE(game, nullptr);
     EXPECT_EQ(host_, (std::vector<std::string>{"com/velmora/sudokuGame/sudokuNetwork doJniMessage (III)V 126 -1 0"}));
-    EXPECT_FALSE(playclock::running);
+    EXPECT_FALSE(clock_.running());
     EXPECT_FALSE(bridge->m_bPauseRequest);
 
     EXPECT_EQ(game->m_undoBtn, nullptr);

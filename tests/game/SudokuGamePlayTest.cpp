@@ -62,7 +62,7 @@ class SudokuGamePlay : public GameSceneFixture {
 protected:
     void SetUp() override {
         GameSceneFixture::SetUp();
-        wireScreens();  // the real popups and result screen
+        wireScreens(clock_);  // the real popups and result screen, on the scene's clock
     }
     void TearDown() override {
         flow::ResetForTests();
@@ -181,7 +181,7 @@ TEST_F(SudokuGamePlay, ArrowsMoveTheSelectionAndWrapAround) {
     key(engine::KeyCode::UP_ARROW);
     EXPECT_EQ(game_->puzzle().player().selY, 8);
     // A paused game ignores the arrows.
-    playclock::running = false;
+    clock_.setRunning(false);
     key(engine::KeyCode::UP_ARROW);
     EXPECT_EQ(game_->puzzle().player().selY, 8);
 }
@@ -524,11 +524,11 @@ TEST_F(SudokuGamePlay, TheClockCountsPlaySecondsAndStopsWhilePaused) {
     EXPECT_EQ(game_->m_iTime, 3);
     EXPECT_EQ(dynamic_cast<engine::Sprite*>(game_->getChildByTag(9))->getFileName(), "ingame/time_num3.png");
     game_->callback_btn(SudokuGame::BTN_PAUSE);
-    EXPECT_FALSE(playclock::running);
+    EXPECT_FALSE(clock_.running());
     frames(60 * 5);
     EXPECT_EQ(game_->m_iTime, 3);
     // From 100 hours on the face stays at 99:59:59 while the count goes on.
-    playclock::running = true;
+    clock_.setRunning(true);
     game_->m_iTime = 99 * 3600 + 59 * 60 + 58;
     frames(60 * 3);
     EXPECT_GE(game_->m_iTime, 100 * 3600);
@@ -584,7 +584,7 @@ TEST_F(SudokuGamePlay, AClearedStageShowsTheResultAndTheBackKeyIsItsAlone) {
 
 TEST_F(SudokuGamePlay, ARefusedStageStillLeadsOutByTheBackKey) {
     writeAsset("Level/Easy/Easy3", std::string(81, '0'));
-    engine::Scene* scene = SudokuGame::scene(LEVEL_EASY, 3);
+    engine::Scene* scene = SudokuGame::scene(game::servicesWith(clock_), LEVEL_EASY, 3);
     EXPECT_FALSE(SudokuGame::holdsPuzzle(scene));
     engine::Director::getInstance()->runWithScene(scene);
     frames(1);

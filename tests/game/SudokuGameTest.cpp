@@ -31,7 +31,7 @@ TEST_F(SudokuGameTest, LoadsGivensAndBlanksIntoTheBoard) {
         EXPECT_EQ(game->m_numSprite[1][c], nullptr);
     }
     EXPECT_EQ(game->puzzle().cells()[8][8].answer, 5);
-    EXPECT_TRUE(playclock::running);
+    EXPECT_TRUE(clock_.running());
     EXPECT_EQ(countSprites(game, "ingame/num_b"), 9u);
 }
 
@@ -165,7 +165,7 @@ TEST_F(SudokuGameTest, ChallengePicksAStageFromTheClock) {
 TEST_F(SudokuGameTest, VersusBoardStaysEmptyUntilTheMatch) {
     SudokuGame* game = start(LEVEL_MULTI, 3);
     ASSERT_NE(game, nullptr);
-    EXPECT_FALSE(playclock::running);
+    EXPECT_FALSE(clock_.running());
     for (const auto& row : game->puzzle().cells()) {
         for (const SudokuData& cell : row) {
             EXPECT_EQ(cell.state, CELL_BLANK);

@@ -28,9 +28,8 @@ class PopupFixture : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        wireScreens();  // buttons lead where they lead in the game
+        wireScreens(clock_);  // buttons lead where they lead in the game, on the test's own clock
         engine::FileUtils::getInstance().setSearchPaths({assetDir().string(), SCREENS_CONTENT_DIR});
-        playclock::running = true;
         SudokuNetwork::ShardeInstance()->m_bLogin = false;
         engine::Scene* scene = engine::Scene::create();
         screen_ = engine::Layer::create();
@@ -43,7 +42,6 @@ protected:
 
     void TearDown() override {
         SudokuNetwork::ShardeInstance()->m_bLogin = false;
-        playclock::running = true;
         flow::ResetForTests();
         EngineFixture::TearDown();
     }
@@ -100,6 +98,8 @@ protected:
         }
         return nullptr;
     }
+
+    PlayClock clock_;  // the popups' clock; outlives them (the scene graph goes in TearDown)
 
 private:
     engine::Layer* screen_ = nullptr;

@@ -17,7 +17,7 @@ namespace {
 class PopupLayerTest : public PopupFixture {
 protected:
     PopupLayer* open(void (PopupLayer::*builder)(), int z = 12) {
-        PopupLayer* popup = PopupLayer::create();
+        PopupLayer* popup = PopupLayer::create(clock_);
         (popup->*builder)();
         screen()->addChild(popup, z);
         popup_ = popup;
@@ -33,7 +33,7 @@ protected:
 TEST_F(PopupLayerTest, WhileOpenThePopupFlagIsSetAndTheClockStops) {
     open(&PopupLayer::pausePopup);
     EXPECT_TRUE(screenstate::popupOpen);
-    EXPECT_FALSE(playclock::running);
+    EXPECT_FALSE(clock_.running());
     EXPECT_EQ(popup_->m_iPopupMode, popup::kModePause);
     EXPECT_EQ(popup_->m_dimSprite->getOpacity(), 240);
     for (int id : {102, 127, 128, 129, 131}) EXPECT_TRUE(hasButton(*popup_, id)) << id;
@@ -41,7 +41,7 @@ TEST_F(PopupLayerTest, WhileOpenThePopupFlagIsSetAndTheClockStops) {
     frames(1);
     EXPECT_FALSE(isOpen());
     EXPECT_FALSE(screenstate::popupOpen);
-    EXPECT_TRUE(playclock::running);
+    EXPECT_TRUE(clock_.running());
     EXPECT_EQ(countAudio("effect sound/button_common.ogg"), 1);
 }
 
@@ -53,7 +53,7 @@ TEST_F(PopupLayerTest, BackKeyClosesThePausePopupATenthOfASecondLater) {
     EXPECT_TRUE(screenstate::popupOpen);
     frames(6);
     EXPECT_FALSE(isOpen());
-    EXPECT_TRUE(playclock::running);
+    EXPECT_TRUE(clock_.running());
 }
 
 TEST_F(PopupLayerTest, BackKeyWithTheLeaveQuestionOpenClosesOnlyTheQuestion) {
@@ -67,7 +67,7 @@ TEST_F(PopupLayerTest, BackKeyWithTheLeaveQuestionOpenClosesOnlyTheQuestion) {
     EXPECT_EQ(find<NoticePopup>(popup_), nullptr);
     EXPECT_FALSE(screenstate::noticeOpen);
     EXPECT_TRUE(isOpen());
-    EXPECT_FALSE(playclock::running);
+    EXPECT_FALSE(clock_.running());
 }
 
 TEST_F(PopupLayerTest, SoundSwitchClicksOnlyWhenTurnedOn) {
@@ -146,7 +146,7 @@ TEST_F(PopupLayerTest, SlideMenuSlidesInAndATapOutsideSlidesItOut) {
     EXPECT_TRUE(isOpen());
     frames(30);
     EXPECT_FALSE(isOpen());
-    EXPECT_TRUE(playclock::running);
+    EXPECT_TRUE(clock_.running());
 }
 
 TEST_F(PopupLayerTest, SlideMenuFollowsTheSignInWithinAFrame) {
@@ -254,7 +254,7 @@ TEST_F(PopupLayerTest, DailyGiftPopupPlaysItsSoundAndClosesOnOkOrBack) {
 
 TEST_F(PopupLayerTest, VersusErrorNoticeClosesItselfAfterItsFadeAndIgnoresTheBackKey) {
     open(&PopupLayer::MultiErrorPopup);
-    EXPECT_TRUE(playclock::running);  // the versus clock runs on
+    EXPECT_TRUE(clock_.running());  // the versus clock runs on
     back();
     frames(60);
     EXPECT_TRUE(isOpen());

@@ -22,11 +22,11 @@ class ResultLayerTest : public ScreenFixture {
 protected:
     // A puzzle scene of the mode and stage with a result layer over it.
     ResultLayer* over(int level, int stage) {
-        run(SudokuGame::scene(level, stage));
+        run(SudokuGame::scene(game::servicesWith(clock_), level, stage));
         game_ = running<SudokuGame>();
         EXPECT_NE(game_, nullptr);
         if (game_ == nullptr) return nullptr;
-        ResultLayer* result = ResultLayer::create();
+        ResultLayer* result = ResultLayer::create(clock_);
         result->setPlace({level, stage});
         game_->addChild(result, ResultLayer::kDepth);
         audio_.clear();
@@ -258,10 +258,10 @@ TEST_F(ResultLayerTest, BackKeyLeavesForTheMainMenuUnlessANoticeIsOpen) {
     backKey();
     EXPECT_EQ(count(host_, jni(127, -1)), 0u);
     screenstate::noticeOpen = false;
-    playclock::running = false;
+    clock_.setRunning(false);
     backKey();
     EXPECT_EQ(count(host_, jni(127, -1)), 1u);
-    EXPECT_TRUE(playclock::running);
+    EXPECT_TRUE(clock_.running());
     // The back key leaves the music to the main menu.
     EXPECT_EQ(count(audio_, "music-stop"), 0u);
     frames(40);

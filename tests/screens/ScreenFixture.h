@@ -27,9 +27,8 @@ class ScreenFixture : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        wireScreens();  // buttons lead where they lead in the game
+        wireScreens(clock_);  // buttons lead where they lead in the game, on the test's own clock
         engine::FileUtils::getInstance().setSearchPaths({assetDir().string(), SUDOKU_CONTENT_DIR});
-        playclock::running = true;
         // A fixed day whose hint gift was already given, so no gift popup
         // covers a main menu unless a test asks for one.
         engine::Clock::useVirtualTime(kNow);
@@ -140,4 +139,6 @@ protected:
         for (const std::string& l : lines) n += l == line ? 1u : 0u;
         return n;
     }
+
+    PlayClock clock_;  // the screens' clock; outlives them (the scene graph goes in TearDown)
 };
