@@ -46,7 +46,8 @@ const { startServer, launchBrowser, until, Game, has } = require(path.join(__dir
     const metric = async () => Object.fromEntries((await session.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
     const a = await metric();
     const f0 = await game.frames();
-    await new Promise((r) => setTimeout(r, 10000));  // the idle time measured
+    const idleSeconds = Number(process.env.SECONDS_MEASURED || 20);
+    await new Promise((r) => setTimeout(r, idleSeconds * 1000));  // the idle time measured
     const b = await metric();
     const f1 = await game.frames();
     const wall = b.Timestamp - a.Timestamp;
@@ -61,6 +62,24 @@ const { startServer, launchBrowser, until, Game, has } = require(path.join(__dir
       return (performance.now() - t0) / n;
     });
     console.log('one frame in the page (game frame, draw skipped when unchanged): ' + (1000 * cost).toFixed(0) + ' us');
+    // A frame that must draw: the selection moves between two cells at each frame (a touch on the board),
+    // so each frame's picture differs; the drawing's main-thread part (WebGL calls) is in it.
+    const drawn = await game.page.evaluate(() => {
+      const canvas = document.getElementById('canvas');
+      const box = canvas.getBoundingClientRect();
+      const at = (x, y) => ({ clientX: box.left + x * box.width / 480, clientY: box.top + (800 - y) * box.height / 800,
+                              pointerId: 1, isPrimary: true, button: 0, buttons: 1, bubbles: true });
+      const n = 300;
+      const t0 = performance.now();
+      for (let i = 0; i < n; ++i) {
+        const x = i % 2 === 0 ? 39 : 89;
+        canvas.dispatchEvent(new PointerEvent('pointerdown', at(x, 626)));
+        canvas.dispatchEvent(new PointerEvent('pointerup', at(x, 626)));
+        Module._web_frame_now();
+      }
+      return (performance.now() - t0) / n;
+    });
+    console.log('one frame in the page that draws (a new selection each frame): ' + (1000 * drawn).toFixed(0) + ' us');
   } finally {
     await browser.close();
     server.kill();

@@ -1,7 +1,9 @@
 // Pictures decoded by the browser. The browser decodes only asynchronously, so
-// the page decodes every picture of the content before the game starts
-// (web/sudoku.js) and keeps the pixels by the file's bytes; a decode here looks
-// the same bytes up and copies the pixels out.
+// every picture is decoded before the game can ask for it: the content's and
+// the data folder's before the game starts (web/Page.js), a downloaded one
+// before its transfer is reported done (WebPlatform.js, `http`). The pixels
+// are kept by the file's bytes; a decode here looks the same bytes up and
+// copies the pixels out.
 #include <emscripten.h>
 
 #include <cstdint>

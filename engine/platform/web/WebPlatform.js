@@ -69,10 +69,11 @@ Module.webPlatform = (function () {
   // the C++ half (web_http_done), on this thread, between frames.
   const http = {
     results: new Map(),  // id -> {transferred, status, tooLarge, body, error}
-    log: [],  // every ended transfer, without its body: what a test reads
+    log: [],  // the latest ended transfers (at most 256), without their bodies: what a test reads
     start(id, url, timeoutMs, maxBytes) {
       this.transfer(url, timeoutMs, maxBytes).then((r) => {
         this.results.set(id, r);
+        if (this.log.length >= 256) this.log.shift();
         this.log.push({ url, transferred: r.transferred, status: r.status, tooLarge: r.tooLarge,
                         bytes: r.body ? r.body.length : 0, error: r.error });
         Module._web_http_done(id);
