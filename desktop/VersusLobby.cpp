@@ -20,7 +20,7 @@ room::Delivery message(std::initializer_list<std::uint8_t> bytes) {
 
 }  // namespace
 
-VersusLobby::VersusLobby(const VersusLobbySettings& settings, std::unique_ptr<lobby::NatsBroker> broker)
+VersusLobby::VersusLobby(const VersusLobbySettings& settings, std::unique_ptr<lobby::Broker> broker)
     : settings_(settings),
       broker_(std::move(broker)),
       pairing_(*broker_, lobby::roomKeys(settings.roomCode),
@@ -44,7 +44,7 @@ std::unique_ptr<VersusLobby> VersusLobby::open(const VersusLobbySettings& settin
         error = "libsodium cannot start";
         return nullptr;
     }
-    auto broker = lobby::NatsBroker::connect(settings.address, error);
+    auto broker = lobby::connectBroker(settings.address, error);
     if (!broker) return nullptr;
     return std::unique_ptr<VersusLobby>(new VersusLobby(settings, std::move(broker)));
 }
@@ -165,6 +165,7 @@ void VersusLobby::reportSignIn() {
 
 void VersusLobby::step() {
     const double now = monotonicSeconds();
+    broker_->pump();
     if (const std::uint64_t losses = broker_->losses(); losses != lossesSeen_) {
         lossesSeen_ = losses;
         lobbyLost();

@@ -14,7 +14,7 @@
 
 #include "engine/HostCalls.h"
 #include "lobby/LobbyAddress.h"
-#include "lobby/NatsBroker.h"
+#include "lobby/Broker.h"
 #include "lobby/PairLink.h"
 #include "lobby/Pairing.h"
 #include "room/RoomHost.h"
@@ -45,7 +45,7 @@ public:
     bool awaitMessage(std::uint8_t opcode, double seconds);
 
 private:
-    explicit VersusLobby(const VersusLobbySettings& settings, std::unique_ptr<lobby::NatsBroker> broker);
+    explicit VersusLobby(const VersusLobbySettings& settings, std::unique_ptr<lobby::Broker> broker);
     void onGameMessage(int code, int value, int extra);
     void seek();
     void dissolve();
@@ -57,7 +57,7 @@ private:
     void step();
 
     VersusLobbySettings settings_;
-    std::unique_ptr<lobby::NatsBroker> broker_;
+    std::unique_ptr<lobby::Broker> broker_;
     lobby::Pairing pairing_;
     std::unique_ptr<room::RoomHost> host_;
     std::unique_ptr<lobby::PairLink> link_;

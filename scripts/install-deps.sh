@@ -47,29 +47,43 @@ fi
 # the checkout, in one folder.
 WEB_DEPS=${SUDOKU_WEB_DEPS:-/opt/sudoku-web}
 JSONCPP_VERSION=1.9.5
+SODIUM_VERSION=1.0.18
 PUPPETEER_VERSION=24.37.2
 if [[ ! -f $WEB_DEPS/jsoncpp-$JSONCPP_VERSION/src/lib_json/json_value.cpp ||
+      ! -f $WEB_DEPS/libsodium-$SODIUM_VERSION/src/libsodium/include/sodium.h ||
       ! -f $WEB_DEPS/node/node_modules/puppeteer-core/package.json ]]; then
   SUDO=""
   if [[ $(id -u) -ne 0 ]]; then SUDO=sudo; fi
   $SUDO mkdir -p "$WEB_DEPS"
-  if [[ ! -f $WEB_DEPS/jsoncpp-$JSONCPP_VERSION/src/lib_json/json_value.cpp ]]; then
-    echo "fetching the jsoncpp $JSONCPP_VERSION source package"
-    # The source of the very package the desktop build links, from the same archive.
-    if ! grep -rqs '^Types: deb-src' /etc/apt/sources.list.d/ && ! grep -qs '^deb-src' /etc/apt/sources.list; then
-      $SUDO tee /etc/apt/sources.list.d/debian-src.sources >/dev/null <<'SOURCES'
+  # The sources of the very packages the desktop build links, from the same archive.
+  if ! grep -rqs '^Types: deb-src' /etc/apt/sources.list.d/ && ! grep -qs '^deb-src' /etc/apt/sources.list; then
+    $SUDO tee /etc/apt/sources.list.d/debian-src.sources >/dev/null <<'SOURCES'
 Types: deb-src
 URIs: http://deb.debian.org/debian
 Suites: bookworm bookworm-updates
 Components: main
 Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
 SOURCES
-      $SUDO apt-get update -qq
-    fi
+    $SUDO apt-get update -qq
+  fi
+  if [[ ! -f $WEB_DEPS/jsoncpp-$JSONCPP_VERSION/src/lib_json/json_value.cpp ]]; then
+    echo "fetching the jsoncpp $JSONCPP_VERSION source package"
     scratch=$(mktemp -d)
     (cd "$scratch" && apt-get source -qq --download-only "libjsoncpp-dev=$JSONCPP_VERSION*" >/dev/null 2>&1 ||
       apt-get source -qq --download-only libjsoncpp-dev >/dev/null)
     $SUDO tar -xzf "$scratch"/libjsoncpp_$JSONCPP_VERSION.orig.tar.gz -C "$WEB_DEPS"
+    rm -rf "$scratch"
+  fi
+  if [[ ! -f $WEB_DEPS/libsodium-$SODIUM_VERSION/src/libsodium/include/sodium.h ]]; then
+    # The lobby's sealing in the page: Debian's libsodium source with Debian's
+    # patches applied (dpkg-source), built to WebAssembly by the web build.
+    echo "fetching the libsodium $SODIUM_VERSION source package"
+    scratch=$(mktemp -d)
+    chmod 755 "$scratch"  # apt's download user writes there
+    (cd "$scratch" && apt-get source -qq --download-only "libsodium-dev=$SODIUM_VERSION*" >/dev/null 2>&1 ||
+      apt-get source -qq --download-only libsodium-dev >/dev/null)
+    $SUDO rm -rf "$WEB_DEPS/libsodium-$SODIUM_VERSION"
+    (cd "$scratch" && $SUDO dpkg-source -x --no-check --no-copy ./libsodium_$SODIUM_VERSION-*.dsc "$WEB_DEPS/libsodium-$SODIUM_VERSION" >/dev/null)
     rm -rf "$scratch"
   fi
   if [[ ! -f $WEB_DEPS/node/node_modules/puppeteer-core/package.json ]]; then

@@ -30,3 +30,29 @@ set(JNI_INCLUDE_DIRS ${_jdk_home}/include ${_jdk_home}/include/linux)
 
 # One thread: the page's. Nothing is linked for threads.
 add_library(Threads::Threads INTERFACE IMPORTED)
+
+# libsodium for the lobby's sealing: Debian's source (scripts/install-deps.sh
+# unpacks it with Debian's patches), every C file of it, with the settings
+# its own build gives WebAssembly (no assembly, no threads); its randomness in
+# the page is the browser's crypto.getRandomValues.
+set(SODIUM_SOURCE_DIR ${SUDOKU_WEB_DEPS}/libsodium-1.0.18 CACHE PATH "libsodium's source, as Debian ships it")
+if(NOT EXISTS ${SODIUM_SOURCE_DIR}/src/libsodium/include/sodium.h)
+  message(FATAL_ERROR "no libsodium source in ${SODIUM_SOURCE_DIR}: run scripts/install-deps.sh")
+endif()
+file(GLOB_RECURSE SODIUM_WEB_SOURCES ${SODIUM_SOURCE_DIR}/src/libsodium/*.c)
+set(SODIUM_GENERATED_DIR ${CMAKE_BINARY_DIR}/libsodium-include)
+set(VERSION 1.0.18)
+set(SODIUM_LIBRARY_VERSION_MAJOR 10)
+set(SODIUM_LIBRARY_VERSION_MINOR 3)
+set(SODIUM_LIBRARY_MINIMAL_DEF "")
+configure_file(${SODIUM_SOURCE_DIR}/src/libsodium/include/sodium/version.h.in
+               ${SODIUM_GENERATED_DIR}/sodium/version.h @ONLY)
+# Beside it, the one header it includes.
+configure_file(${SODIUM_SOURCE_DIR}/src/libsodium/include/sodium/export.h
+               ${SODIUM_GENERATED_DIR}/sodium/export.h COPYONLY)
+add_library(sodium_web STATIC ${SODIUM_WEB_SOURCES})
+target_include_directories(sodium_web SYSTEM PUBLIC ${SODIUM_GENERATED_DIR} ${SODIUM_SOURCE_DIR}/src/libsodium/include)
+target_include_directories(sodium_web PRIVATE ${SODIUM_GENERATED_DIR}/sodium ${SODIUM_SOURCE_DIR}/src/libsodium/include/sodium)
+target_compile_definitions(sodium_web PUBLIC SODIUM_STATIC=1 PRIVATE CONFIGURED=1 NATIVE_LITTLE_ENDIAN=1)
+target_compile_options(sodium_web PRIVATE -w)
+add_library(PkgConfig::SODIUM ALIAS sodium_web)

@@ -237,23 +237,119 @@ Module.webPage = (function () {
   }
 
   // --- settings ----------------------------------------------------------------------------
-  // The more-games catalogue's address, as the runner's --catalogue: the page's
-  // address may give it (?catalogue=URL), otherwise the site's index.html
-  // (<meta name="sudoku-catalogue" content="URL">); none, no catalogue.
-  function catalogueAddress() {
-    const asked = new URLSearchParams(location.search).get('catalogue');
+  // What the runner takes as options, the page takes from its address
+  // (?NAME=VALUE), otherwise from the site's index.html (<meta
+  // name="sudoku-NAME" content="VALUE">): "catalogue", the more-games
+  // catalogue's address (none, no catalogue); "lobby", the versus lobby's
+  // (ws://HOST:PORT or wss://..., none: VS MATCH says versus needs a room), and
+  // "lobby-room", a code to pair only with friends who gave it.
+  function pageSetting(name) {
+    const asked = new URLSearchParams(location.search).get(name);
     if (asked) return asked;
-    const meta = document.querySelector('meta[name="sudoku-catalogue"]');
+    const meta = document.querySelector('meta[name="sudoku-' + name + '"]');
     return (meta && meta.content.trim()) || '';
   }
+
+  // --- the versus lobby ------------------------------------------------------------------
+  // The broker's WebSocket, for the lobby client (web/WebLobby.cpp): the bytes
+  // that arrive wait here until the game takes them; a connection that holds
+  // more than the client would ever let pile up is closed as a flood.
+  const lobbySocket = (function () {
+    const MOST_WAITING = 8 * 1024 * 1024;
+    const sockets = new Map();
+    let nextId = 1;
+    function wake(entry) {
+      const waiters = entry.waiters.splice(0);
+      for (const w of waiters) w();
+    }
+    function open(url) {
+      const id = nextId++;
+      const entry = { state: 0, chunks: [], waiting: 0, waiters: [], socket: null };
+      sockets.set(id, entry);
+      const closed = () => { entry.state = 2; wake(entry); };
+      try {
+        const socket = new WebSocket(url);
+        socket.binaryType = 'arraybuffer';
+        socket.onopen = () => { entry.state = 1; wake(entry); };
+        socket.onmessage = (event) => {
+          const bytes = typeof event.data === 'string' ? new TextEncoder().encode(event.data)
+                                                       : new Uint8Array(event.data);
+          entry.chunks.push(bytes);
+          entry.waiting += bytes.length;
+          if (entry.waiting > MOST_WAITING) socket.close();
+          wake(entry);
+        };
+        socket.onclose = closed;
+        socket.onerror = closed;
+        entry.socket = socket;
+      } catch (e) {
+        console.warn('lobby: ' + e.message);
+        entry.state = 2;
+      }
+      return id;
+    }
+    function state(id) {
+      const entry = sockets.get(id);
+      return entry ? entry.state : 2;
+    }
+    function send(id, bytes) {
+      const entry = sockets.get(id);
+      if (!entry || entry.state !== 1) return 0;
+      try {
+        entry.socket.send(bytes.slice());
+      } catch (e) {
+        return 0;
+      }
+      return 1;
+    }
+    function receive(id, into) {
+      const entry = sockets.get(id);
+      if (!entry) return 0;
+      let filled = 0;
+      while (entry.chunks.length && filled < into.length) {
+        const chunk = entry.chunks[0];
+        const take = Math.min(chunk.length, into.length - filled);
+        into.set(chunk.subarray(0, take), filled);
+        filled += take;
+        if (take === chunk.length) entry.chunks.shift();
+        else entry.chunks[0] = chunk.subarray(take);
+      }
+      entry.waiting -= filled;
+      return filled;
+    }
+    function close(id) {
+      const entry = sockets.get(id);
+      if (!entry) return;
+      sockets.delete(id);
+      if (entry.socket) {
+        entry.socket.onclose = entry.socket.onerror = entry.socket.onmessage = entry.socket.onopen = null;
+        try { entry.socket.close(); } catch (e) { /* closed already */ }
+      }
+      wake(entry);
+    }
+    // Until something arrives on the socket (or it opens or closes), at most `ms`.
+    function wait(id, ms) {
+      const entry = sockets.get(id);
+      return new Promise((resolve) => {
+        const timer = setTimeout(resolve, ms);
+        if (!entry || entry.chunks.length || entry.state === 2) { clearTimeout(timer); setTimeout(resolve, 0); return; }
+        entry.waiters.push(() => { clearTimeout(timer); resolve(); });
+      });
+    }
+    return { open, state, send, receive, close, wait };
+  })();
 
   // --- start ---------------------------------------------------------------------------
   Module.preRun = Module.preRun || [];
   Module.preRun.push(() => {
     mark('moduleReady');
     ENV.LANG = localeFromBrowser();
-    const catalogue = catalogueAddress();
+    const catalogue = pageSetting('catalogue');
     if (catalogue) ENV.SUDOKU_CATALOGUE = catalogue;
+    const lobby = pageSetting('lobby');
+    if (lobby) ENV.SUDOKU_LOBBY = lobby;
+    const lobbyRoom = pageSetting('lobby-room');
+    if (lobby && lobbyRoom) ENV.SUDOKU_LOBBY_ROOM = lobbyRoom;
     addRunDependency('sudoku-content');
     Promise.all([loadContent(), loadData()]).then(
       () => removeRunDependency('sudoku-content'),
@@ -267,7 +363,7 @@ Module.webPage = (function () {
   Module.printErr = (text) => console.warn(text);
 
   return {
-    marks, mark, say, shown, saveChanges, storage,
+    marks, mark, say, shown, saveChanges, storage, lobbySocket,
     started() {
       mark('started');
       const status = document.getElementById('status');

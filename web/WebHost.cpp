@@ -16,12 +16,13 @@ void sayInPage(const char* text) {
     EM_ASM({ Module.webPage.say(UTF8ToString($0)); }, text);
 }
 
-// Versus requests are told in the page before the host behind answers them.
+// Without a lobby, versus requests are told in the page before the host
+// behind answers them.
 class PageHost : public engine::HostCallService {
 public:
-    explicit PageHost(std::shared_ptr<engine::HostCallService> behind) : behind_(std::move(behind)) {}
+    PageHost(std::shared_ptr<engine::HostCallService> behind, bool lobby) : behind_(std::move(behind)), lobby_(lobby) {}
     void callStaticVoid(const engine::HostCall& call) override {
-        if (isVersusRequest(call)) {
+        if (!lobby_ && isVersusRequest(call)) {
             sayInPage("Versus needs a room: a page has no game service to find another player.");
         }
         behind_->callStaticVoid(call);
@@ -40,6 +41,7 @@ private:
         return code != nullptr && *code == hostmsg::kMsgVersus;
     }
     std::shared_ptr<engine::HostCallService> behind_;
+    bool lobby_;
 };
 
 }  // namespace
@@ -50,6 +52,8 @@ desktop::LinkOpener newTabOpener() {
     };
 }
 
-void installPageHost() { engine::setHostCallService(std::make_shared<PageHost>(engine::currentHostCallService())); }
+void installPageHost(bool lobby) {
+    engine::setHostCallService(std::make_shared<PageHost>(engine::currentHostCallService(), lobby));
+}
 
 }  // namespace web

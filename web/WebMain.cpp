@@ -25,8 +25,14 @@ namespace {
 std::unique_ptr<desktop::Session> session;
 long framesRun = 0;
 
+bool inFrame = false;
+
 void frame() {
-    if (!session) return;
+    // A frame waiting for the lobby's answer is suspended, not over: no other
+    // may start meanwhile (an urgent frame then is left out; the suspended one
+    // ends within the request's time-out).
+    if (!session || inFrame) return;
+    inFrame = true;
     static const std::vector<desktop::ScriptCommand> oneFrame = [] {
         desktop::ScriptCommand command;
         command.kind = desktop::ScriptCommand::Kind::Frames;
@@ -37,6 +43,13 @@ void frame() {
     if (!session->run(oneFrame, error)) std::fprintf(stderr, "sudoku: %s\n", error.c_str());
     ++framesRun;
     EM_ASM(Module.webPage.saveChanges());
+    inFrame = false;
+}
+
+// The page's setting (Page.js puts it in the environment), as the runner's option.
+void addSetting(std::vector<std::string>& args, const char* variable, const char* option) {
+    const char* value = std::getenv(variable);
+    if (value != nullptr && *value != '\0') args.insert(args.end(), {option, value});
 }
 
 }  // namespace
@@ -60,9 +73,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE long web_frames_run() { return framesRun; }
 int main() {
     std::vector<std::string> args = {"--data", "/data", "--assets", "/content", "--open-links"};
     // The page's setting for the more-games catalogue (Page.js), as the runner's option.
-    if (const char* catalogue = std::getenv("SUDOKU_CATALOGUE"); catalogue != nullptr && *catalogue != '\0') {
-        args.insert(args.end(), {"--catalogue", catalogue});
-    }
+    addSetting(args, "SUDOKU_CATALOGUE", "--catalogue");
+    addSetting(args, "SUDOKU_LOBBY", "--lobby");
+    addSetting(args, "SUDOKU_LOBBY_ROOM", "--lobby-room");
     const desktop::OptionsResult parsed = desktop::parseOptions(args);
     if (!parsed.error.empty()) {
         std::fprintf(stderr, "sudoku: %s\n", parsed.error.c_str());
@@ -76,7 +89,7 @@ int main() {
         session.reset();
         return 1;
     }
-    web::installPageHost();
+    web::installPageHost(!parsed.options.lobby.empty());
     EM_ASM({
         Module.webPlatform.setUrgentFrame(() => Module._web_frame_now());
         Module.webPage.started();

@@ -2,33 +2,38 @@
 
 #include <nats/nats.h>
 
+#include <utility>
+
 namespace lobby {
 namespace {
 
-constexpr const char* kBucket = "lobby";
-// Past the longest wait a game allows (40 s): a waiter that died leaves
-// nothing behind for long.
-constexpr std::int64_t kSlotLifetimeNs = 60'000'000'000;
-constexpr std::uint8_t kSlotHistory = 8;
-constexpr std::int64_t kRequestTimeoutMs = 2'000;
+// A mailbox on a subscription of the C client's.
+class NatsMailbox : public Mailbox {
+public:
+    NatsMailbox(natsSubscription* sub, std::string subject) : Mailbox(std::move(subject)), sub_(sub) {}
+    ~NatsMailbox() override {
+        natsSubscription_Unsubscribe(sub_);
+        natsSubscription_Destroy(sub_);
+    }
+    NatsMailbox(const NatsMailbox&) = delete;
+    NatsMailbox& operator=(const NatsMailbox&) = delete;
+
+    std::optional<std::vector<std::uint8_t>> next() override {
+        natsMsg* msg = nullptr;
+        if (natsSubscription_NextMsg(&msg, sub_, 0) != NATS_OK || msg == nullptr) return std::nullopt;
+        const auto* data = reinterpret_cast<const std::uint8_t*>(natsMsg_GetData(msg));
+        std::vector<std::uint8_t> bytes(data, data + natsMsg_GetDataLength(msg));
+        natsMsg_Destroy(msg);
+        return bytes;
+    }
+
+private:
+    natsSubscription* sub_;
+};
 
 void connectedInBackground(natsConnection*, void*) {}
 
 }  // namespace
-
-Mailbox::~Mailbox() {
-    natsSubscription_Unsubscribe(sub_);
-    natsSubscription_Destroy(sub_);
-}
-
-std::optional<std::vector<std::uint8_t>> Mailbox::next() {
-    natsMsg* msg = nullptr;
-    if (natsSubscription_NextMsg(&msg, sub_, 0) != NATS_OK || msg == nullptr) return std::nullopt;
-    const auto* data = reinterpret_cast<const std::uint8_t*>(natsMsg_GetData(msg));
-    std::vector<std::uint8_t> bytes(data, data + natsMsg_GetDataLength(msg));
-    natsMsg_Destroy(msg);
-    return bytes;
-}
 
 std::unique_ptr<NatsBroker> NatsBroker::connect(const Address& address, std::string& error) {
     if (address.scheme != "nats") {
@@ -66,6 +71,10 @@ std::unique_ptr<NatsBroker> NatsBroker::connect(const Address& address, std::str
         return nullptr;
     }
     return broker;
+}
+
+std::unique_ptr<Broker> connectBroker(const Address& address, std::string& error) {
+    return NatsBroker::connect(address, error);
 }
 
 NatsBroker::~NatsBroker() {
@@ -163,7 +172,7 @@ std::optional<SlotEntry> NatsBroker::firstAfter(const std::string& key, std::uin
     options.Sequence = revision + 1;
     options.NextBySubject = subject.c_str();
     natsMsg* msg = nullptr;
-    const natsStatus status = js_DirectGetMsg(&msg, js_, (std::string("KV_") + kBucket).c_str(), nullptr, &options);
+    const natsStatus status = js_DirectGetMsg(&msg, js_, kBucketStream, nullptr, &options);
     SlotEntry out;
     if (status == NATS_NOT_FOUND) return out;
     if (status != NATS_OK) return std::nullopt;
@@ -179,7 +188,7 @@ std::unique_ptr<Mailbox> NatsBroker::openMailbox(const std::string& subject) {
     natsSubscription* sub = nullptr;
     if (natsConnection_SubscribeSync(&sub, connection_, subject.c_str()) != NATS_OK) return nullptr;
     natsSubscription_SetPendingLimits(sub, kMailboxMessages, kMailboxBytes);
-    return std::unique_ptr<Mailbox>(new Mailbox(sub, subject));
+    return std::make_unique<NatsMailbox>(sub, subject);
 }
 
 bool NatsBroker::send(const std::string& subject, std::span<const std::uint8_t> bytes) {

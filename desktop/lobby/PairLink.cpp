@@ -10,7 +10,7 @@ std::optional<room::Frame> singleFrame(std::span<const std::uint8_t> body) {
     return frame;
 }
 
-PairLink::PairLink(NatsBroker& broker, Match match, double now, PairLimits limits)
+PairLink::PairLink(Broker& broker, Match match, double now, PairLimits limits)
     : broker_(broker), match_(std::move(match)), limits_(limits), started_(now), lastHeard_(now), lastSent_(now) {}
 
 void PairLink::begin(room::RoomHost& host, double now) {

@@ -9,7 +9,7 @@
 #include <optional>
 #include <span>
 
-#include "NatsBroker.h"
+#include "Broker.h"
 #include "Pairing.h"
 #include "room/RoomHost.h"
 
@@ -28,7 +28,7 @@ std::optional<room::Frame> singleFrame(std::span<const std::uint8_t> body);
 
 class PairLink {
 public:
-    PairLink(NatsBroker& broker, Match match, double now, PairLimits limits = {});
+    PairLink(Broker& broker, Match match, double now, PairLimits limits = {});
 
     // The pair is up: the host introduces this player.
     void begin(room::RoomHost& host, double now);
@@ -49,7 +49,7 @@ private:
     bool end(room::RoomHost& host, bool tellHost);
     void sendRoomFrames(room::RoomHost& host, double now);
 
-    NatsBroker& broker_;
+    Broker& broker_;
     Match match_;
     PairLimits limits_;
     double started_;

@@ -21,7 +21,7 @@ bool same(const Key& a, const Key& b) { return sodium_memcmp(a.data(), b.data(),
 
 }  // namespace
 
-Pairing::Pairing(NatsBroker& broker, RoomKeys room, std::uint8_t stage, PairingLimits limits)
+Pairing::Pairing(Broker& broker, RoomKeys room, std::uint8_t stage, PairingLimits limits)
     : broker_(broker), room_(std::move(room)), stage_(stage), limits_(limits) {}
 
 Pairing::~Pairing() { cancel(); }

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "LobbyWire.h"
-#include "NatsBroker.h"
+#include "Broker.h"
 
 namespace lobby {
 
@@ -33,7 +33,7 @@ struct Match {
 class Pairing {
 public:
     // `stage`: the Multi stage this player asks for (0: none).
-    Pairing(NatsBroker& broker, RoomKeys room, std::uint8_t stage, PairingLimits limits = {});
+    Pairing(Broker& broker, RoomKeys room, std::uint8_t stage, PairingLimits limits = {});
     ~Pairing();
 
     // VS MATCH: look for another player (again, if already looking).
@@ -60,7 +60,7 @@ private:
     // Who claimed this waiter first, if anyone did.
     std::optional<Key> claimer();
 
-    NatsBroker& broker_;
+    Broker& broker_;
     RoomKeys room_;
     std::uint8_t stage_;
     PairingLimits limits_;

@@ -3,8 +3,8 @@
 'use strict';
 const fs = require('fs');
 const path = require('path');
-const { parseArgs, startServer, startFileServer, launchBrowser, until, Game, sprites, has, runRunner, agreement } =
-  require('./harness.js');
+const { parseArgs, startServer, startFileServer, launchBrowser, until, Game, sprites, has, runRunner, agreement,
+        startLobby, startRunner, freePort } = require('./harness.js');
 
 const GIFT_OK = [240, 284];
 const EASY = [123, 465];
@@ -15,6 +15,7 @@ const MEMO = [50, 44];
 const HINT = [50, 133];
 const ERASE = [431, 89];
 const UNDO = [355, 695];
+const VS_MATCH = [360, 275];
 const REDO = [405, 695];
 const MENU_MORE = [55, 30];
 
@@ -179,7 +180,118 @@ async function toMoreScreen(game, transfers) {
   return game.untilDump('the more-games screen', isMoreScreen);
 }
 
+// The board the dump shows, solved: every cell with its given or its answer.
+function solvedFromDump(dump) {
+  const grid = [];
+  for (let y = 0; y < 9; ++y) {
+    for (let x = 0; x < 9; ++x) {
+      // Givens are drawn bold (num_bN) in a versus match, plain (numN) otherwise.
+      const at = worldOf(x, y);
+      const digit = sprites(dump).filter((s) => s.world === at).map((s) => /^ingame\/num(?:_b)?(\d)\.png$/.exec(s.image))
+        .find((m) => m);
+      grid.push(digit ? Number(digit[1]) : 0);
+    }
+  }
+  const givens = grid.slice();
+  const fits = (i, d) => {
+    const x = i % 9, y = Math.floor(i / 9);
+    for (let k = 0; k < 9; ++k) {
+      if (grid[9 * y + k] === d || grid[9 * k + x] === d) return false;
+      const bx = 3 * Math.floor(x / 3) + (k % 3), by = 3 * Math.floor(y / 3) + Math.floor(k / 3);
+      if (grid[9 * by + bx] === d) return false;
+    }
+    return true;
+  };
+  const solve = (i) => {
+    if (i === 81) return true;
+    if (grid[i]) return solve(i + 1);
+    for (let d = 1; d <= 9; ++d) {
+      if (!fits(i, d)) continue;
+      grid[i] = d;
+      if (solve(i + 1)) return true;
+    }
+    grid[i] = 0;
+    return false;
+  };
+  check(solve(0), 'the board in the dump has no solution:\n' + boardOf(dump));
+  return grid.map((d, i) => ({ x: i % 9, y: Math.floor(i / 9), given: givens[i], answer: givens[i] ? 0 : d }));
+}
+
+// The desktop runner's way into a lobby match, as its own lobby tests script it.
+const RUNNER_TO_MATCH = 'wait 3\ntap 240 284\nwait 0.5\ntap ' + VS_MATCH.join(' ') +
+  '\nawait peer b 120\nwait 5\nawait peer f 120\nwait 1.5\n';
+
 const cases = {
+  // No lobby set for the page: VS MATCH says in the page that versus needs a room.
+  async noroom(env) {
+    const game = await Game.open(env.browser, env.url);
+    await toMainMenu(game);
+    await game.tap(...VS_MATCH);
+    await until('the page to say versus needs a room', () => game.page.evaluate(
+      () => Module.webPage.shown.some((t) => t.startsWith('Versus needs a room'))));
+  },
+
+  // A lobby set, but no broker there: VS MATCH says it cannot be reached, and the page plays on.
+  async lobbygone(env) {
+    const port = await freePort();
+    const game = await Game.open(env.browser, env.url + '?lobby=ws://127.0.0.1:' + port);
+    await toMainMenu(game);
+    await game.tap(...VS_MATCH);
+    await until('the page to say the lobby cannot be reached',
+                () => game.log.some((t) => t.includes('the lobby at ws://127.0.0.1:' + port + ' cannot be reached')));
+    check(!(await game.page.evaluate(() => Module.webPage.shown.some((t) => t.startsWith('Versus needs a room')))),
+          'a page with a lobby said versus needs a room');
+    await game.tap(...EASY);
+    await game.untilDump('the stage select', (d) => d.includes('StageSelectLayer'));
+  },
+
+  // The page and a desktop runner press VS MATCH in one lobby (a real
+  // nats-server: the runner on its NATS port, the page on its WebSocket) and
+  // race: the page solves the board, wins, and the runner loses.
+  async versus(env) {
+    const lobby = await startLobby(env.options, path.join(env.out, 'lobby'));
+    try {
+      const bobDir = path.join(env.out, 'Bob');
+      fs.rmSync(bobDir, { recursive: true, force: true });
+      fs.mkdirSync(path.join(bobDir, 'data'), { recursive: true });
+      const bobResult = path.join(bobDir, 'result.txt');
+      const bob = startRunner(env.options, ['--data', path.join(bobDir, 'data'), '--name', 'Bob', '--country', 'US',
+                                            '--now', '1750000000', '--host-log', path.join(bobDir, 'host.log'),
+                                            '--lobby', lobby.natsUrl],
+                              RUNNER_TO_MATCH + 'dump ' + path.join(bobDir, 'race.txt') +
+                              '\nawait peer l 300\nwait 1\ndump ' + bobResult + '\n', bobDir);
+      const game = await Game.open(env.browser, env.url + '?lobby=' + encodeURIComponent(lobby.wsUrl));
+      await toMainMenu(game);
+      await game.tap(...VS_MATCH);
+      // The givens come onto the board when the race starts.
+      const givens = (d) => sprites(d).filter((s) => /^ingame\/num_b\d\.png$/.test(s.image)).length;
+      await game.untilDump('the race to begin', (d) => isPuzzle(d) && d.includes('text="Bob"') && givens(d) >= 17, 120000);
+      await game.afterFrames(2);
+      const race = await game.dump();
+      fs.writeFileSync(path.join(env.out, 'race.txt'), race);
+      const cells = solvedFromDump(race);
+      const blanks = cells.filter((c) => c.answer);
+      // The board takes keys once the race has started: the first answer shows that it does.
+      const first = blanks[0];
+      await until('the board to take the first answer', async () => {
+        await game.tap(...cellCentre(first.x, first.y));
+        await game.tap(...keypad(first.answer));
+        return digitsAt(await game.dump(), first.x, first.y).includes('ingame/num' + first.answer + '.png');
+      }, 60000);
+      await solveByTaps(game, blanks.slice(1));
+      await game.untilDump('the page to win', (d) => has(d, 'result/win.png'), 60000);
+      await game.shot(path.join(env.out, 'web-won.png'));
+      const status = await bob.finished;
+      check(status === 0, 'the desktop runner failed (' + status + '):\n' + bob.errors());
+      check(has(fs.readFileSync(bobResult, 'utf8'), 'result/lose.png'), 'the desktop runner did not lose');
+      check(fs.readFileSync(path.join(bobDir, 'host.log'), 'utf8').includes('doJniMessage (III)V 117 0 1'),
+            'the desktop runner did not record its loss');
+    } finally {
+      lobby.kill();
+    }
+  },
+
+
   // The splash, then the main menu with the daily gift, drawn as the desktop draws it.
   async menu(env) {
     const game = await Game.open(env.browser, env.url);

@@ -182,6 +182,63 @@ function sprites(dump) {
 }
 function has(dump, image) { return sprites(dump).some((s) => s.image === image); }
 
+// A TCP port nobody listens on right now.
+function freePort() {
+  const net = require('net');
+  return new Promise((resolve, reject) => {
+    const probe = net.createServer();
+    probe.on('error', reject);
+    probe.listen(0, '127.0.0.1', () => {
+      const port = probe.address().port;
+      probe.close(() => resolve(port));
+    });
+  });
+}
+
+// The versus lobby's broker: a real nats-server on the lobby's own
+// configuration (desktop/lobby/lobby.conf), its client and WebSocket ports
+// free ones, in `dir`; ready once its log says so. A port taken by someone
+// else in between ends the server at once: it is started again on others.
+async function startLobby(options, dir) {
+  fs.mkdirSync(dir, { recursive: true });
+  for (let attempt = 1; ; ++attempt) {
+    const port = await freePort();
+    const wsPort = await freePort();
+    const config = fs.readFileSync(options['lobby-conf'], 'utf8')
+      .replace(/listen: 127\.0\.0\.1:4280/, 'listen: 127.0.0.1:' + wsPort);
+    const conf = path.join(dir, 'lobby.conf');
+    fs.writeFileSync(conf, config);
+    const log = path.join(dir, 'nats.log');
+    fs.rmSync(log, { force: true });
+    const server = spawn(options['nats-server'], ['-c', conf, '-p', String(port), '-sd', path.join(dir, 'js'), '-l', log],
+                         { stdio: 'ignore' });
+    let ended = false;
+    server.on('exit', () => { ended = true; });
+    const text = () => (fs.existsSync(log) ? fs.readFileSync(log, 'utf8') : '');
+    await until('the lobby broker to be ready or to end', () => ended || text().includes('Server is ready'), 15000);
+    if (!ended) {
+      return { natsUrl: 'nats://127.0.0.1:' + port, wsUrl: 'ws://127.0.0.1:' + wsPort, log,
+               kill: () => server.kill('SIGKILL') };
+    }
+    if (attempt === 5) throw new Error('the lobby broker did not start:\n' + text());
+  }
+}
+
+// The desktop runner, headless, on a script file, running beside the test:
+// `finished` is its exit status.
+function startRunner(options, args, script, dir) {
+  fs.mkdirSync(dir, { recursive: true });
+  const scriptFile = path.join(dir, 'script.txt');
+  fs.writeFileSync(scriptFile, script);
+  const out = fs.openSync(path.join(dir, 'out.txt'), 'w');
+  const err = fs.openSync(path.join(dir, 'err.txt'), 'w');
+  const runner = spawn(options.runner, ['--headless'].concat(args, ['--script', scriptFile]),
+                       { stdio: ['ignore', out, err] });
+  runner.finished = new Promise((resolve) => runner.on('exit', (code, signal) => resolve(signal ? signal : code)));
+  runner.errors = () => fs.readFileSync(path.join(dir, 'err.txt'), 'utf8');
+  return runner;
+}
+
 // The desktop runner, headless, on a script; throws when it fails.
 function runRunner(options, args, script) {
   return execFileSync(options.runner, ['--headless'].concat(args, ['--script', '-']),
@@ -221,4 +278,5 @@ async function agreement(browser, pngA, pngB, tolerance = 32, columns = 48, rows
 }
 
 module.exports = { parseArgs, startServer, startFileServer, launchBrowser, until, Game, sprites, has, runRunner, agreement,
+                   startLobby, startRunner, freePort,
                    DESIGN_WIDTH, DESIGN_HEIGHT };
