@@ -5,17 +5,18 @@
 // scheduled.
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <netinet/in.h>
 #include <arpa/inet.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <fstream>
 #include <random>
 #include <regex>
-#include <thread>
 
 #include "RunnerHarness.h"
 #include "VersusPlayers.h"
@@ -129,34 +130,53 @@ TEST(VersusMatchRun, AJoinerKilledMidMatchLosesTheMatchToTheOther) {
     EXPECT_TRUE(hostLogHas(a, "117 1 0"));
 }
 
+// Whether the room has closed this connection: its end-of-file or reset
+// came, or a send now fails. Waits for it at most `millis`.
+bool closedByRoom(int fd, int millis) {
+    pollfd waiting{fd, POLLIN, 0};
+    if (::poll(&waiting, 1, millis) <= 0) return false;
+    std::uint8_t sink[4096];
+    const ssize_t got = ::recv(fd, sink, sizeof sink, MSG_DONTWAIT);
+    return got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
+}
+
 TEST(VersusMatchRun, AHostilePeerSendingRandomBytesIsCutOffAndTheGameGoesOn) {
     ScratchDir scratch("versus-match");
+    // Alice keeps her room open until a real player has come in, which the
+    // test lets happen only once the garbage senders have been seen off.
     const std::string aliceScript =
-        "wait 3\ntap 240 284\nwait 12\ndump " + scratch.path("Alice/menu.txt").string() + "\n";
+        "wait 3\ntap 240 284\nawait joined 300\nwait 1\ndump " + scratch.path("Alice/menu.txt").string() + "\n";
     Player a = start(scratch, "Alice", aliceScript, {"--versus-host", "0"});
     const int port = printedRoomPort(a.out());
     ASSERT_GT(port, 0);
     std::mt19937 random(12345);
-    int connections = 0;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < until) {
-        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    // Each sender sends garbage until the room closes its connection; the
+    // room then takes the next one. Three in a row prove both.
+    int cutOff = 0;
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (cutOff < 3 && std::chrono::steady_clock::now() < giveUp) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        ASSERT_GE(fd, 0);
         sockaddr_in at{};
         at.sin_family = AF_INET;
         at.sin_port = htons(static_cast<std::uint16_t>(port));
         at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (::connect(fd, reinterpret_cast<sockaddr*>(&at), sizeof at) == 0) {
-            ++connections;
+        const bool connected = ::connect(fd, reinterpret_cast<sockaddr*>(&at), sizeof at) == 0;
+        bool closed = false;
+        while (connected && !closed && std::chrono::steady_clock::now() < giveUp) {
             std::uint8_t bytes[512];
-            for (int burst = 0; burst < 20 && std::chrono::steady_clock::now() < until; ++burst) {
-                for (auto& byte : bytes) byte = static_cast<std::uint8_t>(random());
-                if (::send(fd, bytes, sizeof bytes, MSG_NOSIGNAL) < 0) break;
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            }
+            for (auto& byte : bytes) byte = static_cast<std::uint8_t>(random());
+            // A burst, then a look for the room's answer; one that does not
+            // close the connection yet gets another burst.
+            closed = ::send(fd, bytes, sizeof bytes, MSG_NOSIGNAL) < 0 || closedByRoom(fd, 50);
         }
         ::close(fd);
+        ASSERT_TRUE(connected) << "the room is open while Alice waits: " << readFile(a.err());
+        if (closed) ++cutOff;
     }
-    EXPECT_GT(connections, 1) << "each garbage sender is cut off and the room takes the next";
+    EXPECT_EQ(cutOff, 3) << "each garbage sender is cut off and the room takes the next";
+    Player b = start(scratch, "Bob", "await joined 120\n", {"--versus-join", "127.0.0.1:" + std::to_string(port)});
+    EXPECT_EQ(finishRunner(b.pid, 300), 0) << readFile(b.err());
     EXPECT_EQ(finishRunner(a.pid, 300), 0) << readFile(a.err());
     EXPECT_NE(readFile(a.file("menu.txt")).find("MainMenu"), std::string::npos) << "the game goes on";
 }

@@ -9,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace room {
@@ -69,17 +71,35 @@ struct LinkFixture : ::testing::Test {
         ASSERT_TRUE(owner) << error;
         ASSERT_NE(owner->port(), 0);
     }
-    // Polls the links until `done` holds, stepping time by a frame each round.
+    // Polls the links until `done` holds, at a clock that stands still: on a
+    // busy machine the bytes the sockets carry arrive when the kernel gets to
+    // them, and no deadline of the link's may run out while they are on the
+    // way. The wall-clock bound only ends a wait that is never met.
     template <typename Done>
-    bool pollUntil(std::vector<RoomLink*> links, Done done, int rounds = 2000) {
-        for (int i = 0; i < rounds; ++i) {
+    bool pollUntil(const std::vector<RoomLink*>& links, Done done) {
+        return pollRounds(links, done, false);
+    }
+    // Likewise with a frame's time passing each round, for what only time
+    // brings about: a joiner's next try, a deadline.
+    template <typename Done>
+    bool stepUntil(const std::vector<RoomLink*>& links, Done done) {
+        return pollRounds(links, done, true);
+    }
+
+private:
+    template <typename Done>
+    bool pollRounds(const std::vector<RoomLink*>& links, Done done, bool framesPass) {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        for (;;) {
             for (RoomLink* link : links) link->poll(link == owner.get() ? ownerHost : joinerHost, now);
             for (auto& d : ownerHost.takeDeliveries()) toOwner.push_back(std::move(d));
             if (done()) return true;
-            now += 1.0 / 600.0;
-            ::usleep(500);
+            if (std::chrono::steady_clock::now() >= giveUp) return false;
+            if (framesPass) now += 1.0 / 600.0;
+            // A pause between rounds so the kernel's side gets the processor;
+            // nothing is waited for but `done`.
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
         }
-        return false;
     }
 };
 
@@ -115,10 +135,14 @@ TEST_F(LinkFixture, AJoinerKeepsTryingUntilTheRoomOpens) {
     std::string error;
     auto joiner = RoomLink::join({"127.0.0.1", port}, error);
     ASSERT_TRUE(joiner);
-    ASSERT_FALSE(pollUntil(
-        {joiner.get()}, [&] { return joiner->connected(); }, 50));
+    // Two seconds of tries (one each half second) find no room.
+    const double closedUntil = now + 2.0;
+    ASSERT_TRUE(stepUntil({joiner.get()}, [&] { return joiner->connected() || now >= closedUntil; }));
+    ASSERT_FALSE(joiner->connected());
     owner = RoomLink::listen({"127.0.0.1", port}, error);
     ASSERT_TRUE(owner) << error;
+    // The next try gets in; the hellos then cross with the clock held.
+    ASSERT_TRUE(stepUntil({owner.get(), joiner.get()}, [&] { return joiner->connected(); }));
     ASSERT_TRUE(
         pollUntil({owner.get(), joiner.get()}, [&] { return ownerHost.peerPresent() && joinerHost.peerPresent(); }));
 }
@@ -182,7 +206,7 @@ TEST_F(LinkFixture, PeersThatHoldTheSeatWithoutAHelloAreCutOffAndAJoinerGetsIn) 
         ASSERT_GE(squatter.fd, 0);
         const double connectedAt = now;
         // The owner takes it: the seat is held.
-        owner->poll(ownerHost, now);
+        ASSERT_TRUE(pollUntil({owner.get()}, [&] { return owner->connected(); }));
         std::string error;
         auto joiner = RoomLink::join({"127.0.0.1", owner->port()}, error);
         ASSERT_TRUE(joiner) << error;
@@ -191,11 +215,12 @@ TEST_F(LinkFixture, PeersThatHoldTheSeatWithoutAHelloAreCutOffAndAJoinerGetsIn) 
             if (second < c.sends.size()) squatter.send(c.sends[second]);
             // A second of frames; the link sees the bytes as they come.
             const double end = now + 1.0;
-            pollUntil({owner.get()}, [&] { return now >= end; }, 1000);
-            cut = squatter.closedByPeer();
+            stepUntil({owner.get()}, [&] { return !owner->connected() || now >= end; });
+            cut = !owner->connected();
         }
         EXPECT_TRUE(cut);
         EXPECT_LE(now - connectedAt, 6.0);
+        EXPECT_TRUE(pollUntil({owner.get()}, [&] { return squatter.closedByPeer(); }));
         ASSERT_TRUE(pollUntil({owner.get(), joiner.get()},
                               [&] { return ownerHost.peerPresent() && joinerHost.peerPresent(); }));
         EXPECT_LE(now - connectedAt, 7.0);
