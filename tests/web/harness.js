@@ -140,9 +140,13 @@ class Game {
       throw new Error(e.message + '\nlast dump:\n' + last.substring(0, 4000) + '\nconsole:\n' + this.log.join('\n'));
     }
   }
+  // Only the tab in front runs frames: once an event's answer has put
+  // another tab in front of the game's (a page the host opens), the frame
+  // that took the event has run, and no further frame will.
   async afterFrames(count) {
     const start = await this.frames();
-    await until(count + ' frames', async () => (await this.frames()) >= start + count);
+    await until(count + ' frames', async () => (await this.frames()) >= start + count ||
+                                                (await this.page.evaluate(() => document.hidden)));
   }
   // Press, one frame, release, as the runner's `tap`; design coordinates (y up).
   async tap(x, y) {
