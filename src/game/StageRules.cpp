@@ -2,7 +2,17 @@
 
 #include <cstdlib>
 
+#include "data/GameMode.h"
+
 namespace game {
+
+SceneRules sceneRulesFor(int mode) {
+    SceneRules rules;
+    rules.versus = mode == LEVEL_MULTI;
+    rules.challenge = mode == LEVEL_CHALLENGE;
+    rules.solo = !rules.versus && !rules.challenge;
+    return rules;
+}
 
 std::vector<int> stageNumberDigits(int stage) {
     std::vector<int> digits;

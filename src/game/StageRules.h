@@ -1,10 +1,26 @@
 #pragma once
-// Small rules of a stage: how the stage number is drawn and which Challenge
-// puzzle a start picks. The stage-select row is progress::stageSelectRow.
+// Small rules of a stage: what the puzzle scene does differently in a mode,
+// how the stage number is drawn and which Challenge puzzle a start picks. The
+// stage-select row is progress::stageSelectRow.
 #include <cstdint>
 #include <vector>
 
 namespace game {
+
+// What the puzzle scene shows and does in a mode, beside the board rules the
+// puzzle model is given (PuzzleRules).
+struct SceneRules {
+    // Versus: the two players' flags, names and gauges, a countdown clock, the
+    // intro before the match; no undo, redo or pause button, no pause popup.
+    bool versus = false;
+    // Challenge: the stage is picked from the clock at the start, the banner
+    // has no stage number and the result shows the clear time.
+    bool challenge = false;
+    // Neither (Easy to Master, and an unknown mode played as Easy): the hint
+    // item, the saved game's clock taken up, the record dropped at a clear.
+    bool solo = false;
+};
+SceneRules sceneRulesFor(int mode);
 
 // The decimal digits of the stage number drawn right of the banner, most
 // significant first, at most four, no leading zeros; none for 0 or less.

@@ -88,6 +88,7 @@ bool SudokuGame::initFor(const game::Services& services, int mode, int stage) {
     m_services.emplace(services);
     m_iLevel = mode;
     m_iStage = stage;
+    m_rules = game::sceneRulesFor(mode);
     return init();
 }
 
@@ -104,7 +105,7 @@ bool SudokuGame::init() {
     game::finishInterruptedSave(engine::FileUtils::getInstance().getWritablePath());
     resourceLoad();
 
-    if (m_iLevel == LEVEL_MULTI) {
+    if (m_rules.versus) {
         SudokuNetwork::JniMessage(hostmsg::kMsgBackToScreen, hostmsg::kNoValue);
         // The versus board stays empty until the match starts.
         openVersusIntro();
@@ -171,7 +172,7 @@ void SudokuGame::resourceLoad() {
     m_boardFrame->setPosition(win.width / 2.0f, win.height / 2.0f + 25.0f);
     addChild(m_boardFrame, DEPTH_FRAME);
 
-    if (m_iLevel == LEVEL_MULTI) buildVersusPlayers();
+    if (m_rules.versus) buildVersusPlayers();
     buildButtons();
     buildKeypad();
 
@@ -197,9 +198,9 @@ void SudokuGame::buildClock() {
     addSprite(this, "ingame/time.png", 200.0f, 693.0f, DEPTH_DIGIT);
 
     hDataManager* store = &services().store;
-    if (m_iLevel == LEVEL_MULTI) {
+    if (m_rules.versus) {
         m_iTime = kVersusSeconds;
-    } else if (m_iLevel != LEVEL_CHALLENGE && store->stageFileCheck()) {
+    } else if (!m_rules.challenge && store->stageFileCheck()) {
         // A damaged record's negative time starts the clock at 0.
         m_iTime = std::max(store->Load_StageTime(), 0);
     }
@@ -208,7 +209,7 @@ void SudokuGame::buildClock() {
     const game::ClockDigits digits = game::clockDigits(m_iTime);
     std::copy(digits.begin(), digits.end(), m_iTimeDigit);
 
-    const bool versus = m_iLevel == LEVEL_MULTI;
+    const bool versus = m_rules.versus;
     const float rightX = versus ? game::kVersusClockRightX : game::kClockRightX;
     const int slots = versus ? game::kVersusClockSlotCount : game::kClockSlotCount;
     for (int slot = 0; slot < slots; ++slot) {
@@ -266,7 +267,7 @@ void SudokuGame::buildVersusPlayers() {
 }
 
 void SudokuGame::buildButtons() {
-    if (m_iLevel != LEVEL_MULTI) {
+    if (!m_rules.versus) {
         m_undoBtn = addSprite(this, "ingame/undo.png", 355.0f, 695.0f, DEPTH_FRAME);
         m_undoBtn->setOpacity(kDisabledOpacity);
         m_redoBtn = addSprite(this, "ingame/redo.png", 405.0f, 695.0f, DEPTH_FRAME);
@@ -274,7 +275,7 @@ void SudokuGame::buildButtons() {
         addTouchObject(addSprite(this, "ingame/pause.png", 455.0f, 695.0f, DEPTH_FRAME), BTN_PAUSE);
     }
 
-    if (m_iLevel != LEVEL_MULTI && m_iLevel != LEVEL_CHALLENGE) {
+    if (m_rules.solo) {
         const int hints = services().store.Load_InfoData().hint;
         m_hintNum = SpriteNumber::create(hints, "ingame/button_item_num", "png");
         const bool any = hints >= 1;
@@ -306,7 +307,7 @@ void SudokuGame::buildKeypad() {
 
 bool SudokuGame::stageCreat() {
     const int shownStage = m_iStage;
-    if (m_iLevel == LEVEL_CHALLENGE) {
+    if (m_rules.challenge) {
         const engine::TimeOfDay now = engine::Clock::timeOfDay();
         m_iStage = game::pickChallengeStage(game::challengeSeed(now.seconds, now.microseconds));
     }
@@ -325,7 +326,7 @@ bool SudokuGame::stageCreat() {
     }
 
     hDataManager* store = &services().store;
-    if (store->stageFileCheck() && m_iLevel != LEVEL_CHALLENGE && m_iLevel != LEVEL_MULTI) {
+    if (store->stageFileCheck() && m_rules.solo) {
         gameFileRead();
         m_bGameResumed = true;
     }
@@ -335,9 +336,9 @@ bool SudokuGame::stageCreat() {
 }
 
 void SudokuGame::drawBannerAndStageNumber(int shownStage) {
-    if (m_iLevel == LEVEL_MULTI || !game::isKnownLevel(m_iLevel)) return;
+    if (m_rules.versus || !game::isKnownLevel(m_iLevel)) return;
     engine::Sprite* banner = engine::Sprite::create(game::levelBannerImage(m_iLevel));
-    if (m_iLevel == LEVEL_CHALLENGE) {
+    if (m_rules.challenge) {
         banner->setPosition(72.0f, 687.0f);
         addChild(banner, DEPTH_BACKGROUND);
         return;
@@ -422,6 +423,6 @@ void SudokuGame::disableButton(engine::Sprite* button) {
 }
 
 engine::Sprite* SudokuGame::hintButton() const {
-    if (m_iLevel == LEVEL_MULTI || m_iLevel == LEVEL_CHALLENGE) return nullptr;
+    if (!m_rules.solo) return nullptr;
     return dynamic_cast<engine::Sprite*>(getChildByTag(TAG_HINT_BUTTON));
 }

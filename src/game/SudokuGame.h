@@ -17,6 +17,7 @@
 #include "game/PictureBook.h"
 #include "game/Puzzle.h"
 #include "game/Services.h"
+#include "game/StageRules.h"
 #include "game/SudokuData.h"
 #include "shell/SceneFlow.h"
 #include "versus/MatchRules.h"
@@ -214,16 +215,18 @@ public:
     // match-end flags.
     versus::MultiState m_multi;
 
-    engine::Sprite* m_undoBtn = nullptr;
-    engine::Sprite* m_redoBtn = nullptr;
     SpriteNumber* m_hintNum = nullptr;
     engine::Sprite* m_boardFrame = nullptr;
 
 private:
+    // The undo and redo buttons (none in versus); children of the layer.
+    engine::Sprite* m_undoBtn = nullptr;
+    engine::Sprite* m_redoBtn = nullptr;
     // Given before init; set for the scene's whole life.
     std::optional<game::Services> m_services;
     const game::Services& services() const { return *m_services; }
     int m_iStage = 1;
+    game::SceneRules m_rules;  // of the mode
     // The mode and stage the popups over the scene belong to.
     flow::StagePlace place() const { return {m_iLevel, m_iStage}; }
     SudokuData& selectedCell() { return m_puzzle.selected(); }

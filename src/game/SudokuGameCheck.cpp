@@ -64,7 +64,7 @@ void SudokuGame::initFullNumCheck() {
 void SudokuGame::completionCheck() {
     m_iBlankCount = -1;
     if (!correctCheck()) {
-        if (m_iLevel != LEVEL_MULTI) showWrongBoard();
+        if (!m_rules.versus) showWrongBoard();
         return;
     }
     stageCleared();
@@ -88,17 +88,17 @@ void SudokuGame::showWrongBoard() {
 void SudokuGame::stageCleared() {
     hDataManager* store = &services().store;
     if (screenstate::noticeOpen) removeChildByTag(TAG_NOTICE);
-    if (m_iLevel != LEVEL_CHALLENGE && m_iLevel != LEVEL_MULTI) store->stageInfoRemove();
+    if (m_rules.solo) store->stageInfoRemove();
 
     int reportA = 0;
     int reportB = 0;
-    if (m_iLevel == LEVEL_MULTI) {
+    if (m_rules.versus) {
         // The first to complete the board wins; a match already decided stays so.
         if (services().bridge.m_iMultiResult == versus::kUndecided) {
             showVersusResult(versus::kWin);
             SudokuNetwork::JniMessage(hostmsg::kMsgVersusWin, 0);
         }
-    } else if (m_iLevel == LEVEL_CHALLENGE) {
+    } else if (m_rules.challenge) {
         const progress::ClearAward award = progress::awardChallengeClear(*store);
         showResult(ResultView::Challenge, award.stars);
         reportA = m_iTime;

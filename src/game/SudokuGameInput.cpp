@@ -66,9 +66,9 @@ void SudokuGame::onKeyReleased(engine::KeyCode key, engine::Event* event) {
         // Over the result screen the back key is the result screen's alone.
         if (m_iBlankCount != 0 && !m_bResultShown && !resultOnTop()) {
             playSound(services().sound, kClick);
-            if (!screenstate::popupOpen && m_iLevel != LEVEL_MULTI && !screenstate::noticeOpen) {
+            if (!screenstate::popupOpen && !m_rules.versus && !screenstate::noticeOpen) {
                 openPausePopup();
-            } else if (!screenstate::noticeOpen && m_iLevel == LEVEL_MULTI) {
+            } else if (!screenstate::noticeOpen && m_rules.versus) {
                 // The in-game menu of a match: leaving it counts as a loss.
                 if (engine::Node* notice = flow::openPopup(flow::Popup::NoticeLeave, this, DEPTH_TOP, place())) {
                     notice->setTag(TAG_NOTICE);

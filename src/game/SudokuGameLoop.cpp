@@ -16,7 +16,7 @@
 
 void SudokuGame::timer(float /*dt*/) {
     if (!services().clock.running() || m_bResultShown) return;
-    if (m_iLevel == LEVEL_MULTI) {
+    if (m_rules.versus) {
         versusClockTick();  // counts down, and decides the match at 0
     } else {
         ++m_iTime;
@@ -79,12 +79,12 @@ void SudokuGame::updateGame(float dt) {
     SudokuNetwork* bridge = &services().bridge;
     hDataManager* store = &services().store;
     if (bridge->m_bPauseRequest) {
-        if (m_iLevel != LEVEL_MULTI && !screenstate::popupOpen && !m_bResultShown) openPausePopup();
+        if (!m_rules.versus && !screenstate::popupOpen && !m_bResultShown) openPausePopup();
         bridge->m_bPauseRequest = false;
     }
     if (!versusFrameStep(dt)) return;
 
-    if (game::isKnownLevel(m_iLevel) && m_iLevel != LEVEL_MULTI && m_iLevel != LEVEL_CHALLENGE) {
+    if (game::isKnownLevel(m_iLevel) && m_rules.solo) {
         const int hints = store->Load_InfoData().hint;
         if (hints != m_iHintCount) {
             renewHint();

@@ -48,7 +48,7 @@ void SudokuGame::openVersusIntro() {
 }
 
 bool SudokuGame::versusBoardLocked() const {
-    return m_iLevel == LEVEL_MULTI && !services().bridge.m_bMatchRunning;
+    return m_rules.versus && !services().bridge.m_bMatchRunning;
 }
 
 void SudokuGame::startVersusBoard() {
@@ -135,7 +135,7 @@ bool SudokuGame::versusFrameStep(float dt) {
         startVersusBoard();
         if (!bridge->m_bMatchRunning) return false;
     }
-    if (m_iLevel != LEVEL_MULTI) return true;
+    if (!m_rules.versus) return true;
 
     // The other player's count, once the displays exist.
     if (m_multi.m_iEnemyRight != m_multi.m_iEnemyRightShown && getChildByTag(TAG_ENEMY_COUNT_TENS) != nullptr) {

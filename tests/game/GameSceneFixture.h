@@ -34,6 +34,10 @@ inline engine::Sprite* findSprite(engine::Node* parent, const std::string& image
     return nullptr;
 }
 
+// The puzzle scene's undo and redo buttons, as drawn (none in versus).
+inline engine::Sprite* undoButton(engine::Node* game) { return findSprite(game, "ingame/undo.png"); }
+inline engine::Sprite* redoButton(engine::Node* game) { return findSprite(game, "ingame/redo.png"); }
+
 // Direct child sprites whose image starts with the prefix.
 inline std::size_t countSprites(engine::Node* parent, const std::string& prefix) {
     return static_cast<std::size_t>(

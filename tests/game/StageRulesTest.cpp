@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "data/GameMode.h"
 #include "data/ProgressRules.h"
 #include "game/StageRules.h"
 
@@ -43,5 +44,26 @@ TEST(ChallengeStage, PicksOneToTwoHundredRepeatably) {
         EXPECT_GE(stage, 1);
         EXPECT_LE(stage, 200);
         EXPECT_EQ(game::pickChallengeStage(seed), stage);
+    }
+}
+
+TEST(SceneRules, VersusAndChallengeAreTheirOwnAndEveryOtherModePlaysSolo) {
+    struct Case {
+        int mode;
+        bool versus;
+        bool challenge;
+        bool solo;
+    };
+    const Case cases[] = {
+        {LEVEL_EASY, false, false, true},      {LEVEL_NORMAL, false, false, true}, {LEVEL_HARD, false, false, true},
+        {LEVEL_MASTER, false, false, true},    {LEVEL_CHALLENGE, false, true, false},
+        {LEVEL_MULTI, true, false, false},     {0, false, false, true},  // an unknown mode plays as Easy
+        {99, false, false, true},
+    };
+    for (const Case& c : cases) {
+        const game::SceneRules rules = game::sceneRulesFor(c.mode);
+        EXPECT_EQ(rules.versus, c.versus) << c.mode;
+        EXPECT_EQ(rules.challenge, c.challenge) << c.mode;
+        EXPECT_EQ(rules.solo, c.solo) << c.mode;
     }
 }

@@ -119,8 +119,8 @@ TEST_F(SudokuGameHudTest, EveryElementOfAFreshEasyGameHasItsPlaceDepthTagAndId) 
         EXPECT_EQ(game->puzzle().player().keys[k], NUMKEY_NORMAL);
         EXPECT_EQ(game->puzzle().player().full[k], 0);
     }
-    EXPECT_EQ(game->m_undoBtn, findSprite(game, "ingame/undo.png"));
-    EXPECT_EQ(game->m_redoBtn, findSprite(game, "ingame/redo.png"));
+    EXPECT_NE(undoButton(game), nullptr);
+    EXPECT_NE(redoButton(game), nullptr);
     EXPECT_EQ(game->hintButton(), findSprite(game, "ingame/button_item.png"));
     // Board, pause, hint, memo, eraser and the nine keys; nothing else reacts.
     EXPECT_EQ(game->m_touchObjects.size(), 14u);
@@ -297,8 +297,8 @@ TEST_F(SudokuGameHudTest, ChallengeHasNoHintButton) {
     EXPECT_EQ(countSprites(game, "ingame/button_item"), 0u);
     for (engine::Node* child : game->getChildren()) EXPECT_EQ(dynamic_cast<SpriteNumber*>(child), nullptr);
     EXPECT_NE(findSprite(game, "ingame/pause.png"), nullptr);
-    EXPECT_EQ(game->m_undoBtn->getOpacity(), 100);
-    EXPECT_FALSE(game->hasTouchObject(game->m_undoBtn));
+    EXPECT_EQ(undoButton(game)->getOpacity(), 100);
+    EXPECT_FALSE(game->hasTouchObject(undoButton(game)));
     EXPECT_EQ(game->m_touchObjects.size(), 13u);  // board, pause, memo, eraser, nine keys
 }
 
@@ -319,8 +319,8 @@ TEST_F(SudokuGameHudTest, VersusShowsBothPlayersAndNoUndoRedoPauseOrHint) {
     EXPECT_FALSE(clock_.running());
     EXPECT_FALSE(bridge->m_bPauseRequest);
 
-    EXPECT_EQ(game->m_undoBtn, nullptr);
-    EXPECT_EQ(game->m_redoBtn, nullptr);
+    EXPECT_EQ(undoButton(game), nullptr);
+    EXPECT_EQ(redoButton(game), nullptr);
     EXPECT_EQ(game->m_hintNum, nullptr);
     EXPECT_EQ(game->hintButton(), nullptr);
     for (const char* image : {"ingame/undo.png", "ingame/redo.png", "ingame/pause.png", "ingame/button_item.png",
@@ -416,16 +416,16 @@ TEST_F(SudokuGameHudTest, EnablingAndDisablingAButton) {
     writeAsset("Level/Easy/Easy1", kLevel);
     SudokuGame* game = start(LEVEL_EASY, 1);
     ASSERT_NE(game, nullptr);
-    game->enableButton(game->m_undoBtn, SudokuGame::BTN_UNDO);
-    EXPECT_EQ(game->m_undoBtn->getOpacity(), 255);
-    EXPECT_EQ(touchId(*game, game->m_undoBtn), 137);
-    game->enableButton(game->m_undoBtn, SudokuGame::BTN_REDO);  // already there: keeps its id
-    EXPECT_EQ(touchId(*game, game->m_undoBtn), 137);
-    game->disableButton(game->m_undoBtn);
-    EXPECT_EQ(game->m_undoBtn->getOpacity(), 100);
-    EXPECT_EQ(touchId(*game, game->m_undoBtn), kNoId);
-    game->disableButton(game->m_undoBtn);  // not there: stays out
-    EXPECT_EQ(touchId(*game, game->m_undoBtn), kNoId);
+    game->enableButton(undoButton(game), SudokuGame::BTN_UNDO);
+    EXPECT_EQ(undoButton(game)->getOpacity(), 255);
+    EXPECT_EQ(touchId(*game, undoButton(game)), 137);
+    game->enableButton(undoButton(game), SudokuGame::BTN_REDO);  // already there: keeps its id
+    EXPECT_EQ(touchId(*game, undoButton(game)), 137);
+    game->disableButton(undoButton(game));
+    EXPECT_EQ(undoButton(game)->getOpacity(), 100);
+    EXPECT_EQ(touchId(*game, undoButton(game)), kNoId);
+    game->disableButton(undoButton(game));  // not there: stays out
+    EXPECT_EQ(touchId(*game, undoButton(game)), kNoId);
     game->enableButton(nullptr, 1);
     game->disableButton(nullptr);
     EXPECT_EQ(game->m_touchObjects.size(), 14u);
@@ -442,7 +442,7 @@ TEST_F(SudokuGameHudTest, AKeyReactsToATapAndADimmedUndoDoesNot) {
     input.dispatchTouchBegan(1, {355.0f, 695.0f});
     EXPECT_EQ(game->m_pressedObject, nullptr);
     input.dispatchTouchEnded(1, {355.0f, 695.0f});
-    EXPECT_EQ(game->m_undoBtn->getOpacity(), 100);
+    EXPECT_EQ(undoButton(game)->getOpacity(), 100);
 
     input.dispatchTouchBegan(0, {280.0f, 110.0f});  // inside key 5's 88 x 52 around (241, 89)
     EXPECT_EQ(game->m_pressedId, 4);
@@ -452,8 +452,8 @@ TEST_F(SudokuGameHudTest, AKeyReactsToATapAndADimmedUndoDoesNot) {
     EXPECT_EQ(game->m_pressedId, -1);  // the handler let the press go
     // The 5 went into the selected centre cell: now there is a move to undo.
     EXPECT_EQ(game->puzzle().cells()[4][4].num, 5);
-    EXPECT_EQ(game->m_undoBtn->getOpacity(), 255);
-    EXPECT_TRUE(game->hasTouchObject(game->m_undoBtn));
+    EXPECT_EQ(undoButton(game)->getOpacity(), 255);
+    EXPECT_TRUE(game->hasTouchObject(undoButton(game)));
 }
 
 TEST_F(SudokuGameHudTest, TheKeyListenerLivesAsLongAsTheScene) {

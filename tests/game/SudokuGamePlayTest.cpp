@@ -146,7 +146,7 @@ TEST_F(SudokuGamePlay, EachDigitKeyEntersOnceAndPopsTheDigitIn) {
     EXPECT_EQ(game_->m_areaLayer->getChildrenCount(), 0u);
     // Every 7 on the board is marked, the new one included.
     EXPECT_EQ(game_->m_sameLayer->getChildrenCount(), 9u);
-    EXPECT_EQ(game_->m_undoBtn->getOpacity(), 255);
+    EXPECT_EQ(undoButton(game_)->getOpacity(), 255);
 }
 
 TEST_F(SudokuGamePlay, GivenCellsRefuseDigitsEraseAndHintsWithAClick) {
@@ -325,7 +325,7 @@ TEST_F(SudokuGamePlay, UndoAndRedoStepThroughTheHistoryAndRestoreTheBoard) {
     enter(2, 4, 6);
     EXPECT_EQ(game_->puzzle().history().count, 4);
     EXPECT_EQ(game_->puzzle().history().position, 3);
-    EXPECT_FALSE(game_->hasTouchObject(game_->m_redoBtn));
+    EXPECT_FALSE(game_->hasTouchObject(redoButton(game_)));
 
     for (int i = 0; i < 3; ++i) game_->callback_btn(SudokuGame::BTN_UNDO);
     EXPECT_EQ(game_->puzzle().history().position, 0);
@@ -333,9 +333,9 @@ TEST_F(SudokuGamePlay, UndoAndRedoStepThroughTheHistoryAndRestoreTheBoard) {
         EXPECT_EQ(game_->puzzle().cells()[4][x].state, CELL_BLANK);
         EXPECT_EQ(game_->m_numSprite[4][x], nullptr);
     }
-    EXPECT_EQ(game_->m_undoBtn->getOpacity(), 100);
-    EXPECT_FALSE(game_->hasTouchObject(game_->m_undoBtn));
-    EXPECT_EQ(game_->m_redoBtn->getOpacity(), 255);
+    EXPECT_EQ(undoButton(game_)->getOpacity(), 100);
+    EXPECT_FALSE(game_->hasTouchObject(undoButton(game_)));
+    EXPECT_EQ(redoButton(game_)->getOpacity(), 255);
     // The selection comes back with the entry: the start was at the centre.
     EXPECT_EQ(game_->puzzle().player().selX, 4);
     EXPECT_EQ(game_->puzzle().player().selY, 4);
@@ -352,7 +352,7 @@ TEST_F(SudokuGamePlay, UndoAndRedoStepThroughTheHistoryAndRestoreTheBoard) {
     enter(5, 4, 3);
     EXPECT_EQ(game_->puzzle().history().count, 3);
     EXPECT_EQ(game_->puzzle().history().position, 2);
-    EXPECT_FALSE(game_->hasTouchObject(game_->m_redoBtn));
+    EXPECT_FALSE(game_->hasTouchObject(redoButton(game_)));
     key(engine::KeyCode::Q);
     key(engine::KeyCode::Q);
     key(engine::KeyCode::Q);
@@ -603,7 +603,7 @@ TEST_F(SudokuGamePlay, ChallengeAfterAnotherModesSavedGameStillStartsItsHistory)
     ASSERT_NE(game_, nullptr);
     EXPECT_EQ(game_->puzzle().history().count, 1);
     enter(0, 4, 4);
-    EXPECT_TRUE(game_->hasTouchObject(game_->m_undoBtn));
+    EXPECT_TRUE(game_->hasTouchObject(undoButton(game_)));
     game_->callback_btn(SudokuGame::BTN_UNDO);
     EXPECT_EQ(game_->puzzle().cells()[4][0].state, CELL_BLANK);  // back to the untouched puzzle
 }

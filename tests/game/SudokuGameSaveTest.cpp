@@ -112,8 +112,8 @@ TEST_F(SudokuGameSave, AResumedGameHasItsBoardClockAndHistory) {
     EXPECT_EQ(game_->puzzle().history().count, 12);
     EXPECT_EQ(game_->puzzle().history().position, 7);
     EXPECT_EQ(game_->m_iTime, 600);
-    EXPECT_TRUE(reacts(game_->m_undoBtn));
-    EXPECT_TRUE(reacts(game_->m_redoBtn));
+    EXPECT_TRUE(reacts(undoButton(game_)));
+    EXPECT_TRUE(reacts(redoButton(game_)));
 
     game_->callback_btn(SudokuGame::BTN_UNDO);
     EXPECT_EQ(game_->puzzle().history().position, 6);
@@ -122,7 +122,7 @@ TEST_F(SudokuGameSave, AResumedGameHasItsBoardClockAndHistory) {
     for (int k = 0; k < 5; ++k) game_->callback_btn(SudokuGame::BTN_REDO);
     EXPECT_EQ(game_->puzzle().cells()[kRow][8].state, CELL_MEMO);
     EXPECT_EQ(game_->puzzle().cells()[kRow][8].memo[3], 1);
-    EXPECT_FALSE(reacts(game_->m_redoBtn));
+    EXPECT_FALSE(reacts(redoButton(game_)));
 }
 
 TEST_F(SudokuGameSave, WithoutTheHistoryFileTheBoardAndClockResumeAndUndoWaits) {
@@ -140,13 +140,13 @@ TEST_F(SudokuGameSave, WithoutTheHistoryFileTheBoardAndClockResumeAndUndoWaits) 
     EXPECT_EQ(game_->puzzle().cells()[kRow][5].num, 6);
     EXPECT_EQ(game_->m_iTime, 95);
     EXPECT_EQ(game_->puzzle().history().count, 0);
-    EXPECT_FALSE(reacts(game_->m_undoBtn));
-    EXPECT_FALSE(reacts(game_->m_redoBtn));
+    EXPECT_FALSE(reacts(undoButton(game_)));
+    EXPECT_FALSE(reacts(redoButton(game_)));
     // The next move is entry 0; undo waits for a second one.
     enter(6, 7);
-    EXPECT_FALSE(reacts(game_->m_undoBtn));
+    EXPECT_FALSE(reacts(undoButton(game_)));
     enter(7, 8);
-    EXPECT_TRUE(reacts(game_->m_undoBtn));
+    EXPECT_TRUE(reacts(undoButton(game_)));
 }
 
 // The scene does not compare the record with its stage; its first save drops
