@@ -585,31 +585,35 @@ const cases = {
         { name: 'no server', url: nowhere, transferred: false, status: 0 },
         { name: 'never answers', url: server.url('/stalled.json'), transferred: false, status: 0, error: /timed out/ },
       ];
-      for (const c of table) {
-        const game = await Game.open(env.browser, env.url + '?catalogue=' + encodeURIComponent(c.url));
-        const ended = await until(c.name + ': the catalogue transfer to end', async () => {
-          const log = await httpLog(game);
-          return log.length > 0 ? log : false;
-        }, 20000);
-        check(ended.length === 1, c.name + ': transfers ' + JSON.stringify(ended));
-        const t = ended[0];
-        check(t.transferred === c.transferred && t.status === c.status && t.tooLarge === Boolean(c.tooLarge) &&
-              (t.transferred || (t.bytes === 0 && t.error !== '')) && (!c.error || c.error.test(t.error)),
-              c.name + ': the transfer ended as ' + JSON.stringify(t));
-        await toMainMenu(game);
-        check(!isMoreScreen(await game.dump()), c.name + ': the more-games screen opened');
-        const tabs = new Set(await env.browser.pages());
-        await game.tap(...MENU_MORE);
-        await until(c.name + ': the host to say it opens its own more-games page', async () => (await game.page.evaluate(
-          () => Module.webPage.shown)).some((t) => /more games/i.test(t)));
-        check(!isMoreScreen(await game.dump()), c.name + ': the more-games screen opened from the menu');
-        // The tab it opened goes, so that the next game's tab is the one in front (only that one runs frames).
-        const opened = await until(c.name + ': the host\'s tab', async () =>
-          (await env.browser.pages()).find((p) => !tabs.has(p)));
-        await opened.close();
-        console.log(c.name + ': ' + JSON.stringify(t));
-        await game.page.close();
+      // Each case in a context of its own: the tab the host opens for its page comes to the front of its own
+      // context only, never over another case's game (frames run only in a tab in front). Three at a time.
+      async function runCase(c) {
+        const context = await env.browser.createBrowserContext();
+        try {
+          const game = await Game.open(context, env.url + '?catalogue=' + encodeURIComponent(c.url));
+          const ended = await until(c.name + ': the catalogue transfer to end', async () => {
+            const log = await httpLog(game);
+            return log.length > 0 ? log : false;
+          }, 60000);
+          check(ended.length === 1, c.name + ': transfers ' + JSON.stringify(ended));
+          const t = ended[0];
+          check(t.transferred === c.transferred && t.status === c.status && t.tooLarge === Boolean(c.tooLarge) &&
+                (t.transferred || (t.bytes === 0 && t.error !== '')) && (!c.error || c.error.test(t.error)),
+                c.name + ': the transfer ended as ' + JSON.stringify(t));
+          await toMainMenu(game);
+          check(!isMoreScreen(await game.dump()), c.name + ': the more-games screen opened');
+          await game.tap(...MENU_MORE);
+          await until(c.name + ': the host to say it opens its own more-games page', async () =>
+            (await game.page.evaluate(() => Module.webPage.shown)).some((t) => /more games/i.test(t)), 60000);
+          check(!isMoreScreen(await game.dump()), c.name + ': the more-games screen opened from the menu');
+          console.log(c.name + ': ' + JSON.stringify(t));
+        } finally {
+          await context.close();
+        }
       }
+      let next = 0;
+      const worker = async () => { while (next < table.length) await runCase(table[next++]); };
+      await Promise.all([worker(), worker(), worker()]);
     } finally {
       for (const response of held) response.destroy();
       server.stop();
