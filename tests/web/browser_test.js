@@ -585,12 +585,16 @@ const cases = {
         { name: 'no server', url: nowhere, transferred: false, status: 0 },
         { name: 'never answers', url: server.url('/stalled.json'), transferred: false, status: 0, error: /timed out/ },
       ];
-      // Each case in a context of its own: the tab the host opens for its page comes to the front of its own
-      // context only, never over another case's game (frames run only in a tab in front). Three at a time.
+      // Each case in a context of its own, three at a time. The page's window.open only notes the address the
+      // host opens (a stand-in for the tab): a new tab would come in front of the games, whose frames then stop.
       async function runCase(c) {
         const context = await env.browser.createBrowserContext();
         try {
-          const game = await Game.open(context, env.url + '?catalogue=' + encodeURIComponent(c.url));
+          const game = await Game.open(context, env.url + '?catalogue=' + encodeURIComponent(c.url),
+                                       (page) => page.evaluateOnNewDocument(() => {
+                                         window.opened = [];
+                                         window.open = (address) => { window.opened.push(address); return null; };
+                                       }));
           const ended = await until(c.name + ': the catalogue transfer to end', async () => {
             const log = await httpLog(game);
             return log.length > 0 ? log : false;
@@ -603,8 +607,13 @@ const cases = {
           await toMainMenu(game);
           check(!isMoreScreen(await game.dump()), c.name + ': the more-games screen opened');
           await game.tap(...MENU_MORE);
-          await until(c.name + ': the host to say it opens its own more-games page', async () =>
-            (await game.page.evaluate(() => Module.webPage.shown)).some((t) => /more games/i.test(t)), 60000);
+          const opened = await until(c.name + ': the host to open its own more-games page', async () => {
+            const page = await game.page.evaluate(() => window.opened);
+            return page.length > 0 ? page : false;
+          }, 60000);
+          check(opened.length === 1 && /^https:\/\/play\.google\.com\//.test(opened[0]), c.name + ': opened ' + opened);
+          check((await game.page.evaluate(() => Module.webPage.shown)).some((t) => /more games/i.test(t)),
+                c.name + ': the page did not say so');
           check(!isMoreScreen(await game.dump()), c.name + ': the more-games screen opened from the menu');
           console.log(c.name + ': ' + JSON.stringify(t));
         } finally {
