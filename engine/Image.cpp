@@ -64,14 +64,53 @@ bool acceptableSize(std::int64_t width, std::int64_t height, std::int64_t maxSid
     return width > 0 && height > 0 && width <= side && height <= side && width * height <= Image::kMaxPixels;
 }
 
+// The bytes of the picture's RGBA rows.
+std::size_t rgbaBytes(const platform::Pixels& picture) {
+    return static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height) * 4;
+}
+
+// No picture the game ships comes near this size; a longer file is not read to its end.
+constexpr std::size_t kMaxFileBytes = 64 * 1024 * 1024;
+
 }  // namespace
 
 std::optional<Image> Image::loadFromFile(const std::string& fullPath, std::int64_t maxSide) {
-    // No picture the game ships comes near this size; a longer file is not read to its end.
-    constexpr std::size_t kMaxFileBytes = 64 * 1024 * 1024;
     const auto bytes = FileUtils::getInstance().getDataFromFile(fullPath, kMaxFileBytes);
     if (!bytes) return std::nullopt;
     return decode(*bytes, fullPath, maxSide);
+}
+
+std::optional<Image> Image::loadOnDemand(const std::string& fullPath) {
+    auto bytes = FileUtils::getInstance().getDataFromFile(fullPath, kMaxFileBytes);
+    if (!bytes) return std::nullopt;
+    const auto header = readHeader(*bytes);
+    if (!header || !acceptableSize(header->width, header->height, kAnySide)) return std::nullopt;
+    const platform::ImageLimits limits{kMaxPixels, kMaxPixels};
+    std::optional<platform::Pixels> checked = platform::imageDecoder().check(header->format, *bytes, limits);
+    if (!checked || !acceptableSize(checked->width, checked->height, kAnySide)) return std::nullopt;
+    // A platform that decoded the picture already: its pixels are kept.
+    if (!checked->rgba.empty() && checked->rgba.size() != rgbaBytes(*checked)) return std::nullopt;
+    Image image;
+    image.width_ = checked->width;
+    image.height_ = checked->height;
+    image.path_ = fullPath;
+    if (checked->rgba.empty()) {
+        image.encoded_ = std::move(*bytes);
+    } else {
+        image.pixels_ = std::move(checked->rgba);
+    }
+    return image;
+}
+
+const std::vector<std::uint8_t>& Image::getPixels() const {
+    if (encoded_.empty()) return pixels_;
+    // The same bytes decoded again, as they were when checked.
+    if (std::optional<Image> decoded = decode(encoded_, path_);
+        decoded && decoded->width_ == width_ && decoded->height_ == height_) {
+        pixels_ = std::move(decoded->pixels_);
+    }
+    encoded_ = {};
+    return pixels_;
 }
 
 std::optional<Image> Image::decode(std::span<const std::uint8_t> bytes, std::string path, std::int64_t maxSide) {
@@ -80,9 +119,7 @@ std::optional<Image> Image::decode(std::span<const std::uint8_t> bytes, std::str
     const platform::ImageLimits limits{std::min(maxSide, Image::kMaxPixels), Image::kMaxPixels};
     std::optional<platform::Pixels> decoded = platform::imageDecoder().decode(header->format, bytes, limits);
     if (!decoded || !acceptableSize(decoded->width, decoded->height, maxSide)) return std::nullopt;
-    const std::size_t expected =
-        static_cast<std::size_t>(decoded->width) * static_cast<std::size_t>(decoded->height) * 4;
-    if (decoded->rgba.size() != expected) return std::nullopt;
+    if (decoded->rgba.size() != rgbaBytes(*decoded)) return std::nullopt;
     Image image;
     image.width_ = decoded->width;
     image.height_ = decoded->height;
@@ -126,7 +163,7 @@ std::shared_ptr<const Image> TextureCache::load(const std::string& filename, boo
             cached->second.bytes == static_cast<std::uintmax_t>(info.st_size)) {
             return cached->second.image;
         }
-        if (auto decoded = Image::loadFromFile(fullPath)) {
+        if (auto decoded = Image::loadOnDemand(fullPath)) {
             auto image = std::make_shared<const Image>(std::move(*decoded));
             images_[fullPath] = Entry{image, info.st_mtime, static_cast<std::uintmax_t>(info.st_size)};
             return image;

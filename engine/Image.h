@@ -34,17 +34,25 @@ public:
     // decode() would accept by its size (the pixels themselves are not read).
     static bool headerFits(std::span<const std::uint8_t> bytes, std::int64_t maxSide = kAnySide);
     static Image fromPixels(int width, int height, std::vector<std::uint8_t> rgba, std::string path = {});
+    // As loadFromFile, the file checked to decode the same way, but holding only
+    // the file's bytes until its pixels are first asked for: a picture nothing
+    // draws (a headless run draws only its screenshots) costs no pixel memory,
+    // and loading one keeps no converted copy of it.
+    static std::optional<Image> loadOnDemand(const std::string& fullPath);
 
     int getWidth() const { return width_; }
     int getHeight() const { return height_; }
     // width * height * 4 bytes: R, G, B, A; first row is the top of the picture.
-    const std::vector<std::uint8_t>& getPixels() const { return pixels_; }
+    // A picture loaded on demand is decoded here the first time (on the
+    // engine's main thread, which draws).
+    const std::vector<std::uint8_t>& getPixels() const;
     const std::string& getPath() const { return path_; }
 
 private:
     int width_ = 0;
     int height_ = 0;
-    std::vector<std::uint8_t> pixels_;
+    mutable std::vector<std::uint8_t> pixels_;
+    mutable std::vector<std::uint8_t> encoded_;  // the file, until the pixels are decoded
     std::string path_;
 };
 

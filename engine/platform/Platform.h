@@ -71,6 +71,13 @@ public:
     // does not decode or turns out larger than the limits.
     virtual std::optional<Pixels> decode(ImageFormat format, std::span<const std::uint8_t> bytes,
                                          const ImageLimits& limits) = 0;
+    // Whether decode() would give pixels, and their size. A platform that can
+    // tell without converting the picture leaves rgba empty (the pixels are
+    // decoded when they are drawn); otherwise this is decode().
+    virtual std::optional<Pixels> check(ImageFormat format, std::span<const std::uint8_t> bytes,
+                                        const ImageLimits& limits) {
+        return decode(format, bytes, limits);
+    }
 };
 ImageDecoder& imageDecoder();
 

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "support/TempDir.h"
+
 namespace {
 
 using engine::Image;
@@ -88,6 +90,27 @@ TEST(ImageDecode, CutShortOrEmptyDoesNotDecode) {
     const std::vector<std::uint8_t> png = fileBytes(corpusFile("small.png"));
     for (const std::size_t length : {std::size_t{0}, std::size_t{8}, std::size_t{23}, png.size() / 2}) {
         EXPECT_FALSE(Image::decode(std::span(png).first(length)).has_value()) << length << " bytes";
+    }
+}
+
+// A picture loaded on demand is checked as it loads, the same files refused,
+// and gives the very pixels of a plain load when they are first asked for.
+TEST(ImageDecode, OnDemandGivesThePixelsOfAPlainLoad) {
+    const testsupport::TempDir dir("image_test");
+    const std::vector<std::uint8_t> png = fileBytes(corpusFile("small.png"));
+    const std::string cut = dir.write("cut.png", std::string(png.begin(), png.begin() + png.size() / 2));
+    for (const std::string& path : {corpusFile("small.png"), corpusFile("small.webp"), corpusFile("huge_claim.png"),
+                                    corpusFile("zero_width.png"), corpusFile("not_shipped.bmp"), cut,
+                                    dir.path() + "missing.png"}) {
+        const auto plain = Image::loadFromFile(path);
+        const auto onDemand = Image::loadOnDemand(path);
+        ASSERT_EQ(onDemand.has_value(), plain.has_value()) << path;
+        if (!plain) continue;
+        EXPECT_EQ(onDemand->getWidth(), plain->getWidth()) << path;
+        EXPECT_EQ(onDemand->getHeight(), plain->getHeight()) << path;
+        EXPECT_EQ(onDemand->getPath(), path);
+        EXPECT_EQ(onDemand->getPixels(), plain->getPixels()) << path;
+        EXPECT_EQ(onDemand->getPixels(), plain->getPixels()) << path << " (asked again)";
     }
 }
 
