@@ -675,26 +675,30 @@ TEST_P(WholeTextTest, TheQuestionShowsItsWholeTextAtEveryScale) {
             std::optional<DesignBox> box;
             std::optional<engine::Image> design;
             std::optional<WindowPicture> picture;
+            std::string ready;
             for (int attempt = 0; attempt < 3 && !box; ++attempt) {
-                fs::remove(path("ready.txt"));
+                // The run stops at its second dump, no frame after the first,
+                // so the window holds the picture the first one describes
+                // while the test looks the window up and captures it.
+                const runner_harness::DumpGate shown(path("ready.fifo"));
+                const runner_harness::DumpGate captured(path("captured.fifo"));
                 const pid_t runner = start(std::string("wait 3\n") + q.steps + "wait 1\nshot " +
-                                               path("design.png").string() + "\ndump " +
-                                               path("ready.txt").string() + "\nwait 2\n",
+                                               path("design.png").string() + "\ndump " + shown.path().string() +
+                                               "\ndump " + captured.path().string() + "\n",
                                            {"--scale", std::to_string(scale)});
                 ASSERT_GT(runner, 0);
-                const std::string window =
-                    output("timeout 15 xdotool search --sync --onlyvisible --name '^Sudoku$' | head -n 1");
-                ASSERT_FALSE(window.empty()) << readFile(path("err.txt"));
-                for (int i = 0; i < 600 && !fs::exists(path("ready.txt")); ++i) {
-                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                ready = shown.read(runner).value_or("");
+                box = labelBox(ready, q.text);
+                if (box) {
+                    const std::string window = runnerWindow();
+                    ASSERT_FALSE(window.empty()) << readFile(path("err.txt"));
+                    design = engine::Image::loadFromFile(path("design.png").string());
+                    picture = captureWindow(std::stoul(window));
                 }
-                box = labelBox(readFile(path("ready.txt")), q.text);
-                design = engine::Image::loadFromFile(path("design.png").string());
-                picture = captureWindow(std::stoul(window));
-                // The run ends by itself a few seconds after its dump.
+                EXPECT_TRUE(captured.read(runner)) << readFile(path("err.txt"));
                 EXPECT_EQ(finish(runner, 30), 0) << readFile(path("err.txt"));
             }
-            ASSERT_TRUE(box && design && picture) << readFile(path("ready.txt"));
+            ASSERT_TRUE(box && design && picture) << ready;
             savePicture(*picture, path(name + ".png"));
             if (const char* keep = std::getenv("SUDOKU_KEEP_SHOTS")) {
                 savePicture(*picture, fs::path(keep) / (name + ".png"));
