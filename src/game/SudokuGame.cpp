@@ -24,6 +24,7 @@
 #include "game/GameLevel.h"
 #include "game/InProgressSave.h"
 #include "game/LevelFile.h"
+#include "game/SavedGame.h"
 #include "game/SpriteNumber.h"
 #include "game/StageRules.h"
 
@@ -200,7 +201,7 @@ void SudokuGame::buildClock() {
     hDataManager* store = &services().store;
     if (m_rules.versus) {
         m_iTime = kVersusSeconds;
-    } else if (!m_rules.challenge && store->stageFileCheck()) {
+    } else if (!m_rules.challenge && game::savedGameIs(*store, m_iLevel, m_iStage)) {
         // A damaged record's negative time starts the clock at 0.
         m_iTime = std::max(store->Load_StageTime(), 0);
     }
@@ -325,8 +326,10 @@ bool SudokuGame::stageCreat() {
         }
     }
 
+    // Only the game this very mode and stage left: a record still naming
+    // another stage (its delete failed) must not lay that board onto this one.
     hDataManager* store = &services().store;
-    if (store->stageFileCheck() && m_rules.solo) {
+    if (m_rules.solo && game::savedGameIs(*store, m_iLevel, m_iStage)) {
         gameFileRead();
         m_bGameResumed = true;
     }

@@ -169,7 +169,7 @@ TEST_F(SudokuGameHudTest, EveryElementOfAFreshEasyGameHasItsPlaceDepthTagAndId) 
 struct ClockCase {
     const char* name;
     int level;
-    bool inProgress;    // an in-progress record is stored
+    int recordLevel;    // the mode a stored in-progress record of stage 3 names (0: none stored)
     int storedTime;     // the stored play time (written when not 0)
     int time;           // m_iTime afterwards
     const char* shown;  // digits, hours (or minutes in versus) first
@@ -180,7 +180,7 @@ class SudokuGameClock : public SudokuGameHudTest, public testing::WithParamInter
 TEST_P(SudokuGameClock, TheFaceShowsTheStartingTime) {
     const ClockCase& c = GetParam();
     hDataManager* store = hDataManager::SharedInstance();
-    if (c.inProgress) store->saveCurrentStage(3, LEVEL_HARD);
+    if (c.recordLevel != 0) store->saveCurrentStage(3, c.recordLevel);
     if (c.storedTime != 0) store->Save_StageTime(c.storedTime);
     engine::Clock::useVirtualTime(1'700'000'000);
     const engine::TimeOfDay now = engine::Clock::timeOfDay();
@@ -223,13 +223,14 @@ TEST_P(SudokuGameClock, TheFaceShowsTheStartingTime) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SudokuGameClock,
-    testing::Values(ClockCase{"FreshEasy", LEVEL_EASY, false, 0, 0, "000000"},
-                    ClockCase{"ResumedEasy", LEVEL_EASY, true, 3725, 3725, "010205"},
-                    ClockCase{"ResumedHard", LEVEL_HARD, true, 36000, 36000, "100000"},
-                    ClockCase{"TimeWithoutAGameInProgress", LEVEL_EASY, false, 500, 0, "000000"},
-                    ClockCase{"DamagedNegativeTime", LEVEL_HARD, true, -40, 0, "000000"},
-                    ClockCase{"ChallengeIgnoresAnotherModesGame", LEVEL_CHALLENGE, true, 3725, 0, "000000"},
-                    ClockCase{"VersusCountsDownFromThreeMinutes", LEVEL_MULTI, true, 3725, 180, "0300"}),
+    testing::Values(ClockCase{"FreshEasy", LEVEL_EASY, 0, 0, 0, "000000"},
+                    ClockCase{"ResumedEasy", LEVEL_EASY, LEVEL_EASY, 3725, 3725, "010205"},
+                    ClockCase{"ResumedHard", LEVEL_HARD, LEVEL_HARD, 36000, 36000, "100000"},
+                    ClockCase{"TimeWithoutAGameInProgress", LEVEL_EASY, 0, 500, 0, "000000"},
+                    ClockCase{"EasyIgnoresAnotherModesGame", LEVEL_EASY, LEVEL_HARD, 3725, 0, "000000"},
+                    ClockCase{"DamagedNegativeTime", LEVEL_HARD, LEVEL_HARD, -40, 0, "000000"},
+                    ClockCase{"ChallengeIgnoresAnotherModesGame", LEVEL_CHALLENGE, LEVEL_HARD, 3725, 0, "000000"},
+                    ClockCase{"VersusCountsDownFromThreeMinutes", LEVEL_MULTI, LEVEL_HARD, 3725, 180, "0300"}),
     [](const testing::TestParamInfo<ClockCase>& info) { return std::string(info.param.name); });
 
 struct HintCase {

@@ -149,7 +149,7 @@ TEST_F(SudokuGameSave, WithoutTheHistoryFileTheBoardAndClockResumeAndUndoWaits) 
     EXPECT_TRUE(reacts(undoButton(game_)));
 }
 
-// The scene does not compare the record with its stage; its first save drops
+// Another stage's record is not resumed here; the first save drops it
 // another stage's record before the files change, and names its own after.
 TEST_F(SudokuGameSave, TheFirstSaveReplacesAnotherStagesRecord) {
     hDataManager::SharedInstance()->saveCurrentStage(2, LEVEL_EASY);
@@ -158,6 +158,33 @@ TEST_F(SudokuGameSave, TheFirstSaveReplacesAnotherStagesRecord) {
     enter(2, 3);
     EXPECT_EQ(readData("save_3.plist"), "1,10,");
     EXPECT_EQ(readData("GameSaveFile.plist"), blankTokens(10) + "2,3," + blankTokens(69));
+}
+
+// A record left naming another stage (its delete failed, or a start that does
+// not ask first): that stage's board, clock and history stay off this one, and
+// stay saved for their own stage.
+TEST_F(SudokuGameSave, AnotherStagesSavedGameIsNotLaidOntoThisBoard) {
+    ASSERT_NE(play(LEVEL_EASY, 1), nullptr);
+    game_->m_iTime = 40;
+    enter(1, 2);
+    enter(2, 3);
+    ASSERT_EQ(readData("save_3.plist"), "1,10,");
+
+    for (const auto& [mode, stage] : {std::pair{LEVEL_EASY, 2}, std::pair{LEVEL_NORMAL, 1}}) {
+        SCOPED_TRACE(testing::Message() << "mode " << mode << " stage " << stage);
+        ASSERT_NE(play(mode, stage), nullptr);
+        EXPECT_EQ(game_->puzzle().cells()[kRow][1].num, 0);
+        EXPECT_EQ(game_->puzzle().cells()[kRow][2].num, 0);
+        EXPECT_EQ(game_->m_iTime, 0);
+        EXPECT_EQ(game_->puzzle().history().count, 1);  // its own fresh start only
+        EXPECT_FALSE(reacts(undoButton(game_)));
+    }
+
+    ASSERT_NE(play(LEVEL_EASY, 1), nullptr);
+    EXPECT_EQ(game_->puzzle().cells()[kRow][1].num, 2);
+    EXPECT_EQ(game_->puzzle().cells()[kRow][2].num, 3);
+    EXPECT_EQ(game_->m_iTime, 40);
+    EXPECT_TRUE(reacts(undoButton(game_)));
 }
 
 // A history file that cannot be replaced (here a directory stands in its
