@@ -42,6 +42,26 @@ bool waitForLine(const fs::path& file, const std::string& text, double seconds) 
 NatsServer::NatsServer(fs::path dir, std::string name, int port, const Cluster* cluster)
     : dir_(std::move(dir)), name_(std::move(name)), port_(port) {
     fs::create_directories(dir_);
+    // A port found free can be taken by another process before the server
+    // binds it (many tests start servers at once): a start that failed on a
+    // taken port is tried again on new ones.
+    const bool portsOurs = port == 0 && cluster == nullptr;
+    for (int attempt = 0;; ++attempt) {
+        writeConfig(cluster);
+        if (port == 0) port_ = freePort();
+        launch();
+        // A server of a cluster waits for its routes: the test waits for it
+        // once all are started.
+        if (cluster != nullptr || awaitReady()) return;
+        const bool portTaken = runner_harness::readFile(log()).find("address already in use") != std::string::npos;
+        if (!portsOurs || !portTaken || attempt == 4) return;
+        kill();
+        fs::remove(log());
+        starts_ = 0;
+    }
+}
+
+void NatsServer::writeConfig(const Cluster* cluster) const {
     // The lobby's configuration as it ships, with this test's names and ports.
     std::string config = runner_harness::readFile(LOBBY_CONF);
     config = std::regex_replace(config, std::regex("server_name: \\S+"), "server_name: " + name_);
@@ -55,11 +75,6 @@ NatsServer::NatsServer(fs::path dir, std::string name, int port, const Cluster* 
         config += "\n  ]\n}\n";
     }
     std::ofstream(dir_ / (name_ + ".conf")) << config;
-    if (port_ == 0) port_ = freePort();
-    launch();
-    // A server of a cluster waits for its routes: the test waits for it
-    // once all are started.
-    if (cluster == nullptr) awaitReady();
 }
 
 NatsServer::~NatsServer() { kill(); }
@@ -87,6 +102,8 @@ bool NatsServer::awaitReady() {
             ready_ = true;
             return true;
         }
+        // A fatal error ends the server: nothing more will come.
+        if (text.find("[FTL]") != std::string::npos && ready < starts_) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     ready_ = false;

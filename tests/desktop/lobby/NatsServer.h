@@ -41,6 +41,7 @@ public:
 
 private:
     void launch();
+    void writeConfig(const Cluster* cluster) const;
 
     fs::path dir_;
     std::string name_;
