@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "engine/platform/Platform.h"
+#include "engine/platform/sdl/LateLibrary.h"
 
 namespace engine::platform {
 namespace {
@@ -23,12 +24,6 @@ struct CurlApi {
     void (*easyCleanup)(CURL*) = nullptr;
     const char* (*easyStrerror)(CURLcode) = nullptr;
 };
-
-template <typename Function>
-bool lookUp(void* library, const char* name, Function& function) {
-    function = reinterpret_cast<Function>(dlsym(library, name));
-    return function != nullptr;
-}
 
 struct Sink {
     std::vector<std::uint8_t>* body;
@@ -113,10 +108,10 @@ public:
 private:
     void load() {
         // Kept open for the rest of the process: transfers may start at any time.
-        void* library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+        std::string why;
+        void* library = openLibrary("libcurl.so.4", why);
         if (library == nullptr) {
-            const char* why = dlerror();
-            loadError_ = std::string("cannot load libcurl: ") + (why != nullptr ? why : "unknown error");
+            loadError_ = "cannot load libcurl: " + why;
             return;
         }
         const bool found = lookUp(library, "curl_global_init", api_.globalInit) &&

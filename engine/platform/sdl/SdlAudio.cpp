@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "engine/platform/Platform.h"
+#include "engine/platform/sdl/LateLibrary.h"
 
 namespace engine::platform {
 namespace {
@@ -61,17 +62,12 @@ struct MixApi {
     int (*haltChannel)(int) = nullptr;
 };
 
-template <typename Function>
-bool lookUp(void* library, const char* name, Function& function) {
-    function = reinterpret_cast<Function>(dlsym(library, name));
-    return function != nullptr;
-}
-
 // Nullptr when SDL_mixer cannot be opened (then there is no sound output).
 const MixApi* mixer() {
     static const std::optional<MixApi> api = []() -> std::optional<MixApi> {
         // Kept open for the rest of the process: sounds may be loaded at any time.
-        void* library = dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+        std::string why;
+        void* library = openLibrary("libSDL2_mixer-2.0.so.0", why);
         if (library == nullptr) return std::nullopt;
         MixApi found;
         const bool all =

@@ -12,6 +12,7 @@
 #include <iostream>
 
 #include "engine/platform/Platform.h"
+#include "engine/platform/sdl/LateLibrary.h"
 #include "engine/platform/sdl/SdlSurface.h"
 
 // FcInit allocates configuration memory that fontconfig never frees; leak
@@ -89,20 +90,14 @@ struct FontconfigApi {
     decltype(&FcCharSetIsSubset) charSetIsSubset = nullptr;
 };
 
-template <typename Function>
-bool lookUp(void* library, const char* name, Function& function) {
-    function = reinterpret_cast<Function>(dlsym(library, name));
-    return function != nullptr;
-}
-
 // Fontconfig opened and started, or null (said once) when it cannot be.
 const FontconfigApi* fontconfig() {
     static const std::optional<FontconfigApi> api = []() -> std::optional<FontconfigApi> {
         // Kept open for the rest of the process, as its configuration is.
-        void* library = dlopen("libfontconfig.so.1", RTLD_NOW | RTLD_LOCAL);
+        std::string why;
+        void* library = openLibrary("libfontconfig.so.1", why);
         if (library == nullptr) {
-            const char* why = dlerror();
-            std::cerr << "engine: cannot load fontconfig: " << (why != nullptr ? why : "unknown error") << '\n';
+            std::cerr << "engine: cannot load fontconfig: " << why << '\n';
             return std::nullopt;
         }
         FontconfigApi fc;
