@@ -83,14 +83,21 @@ static void BM_PuzzleFrameSoftwareColdTextures(benchmark::State& state) {
 }
 BENCHMARK(BM_PuzzleFrameSoftwareColdTextures)->Unit(benchmark::kMillisecond);
 
-// Clear, draw and present in a 480 x 800 window with the renderer SDL picks.
-static void BM_PuzzleFrameWindow(benchmark::State& state) {
+// A display for the window benchmarks: the session's, or one X server started
+// for all of them; false (the benchmark skipped) when there is none.
+static bool haveDisplay(benchmark::State& state) {
     static testsupport::XServer server;
     static std::string why;
     if (std::getenv("DISPLAY") == nullptr && why.empty() && server.display().empty() && !server.start(why)) {
         state.SkipWithError(("no X server: " + why).c_str());
-        return;
+        return false;
     }
+    return true;
+}
+
+// Clear, draw and present in a 480 x 800 window with the renderer SDL picks.
+static void BM_PuzzleFrameWindow(benchmark::State& state) {
+    if (!haveDisplay(state)) return;
     startPuzzle();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         state.SkipWithError(SDL_GetError());
@@ -129,12 +136,7 @@ BENCHMARK(BM_PuzzleFrameWindow)->Unit(benchmark::kMillisecond)->MeasureProcessCP
 // The same frame in the platform's window, with the renderer it picks for this
 // machine (SDL's software renderer where OpenGL is drawn by the processor).
 static void BM_PuzzleFramePlatformWindow(benchmark::State& state) {
-    static testsupport::XServer server;
-    static std::string why;
-    if (std::getenv("DISPLAY") == nullptr && why.empty() && server.display().empty() && !server.start(why)) {
-        state.SkipWithError(("no X server: " + why).c_str());
-        return;
-    }
+    if (!haveDisplay(state)) return;
     startPuzzle();
     const std::unique_ptr<engine::platform::Window> window = engine::platform::createWindow();
     std::string error;

@@ -122,6 +122,13 @@ void addQuad(Fingerprint& f, const Quad& q) {
     }
 }
 
+void addRect(Fingerprint& f, const Rect& r) {
+    f.value(r.origin.x);
+    f.value(r.origin.y);
+    f.value(r.size.width);
+    f.value(r.size.height);
+}
+
 std::uint64_t fingerprintOf(const DrawList& list, const render::PixelMapping& mapping) {
     Fingerprint f;
     f.value(mapping.scaleX);
@@ -137,10 +144,7 @@ std::uint64_t fingerprintOf(const DrawList& list, const render::PixelMapping& ma
                 f.value(quad->image->getHeight());
             }
             addQuad(f, quad->corners);
-            f.value(quad->sourceRect.origin.x);
-            f.value(quad->sourceRect.origin.y);
-            f.value(quad->sourceRect.size.width);
-            f.value(quad->sourceRect.size.height);
+            addRect(f, quad->sourceRect);
             f.value(quad->tint.r);
             f.value(quad->tint.g);
             f.value(quad->tint.b);
@@ -159,15 +163,9 @@ std::uint64_t fingerprintOf(const DrawList& list, const render::PixelMapping& ma
             f.value(run->color.b);
             f.value(run->alpha);
         } else if (const auto* push = std::get_if<ClipPush>(&command)) {
-            f.value(push->rect.origin.x);
-            f.value(push->rect.origin.y);
-            f.value(push->rect.size.width);
-            f.value(push->rect.size.height);
+            addRect(f, push->rect);
         } else if (const auto* fade = std::get_if<FadeOverlay>(&command)) {
-            f.value(fade->rect.origin.x);
-            f.value(fade->rect.origin.y);
-            f.value(fade->rect.size.width);
-            f.value(fade->rect.size.height);
+            addRect(f, fade->rect);
             f.value(fade->color.r);
             f.value(fade->color.g);
             f.value(fade->color.b);
