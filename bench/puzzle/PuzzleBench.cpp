@@ -66,7 +66,7 @@ SudokuGame* startPuzzle() {
         view->setDesignResolutionSize(480, 800, engine::ResolutionPolicy::EXACT_FIT);
         director->setOpenGLView(view);
     }
-    engine::Scene* scene = SudokuGame::scene(game::servicesWith(benchClock), LEVEL_CHALLENGE, 1);
+    engine::Scene* scene = SudokuGame::scene(shell::servicesWith(benchClock), LEVEL_CHALLENGE, 1);
     if (director->getRunningScene() == nullptr) {
         director->runWithScene(scene);
     } else {

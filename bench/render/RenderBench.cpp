@@ -44,7 +44,7 @@ void startPuzzle() {
     engine::View* view = engine::View::create("bench");
     view->setDesignResolutionSize(480, 800, engine::ResolutionPolicy::EXACT_FIT);
     director->setOpenGLView(view);
-    director->runWithScene(SudokuGame::scene(game::servicesWith(benchClock), 10, 1));
+    director->runWithScene(SudokuGame::scene(shell::servicesWith(benchClock), 10, 1));
     for (int i = 0; i < 3; ++i) director->mainLoop(kFrame);
 }
 

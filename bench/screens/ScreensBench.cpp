@@ -52,7 +52,7 @@ void startEngine() {
     hDataManager::SharedInstance()->SaveHintDayTime(20250615);
     engine::Director* director = engine::Director::getInstance();
     director->reset();
-    wireScreens(gameClock());  // the screens' real builders behind the scene flow
+    wireScreens(gameServices());  // the screens' real builders behind the scene flow
     engine::View* view = engine::View::create("bench");
     view->setDesignResolutionSize(480, 800, engine::ResolutionPolicy::EXACT_FIT);
     director->setOpenGLView(view);

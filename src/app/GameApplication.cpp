@@ -36,7 +36,7 @@ void GameApplication::initGLContextAttrs() {
 
 bool GameApplication::applicationDidFinishLaunching() {
     // Every scene switch from here on goes through the flow, to the real screens.
-    wireScreens(gameClock());
+    wireScreens(gameServices());
     engine::Director* director = engine::Director::getInstance();
     if (director->getOpenGLView() == nullptr) {
         director->setOpenGLView(engine::View::create("sudoku"));

@@ -13,7 +13,7 @@
 #include "data/ProgressRules.h"
 #include "data/GameMode.h"
 #include "data/PlayClock.h"
-#include "game/Services.h"
+#include "shell/Services.h"
 #include "game/SudokuGame.h"
 #include "promo/MoreManager.h"
 #include "promo/MoreScene.h"
@@ -26,13 +26,13 @@
 
 namespace {
 
-// Wires each seam to a new layer (a popup layer or a notice) on the clock,
+// Wires each seam to a new layer (a popup layer or a notice) with the services,
 // given the stage it is over, that shows one of its popups.
 template <class Layer>
-void wireEach(PlayClock& clock, std::initializer_list<std::pair<flow::Popup, void (Layer::*)()>> seams) {
+void wireEach(const shell::Services& services, std::initializer_list<std::pair<flow::Popup, void (Layer::*)()>> seams) {
     for (const auto& [popup, build] : seams) {
-        flow::setPopup(popup, [&clock, build = build](const flow::PopupArgs& args) -> engine::Node* {
-            Layer* layer = Layer::create(clock);
+        flow::setPopup(popup, [services, build = build](const flow::PopupArgs& args) -> engine::Node* {
+            Layer* layer = Layer::create(services.clock);
             if (layer == nullptr) return nullptr;
             layer->setPlace(args.place);
             (layer->*build)();
@@ -43,8 +43,8 @@ void wireEach(PlayClock& clock, std::initializer_list<std::pair<flow::Popup, voi
 
 // The versus waiting notice: with its spinning wheel, or (value 1, from the
 // slide menu) without pictures.
-engine::Node* versusWaiting(PlayClock& clock, const flow::PopupArgs& args) {
-    NoticePopup* notice = NoticePopup::create(clock);
+engine::Node* versusWaiting(const shell::Services& services, const flow::PopupArgs& args) {
+    NoticePopup* notice = NoticePopup::create(services.clock);
     if (notice == nullptr) return nullptr;
     if (args.value == 1) {
         notice->waitForMatch();
@@ -54,8 +54,8 @@ engine::Node* versusWaiting(PlayClock& clock, const flow::PopupArgs& args) {
     return notice;
 }
 
-flow::BuiltStage puzzleScene(PlayClock& clock, int mode, int stage) {
-    engine::Scene* scene = SudokuGame::scene(game::servicesWith(clock), mode, stage);
+flow::BuiltStage puzzleScene(const shell::Services& services, int mode, int stage) {
+    engine::Scene* scene = SudokuGame::scene(services, mode, stage);
     return {scene, SudokuGame::holdsPuzzle(scene)};
 }
 
@@ -75,7 +75,9 @@ PlayClock& gameClock() {
     return clock;
 }
 
-void wireScreens(PlayClock& clock) {
+shell::Services gameServices() { return shell::servicesWith(gameClock()); }
+
+void wireScreens(const shell::Services& services) {
     using flow::Popup;
     using flow::Screen;
 
@@ -85,9 +87,9 @@ void wireScreens(PlayClock& clock) {
     flow::setScene(Screen::Consent, &GDPRScene::createScene);
     flow::setScene(Screen::Agreement, &AgreeScene::createScene);
     flow::setScene(Screen::MoreGames, &MoreScene::scene);
-    flow::setStage([&clock](int mode, int stage) { return puzzleScene(clock, mode, stage); });
+    flow::setStage([services](int mode, int stage) { return puzzleScene(services, mode, stage); });
 
-    wireEach<PopupLayer>(clock, {
+    wireEach<PopupLayer>(services, {
                                     {Popup::Pause, &PopupLayer::pausePopup},
                                     {Popup::Option, &PopupLayer::optionPopup},
                                     {Popup::SlideMenu, &PopupLayer::gMenuPopup},
@@ -96,12 +98,12 @@ void wireScreens(PlayClock& clock) {
                                     {Popup::DailyGift, &PopupLayer::getItemDay},
                                     {Popup::VersusError, &PopupLayer::MultiErrorPopup},
                                 });
-    flow::setPopup(Popup::Reward, [&clock](const flow::PopupArgs& args) -> engine::Node* {
-        NoticePopup* notice = NoticePopup::create(clock);
+    flow::setPopup(Popup::Reward, [services](const flow::PopupArgs& args) -> engine::Node* {
+        NoticePopup* notice = NoticePopup::create(services.clock);
         if (notice != nullptr) notice->rewardPopup(args.value);
         return notice;
     });
-    wireEach<NoticePopup>(clock, {
+    wireEach<NoticePopup>(services, {
                                      {Popup::NoticeResume, &NoticePopup::loadFilePopup},
                                      {Popup::NoticeHardLock, &NoticePopup::hardLockPopup},
                                      {Popup::NoticeMasterLock, &NoticePopup::masterLockPopup},
@@ -110,11 +112,11 @@ void wireScreens(PlayClock& clock) {
                                      {Popup::NoticeExit, &NoticePopup::closeMainPopup},
                                      {Popup::NoticeReview, &NoticePopup::writeReview},
                                  });
-    const auto waiting = [&clock](const flow::PopupArgs& args) { return versusWaiting(clock, args); };
+    const auto waiting = [services](const flow::PopupArgs& args) { return versusWaiting(services, args); };
     flow::setPopup(Popup::VersusWaiting, waiting);
     flow::setPopup(Popup::Invitation, waiting);
-    flow::setPopup(Popup::Result, [&clock](const flow::PopupArgs& args) -> engine::Node* {
-        ResultLayer* result = ResultLayer::create(clock);
+    flow::setPopup(Popup::Result, [services](const flow::PopupArgs& args) -> engine::Node* {
+        ResultLayer* result = ResultLayer::create(services.clock);
         if (result == nullptr) return nullptr;
         result->setPlace(args.place);
         if (args.place.mode == LEVEL_CHALLENGE) {
@@ -124,8 +126,8 @@ void wireScreens(PlayClock& clock) {
         }
         return result;
     });
-    flow::setPopup(Popup::VersusResult, [&clock](const flow::PopupArgs& args) -> engine::Node* {
-        ResultLayer* result = ResultLayer::create(clock);
+    flow::setPopup(Popup::VersusResult, [services](const flow::PopupArgs& args) -> engine::Node* {
+        ResultLayer* result = ResultLayer::create(services.clock);
         if (result == nullptr) return nullptr;
         result->setPlace(args.place);
         result->clearMulti(args.value);

@@ -63,7 +63,7 @@ constexpr float kFlagScale = 0.4f;
 
 }  // namespace
 
-engine::Scene* SudokuGame::scene(const game::Services& services, int mode, int stage) {
+engine::Scene* SudokuGame::scene(const shell::Services& services, int mode, int stage) {
     engine::Scene* scene = shell::makeScene<SudokuGame>(services, mode, stage);
     if (scene->getChildren().empty()) scene->addChild(refusedStageLayer());
     return scene;
@@ -85,7 +85,7 @@ SudokuGame::~SudokuGame() {
     unscheduleAllCallbacks();
 }
 
-bool SudokuGame::initFor(const game::Services& services, int mode, int stage) {
+bool SudokuGame::initFor(const shell::Services& services, int mode, int stage) {
     m_services.emplace(services);
     m_iLevel = mode;
     m_iStage = stage;

@@ -16,7 +16,7 @@
 #include "game/NumKeyType.h"
 #include "game/PictureBook.h"
 #include "game/Puzzle.h"
-#include "game/Services.h"
+#include "shell/Services.h"
 #include "game/StageRules.h"
 #include "game/SudokuData.h"
 #include "shell/SceneFlow.h"
@@ -85,17 +85,17 @@ public:
     // services given. When its initialisation fails (a missing, short or
     // invalid level file) the scene holds instead a bare layer on which the
     // back key leads to the main menu.
-    static engine::Scene* scene(const game::Services& services, int mode, int stage);
+    static engine::Scene* scene(const shell::Services& services, int mode, int stage);
     // Whether the scene holds a puzzle layer: false for a refused stage.
     static bool holdsPuzzle(const engine::Scene* scene);
-    static SudokuGame* create(const game::Services& services, int mode, int stage) {
+    static SudokuGame* create(const shell::Services& services, int mode, int stage) {
         return engine::createAutoreleasedWith<SudokuGame>(&SudokuGame::initFor, services, mode, stage);
     }
 
     SudokuGame() = default;
     ~SudokuGame() override;
 
-    bool initFor(const game::Services& services, int mode, int stage);
+    bool initFor(const shell::Services& services, int mode, int stage);
     bool init() override;
     const char* kindName() const override { return "SudokuGame"; }
     void onEnter() override;
@@ -223,8 +223,8 @@ private:
     engine::Sprite* m_undoBtn = nullptr;
     engine::Sprite* m_redoBtn = nullptr;
     // Given before init; set for the scene's whole life.
-    std::optional<game::Services> m_services;
-    const game::Services& services() const { return *m_services; }
+    std::optional<shell::Services> m_services;
+    const shell::Services& services() const { return *m_services; }
     int m_iStage = 1;
     game::SceneRules m_rules;  // of the mode
     // The mode and stage the popups over the scene belong to.

@@ -15,7 +15,7 @@
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "game/GameLevel.h"
-#include "game/Services.h"
+#include "shell/Services.h"
 #include "game/StageRules.h"
 #include "game/SudokuGame.h"
 
@@ -62,7 +62,7 @@ protected:
 
     // Runs a new puzzle scene for the mode and stage; the layer, or nullptr.
     SudokuGame* start(int level, int stage) {
-        engine::Scene* scene = SudokuGame::scene(game::servicesWith(clock_), level, stage);
+        engine::Scene* scene = SudokuGame::scene(shell::servicesWith(clock_), level, stage);
         engine::Director::getInstance()->runWithScene(scene);
         if (scene->getChildren().empty()) return nullptr;
         return dynamic_cast<SudokuGame*>(scene->getChildren().front());

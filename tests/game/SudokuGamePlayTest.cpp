@@ -62,7 +62,7 @@ class SudokuGamePlay : public GameSceneFixture {
 protected:
     void SetUp() override {
         GameSceneFixture::SetUp();
-        wireScreens(clock_);  // the real popups and result screen, on the scene's clock
+        wireScreens(shell::servicesWith(clock_));  // the real popups and result screen, on the scene's clock
     }
     void TearDown() override {
         flow::ResetForTests();
@@ -584,7 +584,7 @@ TEST_F(SudokuGamePlay, AClearedStageShowsTheResultAndTheBackKeyIsItsAlone) {
 
 TEST_F(SudokuGamePlay, ARefusedStageStillLeadsOutByTheBackKey) {
     writeAsset("Level/Easy/Easy3", std::string(81, '0'));
-    engine::Scene* scene = SudokuGame::scene(game::servicesWith(clock_), LEVEL_EASY, 3);
+    engine::Scene* scene = SudokuGame::scene(shell::servicesWith(clock_), LEVEL_EASY, 3);
     EXPECT_FALSE(SudokuGame::holdsPuzzle(scene));
     engine::Director::getInstance()->runWithScene(scene);
     frames(1);

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "ScreenFixture.h"
-#include "game/Services.h"
+#include "shell/Services.h"
 #include "data/hDataManager.h"
 #include "engine/DrawList.h"
 #include "engine/Label.h"
@@ -92,7 +92,7 @@ void mainMenuWith(flow::Popup popup) {
 }
 
 void puzzleWith(flow::Popup popup, int value = 0) {
-    runScene(SudokuGame::scene(game::servicesWith(gameClock()), 10, 1));
+    runScene(SudokuGame::scene(shell::servicesWith(gameClock()), 10, 1));
     flow::openPopup(popup, runningLayer(), SudokuGame::DEPTH_TOP, {10, 1}, value);
     settle(20);
 }
@@ -104,7 +104,7 @@ void exitQuestionIn(int language) {
 }
 
 void resultOver(int level, int stage, const std::function<void(ResultLayer*)>& view) {
-    runScene(SudokuGame::scene(game::servicesWith(gameClock()), level, stage));
+    runScene(SudokuGame::scene(shell::servicesWith(gameClock()), level, stage));
     ResultLayer* result = ResultLayer::create(gameClock());
     result->setPlace({level, stage});
     view(result);
@@ -159,7 +159,7 @@ const std::vector<Entry> kSheet = {
      }},
     {"puzzle, Easy 1",
      [](ContactSheet&) {
-         runScene(SudokuGame::scene(game::servicesWith(gameClock()), 10, 1));
+         runScene(SudokuGame::scene(shell::servicesWith(gameClock()), 10, 1));
      }},
     {"pause popup", [](ContactSheet&) { puzzleWith(flow::Popup::Pause); }},
     {"leave question", [](ContactSheet&) { puzzleWith(flow::Popup::NoticeLeave); }},
@@ -232,7 +232,7 @@ TEST_F(ContactSheet, EveryScreenAndPopupOnOneSheet) {
         // Each entry from a fresh store and a fresh scene.
         director()->reset();
         flow::ResetForTests();
-        wireScreens(gameClock());
+        wireScreens(gameServices());
         for (const auto& file : fs::directory_iterator(dataDir())) fs::remove_all(file.path());
         hDataManager::ResetForTests();
         hDataManager::SharedInstance()->SaveHintDayTime(hint::dateStamp(engine::Clock::localDate()));

@@ -28,7 +28,7 @@ class PopupFixture : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        wireScreens(clock_);  // buttons lead where they lead in the game, on the test's own clock
+        wireScreens(shell::servicesWith(clock_));  // buttons lead where they lead in the game, on the test's own clock
         engine::FileUtils::getInstance().setSearchPaths({assetDir().string(), SCREENS_CONTENT_DIR});
         SudokuNetwork::ShardeInstance()->m_bLogin = false;
         engine::Scene* scene = engine::Scene::create();

@@ -22,7 +22,7 @@ class ResultLayerTest : public ScreenFixture {
 protected:
     // A puzzle scene of the mode and stage with a result layer over it.
     ResultLayer* over(int level, int stage) {
-        run(SudokuGame::scene(game::servicesWith(clock_), level, stage));
+        run(SudokuGame::scene(shell::servicesWith(clock_), level, stage));
         game_ = running<SudokuGame>();
         EXPECT_NE(game_, nullptr);
         if (game_ == nullptr) return nullptr;

@@ -27,7 +27,7 @@ class ScreenFixture : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        wireScreens(clock_);  // buttons lead where they lead in the game, on the test's own clock
+        wireScreens(shell::servicesWith(clock_));  // buttons lead where they lead in the game, on the test's own clock
         engine::FileUtils::getInstance().setSearchPaths({assetDir().string(), SUDOKU_CONTENT_DIR});
         // A fixed day whose hint gift was already given, so no gift popup
         // covers a main menu unless a test asks for one.

@@ -24,7 +24,7 @@ protected:
         // The real puzzle scene, with each stage start noted as it is asked for.
         flow::setStage([this](int mode, int stage) {
             started_ = stage;
-            engine::Scene* scene = SudokuGame::scene(game::servicesWith(clock_), mode, stage);
+            engine::Scene* scene = SudokuGame::scene(shell::servicesWith(clock_), mode, stage);
             return flow::BuiltStage{scene, SudokuGame::holdsPuzzle(scene)};
         });
     }

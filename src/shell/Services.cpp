@@ -1,13 +1,13 @@
-#include "game/Services.h"
+#include "shell/Services.h"
 
 #include "bridge/SudokuNetwork.h"
 #include "data/hDataManager.h"
 #include "shell/hSound.h"
 
-namespace game {
+namespace shell {
 
 Services servicesWith(PlayClock& clock) {
     return Services{*hDataManager::SharedInstance(), *hSound::SharedInstance(), *SudokuNetwork::ShardeInstance(), clock};
 }
 
-}  // namespace game
+}  // namespace shell
