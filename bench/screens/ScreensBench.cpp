@@ -68,10 +68,10 @@ StageSelectLayer* runningStageSelect() {
 
 void BM_StageSelectBuild(benchmark::State& state) {
     startEngine();
-    engine::Director::getInstance()->runWithScene(StageSelectLayer::scene(10));  // pictures cached
+    engine::Director::getInstance()->runWithScene(StageSelectLayer::scene(gameServices(), 10));  // pictures cached
     frame();
     for (auto _ : state) {
-        engine::Scene* scene = StageSelectLayer::scene(10);
+        engine::Scene* scene = StageSelectLayer::scene(gameServices(), 10);
         benchmark::DoNotOptimize(scene);
         state.PauseTiming();
         engine::AutoreleasePool::getInstance().clear();
@@ -86,7 +86,7 @@ BENCHMARK(BM_StageSelectBuild)->Unit(benchmark::kMicrosecond);
 void BM_StageSelectGlideFrameWithRelabel(benchmark::State& state) {
     startEngine();
     hDataManager::SharedInstance()->Save_EasyIndex(100);
-    engine::Director::getInstance()->runWithScene(StageSelectLayer::scene(10));
+    engine::Director::getInstance()->runWithScene(StageSelectLayer::scene(gameServices(), 10));
     frame();
     StageSelectLayer* layer = runningStageSelect();
     if (layer == nullptr) {
@@ -120,7 +120,7 @@ BENCHMARK(BM_StageSelectGlideFrameWithRelabel)->Unit(benchmark::kMicrosecond);
 void BM_StageSelectRelabelAllocations(benchmark::State& state) {
     startEngine();
     hDataManager::SharedInstance()->Save_EasyIndex(static_cast<int>(state.range(0)));
-    engine::Director::getInstance()->runWithScene(StageSelectLayer::scene(10));
+    engine::Director::getInstance()->runWithScene(StageSelectLayer::scene(gameServices(), 10));
     frame();
     StageSelectLayer* layer = runningStageSelect();
     if (layer == nullptr) {
@@ -151,11 +151,11 @@ BENCHMARK(BM_StageSelectRelabelAllocations)->Arg(300)->Arg(22)->Unit(benchmark::
 void BM_MainMenuToStageSelectFirstFrame(benchmark::State& state) {
     startEngine();
     engine::Director* director = engine::Director::getInstance();
-    director->runWithScene(MainMenu::scene());
+    director->runWithScene(MainMenu::scene(gameServices()));
     frame();
     for (auto _ : state) {
         state.PauseTiming();
-        director->replaceScene(MainMenu::scene());
+        director->replaceScene(MainMenu::scene(gameServices()));
         frame();
         frame();
         auto* menu = dynamic_cast<MainMenu*>(director->getRunningScene()->getChildren().front());

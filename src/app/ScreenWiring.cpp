@@ -32,7 +32,7 @@ template <class Layer>
 void wireEach(const shell::Services& services, std::initializer_list<std::pair<flow::Popup, void (Layer::*)()>> seams) {
     for (const auto& [popup, build] : seams) {
         flow::setPopup(popup, [services, build = build](const flow::PopupArgs& args) -> engine::Node* {
-            Layer* layer = Layer::create(services.clock);
+            Layer* layer = Layer::create(services);
             if (layer == nullptr) return nullptr;
             layer->setPlace(args.place);
             (layer->*build)();
@@ -44,7 +44,7 @@ void wireEach(const shell::Services& services, std::initializer_list<std::pair<f
 // The versus waiting notice: with its spinning wheel, or (value 1, from the
 // slide menu) without pictures.
 engine::Node* versusWaiting(const shell::Services& services, const flow::PopupArgs& args) {
-    NoticePopup* notice = NoticePopup::create(services.clock);
+    NoticePopup* notice = NoticePopup::create(services);
     if (notice == nullptr) return nullptr;
     if (args.value == 1) {
         notice->waitForMatch();
@@ -82,8 +82,8 @@ void wireScreens(const shell::Services& services) {
     using flow::Screen;
 
     flow::setScene(Screen::Splash, &InitScene::scene);
-    flow::setScene(Screen::MainMenu, &MainMenu::scene);
-    flow::setStageSelect(&StageSelectLayer::scene);
+    flow::setScene(Screen::MainMenu, [services] { return MainMenu::scene(services); });
+    flow::setStageSelect([services](int mode) { return StageSelectLayer::scene(services, mode); });
     flow::setScene(Screen::Consent, &GDPRScene::createScene);
     flow::setScene(Screen::Agreement, &AgreeScene::createScene);
     flow::setScene(Screen::MoreGames, &MoreScene::scene);
@@ -99,7 +99,7 @@ void wireScreens(const shell::Services& services) {
                                     {Popup::VersusError, &PopupLayer::MultiErrorPopup},
                                 });
     flow::setPopup(Popup::Reward, [services](const flow::PopupArgs& args) -> engine::Node* {
-        NoticePopup* notice = NoticePopup::create(services.clock);
+        NoticePopup* notice = NoticePopup::create(services);
         if (notice != nullptr) notice->rewardPopup(args.value);
         return notice;
     });
@@ -116,7 +116,7 @@ void wireScreens(const shell::Services& services) {
     flow::setPopup(Popup::VersusWaiting, waiting);
     flow::setPopup(Popup::Invitation, waiting);
     flow::setPopup(Popup::Result, [services](const flow::PopupArgs& args) -> engine::Node* {
-        ResultLayer* result = ResultLayer::create(services.clock);
+        ResultLayer* result = ResultLayer::create(services);
         if (result == nullptr) return nullptr;
         result->setPlace(args.place);
         if (args.place.mode == LEVEL_CHALLENGE) {
@@ -127,7 +127,7 @@ void wireScreens(const shell::Services& services) {
         return result;
     });
     flow::setPopup(Popup::VersusResult, [services](const flow::PopupArgs& args) -> engine::Node* {
-        ResultLayer* result = ResultLayer::create(services.clock);
+        ResultLayer* result = ResultLayer::create(services);
         if (result == nullptr) return nullptr;
         result->setPlace(args.place);
         result->clearMulti(args.value);

@@ -55,19 +55,25 @@ void addLock(engine::Sprite* button, const char* image) {
 
 }  // namespace
 
-engine::Scene* MainMenu::scene() { return shell::makeScene<MainMenu>(); }
+engine::Scene* MainMenu::scene(const shell::Services& services) { return shell::makeScene<MainMenu>(services); }
+
+bool MainMenu::initWith(const shell::Services& services) {
+    m_services.emplace(services);
+    return init();
+}
 
 MainMenu::~MainMenu() {
     unscheduleUpdate();
     overlay::stopListening(m_keyListener);
-    hSound::SharedInstance()->m_bTitleBgm = false;
+    if (m_services) services().sound.m_bTitleBgm = false;
 }
 
 bool MainMenu::init() {
-    if (!CsLayer::init()) return false;
+    // Made only with its services (create(services)).
+    if (!m_services || !CsLayer::init()) return false;
     const engine::Size win = engine::Director::getInstance()->getWinSize();
     screens::addBackground(this, "title/bg.png", 0);
-    screens::addSprite(this, menu::titleImage(SudokuNetwork::ShardeInstance()->m_iLanguage), 240.0f, 615.0f, 1);
+    screens::addSprite(this, menu::titleImage(services().bridge.m_iLanguage), 240.0f, 615.0f, 1);
     screens::addSprite(this, "title/bar_bottom.png", win.width / 2.0f, 40.0f, 1);
     createMenuBtn();
     dailyHintCheck();
@@ -85,7 +91,7 @@ void MainMenu::onEnter() {
 }
 
 void MainMenu::createMenuBtn() {
-    hDataManager* store = hDataManager::SharedInstance();
+    hDataManager* store = &services().store;
     const std::int32_t flags = store->Load_InitData();
     for (const MenuButton& button : kButtons) {
         engine::Sprite* sprite = screens::addSprite(this, button.image, button.x, button.y, kButtonDepth);
@@ -106,7 +112,7 @@ void MainMenu::createMenuBtn() {
 }
 
 void MainMenu::dailyHintCheck() {
-    if (hint::grantDailyHint(*hDataManager::SharedInstance())) {
+    if (hint::grantDailyHint(services().store)) {
         screens::openPopup(this, screens::Popup::DailyGift, kPopupDepth);
     }
 }
@@ -117,19 +123,19 @@ void MainMenu::onExitTransitionDidStart() {
 }
 
 void MainMenu::update(float) {
-    hSound* sound = hSound::SharedInstance();
+    hSound* sound = &services().sound;
     if (!sound->m_bTitleBgm) {
         sound->Sound_Bg(kTitleMusic);
         sound->m_bTitleBgm = true;
     }
-    if (!m_bLeaving) screens::pollInvitation(this);
+    if (!m_bLeaving) screens::pollInvitation(this, services().bridge);
 }
 
 void MainMenu::onKeyReleased(engine::KeyCode key, engine::Event* event) {
     if (key != engine::KeyCode::BACK) return;
     if (event != nullptr) event->stopPropagation();
     if (m_bLeaving) return;
-    screens::click();
+    click();
     // An open popup answers the key itself.
     if (screenstate::popupOpen || screenstate::noticeOpen) return;
     screens::openNotice(this, screens::Notice::ExitGame, kPopupDepth);
@@ -138,7 +144,7 @@ void MainMenu::onKeyReleased(engine::KeyCode key, engine::Event* event) {
 void MainMenu::callback_btn(int id) {
     m_pressedId = -1;
     if (m_bLeaving) return;
-    hDataManager* store = hDataManager::SharedInstance();
+    hDataManager* store = &services().store;
     switch (id) {
     case BTN_EASY:
     case BTN_NORMAL:
@@ -147,12 +153,12 @@ void MainMenu::callback_btn(int id) {
             screens::openNotice(this, screens::Notice::Resume, kPopupDepth, id);
             return;
         }
-        screens::click();
+        click();
         toStageSelect(id);
         break;
     case BTN_HARD:
     case BTN_MASTER: {
-        screens::click();
+        click();
         if (progress::canEnter(id, store->Load_InfoData().star)) {
             openDifficulty(id);
         } else {
@@ -162,58 +168,58 @@ void MainMenu::callback_btn(int id) {
         break;
     }
     case BTN_CHALLENGE:
-        screens::click();
+        click();
         // Challenge picks its puzzle when it loads (the stage given is not
         // used); there is no saved game to ask about.
         flow::startStage(LEVEL_CHALLENGE, 1, flow::Switch::Fade);
-        hSound::SharedInstance()->Sound_StopBg();
+        services().sound.Sound_StopBg();
         leave();
         break;
     case BTN_EXIT:
-        screens::click();
+        click();
         screens::openNotice(this, screens::Notice::ExitGame, kPopupDepth);
         break;
     case BTN_OPTION:
-        screens::click();
+        click();
         screens::openPopup(this, screens::Popup::Option, kPopupDepth);
         SudokuNetwork::plusBtn_visible(false, false);
         break;
     case BTN_MORE:
-        screens::click();
+        click();
         screens::openMoreGames();
         break;
     case BTN_SHARE:
-        screens::click();
+        click();
         SudokuNetwork::JniMessage(hostmsg::kMsgShare, kRequestValue);
         break;
     case BTN_SOCIAL:
-        screens::click();
+        click();
         SudokuNetwork::JniMessage(hostmsg::kMsgSocialPage, kRequestValue);
         break;
     case BTN_VIDEO:
-        screens::click();
+        click();
         SudokuNetwork::JniMessage(hostmsg::kMsgVideoChannel, kRequestValue);
         break;
     case BTN_SLIDE:
-        screens::click();
+        click();
         SudokuNetwork::JniMessage(hostmsg::kMsgControl, kRequestValue);
         screens::openPopup(this, screens::Popup::SlideMenu, kPopupDepth);
         SudokuNetwork::plusBtn_visible(false, false);
         break;
     case BTN_VERSUS:
-        screens::click();
+        click();
         SudokuNetwork::MultiDataInit();
         SudokuNetwork::JniMessage(hostmsg::kMsgVersus, kRequestValue);
-        if (SudokuNetwork::ShardeInstance()->m_bLogin) {
+        if (services().bridge.m_bLogin) {
             screens::openNotice(this, screens::Notice::VersusWaiting, kPopupDepth);
         }
         break;
     case BTN_ACHIEVEMENTS:
-        screens::click();
+        click();
         SudokuNetwork::JniMessage(hostmsg::kMsgAchievements, kRequestValue);
         break;
     case BTN_LEADERBOARDS:
-        screens::click();
+        click();
         SudokuNetwork::JniMessage(hostmsg::kMsgLeaderboards, kRequestValue);
         break;
     default: break;
@@ -221,7 +227,7 @@ void MainMenu::callback_btn(int id) {
 }
 
 void MainMenu::openDifficulty(int level) {
-    if (hDataManager::SharedInstance()->stageFileCheck()) {
+    if (services().store.stageFileCheck()) {
         screens::openNotice(this, screens::Notice::Resume, kPopupDepth, level);
         return;
     }
@@ -229,10 +235,12 @@ void MainMenu::openDifficulty(int level) {
 }
 
 void MainMenu::toStageSelect(int level) {
-    hSound::SharedInstance()->Sound_StopBg();
+    services().sound.Sound_StopBg();
     leave();
     screens::toStageSelect(level);
 }
+
+void MainMenu::click() const { screens::click(services().sound); }
 
 void MainMenu::leave() {
     m_bLeaving = true;

@@ -6,7 +6,10 @@
 // screen. It plays the title music, gives the daily hint, shows the versus
 // notice when an invitation is accepted, and answers the back key with the
 // exit question.
+#include <optional>
+
 #include "shell/CsLayer.h"
+#include "shell/Services.h"
 #include "engine/Ref.h"
 
 namespace engine {
@@ -37,13 +40,16 @@ public:
     static constexpr int kPopupDepth = 10;
     static constexpr int kRequestValue = 30;  // the value of every main-menu host request
 
-    // A scene with a new main menu, scaled by the screen scale.
-    static engine::Scene* scene();
-    static MainMenu* create() { return engine::createAutoreleased<MainMenu>(); }
+    // A scene with a new main menu using the services, scaled by the screen scale.
+    static engine::Scene* scene(const shell::Services& services);
+    static MainMenu* create(const shell::Services& services) {
+        return engine::createAutoreleasedWith<MainMenu>(&MainMenu::initWith, services);
+    }
 
     MainMenu() = default;
     ~MainMenu() override;
 
+    bool initWith(const shell::Services& services);
     bool init() override;
     const char* kindName() const override { return "MainMenu"; }
     void onEnter() override;
@@ -62,7 +68,10 @@ private:
     void openDifficulty(int level);
     void toStageSelect(int level);
     void leave();
+    void click() const;
+    const shell::Services& services() const { return *m_services; }
 
+    std::optional<shell::Services> m_services;
     // Also hears the back key while a transition runs; removed with the layer.
     engine::RefPtr<engine::EventListenerKeyboard> m_keyListener;
     bool m_bLeaving = false;

@@ -29,12 +29,12 @@ constexpr float kWheelTurnSeconds = 0.5f;
 constexpr int kWheelDepth = 3;
 }  // namespace
 
-NoticePopup* NoticePopup::create(PlayClock& clock) {
-    return engine::createAutoreleasedWith<NoticePopup>(&NoticePopup::initWith, clock);
+NoticePopup* NoticePopup::create(const shell::Services& services) {
+    return engine::createAutoreleasedWith<NoticePopup>(&NoticePopup::initWith, services);
 }
 
-bool NoticePopup::initWith(PlayClock& clock) {
-    m_clock = &clock;
+bool NoticePopup::initWith(const shell::Services& services) {
+    m_services.emplace(services);
     return init();
 }
 
@@ -47,7 +47,8 @@ NoticePopup::~NoticePopup() {
 }
 
 bool NoticePopup::init() {
-    if (!CsLayer::init()) return false;
+    // Made only with its services (create(services)).
+    if (!m_services || !CsLayer::init()) return false;
     m_winSize = engine::Director::getInstance()->getWinSize();
     m_dimSprite = overlay::addDimSprite(this, m_winSize);
     m_contentNode = engine::Sprite::create();
@@ -63,7 +64,7 @@ void NoticePopup::onEnter() {
     setKeyboardEnabled(false);
 }
 
-void NoticePopup::click() { hSound::SharedInstance()->Sound_Etc(kClick); }
+void NoticePopup::click() const { services().sound.Sound_Etc(kClick); }
 
 void NoticePopup::build(notice::NoticeKind kind, const std::string& text) {
     const notice::NoticeLayout& layout = notice::noticeLayout(kind);
@@ -80,7 +81,7 @@ void NoticePopup::build(notice::NoticeKind kind, const std::string& text) {
         m_contentNode->addChild(sprite, 3);
         addTouchObject(sprite, button.id);
     }
-    const float fontSize = static_cast<float>(hDataManager::SharedInstance()->m_iNoticeFontSize + layout.fontSizeExtra);
+    const float fontSize = static_cast<float>(services().store.m_iNoticeFontSize + layout.fontSizeExtra);
     engine::Label* label = engine::Label::createWithSystemFont(text, kFontName, fontSize, engine::Size::ZERO,
                                                                engine::TextHAlignment::CENTER);
     label->setTextColor(engine::Color4B(0, 0, 0, 255));
@@ -89,14 +90,14 @@ void NoticePopup::build(notice::NoticeKind kind, const std::string& text) {
 }
 
 void NoticePopup::build(notice::NoticeKind kind) {
-    const hDataManager* store = hDataManager::SharedInstance();
+    const hDataManager* store = &services().store;
     build(kind, store->getNotice(notice::noticeMessage(kind, m_place.mode)));
 }
 
 void NoticePopup::writeReview() { build(notice::NoticeKind::WriteReview); }
 
 void NoticePopup::loadFilePopup() {
-    hDataManager* store = hDataManager::SharedInstance();
+    hDataManager* store = &services().store;
     const std::int64_t saved = store->loadSaveStage();
     build(notice::NoticeKind::LoadFile, notice::resumeText(store->getNotice(5), hDataManager::savedLevelOf(saved),
                                                            hDataManager::savedStageOf(saved), store->getNotice(6)));
@@ -137,7 +138,7 @@ void NoticePopup::rewardPopup(int amount) {
     ok->setPosition(240, 170);
     m_contentNode->addChild(ok, 3);
     addTouchObject(ok, 6);
-    hDataManager::SharedInstance()->SaveAddHintCount(amount);
+    services().store.SaveAddHintCount(amount);
 }
 
 void NoticePopup::reportClose() const {
@@ -146,7 +147,7 @@ void NoticePopup::reportClose() const {
 
 void NoticePopup::callback_btn(int id) {
     m_pressedId = -1;
-    hDataManager* store = hDataManager::SharedInstance();
+    hDataManager* store = &services().store;
     switch (id) {
     case 0:
         click();
@@ -154,7 +155,7 @@ void NoticePopup::callback_btn(int id) {
         removeFromParent();
         break;
     case 1: {
-        hSound::SharedInstance()->Sound_StopBg();
+        services().sound.Sound_StopBg();
         click();
         const std::int64_t saved = store->loadSaveStage();
         flow::startStage(hDataManager::savedLevelOf(saved), hDataManager::savedStageOf(saved));
@@ -174,7 +175,7 @@ void NoticePopup::callback_btn(int id) {
         break;
     case 4:
         click();
-        hSound::SharedInstance()->Sound_StopBg();
+        services().sound.Sound_StopBg();
         SudokuNetwork::JniMessage(hostmsg::kMsgAdPoint, hostmsg::kNoValue);
         store->SaveAdmobTime(0);
         if (m_place.mode == LEVEL_MULTI) {
@@ -231,7 +232,7 @@ void NoticePopup::MultiPopup() {
 
 void NoticePopup::update(float dt) {
     if (!m_bMatchWait) return;
-    SudokuNetwork* bridge = SudokuNetwork::ShardeInstance();
+    SudokuNetwork* bridge = &services().bridge;
     m_fMatchWaitTime += dt;
     if (m_fMatchWaitTime > kMatchWaitSeconds) {
         m_fMatchWaitTime = 0.0f;
@@ -247,7 +248,7 @@ void NoticePopup::update(float dt) {
         if (!versus::matchStartAtHeads()) return;
         m_bMatchWait = false;
         m_bKeysOff = true;
-        versus::startMatchScene(*m_clock, versus::kStageUntilNamed);
+        versus::startMatchScene(services().clock, versus::kStageUntilNamed);
     } else if (head->m_iType == versus::record::kEnemyLeft || head->m_iType == versus::record::kWaitCancelled) {
         m_bMatchWait = false;
         SudokuNetwork::MultiDataInit();

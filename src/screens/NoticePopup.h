@@ -3,8 +3,11 @@
 // confirmation, resume a saved game, the star requirement of Hard and Master,
 // leave or restart a game in progress, the review request, and the reward a
 // host offer handed over. Each builder is called once, right after creation.
+#include <optional>
+
 #include "shell/CsLayer.h"
 #include "shell/SceneFlow.h"
+#include "shell/Services.h"
 #include "engine/Ref.h"
 #include "engine/Types.h"
 
@@ -17,17 +20,15 @@ namespace notice {
 enum class NoticeKind;
 }
 
-class PlayClock;
-
 class NoticePopup : public CsLayer {
 public:
     static constexpr const char* kFontName = "Courier";
 
-    // The clock a match the notice starts runs on.
-    static NoticePopup* create(PlayClock& clock);
+    // A match the notice starts runs on the services' clock.
+    static NoticePopup* create(const shell::Services& services);
     NoticePopup();
     ~NoticePopup() override;
-    bool initWith(PlayClock& clock);
+    bool initWith(const shell::Services& services);
     bool init() override;
     const char* kindName() const override { return "NoticePopup"; }
     // The stage the notice is about (before its builder): the mode of a
@@ -66,10 +67,11 @@ private:
     void build(notice::NoticeKind kind, const std::string& text);
     void build(notice::NoticeKind kind);
     void reportClose() const;
-    static void click();
+    void click() const;
+    const shell::Services& services() const { return *m_services; }
 
     engine::RefPtr<engine::EventListenerKeyboard> m_keyListener;
     bool m_bKeysOff = false;
     flow::StagePlace m_place;
-    PlayClock* m_clock = nullptr;
+    std::optional<shell::Services> m_services;
 };

@@ -12,7 +12,7 @@ void PopupLayer::getItemDay() {
     const float w = m_winSize.width;
     const float h = m_winSize.height;
     m_iPopupMode = popup::kModeDailyHint;
-    hSound::SharedInstance()->Sound_Etc("sound/Multi_win_gethint.ogg");
+    services().sound.Sound_Etc("sound/Multi_win_gethint.ogg");
     addWindow(engine::Size(394, 343), engine::Vec2(w / 2, h / 2), 1);
     addContent("item/text_everyday.png", engine::Vec2(w / 2, 525), 4);
     engine::Sprite* hint = addContent("item/item01.png", engine::Vec2(w / 2, 457), 4);

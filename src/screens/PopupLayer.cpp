@@ -31,32 +31,33 @@ constexpr int kConsentZ = 100;    // the consent popup over the option popup
 constexpr int kPlainWaiting = 1;  // the waiting notice without pictures
 }  // namespace
 
-PopupLayer* PopupLayer::create(PlayClock& clock) {
-    return engine::createAutoreleasedWith<PopupLayer>(&PopupLayer::initWith, clock);
+PopupLayer* PopupLayer::create(const shell::Services& services) {
+    return engine::createAutoreleasedWith<PopupLayer>(&PopupLayer::initWith, services);
 }
 
 PopupLayer::~PopupLayer() {
     unscheduleUpdate();
     overlay::stopListening(m_keyListener);
-    if (m_clock != nullptr) screenstate::setPopupOpen(false, *m_clock);
+    if (m_services) screenstate::setPopupOpen(false, services().clock);
 }
 
-bool PopupLayer::initWith(PlayClock& clock) {
+bool PopupLayer::initWith(const shell::Services& services) {
     // Open from its making to its end, also when its pictures fail.
-    m_clock = &clock;
-    screenstate::setPopupOpen(true, clock);
+    m_services.emplace(services);
+    screenstate::setPopupOpen(true, services.clock);
     return init();
 }
 
 bool PopupLayer::init() {
-    if (!CsLayer::init()) return false;
+    // Made only with its services (create(services)).
+    if (!m_services || !CsLayer::init()) return false;
     m_winSize = engine::Director::getInstance()->getWinSize();
 
     m_dimSprite = overlay::addDimSprite(this, m_winSize);
 
     m_contentNode = engine::Sprite::create();
     addChild(m_contentNode);
-    m_bLoginShown = SudokuNetwork::ShardeInstance()->m_bLogin;
+    m_bLoginShown = services().bridge.m_bLogin;
     scheduleUpdate();
     m_keyListener = overlay::listenForKeys(this);
     return true;
@@ -68,7 +69,7 @@ void PopupLayer::onEnter() {
     setKeyboardEnabled(false);
 }
 
-void PopupLayer::click() { hSound::SharedInstance()->Sound_Etc(kClick); }
+void PopupLayer::click() const { services().sound.Sound_Etc(kClick); }
 
 engine::Sprite* PopupLayer::addContent(const char* image, engine::Vec2 position, int z, int id, int tag) {
     engine::Sprite* sprite = engine::Sprite::create(image);
@@ -86,7 +87,7 @@ void PopupLayer::addWindow(engine::Size size, engine::Vec2 position, int z) {
 }
 
 void PopupLayer::addSoundSwitch(engine::Vec2 position) {
-    addContent(hDataManager::SharedInstance()->m_bSound ? kSoundOn : kSoundOff, position, 4, 102, kSoundTag);
+    addContent(services().store.m_bSound ? kSoundOn : kSoundOff, position, 4, 102, kSoundTag);
 }
 
 void PopupLayer::pausePopup() {
@@ -113,14 +114,14 @@ void PopupLayer::optionPopup() {
     addSoundSwitch(engine::Vec2(w / 2, 370));
     engine::Sprite* reward = addContent("popup/button_reward.png", engine::Vec2(w / 2, 280), 4, 141, kRewardButtonTag);
     engine::Label* uuid =
-        engine::Label::createWithTTF(hDataManager::SharedInstance()->getUuid(), "fonts/arial.ttf", 13);
+        engine::Label::createWithTTF(services().store.getUuid(), "fonts/arial.ttf", 13);
     uuid->setPosition(reward->getContentSize().width / 2 + 20, 11);
     reward->addChild(uuid);
     addContent("popup/review.png", engine::Vec2(w / 2, 190), 4, 107);
     addContent("popup/facebook.png", engine::Vec2(w / 2, 100), 4, 105);
     addContent("popup/close.png", engine::Vec2(438, 542), 4, 131);
     engine::Label* version =
-        engine::Label::createWithSystemFont(SudokuNetwork::ShardeInstance()->m_strVersionName, "Courier", 12);
+        engine::Label::createWithSystemFont(services().bridge.m_strVersionName, "Courier", 12);
     version->setTextColor(engine::Color4B(0, 0, 0, 255));
     version->setPosition(w / 2, 50);
     addChild(version);
@@ -138,7 +139,7 @@ void PopupLayer::gMenuPopup() {
     m_contentNode->addChild(panel, 2, kPanelTag);
 
     const float g = (panelSize.height - 100) / 6;
-    const bool signedIn = SudokuNetwork::ShardeInstance()->m_bLogin;
+    const bool signedIn = services().bridge.m_bLogin;
     const struct {
         int id;
         const char* image;
@@ -165,7 +166,7 @@ void PopupLayer::gMenuPopup() {
 
 void PopupLayer::MultiErrorPopup() {
     m_iPopupMode = popup::kModeVersusError;
-    m_clock->setRunning(true);  // the versus clock runs on under this notice
+    services().clock.setRunning(true);  // the versus clock runs on under this notice
     m_dimSprite->setScaleY(18.2f);
     m_dimSprite->setPosition(m_winSize.width / 2, 91);
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
@@ -201,7 +202,7 @@ void PopupLayer::removeSlide() {
 }
 
 void PopupLayer::removePopup(engine::Node* /*node*/) {
-    m_clock->setRunning(true);
+    services().clock.setRunning(true);
     removeFromParent();
 }
 
@@ -215,7 +216,7 @@ void PopupLayer::setTouchObjectOpacity(engine::Sprite* sprite, float opacity) {
 }
 
 void PopupLayer::toggleSound() {
-    hDataManager* store = hDataManager::SharedInstance();
+    hDataManager* store = &services().store;
     auto* sound = dynamic_cast<engine::Sprite*>(m_contentNode->getChildByTag(kSoundTag));
     const bool on = !store->m_bSound;
     if (sound) sound->setTexture(on ? kSoundOn : kSoundOff);
@@ -226,7 +227,7 @@ void PopupLayer::toggleSound() {
 
 void PopupLayer::callback_btn(int id) {
     m_pressedId = -1;
-    SudokuNetwork* network = SudokuNetwork::ShardeInstance();
+    const SudokuNetwork* network = &services().bridge;
     switch (id) {
     case 102: toggleSound(); break;
     case 105:
@@ -267,7 +268,7 @@ void PopupLayer::callback_btn(int id) {
     case 127:
     case 128: {
         click();
-        NoticePopup* notice = NoticePopup::create(*m_clock);
+        NoticePopup* notice = NoticePopup::create(services());
         notice->setPlace(m_place);
         if (id == 127) {
             notice->menuIngamePopup();
@@ -287,11 +288,11 @@ void PopupLayer::callback_btn(int id) {
         click();
         SudokuNetwork::JniMessage(hostmsg::kMsgSocialPage, hostmsg::kNoValue);
         removeFromParent();
-        hint::acceptFreeOffer(*hDataManager::SharedInstance());
+        hint::acceptFreeOffer(services().store);
         break;
     case 139: SudokuNetwork::JniMessage(hostmsg::kMsgBuyHintPack5, 0); break;
     case 140: SudokuNetwork::JniMessage(hostmsg::kMsgBuyHintPack70, 0); break;
-    case 141: SudokuNetwork::JniMessage(hostmsg::kMsgRewardIdentifier, hDataManager::SharedInstance()->getUuid()); break;
+    case 141: SudokuNetwork::JniMessage(hostmsg::kMsgRewardIdentifier, services().store.getUuid()); break;
     case 142: flow::openPopup(flow::Popup::ConsentPopup, this, kConsentZ); break;
     default: break;
     }
@@ -316,15 +317,15 @@ void PopupLayer::onKeyReleased(engine::KeyCode key, engine::Event* /*event*/) {
 }
 
 void PopupLayer::update(float /*dt*/) {
-    SudokuNetwork* network = SudokuNetwork::ShardeInstance();
+    const SudokuNetwork* network = &services().bridge;
     if (m_iPopupMode == popup::kModeSlideMenu && m_bLoginShown != network->m_bLogin) {
         if (auto* entry = dynamic_cast<engine::Sprite*>(m_contentNode->getChildByTag(kSignInTag))) {
             entry->setTexture(network->m_bLogin ? kSignOut : kSignIn);
         }
         m_bLoginShown = network->m_bLogin;
     }
-    if (const std::optional<int> reward = hint::takeReward(*hDataManager::SharedInstance())) {
-        NoticePopup* notice = NoticePopup::create(*m_clock);
+    if (const std::optional<int> reward = hint::takeReward(services().store)) {
+        NoticePopup* notice = NoticePopup::create(services());
         notice->rewardPopup(*reward);
         addChild(notice, 10);
     }

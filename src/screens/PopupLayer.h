@@ -4,8 +4,11 @@
 // menu, the versus error notice, and the three hint popups (daily gift, the
 // first out-of-hints offer, the hint shop). While one exists the play clock
 // stops and every touch goes to it; it shows a reward the host hands over.
+#include <optional>
+
 #include "shell/CsLayer.h"
 #include "shell/SceneFlow.h"
+#include "shell/Services.h"
 #include "engine/Ref.h"
 #include "engine/Types.h"
 
@@ -14,8 +17,6 @@ class EventListenerKeyboard;
 class Node;
 class Sprite;
 }  // namespace engine
-
-class PlayClock;
 
 class PopupLayer : public CsLayer {
 public:
@@ -26,11 +27,11 @@ public:
     static constexpr int kConsentTag = 142;
     static constexpr float kSlideSeconds = 0.5f;
 
-    // The popup stops the clock while it is open.
-    static PopupLayer* create(PlayClock& clock);
+    // The popup stops the services' clock while it is open.
+    static PopupLayer* create(const shell::Services& services);
     PopupLayer() = default;
     ~PopupLayer() override;
-    bool initWith(PlayClock& clock);
+    bool initWith(const shell::Services& services);
     bool init() override;
     const char* kindName() const override { return "PopupLayer"; }
     // The stage the popup is over (the pause popup's leave and restart questions are about it).
@@ -68,9 +69,10 @@ private:
     void addSoundSwitch(engine::Vec2 position);
     void toggleSound();
     void closeLater();
-    static void click();
+    void click() const;
+    const shell::Services& services() const { return *m_services; }
 
     engine::RefPtr<engine::EventListenerKeyboard> m_keyListener;
     flow::StagePlace m_place;
-    PlayClock* m_clock = nullptr;
+    std::optional<shell::Services> m_services;
 };

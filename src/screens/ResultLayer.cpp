@@ -58,13 +58,14 @@ void drawTime(engine::Node* parent, int seconds, float x, float step, float y, f
 
 ResultLayer::~ResultLayer() { unscheduleAllCallbacks(); }
 
-bool ResultLayer::initWith(PlayClock& clock) {
-    m_clock = &clock;
+bool ResultLayer::initWith(const shell::Services& services) {
+    m_services.emplace(services);
     return init();
 }
 
 bool ResultLayer::init() {
-    if (!CsLayer::init()) return false;
+    // Made only with its services (create(services)).
+    if (!m_services || !CsLayer::init()) return false;
     const engine::Size win = engine::Director::getInstance()->getWinSize();
     m_winSize = win;
     m_dimSprite = overlay::addDimSprite(this, win);
@@ -98,7 +99,7 @@ engine::Sprite* ResultLayer::addButton(const char* image, float x, float y, int 
 }
 
 void ResultLayer::showUnlockBanner(float y) {
-    hDataManager* store = hDataManager::SharedInstance();
+    hDataManager* store = &services().store;
     switch (progress::announceUnlocks(*store, m_place.mode)) {
     case progress::UnlockBanner::Hard:
         screens::addSprite(this, "result/unlock_hard.png", m_winSize.width / 2.0f, y, 0);
@@ -113,7 +114,7 @@ void ResultLayer::showUnlockBanner(float y) {
 void ResultLayer::clearNormal(int stars) {
     const float w = m_winSize.width;
     const float h = m_winSize.height;
-    hSound::SharedInstance()->Sound_Etc("sound/clear.ogg");
+    services().sound.Sound_Etc("sound/clear.ogg");
     screens::addSprite(this, "result/clear.png", w / 2.0f, 514.0f, 0);
     if (stars != 0) {
         int digits = 0;
@@ -140,8 +141,8 @@ void ResultLayer::clearNormal(int stars) {
 void ResultLayer::clearChallenge(int seconds, int stars) {
     const float w = m_winSize.width;
     const float h = m_winSize.height;
-    hDataManager* store = hDataManager::SharedInstance();
-    hSound::SharedInstance()->Sound_Etc("sound/clear.ogg");
+    hDataManager* store = &services().store;
+    services().sound.Sound_Etc("sound/clear.ogg");
     screens::addSprite(this, "result/clear.png", w / 2.0f, 634.0f, 0);
     int digits = 0;
     engine::Node* line = createStarLine(stars, digits);
@@ -171,16 +172,17 @@ void ResultLayer::clearChallenge(int seconds, int stars) {
 
 void ResultLayer::clearMulti(int outcome) {
     const float w = m_winSize.width;
-    hDataManager* store = hDataManager::SharedInstance();
+    hDataManager* store = &services().store;
+    hSound& sound = services().sound;
     const char* title = "result/draw.png";
     switch (outcome) {
     case versus::kLose:
-        hSound::SharedInstance()->Sound_Etc("sound/Multi_lose.ogg");
+        sound.Sound_Etc("sound/Multi_lose.ogg");
         title = "result/lose.png";
         store->Save_MultiScore(false);
         break;
     case versus::kWin: {
-        hSound::SharedInstance()->Sound_Etc("sound/Multi_win_gethint.ogg");
+        sound.Sound_Etc("sound/Multi_win_gethint.ogg");
         title = "result/win.png";
         screens::addSprite(this, "result/text_reward.png", w / 2.0f, 396.0f, 1);
         engine::Sprite* item = screens::addSprite(this, "item/item01.png", w / 2.0f, 350.0f, 1);
@@ -192,7 +194,7 @@ void ResultLayer::clearMulti(int outcome) {
         break;
     }
     default:  // a draw counts for nobody
-        hSound::SharedInstance()->Sound_Etc("sound/Multi_draw.ogg");
+        sound.Sound_Etc("sound/Multi_draw.ogg");
         break;
     }
     screens::addSprite(this, title, w / 2.0f, 494.0f, 1);
@@ -206,7 +208,7 @@ void ResultLayer::clearMulti(int outcome) {
 
 void ResultLayer::updateGame(float) {
     const bool versus = m_place.mode == LEVEL_MULTI;
-    if (versus && !SudokuNetwork::ShardeInstance()->m_bEnemyInRoom && m_retrySprite != nullptr) {
+    if (versus && !services().bridge.m_bEnemyInRoom && m_retrySprite != nullptr) {
         m_retrySprite->setOpacity(kLockedRetryOpacity);
         m_bRetryLock = true;
     }
@@ -215,11 +217,11 @@ void ResultLayer::updateGame(float) {
 void ResultLayer::callback_btn(int id) {
     m_pressedId = -1;
     if (m_bLeaving) return;
-    hDataManager* store = hDataManager::SharedInstance();
+    hDataManager* store = &services().store;
     switch (id) {
     case BTN_MENU:
-        screens::click();
-        hSound::SharedInstance()->Sound_StopBg();
+        click();
+        services().sound.Sound_StopBg();
         SudokuNetwork::JniMessage(hostmsg::kMsgAdPoint, hostmsg::kNoValue);
         store->SaveAdmobTime(0);
         if (m_place.mode == LEVEL_MULTI) {
@@ -230,12 +232,12 @@ void ResultLayer::callback_btn(int id) {
         toMainMenu();
         break;
     case BTN_RETRY:
-        screens::click();
+        click();
         if (hint::settleAdTime(*store)) SudokuNetwork::JniMessage(hostmsg::kMsgAdPoint, hostmsg::kNoValue);
         playStage(m_place.stage);
         break;
     case BTN_NEXT:
-        screens::click();
+        click();
         if (hint::settleAdTime(*store)) SudokuNetwork::JniMessage(hostmsg::kMsgAdPoint, hostmsg::kNoValue);
         playStage(m_place.stage + 1);
         break;
@@ -255,6 +257,8 @@ void ResultLayer::playStage(int stage) {
     setKeyboardEnabled(false);
 }
 
+void ResultLayer::click() const { screens::click(services().sound); }
+
 void ResultLayer::toMainMenu() {
     m_bLeaving = true;
     screens::toMainMenu(kFadeSeconds);
@@ -262,12 +266,12 @@ void ResultLayer::toMainMenu() {
 
 void ResultLayer::onKeyReleased(engine::KeyCode key, engine::Event*) {
     if (key != engine::KeyCode::BACK || m_bLeaving) return;
-    hDataManager* store = hDataManager::SharedInstance();
+    hDataManager* store = &services().store;
     if (screenstate::noticeOpen) return;
-    screens::click();
+    click();
     SudokuNetwork::JniMessage(hostmsg::kMsgAdPoint, hostmsg::kNoValue);
     store->SaveAdmobTime(0);
-    m_clock->setRunning(true);
+    services().clock.setRunning(true);
     if (m_place.mode == LEVEL_MULTI) {
         SudokuNetwork::JniMessage(hostmsg::kMsgVersusLeave, 0);
         SudokuNetwork::MultiDataInit();

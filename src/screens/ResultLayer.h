@@ -3,8 +3,11 @@
 // stars the clear earned, the Challenge time with the three best times, the
 // announcement of a difficulty that opened, and the buttons back to the main
 // menu, to the same stage again and on to the next stage.
+#include <optional>
+
 #include "shell/CsLayer.h"
 #include "shell/SceneFlow.h"
+#include "shell/Services.h"
 #include "engine/Ref.h"
 #include "engine/Types.h"
 
@@ -12,8 +15,6 @@ namespace engine {
 class Node;
 class Sprite;
 }  // namespace engine
-
-class PlayClock;
 
 class ResultLayer : public CsLayer {
 public:
@@ -26,11 +27,11 @@ public:
     static constexpr int kDepth = 12;  // over everything of the puzzle scene
     static constexpr int kLastStage = 2000;
 
-    // The back key starts the clock again as it leaves.
-    static ResultLayer* create(PlayClock& clock) {
-        return engine::createAutoreleasedWith<ResultLayer>(&ResultLayer::initWith, clock);
+    // The back key starts the services' clock again as it leaves.
+    static ResultLayer* create(const shell::Services& services) {
+        return engine::createAutoreleasedWith<ResultLayer>(&ResultLayer::initWith, services);
     }
-    bool initWith(PlayClock& clock);
+    bool initWith(const shell::Services& services);
 
     ResultLayer() = default;
     ~ResultLayer() override;
@@ -69,9 +70,11 @@ private:
     // shows the scene flow's refusal).
     void playStage(int stage);
     void toMainMenu();
+    void click() const;
+    const shell::Services& services() const { return *m_services; }
 
     // Set once a button or the back key has chosen where to go: the choice is made once.
     bool m_bLeaving = false;
     flow::StagePlace m_place;
-    PlayClock* m_clock = nullptr;
+    std::optional<shell::Services> m_services;
 };

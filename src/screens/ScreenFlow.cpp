@@ -43,11 +43,10 @@ void openPopup(engine::Node* parent, Popup popup, int depth) { flow::openPopup(s
 
 void openMoreGames() { flow::openMoreGames(); }
 
-void pollInvitation(engine::Node* layer) {
-    SudokuNetwork* network = SudokuNetwork::ShardeInstance();
-    if (!network->m_bInviteAccepted || !network->m_bLogin) return;
+void pollInvitation(engine::Node* layer, SudokuNetwork& bridge) {
+    if (!bridge.m_bInviteAccepted || !bridge.m_bLogin) return;
     flow::openPopup(flow::Popup::Invitation, layer, 10);
-    network->m_bInviteAccepted = false;
+    bridge.m_bInviteAccepted = false;
     SudokuNetwork::JniMessage(hostmsg::kMsgInvitationNoticed, 0);
 }
 

@@ -5,6 +5,8 @@ namespace engine {
 class Node;
 }  // namespace engine
 
+class SudokuNetwork;
+
 namespace screens {
 
 // A stage is started through flow::startStage (shell/SceneFlow.h).
@@ -20,7 +22,8 @@ void openPopup(engine::Node* parent, Popup popup, int depth);
 // more-games page.
 void openMoreGames();
 
-// An invitation accepted while signed in opens the versus waiting notice on the layer, once.
-void pollInvitation(engine::Node* layer);
+// An invitation the bridge reports accepted while signed in opens the versus
+// waiting notice on the layer, once.
+void pollInvitation(engine::Node* layer, SudokuNetwork& bridge);
 
 }  // namespace screens

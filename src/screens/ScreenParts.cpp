@@ -31,6 +31,6 @@ DigitImages digitImages(const std::string& prefix) {
     return images;
 }
 
-void click() { hSound::SharedInstance()->Sound_Etc(kClickSound); }
+void click(hSound& sound) { sound.Sound_Etc(kClickSound); }
 
 }  // namespace screens

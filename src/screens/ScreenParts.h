@@ -9,6 +9,8 @@ class Node;
 class Sprite;
 }  // namespace engine
 
+class hSound;
+
 namespace screens {
 
 inline constexpr const char* kClickSound = "sound/button_common.ogg";
@@ -23,6 +25,6 @@ using DigitImages = std::array<std::string, 10>;
 DigitImages digitImages(const std::string& prefix);
 
 // The button click, heard only with sound on.
-void click();
+void click(hSound& sound);
 
 }  // namespace screens

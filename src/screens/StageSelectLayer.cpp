@@ -65,9 +65,12 @@ bool containsPoint(const engine::Node* node, engine::Vec2 point) { return node->
 
 }  // namespace
 
-engine::Scene* StageSelectLayer::scene(int mode) { return shell::makeScene<StageSelectLayer>(mode); }
+engine::Scene* StageSelectLayer::scene(const shell::Services& services, int mode) {
+    return shell::makeScene<StageSelectLayer>(services, mode);
+}
 
-bool StageSelectLayer::initFor(int mode) {
+bool StageSelectLayer::initFor(const shell::Services& services, int mode) {
+    m_services.emplace(services);
     m_iLevel = progress::isDifficulty(mode) ? mode : LEVEL_EASY;
     return init();
 }
@@ -83,12 +86,13 @@ StageSelectLayer::~StageSelectLayer() {
 }
 
 bool StageSelectLayer::init() {
-    if (!Layer::init()) return false;
+    // Made only with its services (create(services, mode)).
+    if (!m_services || !Layer::init()) return false;
     screens::addBackground(this, "title/bg.png", 0);
     const engine::Size win = engine::Director::getInstance()->getWinSize();
     screens::addSprite(this, "select/top.png", win.width / 2.0f, win.height / 2.0f + 333.0f, kHeaderDepth);
 
-    hDataManager* store = hDataManager::SharedInstance();
+    hDataManager* store = &services().store;
     // The stored row was made safe when it was read; held here once more so
     // that no value set in memory can open the list outside the path.
     m_iIndex = progress::clampStageRow(store->Load_StageIndex()[static_cast<std::size_t>(m_iLevel - LEVEL_EASY)]);
@@ -101,7 +105,7 @@ bool StageSelectLayer::init() {
     addMenu();
 
     m_keyListener = overlay::listenForKeys(this, overlay::kScreenKeyListenerPriority);
-    hSound::SharedInstance()->Sound_Bg(kMusic);
+    services().sound.Sound_Bg(kMusic);
     scheduleUpdate();
     return true;
 }
@@ -122,7 +126,7 @@ void StageSelectLayer::addHeader() {
     }
 
     screens::addSprite(this, "select/star_total.png", 400.0f, 690.0f, kHeaderDepth);
-    const Digits total = digitsOf(shownStarTotal(hDataManager::SharedInstance()->Load_InfoData().star));
+    const Digits total = digitsOf(shownStarTotal(services().store.Load_InfoData().star));
     for (int i = 0; i < total.count; ++i) {
         screens::addSprite(this, starDigits()[static_cast<std::size_t>(total.units_first[static_cast<std::size_t>(i)])],
                            453.0f - 12.0f * static_cast<float>(i), 690.0f, kHeaderDepth);
@@ -160,11 +164,12 @@ void StageSelectLayer::addMenu() {
 void StageSelectLayer::createStageLayer() {
     engine::ClippingRectNode* clip = engine::ClippingRectNode::create(engine::Rect(0.0f, 0.0f, 480.0f, kListTop));
     m_stageLayer = engine::Sprite::create();
+    m_stageLayer->setName(kListName);
     m_stageLayer->setPosition(0.0f, 0.0f);
     clip->addChild(m_stageLayer);
     addChild(clip, 0);
 
-    m_clearRecord = hDataManager::SharedInstance()->Load_Select_Stage(m_iLevel);
+    m_clearRecord = services().store.Load_Select_Stage(m_iLevel);
 
     for (int row = kFirstRow; row <= kLastRow; ++row) {
         for (int path = 0; path < kColumns; ++path) {
@@ -359,7 +364,7 @@ void StageSelectLayer::onTouchEnded(engine::Touch* touch, engine::Event*) {
 void StageSelectLayer::startStage(int tag) {
     const int stage = stageOfTag(tag, m_iIndex);
     if (stage == 0) return;
-    screens::click();
+    click();
     // The path position of the tag: odd rows run right to left.
     m_iTouchTag = kColumns * (tag / kColumns) + columnOfPath(tag / kColumns, tag % kColumns);
     // A stage whose level cannot be loaded shows the scene flow's refusal,
@@ -367,13 +372,13 @@ void StageSelectLayer::startStage(int tag) {
     const bool loaded = flow::startStage(m_iLevel, stage, flow::Switch::Fade);
     m_bLeaving = true;
     m_bKeysOff = true;
-    hSound::SharedInstance()->Sound_StopBg();
-    if (loaded) progress::rememberStageRow(*hDataManager::SharedInstance(), m_iLevel, stage);
+    services().sound.Sound_StopBg();
+    if (loaded) progress::rememberStageRow(services().store, m_iLevel, stage);
 }
 
 void StageSelectLayer::update(float) {
     if (m_bLeaving) return;
-    screens::pollInvitation(this);
+    screens::pollInvitation(this, services().bridge);
     const InertiaStep glide = inertiaFrame(m_fSpeed);
     if (!glide.gliding) {
         m_bScroll = false;
@@ -398,7 +403,7 @@ void StageSelectLayer::menuCallback(engine::MenuItem* item) {
     if (item == nullptr || m_bLeaving) return;
     const int tag = item->getTag();
     if (tag == kBackTag) {
-        screens::click();
+        click();
         backToMainMenu();
         return;
     }
@@ -427,9 +432,11 @@ void StageSelectLayer::onKeyReleased(engine::KeyCode key, engine::Event* event) 
     if (key != engine::KeyCode::BACK || m_bKeysOff) return;
     if (event != nullptr) event->stopPropagation();
     if (m_bScroll || m_bLeaving) return;
-    screens::click();
+    click();
     backToMainMenu();
 }
+
+void StageSelectLayer::click() const { screens::click(services().sound); }
 
 void StageSelectLayer::backToMainMenu() {
     m_bLeaving = true;
@@ -437,6 +444,6 @@ void StageSelectLayer::backToMainMenu() {
     // The list goes first, so nothing of it is drawn or touched on the way out.
     if (engine::Node* clip = m_stageLayer->getParent()) clip->removeFromParent();
     m_stageLayer = nullptr;
-    hSound::SharedInstance()->Sound_StopBg();
+    services().sound.Sound_StopBg();
     screens::toMainMenu(0.0f);
 }

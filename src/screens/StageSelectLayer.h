@@ -7,11 +7,13 @@
 // back button and the back key return to the main menu.
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/Layer.h"
 #include "engine/Ref.h"
 #include "screens/StageSelectRules.h"
+#include "shell/Services.h"
 
 namespace engine {
 class EventListenerKeyboard;
@@ -34,15 +36,18 @@ public:
     // Menu items.
     static constexpr int kBackTag = 100;
     static constexpr int kFirstTabTag = 101;
+    // The name of the container that moves with the list (its 48 buttons and path lines).
+    static constexpr const char* kListName = "stageList";
     // Points the list moves per notch of the mouse wheel.
     static constexpr float kWheelStep = 40.0f;
 
-    // The stage select of a mode (Easy to Master; another mode shows Easy).
-    static engine::Scene* scene(int mode);
-    static StageSelectLayer* create(int mode) {
-        return engine::createAutoreleasedWith<StageSelectLayer>(&StageSelectLayer::initFor, mode);
+    // The stage select of a mode (Easy to Master; another mode shows Easy),
+    // using the services.
+    static engine::Scene* scene(const shell::Services& services, int mode);
+    static StageSelectLayer* create(const shell::Services& services, int mode) {
+        return engine::createAutoreleasedWith<StageSelectLayer>(&StageSelectLayer::initFor, services, mode);
     }
-    bool initFor(int mode);
+    bool initFor(const shell::Services& services, int mode);
 
     StageSelectLayer() = default;
     ~StageSelectLayer() override;
@@ -90,6 +95,10 @@ private:
     void addMenu();
     void startStage(int tag);
     void backToMainMenu();
+    void click() const;
+    const shell::Services& services() const { return *m_services; }
+
+    std::optional<shell::Services> m_services;
 
     // Keys come through a fixed-priority listener, after any popup over the list.
     engine::RefPtr<engine::EventListenerKeyboard> m_keyListener;

@@ -13,7 +13,7 @@ class OptionConsentTest : public PopupFixture {
 protected:
     PopupLayer* openOptions(bool agreed) {
         GdprManager::getInstance()->m_bAgree = agreed;
-        PopupLayer* popup = PopupLayer::create(clock_);
+        PopupLayer* popup = PopupLayer::create(services());
         screen()->addChild(popup, 10);
         popup->optionPopup();
         frames(1);

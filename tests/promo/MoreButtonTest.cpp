@@ -36,7 +36,7 @@ protected:
         EXPECT_FALSE(MoreManager::getInstance()->isMoreViewOk());
     }
     void tapMoreOnTheExitNotice() {
-        NoticePopup* notice = NoticePopup::create(clock_);
+        NoticePopup* notice = NoticePopup::create(services());
         screen()->addChild(notice, 10);
         notice->closeMainPopup();
         frames(1);

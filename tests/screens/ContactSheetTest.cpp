@@ -86,13 +86,13 @@ void settle(int frameCount) {
 }
 
 void mainMenuWith(flow::Popup popup) {
-    runScene(MainMenu::scene());
+    runScene(MainMenu::scene(gameServices()));
     flow::openPopup(popup, runningLayer(), MainMenu::kPopupDepth);
     settle(40);
 }
 
 void puzzleWith(flow::Popup popup, int value = 0) {
-    runScene(SudokuGame::scene(shell::servicesWith(gameClock()), 10, 1));
+    runScene(SudokuGame::scene(gameServices(), 10, 1));
     flow::openPopup(popup, runningLayer(), SudokuGame::DEPTH_TOP, {10, 1}, value);
     settle(20);
 }
@@ -104,8 +104,8 @@ void exitQuestionIn(int language) {
 }
 
 void resultOver(int level, int stage, const std::function<void(ResultLayer*)>& view) {
-    runScene(SudokuGame::scene(shell::servicesWith(gameClock()), level, stage));
-    ResultLayer* result = ResultLayer::create(gameClock());
+    runScene(SudokuGame::scene(gameServices(), level, stage));
+    ResultLayer* result = ResultLayer::create(gameServices());
     result->setPlace({level, stage});
     view(result);
     runningLayer()->addChild(result, ResultLayer::kDepth);
@@ -116,7 +116,7 @@ const std::vector<Entry> kSheet = {
     {"main menu, first visit",
      [](ContactSheet&) {
          hDataManager::SharedInstance()->SaveHintDayTime(0);
-         runScene(MainMenu::scene());
+         runScene(MainMenu::scene(gameServices()));
      }},
     {"main menu, Korean, opened",
      [](ContactSheet&) {
@@ -124,8 +124,8 @@ const std::vector<Entry> kSheet = {
          hDataManager* store = hDataManager::SharedInstance();
          store->Save_UnlockHard(true);
          store->Save_UnlockMaster(true);
-         runScene(MainMenu::scene());
-         runScene(MainMenu::scene());  // the second menu shows the social link
+         runScene(MainMenu::scene(gameServices()));
+         runScene(MainMenu::scene(gameServices()));  // the second menu shows the social link
      }},
     {"option popup", [](ContactSheet&) { mainMenuWith(flow::Popup::Option); }},
     {"slide menu", [](ContactSheet&) { mainMenuWith(flow::Popup::SlideMenu); }},
@@ -142,14 +142,14 @@ const std::vector<Entry> kSheet = {
          hDataManager* store = hDataManager::SharedInstance();
          for (const int position : {0, 1, 2, 5, 8}) store->Save_Select_Stage(10, position);
          store->SaveAddStarCount(5);
-         runScene(StageSelectLayer::scene(10));
+         runScene(StageSelectLayer::scene(gameServices(), 10));
      }},
     {"stage select, Master's end",
      [](ContactSheet&) {
          hDataManager* store = hDataManager::SharedInstance();
          store->SaveAddStarCount(1234567);
          store->Save_MaterIndex(494);
-         runScene(StageSelectLayer::scene(13));
+         runScene(StageSelectLayer::scene(gameServices(), 13));
          auto* select = dynamic_cast<StageSelectLayer*>(runningLayer());
          if (select != nullptr) {
              select->m_fSpeed = -45.0f;
@@ -159,7 +159,7 @@ const std::vector<Entry> kSheet = {
      }},
     {"puzzle, Easy 1",
      [](ContactSheet&) {
-         runScene(SudokuGame::scene(shell::servicesWith(gameClock()), 10, 1));
+         runScene(SudokuGame::scene(gameServices(), 10, 1));
      }},
     {"pause popup", [](ContactSheet&) { puzzleWith(flow::Popup::Pause); }},
     {"leave question", [](ContactSheet&) { puzzleWith(flow::Popup::NoticeLeave); }},

@@ -21,8 +21,9 @@ const std::string kPlusHidden = "com/velmora/sudokuGame/sudokuNetwork plusBtn_vi
 
 class MainMenuTest : public ScreenFixture {
 protected:
-    MainMenu* open() {
-        run(MainMenu::scene());
+    MainMenu* open() { return open(services()); }
+    MainMenu* open(const shell::Services& with) {
+        run(MainMenu::scene(with));
         return running<MainMenu>();
     }
 
@@ -46,8 +47,9 @@ protected:
 }  // namespace
 
 TEST_F(MainMenuTest, ShowsEveryButtonTheTitleAndTheLocksOfANewPlayer) {
-    SudokuNetwork::ShardeInstance()->m_iLanguage = 2;
-    MainMenu* menu = open();
+    SudokuNetwork bridge;  // reports Japanese
+    bridge.m_iLanguage = 2;
+    MainMenu* menu = open(services(bridge));
     ASSERT_NE(menu, nullptr);
     EXPECT_NE(childWithImage(menu, "title/title_j.png"), nullptr);
     EXPECT_NE(childWithImage(menu, "title/bg.png"), nullptr);
@@ -97,8 +99,9 @@ TEST_F(MainMenuTest, TitleFollowsTheLanguageAndTheBottomLinkTakesTurns) {
                           {5, "title/title.png", 106},
                           {2, "title/title_j.png", 105}};
     for (const Case& c : cases) {
-        SudokuNetwork::ShardeInstance()->m_iLanguage = c.language;
-        MainMenu* menu = open();
+        SudokuNetwork bridge;  // the device language it reports
+        bridge.m_iLanguage = c.language;
+        MainMenu* menu = open(services(bridge));
         ASSERT_NE(menu, nullptr);
         EXPECT_NE(childWithImage(menu, c.title), nullptr) << c.language;
         EXPECT_NE(buttonWithId(menu, c.link), nullptr) << c.language;

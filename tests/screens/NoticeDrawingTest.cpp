@@ -63,7 +63,7 @@ TEST_F(NoticeDrawingTest, ExitQuestionInLanguagesWithTheirOwnScripts) {
     for (const auto& l : languages) {
         SCOPED_TRACE(l.name);
         hDataManager::SharedInstance()->Load_NoticeLanguage(l.language);
-        NoticePopup* notice = NoticePopup::create(clock_);
+        NoticePopup* notice = NoticePopup::create(services());
         notice->closeMainPopup();
         screen()->addChild(notice, 10);
         frames(1);
@@ -100,7 +100,7 @@ TEST_P(ShapedNoticeTest, TextMatchesHbViewInTheSameFont) {
     const ShapedNotice& c = GetParam();
     hDataManager* store = hDataManager::SharedInstance();
     store->Load_NoticeLanguage(c.language);
-    NoticePopup* notice = NoticePopup::create(clock_);
+    NoticePopup* notice = NoticePopup::create(services());
     notice->setPlace({c.gameLevel, 1});
     (notice->*c.builder)();
     screen()->addChild(notice, 10);
@@ -176,11 +176,11 @@ TEST_F(NoticeDrawingTest, PopupsDimTheScreenBelow) {
         SCOPED_TRACE(c.name);
         engine::Node* popup = nullptr;
         if (c.notice) {
-            NoticePopup* notice = NoticePopup::create(clock_);
+            NoticePopup* notice = NoticePopup::create(services());
             notice->closeMainPopup();
             popup = notice;
         } else {
-            PopupLayer* layer = PopupLayer::create(clock_);
+            PopupLayer* layer = PopupLayer::create(services());
             if (std::string(c.name) == "pause") {
                 layer->pausePopup();
             } else {

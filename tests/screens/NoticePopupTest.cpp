@@ -16,7 +16,7 @@ class NoticePopupTest : public PopupFixture {
 protected:
     // The notice over a stage of the mode (0: over no stage).
     NoticePopup* open(void (NoticePopup::*builder)(), int mode = 0) {
-        NoticePopup* notice = NoticePopup::create(clock_);
+        NoticePopup* notice = NoticePopup::create(services());
         notice->setPlace({mode, 1});
         (notice->*builder)();
         screen()->addChild(notice, 10);

@@ -28,7 +28,7 @@ class PopupFixture : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        wireScreens(shell::servicesWith(clock_));  // buttons lead where they lead in the game, on the test's own clock
+        wireScreens(services());  // buttons lead where they lead in the game, on the test's own clock
         engine::FileUtils::getInstance().setSearchPaths({assetDir().string(), SCREENS_CONTENT_DIR});
         SudokuNetwork::ShardeInstance()->m_bLogin = false;
         engine::Scene* scene = engine::Scene::create();
@@ -97,6 +97,14 @@ protected:
             if (T* deeper = find<T>(child)) return deeper;
         }
         return nullptr;
+    }
+
+    // The game's services on the test's own clock.
+    shell::Services services() { return shell::servicesWith(clock_); }
+    // The same with a host bridge of the test's own: the game's is left as it is.
+    shell::Services services(SudokuNetwork& bridge) {
+        const shell::Services game = services();
+        return {game.store, game.sound, bridge, game.clock};
     }
 
     PlayClock clock_;  // the popups' clock; outlives them (the scene graph goes in TearDown)

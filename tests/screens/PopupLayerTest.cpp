@@ -16,8 +16,9 @@ namespace {
 
 class PopupLayerTest : public PopupFixture {
 protected:
-    PopupLayer* open(void (PopupLayer::*builder)(), int z = 12) {
-        PopupLayer* popup = PopupLayer::create(clock_);
+    PopupLayer* open(void (PopupLayer::*builder)(), int z = 12) { return open(services(), builder, z); }
+    PopupLayer* open(const shell::Services& with, void (PopupLayer::*builder)(), int z = 12) {
+        PopupLayer* popup = PopupLayer::create(with);
         (popup->*builder)();
         screen()->addChild(popup, z);
         popup_ = popup;
@@ -150,16 +151,18 @@ TEST_F(PopupLayerTest, SlideMenuSlidesInAndATapOutsideSlidesItOut) {
 }
 
 TEST_F(PopupLayerTest, SlideMenuFollowsTheSignInWithinAFrame) {
-    open(&PopupLayer::gMenuPopup, 10);
+    SudokuNetwork bridge;  // the menu's own: the game's bridge stays signed out
+    open(services(bridge), &PopupLayer::gMenuPopup, 10);
     auto* entry = dynamic_cast<engine::Sprite*>(popup_->m_contentNode->getChildByTag(PopupLayer::kSignInTag));
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->getFileName(), "title/slide_signin.png");
     frames(40);
     tapButton(*popup_, 125);
     EXPECT_EQ(count(message(105, -1)), 1);
-    SudokuNetwork::ShardeInstance()->m_bLogin = true;
+    bridge.m_bLogin = true;
     frames(1);
     EXPECT_EQ(entry->getFileName(), "title/slide_signout.png");
+    EXPECT_FALSE(SudokuNetwork::ShardeInstance()->m_bLogin);
     tapButton(*popup_, 125);
     EXPECT_EQ(count(message(106, -1)), 1);
     for (const auto& [id, code] : {std::pair{121, 120}, std::pair{122, 121}}) {

@@ -22,11 +22,11 @@ class ResultLayerTest : public ScreenFixture {
 protected:
     // A puzzle scene of the mode and stage with a result layer over it.
     ResultLayer* over(int level, int stage) {
-        run(SudokuGame::scene(shell::servicesWith(clock_), level, stage));
+        run(SudokuGame::scene(services(), level, stage));
         game_ = running<SudokuGame>();
         EXPECT_NE(game_, nullptr);
         if (game_ == nullptr) return nullptr;
-        ResultLayer* result = ResultLayer::create(clock_);
+        ResultLayer* result = ResultLayer::create(services());
         result->setPlace({level, stage});
         game_->addChild(result, ResultLayer::kDepth);
         audio_.clear();

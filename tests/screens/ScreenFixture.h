@@ -27,7 +27,7 @@ class ScreenFixture : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        wireScreens(shell::servicesWith(clock_));  // buttons lead where they lead in the game, on the test's own clock
+        wireScreens(services());  // buttons lead where they lead in the game, on the test's own clock
         engine::FileUtils::getInstance().setSearchPaths({assetDir().string(), SUDOKU_CONTENT_DIR});
         // A fixed day whose hint gift was already given, so no gift popup
         // covers a main menu unless a test asks for one.
@@ -100,6 +100,15 @@ protected:
         return nullptr;
     }
 
+    // The first node of the name under the root, depth first, or nullptr.
+    static engine::Node* findNamed(const engine::Node* root, const std::string& name) {
+        for (engine::Node* child : root->getChildren()) {
+            if (child->getName() == name) return child;
+            if (engine::Node* deeper = findNamed(child, name)) return deeper;
+        }
+        return nullptr;
+    }
+
     // The first direct child sprite showing the image, or nullptr.
     static engine::Sprite* childWithImage(const engine::Node* parent, const std::string& image) {
         for (engine::Node* child : parent->getChildren()) {
@@ -138,6 +147,14 @@ protected:
         std::size_t n = 0;
         for (const std::string& l : lines) n += l == line ? 1u : 0u;
         return n;
+    }
+
+    // The game's services on the test's own clock.
+    shell::Services services() { return shell::servicesWith(clock_); }
+    // The same with a host bridge of the test's own: the game's is left as it is.
+    shell::Services services(SudokuNetwork& bridge) {
+        const shell::Services game = services();
+        return {game.store, game.sound, bridge, game.clock};
     }
 
     PlayClock clock_;  // the screens' clock; outlives them (the scene graph goes in TearDown)

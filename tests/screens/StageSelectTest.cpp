@@ -24,20 +24,25 @@ protected:
         // The real puzzle scene, with each stage start noted as it is asked for.
         flow::setStage([this](int mode, int stage) {
             started_ = stage;
-            engine::Scene* scene = SudokuGame::scene(shell::servicesWith(clock_), mode, stage);
+            engine::Scene* scene = SudokuGame::scene(services(), mode, stage);
             return flow::BuiltStage{scene, SudokuGame::holdsPuzzle(scene)};
         });
     }
 
     StageSelectLayer* open(int level) {
-        run(StageSelectLayer::scene(level));
+        run(StageSelectLayer::scene(services(), level));
         StageSelectLayer* layer = running<StageSelectLayer>();
         EXPECT_NE(layer, nullptr);
         return layer;
     }
 
+    // The container that moves with the list, and where it is.
+    static engine::Node* list(StageSelectLayer* layer) { return findNamed(layer, StageSelectLayer::kListName); }
+    static float listY(StageSelectLayer* layer) { return list(layer)->getPositionY(); }
+    static bool lineShown(StageSelectLayer* layer, int tag) { return list(layer)->getChildByTag(tag)->isVisible(); }
+
     static engine::Node* button(StageSelectLayer* layer, int row, int column) {
-        return layer->m_stageLayer->getChildByTag(buttonTag(row, column));
+        return list(layer)->getChildByTag(buttonTag(row, column));
     }
 
     static std::string label(StageSelectLayer* layer, int row, int column) {
@@ -47,6 +52,23 @@ protected:
 
     static bool cleared(StageSelectLayer* layer, int row, int column) {
         return button(layer, row, column)->getChildByTag(StageSelectLayer::kClearTag)->isVisible();
+    }
+
+    // The path row the bottom row of buttons shows (four stages a row).
+    static int bottomRow(StageSelectLayer* layer) { return (std::stoi(label(layer, 0, 0)) - 1) / 4; }
+
+    // A flick: the finger is still moving, dy, when it lifts, so the list glides on.
+    static void flick(float x, float y, float dy) {
+        dispatcher()->dispatchTouchBegan(0, {x, y});
+        dispatcher()->dispatchTouchMoved(0, {x, y + dy});
+        dispatcher()->dispatchTouchEnded(0, {x, y + dy});
+    }
+
+    // Whether the list moves in the next frame.
+    static bool moving(StageSelectLayer* layer) {
+        const float before = listY(layer);
+        frames(1);
+        return listY(layer) != before;
     }
 
     // A drag from (x, y) by dy in steps of at most 40 points, one frame apart.
@@ -89,9 +111,10 @@ protected:
 TEST_F(StageSelectTest, NewPlayerSeesStageOneBottomLeftOnAWindingPath) {
     StageSelectLayer* layer = open(10);
     ASSERT_NE(layer, nullptr);
-    EXPECT_EQ(layer->m_iLevel, 10);
-    EXPECT_EQ(layer->m_iIndex, 0);
-    EXPECT_EQ(layer->m_stageLayer->getPositionY(), 0.0f);
+    // Easy's banner.
+    EXPECT_NE(childWithImage(layer, "ingame/mode_easy.png"), nullptr);
+    EXPECT_EQ(bottomRow(layer), 0);
+    EXPECT_EQ(listY(layer), 0.0f);
     const char* bottom[] = {"1", "2", "3", "4"};
     const char* second[] = {"8", "7", "6", "5"};
     for (int column = 0; column < 4; ++column) {
@@ -102,8 +125,8 @@ TEST_F(StageSelectTest, NewPlayerSeesStageOneBottomLeftOnAWindingPath) {
         // Nothing lies below stage 1.
         EXPECT_FALSE(button(layer, -1, column)->isVisible());
     }
-    EXPECT_FALSE(layer->m_stageLayer->getChildByTag(StageSelectLayer::kLowerLineTag)->isVisible());
-    EXPECT_TRUE(layer->m_stageLayer->getChildByTag(StageSelectLayer::kUpperLineTag)->isVisible());
+    EXPECT_FALSE(lineShown(layer, StageSelectLayer::kLowerLineTag));
+    EXPECT_TRUE(lineShown(layer, StageSelectLayer::kUpperLineTag));
     EXPECT_EQ(starTotal(layer), "0");
     EXPECT_EQ(count(audio_, "music sound/stage_select.ogg loop"), 1u);
     // The number sits centred on the button: two digits at bw/2 + 11.
@@ -128,14 +151,14 @@ TEST_F(StageSelectTest, StoredRowOpensItsDifficultyThere) {
     hDataManager::SharedInstance()->Save_NormalIndex(100);
     StageSelectLayer* layer = open(11);
     ASSERT_NE(layer, nullptr);
-    EXPECT_EQ(layer->m_iIndex, 100);
+    EXPECT_EQ(bottomRow(layer), 100);
     EXPECT_EQ(label(layer, 0, 0), "401");
     EXPECT_EQ(label(layer, 0, 3), "404");
     EXPECT_EQ(label(layer, 1, 0), "408");
     EXPECT_EQ(label(layer, 1, 3), "405");
     EXPECT_EQ(label(layer, -4, 0), "385");
-    EXPECT_TRUE(layer->m_stageLayer->getChildByTag(StageSelectLayer::kLowerLineTag)->isVisible());
-    EXPECT_EQ(layer->m_stageLayer->getPositionY(), 0.0f);
+    EXPECT_TRUE(lineShown(layer, StageSelectLayer::kLowerLineTag));
+    EXPECT_EQ(listY(layer), 0.0f);
 }
 
 TEST_F(StageSelectTest, DraggingUpAtTheFirstWindowStopsAtRest) {
@@ -143,19 +166,19 @@ TEST_F(StageSelectTest, DraggingUpAtTheFirstWindowStopsAtRest) {
     ASSERT_NE(layer, nullptr);
     drag(240.0f, 300.0f, 120.0f);
     settle();
-    EXPECT_EQ(layer->m_iIndex, 0);
-    EXPECT_EQ(layer->m_stageLayer->getPositionY(), 0.0f);
+    EXPECT_EQ(bottomRow(layer), 0);
+    EXPECT_EQ(listY(layer), 0.0f);
 }
 
 TEST_F(StageSelectTest, DraggingDownShiftsTheWindowAndTheNumbersRunOn) {
     StageSelectLayer* layer = open(10);
     ASSERT_NE(layer, nullptr);
     drag(240.0f, 560.0f, -320.0f);
-    EXPECT_EQ(layer->m_iIndex, 2);
+    EXPECT_EQ(bottomRow(layer), 2);
     // Stage 9 (row 2 at window 0) is now in row 0 and sits about where it was.
     EXPECT_EQ(label(layer, 0, 0), "9");
     EXPECT_EQ(label(layer, 5, 0), "32");
-    const float y = layer->m_stageLayer->getPositionY();
+    const float y = listY(layer);
     EXPECT_GT(y, -60.0f);
     EXPECT_LE(y, 0.0f);
 }
@@ -166,9 +189,9 @@ TEST_F(StageSelectTest, LastWindowHoldsTheTopRowsInView) {
     ASSERT_NE(layer, nullptr);
     for (int i = 0; i < 4; ++i) drag(240.0f, 560.0f, -200.0f);
     settle();
-    EXPECT_EQ(layer->m_iIndex, 494);
-    EXPECT_EQ(layer->m_stageLayer->getPositionY(), -320.0f);
-    EXPECT_FALSE(layer->m_stageLayer->getChildByTag(StageSelectLayer::kUpperLineTag)->isVisible());
+    EXPECT_EQ(bottomRow(layer), 494);
+    EXPECT_EQ(listY(layer), -320.0f);
+    EXPECT_FALSE(lineShown(layer, StageSelectLayer::kUpperLineTag));
     // Row 5 is row 499: stages 2000 to 1997, right to left.
     EXPECT_EQ(label(layer, 5, 0), "2000");
     EXPECT_EQ(label(layer, 5, 3), "1997");
@@ -181,22 +204,26 @@ TEST_F(StageSelectTest, TabsJumpToTheirRows) {
     StageSelectLayer* layer = open(10);
     ASSERT_NE(layer, nullptr);
     tap(400.0f, 623.0f);  // the third tab
-    EXPECT_EQ(layer->m_iIndex, 350);
+    EXPECT_EQ(bottomRow(layer), 350);
     EXPECT_EQ(label(layer, 0, 0), "1401");
     EXPECT_EQ(label(layer, 0, 3), "1404");
     frames(10);
-    EXPECT_EQ(layer->m_stageLayer->getPositionY(), 0.0f);
+    EXPECT_EQ(listY(layer), 0.0f);
     tap(240.0f, 623.0f);
-    EXPECT_EQ(layer->m_iIndex, 200);
+    EXPECT_EQ(bottomRow(layer), 200);
     EXPECT_EQ(label(layer, 0, 0), "801");
     tap(80.0f, 623.0f);
     frames(10);
-    EXPECT_EQ(layer->m_iIndex, 0);
+    EXPECT_EQ(bottomRow(layer), 0);
     EXPECT_EQ(label(layer, 0, 0), "1");
-    EXPECT_EQ(layer->m_stageLayer->getPositionY(), 0.0f);
-    EXPECT_EQ(layer->m_fScrollY, 0.0f);
+    EXPECT_EQ(listY(layer), 0.0f);
     // The tabs make no sound.
     EXPECT_EQ(count(audio_, "effect sound/button_common.ogg"), 0u);
+    // The distance moved starts again from rest: the same drag as on a new
+    // list shifts the window at the same point.
+    drag(240.0f, 560.0f, -320.0f);
+    EXPECT_EQ(bottomRow(layer), 2);
+    EXPECT_EQ(label(layer, 0, 0), "9");
 }
 
 TEST_F(StageSelectTest, WheelScrollsTheListAsADragWould) {
@@ -205,33 +232,35 @@ TEST_F(StageSelectTest, WheelScrollsTheListAsADragWould) {
     // Toward the user: the list would move up past stage 1 and stays.
     dispatcher()->dispatchMouseScroll(-1.0f, {240.0f, 300.0f});
     settle();
-    EXPECT_EQ(layer->m_stageLayer->getPositionY(), 0.0f);
+    EXPECT_EQ(listY(layer), 0.0f);
     // Away from the user: the stages above come down into view, then glide on a little.
     dispatcher()->dispatchMouseScroll(1.0f, {240.0f, 300.0f});
-    EXPECT_EQ(layer->m_stageLayer->getPositionY(), -StageSelectLayer::kWheelStep);
+    EXPECT_EQ(listY(layer), -StageSelectLayer::kWheelStep);
     settle();
-    const float glided = layer->m_stageLayer->getPositionY();
+    const float glided = listY(layer);
     EXPECT_LT(glided, -StageSelectLayer::kWheelStep);
     for (int i = 0; i < 10; ++i) {
         dispatcher()->dispatchMouseScroll(1.0f, {240.0f, 300.0f});
         frames(1);
     }
     settle();
-    EXPECT_EQ(layer->m_iIndex, 2);
+    EXPECT_EQ(bottomRow(layer), 2);
     // Over the header the wheel does nothing.
-    const float y = layer->m_stageLayer->getPositionY();
+    const float y = listY(layer);
     dispatcher()->dispatchMouseScroll(3.0f, {240.0f, 700.0f});
     settle();
-    EXPECT_EQ(layer->m_stageLayer->getPositionY(), y);
+    EXPECT_EQ(listY(layer), y);
 }
 
 TEST_F(StageSelectTest, TappingAStageStartsItAndStoresItsRow) {
     hDataManager* store = hDataManager::SharedInstance();
     StageSelectLayer* layer = open(11);
     ASSERT_NE(layer, nullptr);
-    tap(180.0f, 375.0f);  // row 2, column 1: stage 10
+    // Row 2, column 1 shows stage 10.
+    EXPECT_EQ(label(layer, 2, 1), "10");
+    EXPECT_EQ(button(layer, 2, 1)->getPosition(), engine::Vec2(180.0f, 375.0f));
+    tap(180.0f, 375.0f);
     EXPECT_EQ(started_, 10);
-    EXPECT_EQ(layer->m_iTouchTag, buttonTag(2, 1));
     EXPECT_EQ(store->Load_StageIndex()[1], 0);
     EXPECT_EQ(count(audio_, "effect sound/button_common.ogg"), 1u);
     EXPECT_EQ(audio_.back(), "music-stop");
@@ -249,10 +278,12 @@ TEST_F(StageSelectTest, RowsBelowTheBottomRowCanBeTappedWhileThePathIsPulledUp) 
     // Pull the list up by 200 points: row -1 (stages 8 to 5) comes into view.
     dispatcher()->dispatchTouchBegan(0, {300.0f, 300.0f});
     for (int i = 1; i <= 5; ++i) dispatcher()->dispatchTouchMoved(0, {300.0f, 300.0f + 40.0f * static_cast<float>(i)});
+    // The finger rests before it lifts: no glide.
+    dispatcher()->dispatchTouchMoved(0, {300.0f, 500.0f});
     dispatcher()->dispatchTouchEnded(0, {300.0f, 500.0f});
-    layer->m_fSpeed = 0.0f;  // no glide
-    ASSERT_EQ(layer->m_iIndex, 2);
-    ASSERT_EQ(layer->m_stageLayer->getPositionY(), 200.0f);
+    ASSERT_EQ(bottomRow(layer), 2);
+    ASSERT_EQ(listY(layer), 200.0f);
+    ASSERT_FALSE(moving(layer));
     tap(60.0f, 125.0f);  // row -1, column 0, drawn at 75 - 150 + 200
     EXPECT_EQ(started_, 8);
 }
@@ -266,20 +297,20 @@ TEST_F(StageSelectTest, MovingListDoesNotStartAStage) {
     // The finger moves more than 15 points between two moves: a scroll.
     dispatcher()->dispatchTouchBegan(0, {60.0f, 375.0f});
     dispatcher()->dispatchTouchMoved(0, {60.0f, 355.0f});
-    EXPECT_TRUE(layer->m_bScroll);
+    EXPECT_EQ(listY(layer), -20.0f);
     // Released over the same button, which moved along with the finger.
     dispatcher()->dispatchTouchEnded(0, {60.0f, 355.0f});
     EXPECT_EQ(started_, kNoStage);
     settle();
     // A release on stage 1 while the list still glides.
-    layer->m_fSpeed = 30.0f;
-    frames(1);
-    ASSERT_TRUE(layer->m_bScroll);
-    tap(60.0f, 75.0f + layer->m_stageLayer->getPositionY());
+    flick(240.0f, 400.0f, -30.0f);
+    ASSERT_TRUE(moving(layer));
+    tap(60.0f, 75.0f + listY(layer));
     EXPECT_EQ(started_, kNoStage);
     // The same tap once the list has come to rest starts stage 1.
     settle();
-    tap(60.0f, 75.0f + layer->m_stageLayer->getPositionY());
+    ASSERT_FALSE(moving(layer));
+    tap(60.0f, 75.0f + listY(layer));
     EXPECT_EQ(started_, 1);
 }
 
@@ -303,8 +334,8 @@ TEST_F(StageSelectTest, BackKeyAndBackButtonReturnToTheMainMenu) {
     StageSelectLayer* layer = open(10);
     ASSERT_NE(layer, nullptr);
     // Not while the list moves.
-    layer->m_fSpeed = 30.0f;
-    frames(1);
+    flick(240.0f, 400.0f, -30.0f);
+    ASSERT_TRUE(moving(layer));
     backKey();
     frames(1);
     EXPECT_EQ(running<StageSelectLayer>(), layer);
@@ -332,7 +363,7 @@ TEST_F(StageSelectTest, MissingPicturesStillLeaveAWayBack) {
     EXPECT_EQ(running<StageSelectLayer>(), layer);
     // The other tabs still work, and the back key leads back.
     tap(400.0f, 623.0f);
-    EXPECT_EQ(layer->m_iIndex, 350);
+    EXPECT_EQ(bottomRow(layer), 350);
     frames(10);
     backKey();
     frames(2);
