@@ -232,9 +232,9 @@ TEST_F(ContactSheet, EveryScreenAndPopupOnOneSheet) {
         // Each entry from a fresh store and a fresh scene.
         director()->reset();
         flow::ResetForTests();
-        wireScreens(gameServices());
         for (const auto& file : fs::directory_iterator(dataDir())) fs::remove_all(file.path());
         hDataManager::ResetForTests();
+        wireScreens(gameServices());  // on the fresh store
         hDataManager::SharedInstance()->SaveHintDayTime(hint::dateStamp(engine::Clock::localDate()));
         SudokuNetwork::ShardeInstance()->m_iLanguage = 0;
         hDataManager::SharedInstance()->Load_NoticeLanguage(0);

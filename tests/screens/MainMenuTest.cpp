@@ -128,6 +128,7 @@ TEST_F(MainMenuTest, HardAndMasterOpenByTheStarTotalAlone) {
     };
     for (const Case c : {Case{12, 9, false}, Case{12, 10, true}, Case{13, 29, false}, Case{13, 30, true}}) {
         hDataManager::ResetForTests();
+        wireScreens(services());  // the screens the menu leads to use the fresh store
         hDataManager* store = hDataManager::SharedInstance();
         store->SaveAddStarCount(c.stars - store->Load_InfoData().star);
         MainMenu* menu = open();
@@ -139,7 +140,8 @@ TEST_F(MainMenuTest, HardAndMasterOpenByTheStarTotalAlone) {
         if (c.opens) {
             StageSelectLayer* select = running<StageSelectLayer>();
             ASSERT_NE(select, nullptr) << c.id << " " << c.stars;
-            EXPECT_EQ(select->m_iLevel, c.id);
+            // The difficulty's banner.
+            EXPECT_NE(childWithImage(select, c.id == 12 ? "ingame/mode_hard.png" : "ingame/mode_master.png"), nullptr);
         } else {
             // The lock notice instead; the mode is not chosen.
             EXPECT_EQ(running<MainMenu>(), menu) << c.id << " " << c.stars;
