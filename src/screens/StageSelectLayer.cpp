@@ -5,7 +5,6 @@
 
 #include "shell/SafeareaManager.h"
 #include "shell/hSound.h"
-#include "bridge/SudokuNetwork.h"
 #include "data/StageClear.h"
 #include "data/hDataManager.h"
 #include "engine/Action.h"

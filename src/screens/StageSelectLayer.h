@@ -72,19 +72,20 @@ public:
     // A turn of the mouse wheel over the list scrolls it as a drag would.
     void onMouseScroll(float turn, engine::Vec2 location);
 
-    engine::Sprite* m_stageLayer = nullptr;   // owned by the clipping node
+    // The list's motion, open to the benchmarks that set up a glide.
+    engine::Sprite* m_stageLayer = nullptr;  // owned by the clipping node
+    int m_iIndex = 0;
+    float m_fScrollY = 0.0f;
+    float m_fSpeed = 0.0f;
+
+private:
     engine::Sprite* m_touchSprite = nullptr;  // one of the 48 buttons, which live as long as the list
     int m_iTouchTag = 0;
     bool m_bScroll = false;
     int m_iLevel = 0;
-    int m_iIndex = 0;
     std::string m_clearRecord;
-    float m_fScrollY = 0.0f;
-    float m_fSpeed = 0.0f;
     float m_fTouchX = 0.0f;
     float m_fLastY = 0.0f;
-
-private:
     // The list's motion state as the rules see it, and back.
     stageselect::ScrollState scrollState() const;
     void applyScroll(const stageselect::ScrollState& state, const stageselect::ScrollStep& step);

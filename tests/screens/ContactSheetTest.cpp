@@ -152,7 +152,6 @@ const std::vector<Entry> kSheet = {
          runScene(StageSelectLayer::scene(gameServices(), 13));
          auto* select = dynamic_cast<StageSelectLayer*>(runningLayer());
          if (select != nullptr) {
-             select->m_fSpeed = -45.0f;
              for (int i = 0; i < 12; ++i) select->onMouseScroll(1.0f, {240.0f, 300.0f});
          }
          settle(30);

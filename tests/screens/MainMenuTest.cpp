@@ -201,7 +201,7 @@ TEST_F(MainMenuTest, SavedGameOfAStageThatDoesNotExistIsNoSavedGame) {
     frames(2);
     StageSelectLayer* select = running<StageSelectLayer>();
     ASSERT_NE(select, nullptr);
-    EXPECT_EQ(select->m_iLevel, 11);
+    EXPECT_NE(childWithImage(select, "ingame/mode_normal.png"), nullptr);  // Normal's banner
     EXPECT_EQ(clicks(), 1u);
 }
 
