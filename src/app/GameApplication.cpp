@@ -11,6 +11,7 @@
 #include "engine/Scene.h"
 #include "engine/View.h"
 #include "shell/SceneFlow.h"
+#include "shell/Services.h"
 
 namespace {
 bool opensAudioDeviceAtLaunch = false;
@@ -35,8 +36,12 @@ void GameApplication::initGLContextAttrs() {
 }
 
 bool GameApplication::applicationDidFinishLaunching() {
-    // Every scene switch from here on goes through the flow, to the real screens.
-    wireScreens(gameServices());
+    // Every scene switch from here on goes through the flow, to the real
+    // screens, built with the game's services. The save store is made here at
+    // the latest, which also fixes the notice language: a language reported
+    // after this changes nothing.
+    const shell::Services services = gameServices();
+    wireScreens(services);
     engine::Director* director = engine::Director::getInstance();
     if (director->getOpenGLView() == nullptr) {
         director->setOpenGLView(engine::View::create("sudoku"));
@@ -49,16 +54,13 @@ bool GameApplication::applicationDidFinishLaunching() {
     // Sounds preload only into an open device, and the first scene already
     // brings the sound service up.
     if (opensAudioDevice()) engine::AudioEngine::getInstance().openDevice();
-    director->runWithScene(createFirstScene());
+    director->runWithScene(createFirstScene(services));
     return true;
 }
 
-engine::Scene* GameApplication::createFirstScene() {
-    // The save store is created here at the latest, which also fixes the
-    // notice language: a language reported after this changes nothing.
-    const bool termsAgreed =
-        (hDataManager::SharedInstance()->Load_InitData() & hDataManager::kInitPersonalInfoBit) != 0;
-    const int language = SudokuNetwork::ShardeInstance()->m_iLanguage;
+engine::Scene* GameApplication::createFirstScene(const shell::Services& services) {
+    const bool termsAgreed = (services.store.Load_InitData() & hDataManager::kInitPersonalInfoBit) != 0;
+    const int language = services.bridge.m_iLanguage;
     const bool gdprOn = GdprManager::getInstance()->m_bGdprOn;
     switch (chooseFirstScene(termsAgreed, language, gdprOn)) {
     case FirstScene::Agreement: return flow::buildScene(flow::Screen::Agreement);
@@ -70,7 +72,7 @@ engine::Scene* GameApplication::createFirstScene() {
 
 void GameApplication::applicationDidEnterBackground() {
     engine::Director::getInstance()->stopAnimation();
-    hDataManager::SharedInstance()->SaveAdmobTime();
+    gameServices().store.SaveAdmobTime();
     auto& audio = engine::AudioEngine::getInstance();
     audio.pauseMusic();
     audio.pauseAllEffects();

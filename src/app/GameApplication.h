@@ -6,6 +6,9 @@
 namespace engine {
 class Scene;
 }
+namespace shell {
+struct Services;
+}
 
 constexpr float DESIGN_WIDTH = 480.0f;
 constexpr float DESIGN_HEIGHT = 800.0f;
@@ -22,8 +25,9 @@ public:
     void applicationWillEnterForeground() override;
     void applicationScreenSizeChanged(int width, int height) override;
 
-    // The first scene of a start: terms agreement, consent, or the splash.
-    static engine::Scene* createFirstScene();
+    // The first scene of a start: terms agreement, consent, or the splash,
+    // as the services' store and bridge say.
+    static engine::Scene* createFirstScene(const shell::Services& services);
 
     // Whether the launch opens the audio device before the first scene. The
     // phone's load hook switches it on. It stays off for the desktop runner,

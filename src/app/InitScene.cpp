@@ -15,10 +15,11 @@
 #include "shell/SceneFlow.h"
 #include "shell/hSound.h"
 
-engine::Scene* InitScene::scene() { return shell::makeScene<InitScene>(); }
+engine::Scene* InitScene::scene(const shell::Services& services) { return shell::makeScene<InitScene>(services); }
 
-bool InitScene::init() {
+bool InitScene::initWith(const shell::Services& services) {
     if (!Layer::init()) return false;
+    m_services.emplace(services);
     const engine::Size win = engine::Director::getInstance()->getWinSize();
     const engine::Vec2 centre(win.width / 2.0f, win.height / 2.0f);
 
@@ -36,11 +37,11 @@ bool InitScene::init() {
         engine::Sequence::create(engine::DelayTime::create(kSplashSeconds),
                                  engine::CallFuncN::create([this](engine::Node* node) { endSplash(node); })));
 
-    hDataManager* store = hDataManager::SharedInstance();
-    engine::AudioEngine::getInstance().setMusicVolume(store->Load_Sound() ? 1.0f : 0.0f);
-    const hDataManager::MultiScore score = store->Load_MultiScore();
+    hDataManager& store = m_services->store;
+    engine::AudioEngine::getInstance().setMusicVolume(store.Load_Sound() ? 1.0f : 0.0f);
+    const hDataManager::MultiScore score = store.Load_MultiScore();
     SudokuNetwork::JniMessage(hostmsg::kMsgMultiScore, score.win, score.lose);
-    hSound::SharedInstance()->Sound_Etc("sound/nosound2.ogg");
+    m_services->sound.Sound_Etc("sound/nosound2.ogg");
     return true;
 }
 

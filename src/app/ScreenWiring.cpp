@@ -81,12 +81,12 @@ void wireScreens(const shell::Services& services) {
     using flow::Popup;
     using flow::Screen;
 
-    flow::setScene(Screen::Splash, &InitScene::scene);
+    flow::setScene(Screen::Splash, [services] { return InitScene::scene(services); });
     flow::setScene(Screen::MainMenu, [services] { return MainMenu::scene(services); });
     flow::setStageSelect([services](int mode) { return StageSelectLayer::scene(services, mode); });
     flow::setScene(Screen::Consent, &GDPRScene::createScene);
-    flow::setScene(Screen::Agreement, &AgreeScene::createScene);
-    flow::setScene(Screen::MoreGames, &MoreScene::scene);
+    flow::setScene(Screen::Agreement, [services] { return AgreeScene::createScene(services); });
+    flow::setScene(Screen::MoreGames, [services] { return MoreScene::scene(services); });
     flow::setStage([services](int mode, int stage) { return puzzleScene(services, mode, stage); });
 
     wireEach<PopupLayer>(services, {

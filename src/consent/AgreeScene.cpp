@@ -31,14 +31,17 @@ constexpr int kBoxZ = 10;
 
 }  // namespace
 
-engine::Scene* AgreeScene::createScene() { return shell::makeScene<AgreeScene>(); }
+engine::Scene* AgreeScene::createScene(const shell::Services& services) {
+    return shell::makeScene<AgreeScene>(services);
+}
 
 AgreeScene::~AgreeScene() {
     if (m_pListener != nullptr) m_pListener->release();
 }
 
-bool AgreeScene::init() {
+bool AgreeScene::initWith(const shell::Services& services) {
     if (!Layer::init()) return false;
+    m_services.emplace(services);
     setName("AgreeScene");
     auto& files = engine::FileUtils::getInstance();
     if (const auto xml = files.getStringFromFile(files.fullPathForFilename(kTextFile))) {
@@ -183,6 +186,6 @@ void AgreeScene::callback_btn(int id) {
 
 void AgreeScene::checkAgree() {
     if (!m_bCheckAgree || !m_bCheckUser) return;
-    hDataManager::SharedInstance()->Save_PersonalInfo(true);
+    m_services->store.Save_PersonalInfo(true);
     flow::goTo(GdprManager::getInstance()->m_bGdprOn ? flow::Screen::Consent : flow::Screen::Splash);
 }

@@ -4,9 +4,11 @@
 // both boxes are ticked the acceptance is stored and the game goes on (to the
 // consent scene when consent is due, otherwise to the splash).
 #include <map>
+#include <optional>
 #include <string>
 
 #include "engine/Layer.h"
+#include "shell/Services.h"
 
 namespace engine {
 class Event;
@@ -31,10 +33,13 @@ public:
     static constexpr int kNoTouchId = 1;
     static constexpr std::uint8_t kPressedOpacity = 100;
 
-    static engine::Scene* createScene();
-    static AgreeScene* create() { return engine::createAutoreleased<AgreeScene>(); }
+    // The acceptance goes to the services' store.
+    static engine::Scene* createScene(const shell::Services& services);
+    static AgreeScene* create(const shell::Services& services) {
+        return engine::createAutoreleasedWith<AgreeScene>(&AgreeScene::initWith, services);
+    }
     ~AgreeScene() override;
-    bool init() override;
+    bool initWith(const shell::Services& services);
     const char* kindName() const override { return "AgreeScene"; }
 
     void onEnter() override;
@@ -74,5 +79,6 @@ private:
     engine::Node* objectAt(const engine::Vec2& point) const;
     bool contains(const engine::Node* node, const engine::Vec2& point) const;
 
+    std::optional<shell::Services> m_services;
     engine::EventListenerTouchOneByOne* m_pListener = nullptr;  // retained while on stage
 };

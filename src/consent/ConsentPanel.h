@@ -1,7 +1,8 @@
 #pragma once
 // What the consent scene and the consent popup both show: a black backdrop
 // over the window, the panel, the consent title and text, and the details
-// button. All texts are in the pictures.
+// button. All texts are in the pictures. Sizes and places come from the
+// layer they are added to, a full-window layer.
 namespace engine {
 class Layer;
 class Sprite;
@@ -28,7 +29,7 @@ struct PanelParts {
 // Adds the backdrop (with the given opacity), the panel, the title and the text.
 PanelParts addConsentPanel(engine::Layer& layer, unsigned char backdropOpacity);
 
-// Places a button at a fraction of the window size (z 10) and adds it to the layer.
+// Places a button at a fraction of the layer's size (z 10) and adds it to the layer.
 void placeButton(engine::Layer& layer, Button* button, float xFraction, float yFraction);
 
 }  // namespace consent

@@ -44,7 +44,7 @@ void setDigit(engine::Node* parent, int tag, int digit) {
 }  // namespace
 
 void SudokuGame::openVersusIntro() {
-    if (MultiLayer* intro = MultiLayer::create(services().clock)) addChild(intro, DEPTH_TOP);
+    if (MultiLayer* intro = MultiLayer::create(services())) addChild(intro, DEPTH_TOP);
 }
 
 bool SudokuGame::versusBoardLocked() const {
@@ -212,6 +212,6 @@ void SudokuGame::SendReceiveDataCheck() {
         bridge->m_arrSent.popFront();
     } else if (received->m_iType == versus::record::kMatchStart) {
         setKeyboardEnabled(false);
-        versus::startMatchScene(services().clock, m_iStage);
+        versus::startMatchScene(services(), m_iStage);
     }
 }

@@ -48,7 +48,7 @@ const MoreLayout& moreLayout(VELM_SCREEN screen) {
     return screen == SCREEN_ROW ? kRow : kColumn;
 }
 
-engine::Scene* MoreScene::scene() { return shell::makeScene<MoreScene>(); }
+engine::Scene* MoreScene::scene(const shell::Services& services) { return shell::makeScene<MoreScene>(services); }
 
 MoreScene::MoreScene() {
     auto* keys = engine::EventListenerKeyboard::create();
@@ -64,8 +64,9 @@ MoreScene::~MoreScene() {
     for (const std::string& path : m_pictures) textures.removeImageForFile(path);
 }
 
-bool MoreScene::init() {
+bool MoreScene::initWith(const shell::Services& services) {
     if (!Layer::init()) return false;
+    m_services.emplace(services);
     setName("MoreScene");
     MoreManager* manager = MoreManager::getInstance();
     const MoreLayout& layout = moreLayout(manager->m_eScreen);
@@ -172,12 +173,12 @@ void MoreScene::leaveToMenu() { flow::goTo(flow::Screen::MainMenu, flow::Switch:
 
 void MoreScene::menuStartCallback(engine::MenuItem* /*item*/) {
     leaveToMenu();
-    hSound::SharedInstance()->Sound_Etc(kClickSound);
+    m_services->sound.Sound_Etc(kClickSound);
 }
 
 void MoreScene::menuMoreCallback(engine::MenuItem* /*item*/) {
     SudokuNetwork::JniMessage(hostmsg::kMsgMoreGames, 0);
-    hSound::SharedInstance()->Sound_Etc(kClickSound);
+    m_services->sound.Sound_Etc(kClickSound);
 }
 
 void MoreScene::keyPressed(engine::KeyCode /*key*/, engine::Event* /*event*/) {}

@@ -3,6 +3,7 @@
 // icons in a grid (2 x 6 or 4 x 3), installed apps dimmed under a badge, a
 // close button, a more button and a pulsing start button. Made only once the
 // manager is ready; both ways out lead to the main menu.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "engine/Ref.h"
 #include "promo/MoreManager.h"
 #include "promo/MoreTypes.h"
+#include "shell/Services.h"
 
 namespace engine {
 class MenuItem;
@@ -34,11 +36,14 @@ public:
     static constexpr const char* kClickSound = "sound/button_common.ogg";
     static constexpr float kFadeSeconds = 0.5f;
 
-    static engine::Scene* scene();
-    static MoreScene* create() { return engine::createAutoreleased<MoreScene>(); }
+    // The buttons' clicks play on the services' sound.
+    static engine::Scene* scene(const shell::Services& services);
+    static MoreScene* create(const shell::Services& services) {
+        return engine::createAutoreleasedWith<MoreScene>(&MoreScene::initWith, services);
+    }
     MoreScene();
     ~MoreScene() override;
-    bool init() override;
+    bool initWith(const shell::Services& services);
     const char* kindName() const override { return "MoreScene"; }
 
     void onEnter() override;
@@ -54,6 +59,7 @@ public:
     engine::RefPtr<engine::EventListenerKeyboard> m_pKeyListener;
 
 private:
+    std::optional<shell::Services> m_services;
     // The six screen pictures' paths, dropped from the texture cache with the screen.
     std::vector<std::string> m_pictures;
     void addGrid(const MoreLayout& layout, const MoreEtcImgInfo& etc, float k);

@@ -245,10 +245,10 @@ void NoticePopup::update(float dt) {
     const MessageStack* head = bridge->m_arrReceive.front();
     if (head == nullptr) return;
     if (head->m_iType == versus::record::kMatchStart) {
-        if (!versus::matchStartAtHeads()) return;
+        if (!versus::matchStartAtHeads(*bridge)) return;
         m_bMatchWait = false;
         m_bKeysOff = true;
-        versus::startMatchScene(services().clock, versus::kStageUntilNamed);
+        versus::startMatchScene(services(), versus::kStageUntilNamed);
     } else if (head->m_iType == versus::record::kEnemyLeft || head->m_iType == versus::record::kWaitCancelled) {
         m_bMatchWait = false;
         SudokuNetwork::MultiDataInit();

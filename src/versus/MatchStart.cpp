@@ -10,20 +10,18 @@
 
 namespace versus {
 
-bool matchStartAtHeads() {
-    const SudokuNetwork* bridge = SudokuNetwork::ShardeInstance();
-    const MessageStack* received = bridge->m_arrReceive.front();
-    const MessageStack* sent = bridge->m_arrSent.front();
+bool matchStartAtHeads(const SudokuNetwork& bridge) {
+    const MessageStack* received = bridge.m_arrReceive.front();
+    const MessageStack* sent = bridge.m_arrSent.front();
     return received != nullptr && sent != nullptr && received->m_iType == record::kMatchStart &&
            sent->m_iType == record::kMatchStart;
 }
 
-void startMatchScene(PlayClock& clock, int stage) {
-    SudokuNetwork* bridge = SudokuNetwork::ShardeInstance();
-    clock.setRunning(true);
-    hSound::SharedInstance()->Sound_StopBg();
-    bridge->m_arrReceive.popFront();
-    bridge->m_arrSent.popFront();
+void startMatchScene(const shell::Services& services, int stage) {
+    services.clock.setRunning(true);
+    services.sound.Sound_StopBg();
+    services.bridge.m_arrReceive.popFront();
+    services.bridge.m_arrSent.popFront();
     SudokuNetwork::JniMessage(hostmsg::kMsgVersusMatchStart, 0);
     flow::startStage(LEVEL_MULTI, stage, flow::Switch::Fade);
 }

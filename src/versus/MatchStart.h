@@ -2,8 +2,9 @@
 // Both queues' heads say the match is on (record 200): the versus puzzle
 // scene starts. The waiting notice and a puzzle scene asking for a rematch do
 // the same.
+#include "shell/Services.h"
 
-class PlayClock;
+class SudokuNetwork;
 
 namespace versus {
 
@@ -11,12 +12,12 @@ namespace versus {
 // 204): the scene loads no board until the room names its stage.
 inline constexpr int kStageUntilNamed = 1;
 
-// True when both queue heads are record 200.
-bool matchStartAtHeads();
+// True when both of the bridge's queue heads are record 200.
+bool matchStartAtHeads(const SudokuNetwork& bridge);
 // Removes both heads, starts the play clock, tells the host the match starts
 // (58), stops the music and fades into a new versus puzzle scene for `stage`
 // (the one the last record 204 named, if one came already; the intro waits
 // for it otherwise).
-void startMatchScene(PlayClock& clock, int stage);
+void startMatchScene(const shell::Services& services, int stage);
 
 }  // namespace versus

@@ -33,13 +33,9 @@ engine::Label* panelLabel(const std::string& text, float x, float y) {
 
 MultiLayer::~MultiLayer() { unschedule(kTickKey); }
 
-bool MultiLayer::initWith(PlayClock& clock) {
-    m_clock = &clock;
-    return init();
-}
-
-bool MultiLayer::init() {
+bool MultiLayer::initWith(const shell::Services& services) {
     if (!Layer::init()) return false;
+    m_services.emplace(services);
     m_winSize = engine::Director::getInstance()->getWinSize();
     const float w = m_winSize.width;
     const float h = m_winSize.height;
@@ -82,8 +78,8 @@ engine::Node* MultiLayer::buildPanel(const std::string& nation, const std::strin
 void MultiLayer::vsAnimation() {
     const float w = m_winSize.width;
     const float y = m_winSize.height / 2.0f - 30.0f;
-    const SudokuNetwork* bridge = SudokuNetwork::ShardeInstance();
-    const hDataManager::MultiScore own = hDataManager::SharedInstance()->Load_MultiScore();
+    const SudokuNetwork* bridge = &m_services->bridge;
+    const hDataManager::MultiScore own = m_services->store.Load_MultiScore();
 
     engine::Node* mine = buildPanel(bridge->m_strNation, "ME", own.win, own.lose);
     engine::Node* theirs = buildPanel(bridge->m_strEnemyNation, versus::shownName(bridge->m_strEnemyName),
@@ -103,7 +99,7 @@ void MultiLayer::vsAnimation() {
 }
 
 void MultiLayer::createVs(engine::Ref* /*sender*/) {
-    hSound::SharedInstance()->Sound_Etc("sound/Multi_vs.ogg");
+    m_services->sound.Sound_Etc("sound/Multi_vs.ogg");
     if (engine::Sprite* vs = engine::Sprite::create("multi/vs.png")) {
         vs->setPosition(m_winSize.width / 2.0f, m_winSize.height / 2.0f - 50.0f);
         addChild(vs);
@@ -111,8 +107,8 @@ void MultiLayer::createVs(engine::Ref* /*sender*/) {
 }
 
 void MultiLayer::updateGame(float /*dt*/) {
-    SudokuNetwork* bridge = SudokuNetwork::ShardeInstance();
-    m_clock->setRunning(false);
+    SudokuNetwork* bridge = &m_services->bridge;
+    m_services->clock.setRunning(false);
     const int before = m_iTick++;
     if (before >= kReadyAfterTicks && !m_bReadySent) {
         SudokuNetwork::JniMessage(hostmsg::kMsgVersusIntroTick, 0);

@@ -2,15 +2,16 @@
 // The versus intro over the puzzle scene: both players' panels slide in, and
 // once a second the intro reports itself ready to the host, waits for the
 // match's stage and gives up after 16 seconds without one.
+#include <optional>
+
 #include "engine/Layer.h"
 #include "engine/Types.h"
+#include "shell/Services.h"
 
 namespace engine {
 class Node;
 class Ref;
 }  // namespace engine
-
-class PlayClock;
 
 class MultiLayer : public engine::Layer {
 public:
@@ -20,15 +21,15 @@ public:
     static constexpr float kSlideSeconds = 0.3f;
     static constexpr float kSlideOvershoot = 40.0f;
 
-    // The intro holds the scene's play clock while it runs.
-    static MultiLayer* create(PlayClock& clock) {
-        return engine::createAutoreleasedWith<MultiLayer>(&MultiLayer::initWith, clock);
+    // Built with the puzzle scene's services: the intro holds its play clock
+    // while it runs and reads both players' records from its store and bridge.
+    static MultiLayer* create(const shell::Services& services) {
+        return engine::createAutoreleasedWith<MultiLayer>(&MultiLayer::initWith, services);
     }
     MultiLayer() = default;
     ~MultiLayer() override;
 
-    bool initWith(PlayClock& clock);
-    bool init() override;
+    bool initWith(const shell::Services& services);
     const char* kindName() const override { return "MultiLayer"; }
 
     // Builds both information panels and slides them in.
@@ -43,6 +44,6 @@ public:
     engine::Size m_winSize;
 
 private:
-    PlayClock* m_clock = nullptr;
+    std::optional<shell::Services> m_services;
     engine::Node* buildPanel(const std::string& nation, const std::string& name, int wins, int losses);
 };
