@@ -54,13 +54,9 @@ public:
     void callback_btn(int id) override;
     void onEnter() override;
     void onKeyReleased(engine::KeyCode key, engine::Event* event) override;
-
-    engine::Size m_winSize;
-    engine::Sprite* m_dimSprite = nullptr;    // child of this layer
-    engine::Sprite* m_contentNode = nullptr;  // child of this layer
-    int m_iNoticeType = -1;
-    bool m_bMatchWait = false;
-    float m_fMatchWaitTime = 0.0f;
+    // The notice's type (notice::kMenuNoticeType for the four menu notices,
+    // else notice::kPlainNoticeType): whether closing it is reported follows it.
+    int noticeType() const { return m_iNoticeType; }
 
 private:
     // The window, buttons and text of one of the question notices.
@@ -70,6 +66,12 @@ private:
     void click() const;
     const shell::Services& services() const { return *m_services; }
 
+    engine::Size m_winSize;
+    engine::Sprite* m_dimSprite = nullptr;    // child of this layer
+    engine::Sprite* m_contentNode = nullptr;  // child of this layer
+    int m_iNoticeType = -1;
+    bool m_bMatchWait = false;
+    float m_fMatchWaitTime = 0.0f;
     engine::RefPtr<engine::EventListenerKeyboard> m_keyListener;
     bool m_bKeysOff = false;
     flow::StagePlace m_place;

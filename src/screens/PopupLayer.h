@@ -55,12 +55,8 @@ public:
     void onEnter() override;
     void onKeyReleased(engine::KeyCode key, engine::Event* event) override;
     void update(float dt) override;
-
-    engine::Size m_winSize;
-    engine::Sprite* m_dimSprite = nullptr;    // child of this layer
-    engine::Sprite* m_contentNode = nullptr;  // child of this layer
-    int m_iPopupMode = -1;
-    bool m_bLoginShown = false;
+    // Which popup the builder made (popup::kMode...): what the back key does follows it.
+    int mode() const { return m_iPopupMode; }
 
 private:
     // A sprite of the image in the content node; registered as a button when id >= 0.
@@ -72,6 +68,11 @@ private:
     void click() const;
     const shell::Services& services() const { return *m_services; }
 
+    engine::Size m_winSize;
+    engine::Sprite* m_dimSprite = nullptr;    // child of this layer
+    engine::Sprite* m_contentNode = nullptr;  // child of this layer
+    int m_iPopupMode = -1;
+    bool m_bLoginShown = false;
     engine::RefPtr<engine::EventListenerKeyboard> m_keyListener;
     flow::StagePlace m_place;
     std::optional<shell::Services> m_services;

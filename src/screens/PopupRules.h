@@ -32,7 +32,7 @@ inline constexpr float kBackKeyCloseDelay = 0.1f;
 
 namespace notice {
 
-// m_iNoticeType of the four menu notices (resume, Hard lock, Master lock,
+// The notice type of the four menu notices (resume, Hard lock, Master lock,
 // exit); their no, ok and close buttons and the back key report 126 to the host.
 inline constexpr int kMenuNoticeType = 7;
 inline constexpr int kPlainNoticeType = -1;

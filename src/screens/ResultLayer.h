@@ -56,11 +56,6 @@ public:
     static void createTime(int digits[6], int seconds);
     void updateGame(float dt);
 
-    engine::Size m_winSize{0.0f, 0.0f};
-    engine::Sprite* m_dimSprite = nullptr;
-    bool m_bRetryLock = false;
-    engine::Sprite* m_retrySprite = nullptr;
-
 private:
     // The star picture, the times sign and the count's digits, in a container.
     engine::Node* createStarLine(int stars, int& digitCount);
@@ -75,6 +70,10 @@ private:
 
     // Set once a button or the back key has chosen where to go: the choice is made once.
     bool m_bLeaving = false;
+    engine::Size m_winSize{0.0f, 0.0f};
+    engine::Sprite* m_dimSprite = nullptr;
+    bool m_bRetryLock = false;
+    engine::Sprite* m_retrySprite = nullptr;
     flow::StagePlace m_place;
     std::optional<shell::Services> m_services;
 };

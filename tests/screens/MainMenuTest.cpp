@@ -242,7 +242,7 @@ TEST_F(MainMenuTest, ButtonsAskTheHostWithValueThirty) {
         PopupLayer* popup = childOfType<PopupLayer>(fresh);
         ASSERT_NE(popup, nullptr) << id;
         EXPECT_EQ(popup->getLocalZOrder(), MainMenu::kPopupDepth);
-        EXPECT_EQ(popup->m_iPopupMode, id == MainMenu::BTN_SLIDE ? 1 : 5);
+        EXPECT_EQ(popup->mode(), id == MainMenu::BTN_SLIDE ? 1 : 5);
     }
 }
 

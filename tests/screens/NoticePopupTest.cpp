@@ -101,7 +101,7 @@ TEST_F(NoticePopupTest, ResumeQuestionNamesTheSavedModeAndStage) {
     store()->Load_NoticeLanguage(0);
     std::ofstream(dataDir() / "save_3.plist") << "12,13,";
     open(&NoticePopup::loadFilePopup);
-    EXPECT_EQ(notice_->m_iNoticeType, notice::kMenuNoticeType);
+    EXPECT_EQ(notice_->noticeType(), notice::kMenuNoticeType);
     EXPECT_EQ(text()->getString(), "You have a saved game.\n[Master] - [Stage 12]\nContinue?");
     EXPECT_EQ(text()->getStringNumLines(), 3);
 }

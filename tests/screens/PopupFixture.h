@@ -8,6 +8,7 @@
 #include <iterator>
 #include <string>
 
+#include "DrawnNodes.h"
 #include "support/EngineFixture.h"
 #include "data/PlayClock.h"
 #include "app/ScreenWiring.h"

@@ -35,8 +35,9 @@ TEST_F(PopupLayerTest, WhileOpenThePopupFlagIsSetAndTheClockStops) {
     open(&PopupLayer::pausePopup);
     EXPECT_TRUE(screenstate::popupOpen);
     EXPECT_FALSE(clock_.running());
-    EXPECT_EQ(popup_->m_iPopupMode, popup::kModePause);
-    EXPECT_EQ(popup_->m_dimSprite->getOpacity(), 240);
+    EXPECT_EQ(popup_->mode(), popup::kModePause);
+    ASSERT_NE(drawn::dimRectangle(popup_), nullptr);
+    EXPECT_EQ(drawn::dimRectangle(popup_)->getOpacity(), 240);
     for (int id : {102, 127, 128, 129, 131}) EXPECT_TRUE(hasButton(*popup_, id)) << id;
     tapButton(*popup_, 129);  // continue
     frames(1);
@@ -74,7 +75,7 @@ TEST_F(PopupLayerTest, BackKeyWithTheLeaveQuestionOpenClosesOnlyTheQuestion) {
 TEST_F(PopupLayerTest, SoundSwitchClicksOnlyWhenTurnedOn) {
     store()->Save_Sound(true);
     open(&PopupLayer::pausePopup);
-    auto* sound = dynamic_cast<engine::Sprite*>(popup_->m_contentNode->getChildByTag(PopupLayer::kSoundTag));
+    auto* sound = dynamic_cast<engine::Sprite*>(drawn::tagged(popup_, PopupLayer::kSoundTag));
     ASSERT_NE(sound, nullptr);
     EXPECT_EQ(sound->getFileName(), "popup/sound_on.png");
     tapButton(*popup_, 102);
@@ -93,7 +94,7 @@ TEST_F(PopupLayerTest, SoundSwitchClicksOnlyWhenTurnedOn) {
 
 TEST_F(PopupLayerTest, OptionPopupReportsItsCloseAtOnceOrAfterTheBackKey) {
     open(&PopupLayer::optionPopup, 10);
-    EXPECT_EQ(popup_->m_iPopupMode, popup::kModeOption);
+    EXPECT_EQ(popup_->mode(), popup::kModeOption);
     tapButton(*popup_, 131);
     frames(1);
     EXPECT_FALSE(isOpen());
@@ -117,7 +118,7 @@ TEST_F(PopupLayerTest, OptionPopupButtonsAndTheConsentEntryOnlyWhileAgreed) {
     tapButton(*popup_, 141);
     EXPECT_THAT(host_.back(),
                 ::testing::HasSubstr("doJniMessage (ILjava/lang/String;)V 42 \"" + store()->getUuid() + "\""));
-    auto* reward = popup_->m_contentNode->getChildByTag(PopupLayer::kRewardButtonTag);
+    auto* reward = drawn::tagged(popup_, PopupLayer::kRewardButtonTag);
     ASSERT_NE(reward, nullptr);
     EXPECT_NE(find<engine::Label>(reward), nullptr);
     popup_->removeFromParent();
@@ -131,7 +132,7 @@ TEST_F(PopupLayerTest, OptionPopupButtonsAndTheConsentEntryOnlyWhileAgreed) {
 
 TEST_F(PopupLayerTest, SlideMenuSlidesInAndATapOutsideSlidesItOut) {
     open(&PopupLayer::gMenuPopup, 10);
-    engine::Node* panel = popup_->m_contentNode->getChildByTag(PopupLayer::kPanelTag);
+    engine::Node* panel = drawn::tagged(popup_, PopupLayer::kPanelTag);
     ASSERT_NE(panel, nullptr);
     const float panelWidth = panel->getContentSize().width;
     const float g = (panel->getContentSize().height - 100) / 6;
@@ -153,7 +154,7 @@ TEST_F(PopupLayerTest, SlideMenuSlidesInAndATapOutsideSlidesItOut) {
 TEST_F(PopupLayerTest, SlideMenuFollowsTheSignInWithinAFrame) {
     SudokuNetwork bridge;  // the menu's own: the game's bridge stays signed out
     open(services(bridge), &PopupLayer::gMenuPopup, 10);
-    auto* entry = dynamic_cast<engine::Sprite*>(popup_->m_contentNode->getChildByTag(PopupLayer::kSignInTag));
+    auto* entry = dynamic_cast<engine::Sprite*>(drawn::tagged(popup_, PopupLayer::kSignInTag));
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->getFileName(), "title/slide_signin.png");
     frames(40);
@@ -180,11 +181,9 @@ TEST_F(PopupLayerTest, ARewardArrivingWhileAPopupIsOpenIsShownAndCreditedOnce) {
     ASSERT_NE(notice, nullptr);
     EXPECT_EQ(store()->m_iHint, hints + 3);
     EXPECT_EQ(readData("save_17.plist"), "-1");
-    bool shown = false;
-    for (engine::Node* child : notice->m_contentNode->getChildren()) {
-        if (auto* label = dynamic_cast<engine::Label*>(child)) shown |= label->getString() == "3";
-    }
-    EXPECT_TRUE(shown);
+    auto* count = find<engine::Label>(notice);
+    ASSERT_NE(count, nullptr);
+    EXPECT_EQ(count->getString(), "3");
     frames(2);
     int notices = 0;
     for (engine::Node* child : popup_->getChildren()) notices += dynamic_cast<NoticePopup*>(child) != nullptr;
@@ -210,7 +209,7 @@ TEST_F(PopupLayerTest, ARewardTextThatIsNoPositiveNumberWaits) {
 TEST_F(PopupLayerTest, FreeOfferCreditsFiveHintsAtOnceAndOpensTheSocialPage) {
     const int hints = store()->m_iHint;
     open(&PopupLayer::getItemFirstZero);
-    EXPECT_EQ(popup_->m_iPopupMode, popup::kModePause);
+    EXPECT_EQ(popup_->mode(), popup::kModePause);
     tapButton(*popup_, 132);
     frames(1);
     EXPECT_FALSE(isOpen());
@@ -244,7 +243,7 @@ TEST_F(PopupLayerTest, HintShopAsksTheHostForAPackAndStaysOpen) {
 
 TEST_F(PopupLayerTest, DailyGiftPopupPlaysItsSoundAndClosesOnOkOrBack) {
     open(&PopupLayer::getItemDay, 10);
-    EXPECT_EQ(popup_->m_iPopupMode, popup::kModeDailyHint);
+    EXPECT_EQ(popup_->mode(), popup::kModeDailyHint);
     EXPECT_EQ(countAudio("effect sound/Multi_win_gethint.ogg"), 1);
     back();
     frames(9);

@@ -89,8 +89,10 @@ TEST_F(ResultLayerTest, FirstClearShowsOneStarAndThePulsingNextButton) {
     // One star opens nothing.
     EXPECT_EQ(childWithImage(result, "result/unlock_hard.png"), nullptr);
     // The dimmer covers the screen.
-    ASSERT_NE(result->m_dimSprite, nullptr);
-    EXPECT_EQ(result->m_dimSprite->getOpacity(), 200);
+    engine::Sprite* dim = drawn::dimRectangle(result);
+    ASSERT_NE(dim, nullptr);
+    EXPECT_EQ(dim->getOpacity(), 200);
+    EXPECT_EQ(dim->getContentSize(), engine::Size(480.0f, 800.0f));
 }
 
 TEST_F(ResultLayerTest, ReplayShowsNoStarsAndTheLastStageNoNext) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "DrawnNodes.h"
 #include "support/EngineFixture.h"
 #include "data/PlayClock.h"
 #include "app/ScreenWiring.h"
@@ -96,15 +97,6 @@ protected:
     static T* childOfType(const engine::Node* parent) {
         for (engine::Node* child : parent->getChildren()) {
             if (auto* typed = dynamic_cast<T*>(child)) return typed;
-        }
-        return nullptr;
-    }
-
-    // The first node of the name under the root, depth first, or nullptr.
-    static engine::Node* findNamed(const engine::Node* root, const std::string& name) {
-        for (engine::Node* child : root->getChildren()) {
-            if (child->getName() == name) return child;
-            if (engine::Node* deeper = findNamed(child, name)) return deeper;
         }
         return nullptr;
     }

@@ -37,7 +37,7 @@ protected:
     }
 
     // The container that moves with the list, and where it is.
-    static engine::Node* list(StageSelectLayer* layer) { return findNamed(layer, StageSelectLayer::kListName); }
+    static engine::Node* list(StageSelectLayer* layer) { return drawn::named(layer, StageSelectLayer::kListName); }
     static float listY(StageSelectLayer* layer) { return list(layer)->getPositionY(); }
     static bool lineShown(StageSelectLayer* layer, int tag) { return list(layer)->getChildByTag(tag)->isVisible(); }
 
