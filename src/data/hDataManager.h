@@ -60,6 +60,9 @@ public:
     ~hDataManager() override;
 
     // --- Core ---
+    // The directory the store is bound to (ending with '/'); the game in
+    // progress is kept beside the records.
+    const std::string& directory() const { return m_strDirectory; }
     std::string getFilePath(int kind) const;
     // The record's text; a missing or empty file first gets the kind's default.
     std::string LoadString(int kind);

@@ -13,7 +13,6 @@
 #include "data/hDataManager.h"
 #include "engine/Action.h"
 #include "engine/Clock.h"
-#include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/EventListener.h"
 #include "engine/FileUtils.h"
@@ -103,7 +102,7 @@ bool SudokuGame::init() {
     m_puzzle.setRules(game::rulesFor(m_iLevel));
     // A save a killed run left half done is finished before the clock and the
     // board are read from it.
-    game::finishInterruptedSave(engine::FileUtils::getInstance().getWritablePath());
+    game::finishInterruptedSave(store->directory());
     resourceLoad();
 
     if (m_rules.versus) {
@@ -154,7 +153,7 @@ bool SudokuGame::init() {
 }
 
 void SudokuGame::resourceLoad() {
-    const engine::Size win = engine::Director::getInstance()->getWinSize();
+    const engine::Size win = getContentSize();  // the layer spans the screen
     const engine::Vec2 centre(win.width / 2.0f, win.height / 2.0f);
 
     engine::Sprite* background = engine::Sprite::create("ingame/board_bg.png");
@@ -226,7 +225,7 @@ void SudokuGame::buildClock() {
 }
 
 void SudokuGame::buildVersusPlayers() {
-    const float width = engine::Director::getInstance()->getWinSize().width;
+    const float width = getContentSize().width;
     SudokuNetwork* bridge = &services().bridge;
 
     engine::Sprite* myFlag = engine::Sprite::create(versus::flagImage(bridge->m_strNation));

@@ -9,7 +9,6 @@
 #include "data/StageClear.h"
 #include "data/hDataManager.h"
 #include "engine/Action.h"
-#include "engine/Director.h"
 #include "engine/Sprite.h"
 #include "game/BoardRules.h"
 #include "game/GameLevel.h"
@@ -72,7 +71,7 @@ void SudokuGame::completionCheck() {
 
 void SudokuGame::showWrongBoard() {
     services().sound.Sound_Etc("sound/error.ogg");
-    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    const engine::Size visible = getContentSize();  // the layer spans the screen
     const engine::Vec2 at(visible.width / 2.0f, visible.height / 2.0f + 25.0f);
     engine::Sprite* bar = engine::Sprite::create("error/bar.png");
     bar->setPosition(at);

@@ -2,17 +2,10 @@
 // clock record, written together after every move and read back on resume.
 #include "data/ProgressRules.h"
 #include "data/hDataManager.h"
-#include "engine/FileUtils.h"
 #include "game/BoardRules.h"
 #include "game/InProgressSave.h"
 #include "game/SavedGame.h"
 #include "game/SudokuGame.h"
-
-namespace {
-
-std::string writableDirectory() { return engine::FileUtils::getInstance().getWritablePath(); }
-
-}  // namespace
 
 void SudokuGame::gameFileSave() {
     if (!progress::isDifficulty(m_iLevel)) return;  // Challenge and versus are never saved
@@ -28,14 +21,14 @@ void SudokuGame::gameFileSave() {
     // kill at any instant leaves either the game before this move or after it.
     const bool recordIsOurs = game::savedGameIs(*store, m_iLevel, m_iStage);
     if (!recordIsOurs) store->stageInfoRemove();
-    if (!game::writeInProgress(writableDirectory(), m_puzzle.savedBoard(), m_puzzle.history(), m_iTime)) return;
+    if (!game::writeInProgress(store->directory(), m_puzzle.savedBoard(), m_puzzle.history(), m_iTime)) return;
     store->m_iStageTime = m_iTime;
     if (touched == 1 || !recordIsOurs) store->saveCurrentStage(m_iStage, m_iLevel);
 }
 
 void SudokuGame::gameFileRead() {
     if (!progress::isDifficulty(m_iLevel)) return;
-    const game::ResumedGame resumed = game::readInProgress(writableDirectory(), m_puzzle.snapshot().board);
+    const game::ResumedGame resumed = game::readInProgress(services().store.directory(), m_puzzle.snapshot().board);
     for (const game::CellRef at : m_puzzle.resume(resumed)) {
         SudokuData& cell = m_puzzle.cells()[at.y][at.x];
         if (cell.state == CELL_ENTERED) {
