@@ -113,10 +113,18 @@ bool fillBoard(SudokuGame* game, int conflicts) {
     return found.count == conflicts;
 }
 
+// The container of the board's warnings, at its depth of the scene layer.
+engine::Node* warningLayer(SudokuGame* game) {
+    for (engine::Node* child : game->getChildren()) {
+        if (child->getLocalZOrder() == SudokuGame::DEPTH_WARNING) return child;
+    }
+    return nullptr;
+}
+
 // The warnings shown on the board.
 int visibleWarnings(SudokuGame* game) {
     int shown = 0;
-    for (engine::Node* warning : game->m_errorLayer->getChildren()) shown += warning->isVisible() ? 1 : 0;
+    for (engine::Node* warning : warningLayer(game)->getChildren()) shown += warning->isVisible() ? 1 : 0;
     return shown;
 }
 
@@ -251,6 +259,6 @@ static void BM_DigitEntryFullBoard(benchmark::State& state) {
     frames(1);
     enterDigits(state, game);
     state.counters["warnings"] = static_cast<double>(visibleWarnings(game));
-    state.counters["warning_sprites"] = static_cast<double>(game->m_errorLayer->getChildrenCount());
+    state.counters["warning_sprites"] = static_cast<double>(warningLayer(game)->getChildrenCount());
 }
 BENCHMARK(BM_DigitEntryFullBoard)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

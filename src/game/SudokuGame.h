@@ -186,6 +186,11 @@ public:
     void createHint();
     void renewHint();
 
+    // The seconds the clock counts: played so far, or in versus the seconds
+    // left. Its face shows at most 99:59:59.
+    int clockSeconds() const { return m_iTime; }
+
+private:
     bool m_bResultShown = false;
     int m_iTime = 0;           // elapsed play seconds; in versus the seconds left
     int m_iTimeDigit[6] = {};  // hours tens, hours units, minutes tens/units, seconds tens/units
@@ -218,7 +223,6 @@ public:
     SpriteNumber* m_hintNum = nullptr;
     engine::Sprite* m_boardFrame = nullptr;
 
-private:
     // The undo and redo buttons (none in versus); children of the layer.
     engine::Sprite* m_undoBtn = nullptr;
     engine::Sprite* m_redoBtn = nullptr;

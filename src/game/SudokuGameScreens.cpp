@@ -5,6 +5,7 @@
 
 #include "data/GameMode.h"
 #include "engine/KeyCode.h"
+#include "engine/Label.h"
 #include "engine/Layer.h"
 #include "engine/Node.h"
 #include "game/SudokuGame.h"
@@ -12,26 +13,50 @@
 
 namespace {
 
-// What a stage that cannot be loaded shows: nothing, but the back key leads out.
+constexpr const char* kRefusedText = "This stage could not be loaded.";
+constexpr const char* kRefusedHelp = "Tap or press back to return to the menu.";
+
+// What a stage that cannot be loaded shows: a short notice on the dark
+// screen; a tap or the back key leads to the main menu.
 class RefusedStage : public engine::Layer {
 public:
-    static RefusedStage* create() { return engine::createAutoreleased<RefusedStage>(); }
+    static RefusedStage* create() { return engine::createAutoreleasedWith<RefusedStage>(&RefusedStage::initNotice); }
     const char* kindName() const override { return "RefusedStage"; }
+    bool initNotice() {
+        if (!Layer::init()) return false;
+        const engine::Size size = getContentSize();  // the screen
+        addLine(kRefusedText, 24.0f, {size.width / 2.0f, size.height / 2.0f + 20.0f});
+        addLine(kRefusedHelp, 18.0f, {size.width / 2.0f, size.height / 2.0f - 20.0f});
+        return true;
+    }
     void onEnter() override {
         engine::Layer::onEnter();
         setKeyboardEnabled(true);
+        setTouchEnabled(true);
     }
     void onExit() override {
+        setTouchEnabled(false);
         setKeyboardEnabled(false);
         engine::Layer::onExit();
     }
     void onKeyReleased(engine::KeyCode key, engine::Event* /*event*/) override {
-        if ((key != engine::KeyCode::BACK && key != engine::KeyCode::ESCAPE) || m_bLeaving) return;
+        if (key == engine::KeyCode::BACK || key == engine::KeyCode::ESCAPE) leave();
+    }
+    bool onTouchBegan(engine::Touch* /*touch*/, engine::Event* /*event*/) override { return true; }
+    void onTouchEnded(engine::Touch* /*touch*/, engine::Event* /*event*/) override { leave(); }
+
+private:
+    void addLine(const char* text, float fontSize, engine::Vec2 at) {
+        engine::Label* label = engine::Label::createWithSystemFont(text, "Arial", fontSize);
+        label->setPosition(at);
+        addChild(label);
+    }
+    void leave() {
+        if (m_bLeaving) return;
         m_bLeaving = true;
         flow::goTo(flow::Screen::MainMenu);
     }
 
-private:
     bool m_bLeaving = false;
 };
 

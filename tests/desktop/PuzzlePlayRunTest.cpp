@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -292,10 +293,51 @@ TEST_F(PuzzlePlayRun, TheClockStopsWhilePaused) {
     EXPECT_NE(dumped("paused.txt").find("PopupLayer"), std::string::npos);
 }
 
-TEST_F(PuzzlePlayRun, AStageThatCannotBeLoadedIsReportedAndTheBackKeyLeadsOut) {
-    const RunResult run = play(2001, dumpTo("refused.txt") + "key back\nframes 3\n" + dumpTo("menu.txt"));
+// A stage that cannot be loaded (no level file, or a damaged one) says so on
+// its screen, sends and stores nothing, and a tap or the back key leads out.
+struct RefusedCase {
+    const char* name;
+    int stage;
+    const char* levelFile;  // written into an asset folder searched first; nullptr: none
+    const char* wayOut;
+};
+
+class PuzzlePlayRefused : public PuzzlePlayRun, public testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(PuzzlePlayRefused, AStageThatCannotBeLoadedSaysSoAndLeadsOut) {
+    const RefusedCase& c = GetParam();
+    std::string options = "--data " + (root_ / "data").string() + " --play 10 " + std::to_string(c.stage) +
+                          " --now 1750000000 --host-log " + (root_ / "host.txt").string();
+    if (c.levelFile != nullptr) {
+        const fs::path assets = root_ / "assets";
+        fs::create_directories(assets / "Level/Easy");
+        std::ofstream(assets / "Level/Easy" / ("Easy" + std::to_string(c.stage))) << c.levelFile;
+        options += " --assets " + assets.string();
+    }
+    const fs::path shot = root_ / "refused.png";
+    const RunResult run = runHeadless(root_,
+                                      "frames 2\n" + dumpTo("refused.txt") + "shot " + shot.string() + "\n" +
+                                          c.wayOut + "\nframes 3\n" + dumpTo("menu.txt"),
+                                      options);
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_NE(run.err.find("stage 2001 of mode 10 cannot be played"), std::string::npos) << run.err;
-    EXPECT_NE(dumped("refused.txt").find("RefusedStage"), std::string::npos);
+    EXPECT_NE(run.err.find("stage " + std::to_string(c.stage) + " of mode 10 cannot be played"), std::string::npos)
+        << run.err;
+    const std::string refused = dumped("refused.txt");
+    EXPECT_NE(refused.find("\n  RefusedStage "), std::string::npos) << refused;
+    EXPECT_NE(refused.find("\n    Label text=\"This stage could not be loaded.\" pos=240.0,420.0 "), std::string::npos)
+        << refused;
+    EXPECT_NE(refused.find("\n    Label text=\"Tap or press back to return to the menu.\" pos=240.0,380.0 "),
+              std::string::npos)
+        << refused;
+    EXPECT_EQ(pngDimensions(shot), std::make_pair(480, 800));
     EXPECT_NE(dumped("menu.txt").find("MainMenu"), std::string::npos);
+    // The stage sent nothing ("puzzle created" is message 112) and kept no game.
+    for (const std::string& line : readLines(root_ / "host.txt")) EXPECT_EQ(line.find(" 112 "), std::string::npos);
+    EXPECT_FALSE(fs::exists(root_ / "data" / "GameSaveFile.plist"));
+    EXPECT_FALSE(fs::exists(root_ / "data" / "undoData.dat"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, PuzzlePlayRefused,
+                         testing::Values(RefusedCase{"MissingByTheBackKey", 2001, nullptr, "key back"},
+                                         RefusedCase{"DamagedByATap", 5, "12345678", "tap 240 600"}),
+                         [](const testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });

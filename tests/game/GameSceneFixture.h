@@ -14,7 +14,9 @@
 #include "engine/Clock.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
+#include "game/BoardRules.h"
 #include "game/GameLevel.h"
+#include "game/SpriteNumber.h"
 #include "shell/Services.h"
 #include "game/StageRules.h"
 #include "game/SudokuGame.h"
@@ -47,6 +49,77 @@ inline std::size_t countSprites(engine::Node* parent, const std::string& prefix)
         }));
 }
 
+// The scene's plain container at a depth (highlights, same-digit marks,
+// warnings, the overlays): the first one added there.
+inline engine::Node* layerAt(engine::Node* game, int depth) {
+    for (engine::Node* child : game->getChildren()) {
+        if (child->getLocalZOrder() == depth && std::string(child->kindName()) == "Node") return child;
+    }
+    return nullptr;
+}
+
+// What is drawn on cell (column x, row y): its digit or its memo container,
+// or nullptr. A cell shows one node at most: a second one fails the test.
+inline engine::Node* cellNode(const SudokuGame* game, int x, int y) {
+    const engine::Vec2 centre = game->dataZoneCoord(x, y);
+    engine::Node* found = nullptr;
+    for (engine::Node* child : game->getChildren()) {
+        if (child->getLocalZOrder() != SudokuGame::DEPTH_DIGIT) continue;
+        if (child->getPositionX() != centre.x || child->getPositionY() != centre.y) continue;
+        if (found != nullptr) ADD_FAILURE() << "two nodes on cell " << x << "," << y;
+        found = child;
+    }
+    return found;
+}
+
+// The image of what is drawn on the cell; empty when nothing is.
+inline std::string cellImage(const SudokuGame* game, int x, int y) {
+    auto* sprite = dynamic_cast<engine::Sprite*>(cellNode(game, x, y));
+    return sprite == nullptr ? std::string() : sprite->getFileName();
+}
+
+// The keypad's key of digit d (1..9), in any of its looks.
+inline engine::Sprite* keypadKey(engine::Node* game, int d) {
+    const std::string digit = std::to_string(d) + ".png";
+    for (const char* look : {"ingame/button_num", "ingame/button_press_num", "ingame/button_memo_num",
+                             "ingame/button_full"}) {
+        if (engine::Sprite* key = findSprite(game, look + digit)) return key;
+    }
+    return nullptr;
+}
+
+inline engine::Sprite* cursorOf(engine::Node* game) { return findSprite(game, "ingame/cursor1.png"); }
+inline engine::Sprite* boardFrameOf(engine::Node* game) { return findSprite(game, "ingame/board3.png"); }
+
+// The hint counter beside the hint button, or nullptr.
+inline SpriteNumber* hintCounter(engine::Node* game) {
+    for (engine::Node* child : game->getChildren()) {
+        if (auto* counter = dynamic_cast<SpriteNumber*>(child)) return counter;
+    }
+    return nullptr;
+}
+
+// The direct child sprites that react to a tap.
+inline std::size_t reactingSprites(const CsLayer& layer) {
+    return static_cast<std::size_t>(
+        std::count_if(layer.getChildren().begin(), layer.getChildren().end(), [&](engine::Node* child) {
+            auto* sprite = dynamic_cast<engine::Sprite*>(child);
+            return sprite != nullptr && layer.hasTouchObject(sprite);
+        }));
+}
+
+constexpr int kNoId = -1;
+
+// The sprite's button id, or kNoId when it does not react. The touch layer
+// base shows its ids only in its registry.
+inline int touchId(const CsLayer& layer, engine::Sprite* sprite) {
+    const auto entry = layer.m_touchObjects.find(sprite);
+    return entry == layer.m_touchObjects.end() ? kNoId : entry->second;
+}
+
+// The blank cells of the board, as the puzzle holds it.
+inline int blanksLeft(const SudokuGame* game) { return game::blankCount(game->puzzle().cells()); }
+
 class GameSceneFixture : public EngineFixture {
 protected:
     void SetUp() override {
@@ -78,6 +151,9 @@ protected:
                    level);
         return start(LEVEL_CHALLENGE, 1);
     }
+
+    // One frame of that many seconds: the clock ticks once for each.
+    static void playSeconds(int seconds) { engine::Director::getInstance()->mainLoop(static_cast<float>(seconds)); }
 
     std::string readData(const std::string& name) const {
         std::ifstream in(dataDir() / name);

@@ -40,8 +40,6 @@ std::vector<engine::Sprite*> clockSlots(engine::Node* parent) {
     return slots;
 }
 
-constexpr int kNoId = -1;
-
 }  // namespace
 
 class SudokuGameHudTest : public GameSceneFixture {
@@ -58,12 +56,6 @@ protected:
     static void setHints(int hints) {
         hDataManager* store = hDataManager::SharedInstance();
         store->SaveAddHintCount(hints - store->Load_InfoData().hint);
-    }
-
-    // The sprite's touch id, or kNoId when it is not in the touch map.
-    static int touchId(const SudokuGame& game, engine::Sprite* sprite) {
-        const auto entry = game.m_touchObjects.find(sprite);
-        return entry == game.m_touchObjects.end() ? kNoId : entry->second;
     }
 };
 
@@ -115,7 +107,7 @@ TEST_F(SudokuGameHudTest, EveryElementOfAFreshEasyGameHasItsPlaceDepthTagAndId) 
         EXPECT_TRUE(sprite->isVisible());
     }
     for (int k = 0; k < 9; ++k) {
-        EXPECT_EQ(game->m_numKey[k], findSprite(game, "ingame/button_num" + std::to_string(k + 1) + ".png"));
+        EXPECT_EQ(keypadKey(game, k + 1)->getFileName(), "ingame/button_num" + std::to_string(k + 1) + ".png");
         EXPECT_EQ(game->puzzle().player().keys[k], NUMKEY_NORMAL);
         EXPECT_EQ(game->puzzle().player().full[k], 0);
     }
@@ -123,26 +115,23 @@ TEST_F(SudokuGameHudTest, EveryElementOfAFreshEasyGameHasItsPlaceDepthTagAndId) 
     EXPECT_NE(redoButton(game), nullptr);
     EXPECT_EQ(game->hintButton(), findSprite(game, "ingame/button_item.png"));
     // Board, pause, hint, memo, eraser and the nine keys; nothing else reacts.
-    EXPECT_EQ(game->m_touchObjects.size(), 14u);
+    EXPECT_EQ(reactingSprites(*game), 14u);
 
-    ASSERT_NE(game->m_hintNum, nullptr);
-    EXPECT_EQ(game->m_hintNum->getParent(), game);
-    EXPECT_FLOAT_EQ(game->m_hintNum->getPositionX(), 10.0f);
-    EXPECT_FLOAT_EQ(game->m_hintNum->getPositionY(), 160.0f);
-    EXPECT_EQ(game->m_hintNum->getLocalZOrder(), 1);
-    EXPECT_EQ(game->m_hintNum->getAlign(), SpriteNumber::ALIGN_LEFT);
-    EXPECT_EQ(game->m_hintNum->getString(), "4");  // a new player's hints
-    EXPECT_TRUE(game->m_hintNum->isVisible());
+    SpriteNumber* counter = hintCounter(game);
+    ASSERT_NE(counter, nullptr);
+    EXPECT_EQ(counter->getParent(), game);
+    EXPECT_FLOAT_EQ(counter->getPositionX(), 10.0f);
+    EXPECT_FLOAT_EQ(counter->getPositionY(), 160.0f);
+    EXPECT_EQ(counter->getLocalZOrder(), 1);
+    EXPECT_EQ(counter->getAlign(), SpriteNumber::ALIGN_LEFT);
+    EXPECT_EQ(counter->getString(), "4");  // a new player's hints
+    EXPECT_TRUE(counter->isVisible());
 
     // The rest of a fresh scene.
-    EXPECT_FALSE(game->m_bResultShown);
-    EXPECT_EQ(game->m_iTime, 0);
-    EXPECT_EQ(game->m_iBlankCount, 72);  // every cell but the nine givens
-    EXPECT_EQ(game->m_iHintCount, 0);
+    EXPECT_EQ(flow::findPopup(flow::Popup::Result, game), nullptr);
+    EXPECT_EQ(game->clockSeconds(), 0);
+    EXPECT_EQ(blanksLeft(game), 72);  // every cell but the nine givens
     EXPECT_FALSE(game->puzzle().player().memoMode);
-    EXPECT_EQ(game->m_multi.m_iEnemyCmd, -1);
-    EXPECT_EQ(game->m_multi.m_iEnemyCol, -1);
-    EXPECT_EQ(game->m_multi.m_iEnemyRow, -1);
     EXPECT_EQ(game->puzzle().history().count, 1);  // the starting position
     EXPECT_EQ(game->puzzle().history().position, 0);
     EXPECT_TRUE(clock_.running());
@@ -151,6 +140,7 @@ TEST_F(SudokuGameHudTest, EveryElementOfAFreshEasyGameHasItsPlaceDepthTagAndId) 
     // The pause the host asked for before the scene started opens no popup,
     // neither at start nor at the next frame.
     frames(1);
+    EXPECT_EQ(countSprites(game, "multi/"), 0u);  // no versus mark outside versus
     for (int popup = 0; popup < static_cast<int>(flow::Popup::Count); ++popup) {
         EXPECT_EQ(flow::findPopup(static_cast<flow::Popup>(popup), game), nullptr)
             << flow::nameOf(static_cast<flow::Popup>(popup));
@@ -191,7 +181,7 @@ TEST_P(SudokuGameClock, TheFaceShowsTheStartingTime) {
 
     SudokuGame* game = start(c.level, 3);
     ASSERT_NE(game, nullptr);
-    EXPECT_EQ(game->m_iTime, c.time);
+    EXPECT_EQ(game->clockSeconds(), c.time);
 
     const bool versus = c.level == LEVEL_MULTI;
     const std::vector<engine::Sprite*> slots = clockSlots(game);
@@ -213,7 +203,6 @@ TEST_P(SudokuGameClock, TheFaceShowsTheStartingTime) {
         EXPECT_EQ(slot->getFileName(), std::string("ingame/time_num") + digit + ".png");
         EXPECT_EQ(slot->getTag(), 9 - static_cast<int>(digitsBelow));
         EXPECT_EQ(game->getChildByTag(slot->getTag()), slot);
-        EXPECT_EQ(game->m_iTimeDigit[5 - digitsBelow], digit - '0');
     }
     if (versus) {
         EXPECT_EQ(game->getChildByTag(4), nullptr);  // no hours
@@ -262,16 +251,17 @@ TEST_P(SudokuGameHint, TheHintButtonFollowsTheCountAndTheSelectedCell) {
     EXPECT_FLOAT_EQ(hint->getPositionX(), 50.0f);
     EXPECT_FLOAT_EQ(hint->getPositionY(), 133.0f);
 
-    ASSERT_NE(game->m_hintNum, nullptr);
-    EXPECT_EQ(game->m_hintNum->isVisible(), !c.counterXs.empty());
+    SpriteNumber* counter = hintCounter(game);
+    ASSERT_NE(counter, nullptr);
+    EXPECT_EQ(counter->isVisible(), !c.counterXs.empty());
     if (c.counterXs.empty()) return;
     std::vector<float> xs;
-    for (const auto& digit : game->m_hintNum->getNumSprites()) {
+    for (const auto& digit : counter->getNumSprites()) {
         xs.push_back(digit->convertToWorldSpace(digit->getAnchorPointInPoints()).x);
         EXPECT_FLOAT_EQ(digit->convertToWorldSpace(digit->getAnchorPointInPoints()).y, 160.0f);
     }
     EXPECT_EQ(xs, c.counterXs);
-    EXPECT_EQ(game->m_hintNum->getNum(), c.hints);
+    EXPECT_EQ(counter->getNum(), c.hints);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SudokuGameHint,
@@ -294,13 +284,13 @@ TEST_F(SudokuGameHudTest, ChallengeHasNoHintButton) {
     SudokuGame* game = start(LEVEL_CHALLENGE, 1);
     ASSERT_NE(game, nullptr);
     EXPECT_EQ(game->hintButton(), nullptr);
-    EXPECT_EQ(game->m_hintNum, nullptr);
+    EXPECT_EQ(hintCounter(game), nullptr);
     EXPECT_EQ(countSprites(game, "ingame/button_item"), 0u);
     for (engine::Node* child : game->getChildren()) EXPECT_EQ(dynamic_cast<SpriteNumber*>(child), nullptr);
     EXPECT_NE(findSprite(game, "ingame/pause.png"), nullptr);
     EXPECT_EQ(undoButton(game)->getOpacity(), 100);
     EXPECT_FALSE(game->hasTouchObject(undoButton(game)));
-    EXPECT_EQ(game->m_touchObjects.size(), 13u);  // board, pause, memo, eraser, nine keys
+    EXPECT_EQ(reactingSprites(*game), 13u);  // board, pause, memo, eraser, nine keys
 }
 
 TEST_F(SudokuGameHudTest, VersusShowsBothPlayersAndNoUndoRedoPauseOrHint) {
@@ -322,7 +312,7 @@ TEST_F(SudokuGameHudTest, VersusShowsBothPlayersAndNoUndoRedoPauseOrHint) {
 
     EXPECT_EQ(undoButton(game), nullptr);
     EXPECT_EQ(redoButton(game), nullptr);
-    EXPECT_EQ(game->m_hintNum, nullptr);
+    EXPECT_EQ(hintCounter(game), nullptr);
     EXPECT_EQ(game->hintButton(), nullptr);
     for (const char* image : {"ingame/undo.png", "ingame/redo.png", "ingame/pause.png", "ingame/button_item.png",
                               "ingame/button_item_off.png"}) {
@@ -331,8 +321,8 @@ TEST_F(SudokuGameHudTest, VersusShowsBothPlayersAndNoUndoRedoPauseOrHint) {
     // Memo, eraser and keypad stay.
     EXPECT_EQ(touchId(*game, findSprite(game, "ingame/button_memo.png")), 11);
     EXPECT_EQ(touchId(*game, findSprite(game, "ingame/button_eraser.png")), 9);
-    for (int k = 0; k < 9; ++k) EXPECT_EQ(touchId(*game, game->m_numKey[k]), k);
-    EXPECT_EQ(game->m_touchObjects.size(), 12u);
+    for (int k = 0; k < 9; ++k) EXPECT_EQ(touchId(*game, keypadKey(game, k + 1)), k);
+    EXPECT_EQ(reactingSprites(*game), 12u);
 
     struct Placed {
         engine::Node* node;
@@ -429,7 +419,7 @@ TEST_F(SudokuGameHudTest, EnablingAndDisablingAButton) {
     EXPECT_EQ(touchId(*game, undoButton(game)), kNoId);
     game->enableButton(nullptr, 1);
     game->disableButton(nullptr);
-    EXPECT_EQ(game->m_touchObjects.size(), 14u);
+    EXPECT_EQ(reactingSprites(*game), 14u);
 }
 
 TEST_F(SudokuGameHudTest, AKeyReactsToATapAndADimmedUndoDoesNot) {
@@ -440,17 +430,24 @@ TEST_F(SudokuGameHudTest, AKeyReactsToATapAndADimmedUndoDoesNot) {
     ASSERT_NE(game, nullptr);
     auto& input = *engine::Director::getInstance()->getEventDispatcher();
 
+    engine::Sprite* key5 = keypadKey(game, 5);
+    ASSERT_NE(key5, nullptr);
+
+    audio_.clear();
+    // Not held: a held button would come back to full opacity on release, and be pressed.
     input.dispatchTouchBegan(1, {355.0f, 695.0f});
-    EXPECT_EQ(game->m_pressedObject, nullptr);
     input.dispatchTouchEnded(1, {355.0f, 695.0f});
     EXPECT_EQ(undoButton(game)->getOpacity(), 100);
+    EXPECT_TRUE(audio_.empty());
+    EXPECT_EQ(game->puzzle().history().count, 1);
 
     input.dispatchTouchBegan(0, {280.0f, 110.0f});  // inside key 5's 88 x 52 around (241, 89)
-    EXPECT_EQ(game->m_pressedId, 4);
-    EXPECT_EQ(game->m_numKey[4]->getOpacity(), 100);
+    EXPECT_EQ(key5->getOpacity(), 100);
     input.dispatchTouchEnded(0, {280.0f, 110.0f});
-    EXPECT_EQ(game->m_numKey[4]->getOpacity(), 255);
-    EXPECT_EQ(game->m_pressedId, -1);  // the handler let the press go
+    EXPECT_EQ(key5->getOpacity(), 255);
+    // The handler let the press go: a press look asked for now changes nothing.
+    game->setTouchObjectOpacity(key5, CsLayer::kPressedOpacity);
+    EXPECT_EQ(key5->getOpacity(), 255);
     // The 5 went into the selected centre cell: now there is a move to undo.
     EXPECT_EQ(game->puzzle().cells()[4][4].num, 5);
     EXPECT_EQ(undoButton(game)->getOpacity(), 255);
@@ -460,8 +457,8 @@ TEST_F(SudokuGameHudTest, AKeyReactsToATapAndADimmedUndoDoesNot) {
 TEST_F(SudokuGameHudTest, TheKeyListenerLivesAsLongAsTheScene) {
     auto& input = *engine::Director::getInstance()->getEventDispatcher();
     const std::size_t before = input.getListenerCount();
-    EXPECT_EQ(start(LEVEL_EASY, 404), nullptr);  // a refused stage listens for the back key only
-    EXPECT_EQ(input.getListenerCount(), before + 1);
+    EXPECT_EQ(start(LEVEL_EASY, 404), nullptr);  // a refused stage listens for the back key and a tap only
+    EXPECT_EQ(input.getListenerCount(), before + 2);
 
     writeAsset("Level/Easy/Easy1", kLevel);
     ASSERT_NE(start(LEVEL_EASY, 1), nullptr);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 
 #include "GameSceneFixture.h"
 #include "data/ScreenState.h"
@@ -18,6 +19,7 @@
 #include "screens/ResultLayer.h"
 #include "engine/EventDispatcher.h"
 #include "engine/KeyCode.h"
+#include "engine/Label.h"
 #include "game/GameLevel.h"
 #include "game/SpriteNumber.h"
 #include "game/StageRules.h"
@@ -125,7 +127,11 @@ protected:
     int count(const std::string& effect) const {
         return static_cast<int>(std::count(audio_.begin(), audio_.end(), "effect " + effect));
     }
-    std::string keyImage(int k) const { return game_->m_numKey[k]->getFileName(); }
+    std::string keyImage(int k) const { return keypadKey(game_, k + 1)->getFileName(); }
+    std::size_t highlights() const { return layerAt(game_, SudokuGame::DEPTH_AREA)->getChildrenCount(); }
+    std::size_t sameDigitMarks() const { return layerAt(game_, SudokuGame::DEPTH_SAME)->getChildrenCount(); }
+    engine::Node* overlays() const { return layerAt(game_, SudokuGame::DEPTH_TOP); }
+    bool resultShown() const { return flow::findPopup(flow::Popup::Result, game_) != nullptr; }
 
     SudokuGame* game_ = nullptr;
 };
@@ -139,13 +145,11 @@ TEST_F(SudokuGamePlay, EachDigitKeyEntersOnceAndPopsTheDigitIn) {
     EXPECT_EQ(cell.state, CELL_ENTERED);
     EXPECT_EQ(game_->puzzle().history().count, 2);  // one entry: the key acted once
     EXPECT_EQ(count("sound/button_numpad.ogg"), 1);
-    auto* digit = dynamic_cast<engine::Sprite*>(game_->m_numSprite[4][3]);
-    ASSERT_NE(digit, nullptr);
-    EXPECT_EQ(digit->getFileName(), "ingame/num7.png");
-    EXPECT_EQ(game_->m_iBlankCount, 9);
-    EXPECT_EQ(game_->m_areaLayer->getChildrenCount(), 0u);
+    EXPECT_EQ(cellImage(game_, 3, 4), "ingame/num7.png");
+    EXPECT_EQ(blanksLeft(game_), 9);
+    EXPECT_EQ(highlights(), 0u);
     // Every 7 on the board is marked, the new one included.
-    EXPECT_EQ(game_->m_sameLayer->getChildrenCount(), 9u);
+    EXPECT_EQ(sameDigitMarks(), 9u);
     EXPECT_EQ(undoButton(game_)->getOpacity(), 255);
 }
 
@@ -174,8 +178,8 @@ TEST_F(SudokuGamePlay, ArrowsMoveTheSelectionAndWrapAround) {
         key(s.key);
         EXPECT_EQ(game_->puzzle().player().selX, s.x);
         EXPECT_EQ(game_->puzzle().player().selY, s.y);
-        EXPECT_FLOAT_EQ(game_->m_cursor->getPositionX(), game_->dataZoneCoord(s.x, s.y).x);
-        EXPECT_FLOAT_EQ(game_->m_cursor->getPositionY(), game_->dataZoneCoord(s.x, s.y).y);
+        EXPECT_FLOAT_EQ(cursorOf(game_)->getPositionX(), game_->dataZoneCoord(s.x, s.y).x);
+        EXPECT_FLOAT_EQ(cursorOf(game_)->getPositionY(), game_->dataZoneCoord(s.x, s.y).y);
     }
     select(4, 0);
     key(engine::KeyCode::UP_ARROW);
@@ -193,11 +197,11 @@ TEST_F(SudokuGamePlay, TouchingTheBoardSelectsTheCellUnderTheFinger) {
     input->dispatchTouchBegan(0, at);
     EXPECT_EQ(game_->puzzle().player().selX, 6);
     EXPECT_EQ(game_->puzzle().player().selY, 4);
-    EXPECT_EQ(game_->m_areaLayer->getChildrenCount(), 20u);  // a blank cell: its row, column and box
+    EXPECT_EQ(highlights(), 20u);  // a blank cell: its row, column and box
     input->dispatchTouchEnded(0, at);
     // The lower-right corner of the frame selects (8, 8), never 9.
-    const engine::Vec2 corner(game_->m_boardFrame->getPositionX() + 216.9f,
-                              game_->m_boardFrame->getPositionY() - 216.9f);
+    const engine::Vec2 corner(boardFrameOf(game_)->getPositionX() + 216.9f,
+                              boardFrameOf(game_)->getPositionY() - 216.9f);
     input->dispatchTouchBegan(1, corner);
     EXPECT_EQ(game_->puzzle().player().selX, 8);
     EXPECT_EQ(game_->puzzle().player().selY, 8);
@@ -272,7 +276,7 @@ TEST_F(SudokuGamePlay, MemosArePencilledRemovedAndClearedFromPeersByAPlacedDigit
     SudokuData& memoCell = game_->puzzle().cells()[4][0];
     EXPECT_EQ(memoCell.state, CELL_MEMO);
     EXPECT_EQ(memoCell.num, 0);
-    engine::Node* container = game_->m_numSprite[4][0];
+    engine::Node* container = cellNode(game_, 0, 4);
     ASSERT_NE(container, nullptr);
     EXPECT_EQ(dynamic_cast<engine::Sprite*>(container)->getFileName(), "ingame/cell_memo.png");
     EXPECT_EQ(container->getChildrenCount(), 3u);
@@ -297,14 +301,14 @@ TEST_F(SudokuGamePlay, MemosArePencilledRemovedAndClearedFromPeersByAPlacedDigit
     EXPECT_EQ(memoCell.memo[5], 1);
     EXPECT_EQ(memoCell.state, CELL_MEMO);
     EXPECT_EQ(game_->puzzle().cells()[4][8].state, CELL_BLANK);  // its only memo went: blank again
-    EXPECT_EQ(game_->m_numSprite[4][8], nullptr);
+    EXPECT_EQ(cellNode(game_, 8, 4), nullptr);
     EXPECT_EQ(container->getChildrenCount(), 1u);
 
     // Erasing a memo cell removes all its memos at once.
     select(0, 4);
     key(engine::KeyCode::BACKSPACE);
     EXPECT_EQ(memoCell.state, CELL_BLANK);
-    EXPECT_EQ(game_->m_numSprite[4][0], nullptr);
+    EXPECT_EQ(cellNode(game_, 0, 4), nullptr);
     EXPECT_EQ(count("sound/erase.ogg"), 1);
 }
 
@@ -331,7 +335,7 @@ TEST_F(SudokuGamePlay, UndoAndRedoStepThroughTheHistoryAndRestoreTheBoard) {
     EXPECT_EQ(game_->puzzle().history().position, 0);
     for (int x = 0; x < 3; ++x) {
         EXPECT_EQ(game_->puzzle().cells()[4][x].state, CELL_BLANK);
-        EXPECT_EQ(game_->m_numSprite[4][x], nullptr);
+        EXPECT_EQ(cellNode(game_, x, 4), nullptr);
     }
     EXPECT_EQ(undoButton(game_)->getOpacity(), 100);
     EXPECT_FALSE(game_->hasTouchObject(undoButton(game_)));
@@ -339,14 +343,11 @@ TEST_F(SudokuGamePlay, UndoAndRedoStepThroughTheHistoryAndRestoreTheBoard) {
     // The selection comes back with the entry: the start was at the centre.
     EXPECT_EQ(game_->puzzle().player().selX, 4);
     EXPECT_EQ(game_->puzzle().player().selY, 4);
-    EXPECT_EQ(game_->m_iBlankCount, 7);  // undo does not recount
 
     key(engine::KeyCode::E);  // redo by key
     EXPECT_EQ(game_->puzzle().cells()[4][0].num, 4);
     EXPECT_EQ(game_->puzzle().player().selX, 0);
-    auto* digit = dynamic_cast<engine::Sprite*>(game_->m_numSprite[4][0]);
-    ASSERT_NE(digit, nullptr);
-    EXPECT_EQ(digit->getFileName(), "ingame/num4.png");
+    EXPECT_EQ(cellImage(game_, 0, 4), "ingame/num4.png");
 
     // A new entry after an undo drops what came after.
     enter(5, 4, 3);
@@ -358,6 +359,23 @@ TEST_F(SudokuGamePlay, UndoAndRedoStepThroughTheHistoryAndRestoreTheBoard) {
     key(engine::KeyCode::Q);
     EXPECT_EQ(game_->puzzle().history().position, 0);
     EXPECT_EQ(count("sound/button_common.ogg"), 3);  // the three button undos only
+}
+
+// Undo leaves the blank count as the last change left it: on a board just
+// filled, the back key still does nothing after an undo, until a change counts again.
+TEST_F(SudokuGamePlay, UndoLeavesTheBlankCountToTheNextChange) {
+    ASSERT_NE(startPlay(), nullptr);
+    fillBoard();
+    key(engine::KeyCode::Q);
+    ASSERT_EQ(blanksLeft(game_), 1);
+    audio_.clear();
+    key(engine::KeyCode::ESCAPE);
+    EXPECT_EQ(childrenOf<PopupLayer>(), 0u);
+    EXPECT_EQ(count("sound/button_common.ogg"), 0);
+    select(0, 0);
+    key(engine::KeyCode::BACKSPACE);  // a change: two blanks counted
+    key(engine::KeyCode::ESCAPE);
+    EXPECT_EQ(childrenOf<PopupLayer>(), 1u);
 }
 
 TEST_F(SudokuGamePlay, CtrlShortcutsDoWhatTheUndoAndRedoButtonsDo) {
@@ -439,7 +457,7 @@ TEST_F(SudokuGamePlay, AHintFillsTheSolutionClearsMemosAndCostsOne) {
     EXPECT_EQ(game_->puzzle().cells()[4][3].state, CELL_BLANK);  // memo 2 left the peer
     EXPECT_EQ(hDataManager::SharedInstance()->Load_InfoData().hint, hints - 1);
     EXPECT_EQ(count("sound/hint.ogg"), 1);
-    EXPECT_EQ(game_->m_hintNum->getNum(), hints - 1);
+    EXPECT_EQ(hintCounter(game_)->getNum(), hints - 1);
     EXPECT_FALSE(game_->hasTouchObject(game_->hintButton()));  // the cell now shows a digit
     // Undo brings back the blank cell with its memos.
     key(engine::KeyCode::Q);
@@ -455,7 +473,7 @@ TEST_F(SudokuGamePlay, WithoutHintsTheButtonOpensTheOutOfHintsOffer) {
     ASSERT_NE(startPlay(), nullptr);
     frames(1);
     EXPECT_EQ(game_->hintButton()->getFileName(), "ingame/button_item_off.png");
-    EXPECT_FALSE(game_->m_hintNum->isVisible());
+    EXPECT_FALSE(hintCounter(game_)->isVisible());
     EXPECT_TRUE(game_->hasTouchObject(game_->hintButton()));
     game_->callback_btn(SudokuGame::BTN_HINT);
     EXPECT_TRUE(store->Load_HintZero());
@@ -464,8 +482,8 @@ TEST_F(SudokuGamePlay, WithoutHintsTheButtonOpensTheOutOfHintsOffer) {
     store->SaveAddHintCount(5);
     frames(1);
     EXPECT_EQ(game_->hintButton()->getFileName(), "ingame/button_item.png");
-    EXPECT_TRUE(game_->m_hintNum->isVisible());
-    EXPECT_EQ(game_->m_hintNum->getNum(), 5);
+    EXPECT_TRUE(hintCounter(game_)->isVisible());
+    EXPECT_EQ(hintCounter(game_)->getNum(), 5);
 }
 
 TEST_F(SudokuGamePlay, FillingTheBoardByTheRulesClearsTheStageOnce) {
@@ -474,12 +492,11 @@ TEST_F(SudokuGamePlay, FillingTheBoardByTheRulesClearsTheStageOnce) {
     ASSERT_NE(startPlay(), nullptr);
     enter(0, 0, 5);
     for (int x = 0; x < 9; ++x) enter(x, 4, answerAt(x, 4));
-    EXPECT_EQ(game_->m_iBlankCount, 0);
-    EXPECT_FALSE(game_->m_bResultShown);
+    EXPECT_EQ(blanksLeft(game_), 0);
+    EXPECT_FALSE(resultShown());
     host_.clear();
     frames(1);
-    EXPECT_TRUE(game_->m_bResultShown);
-    EXPECT_EQ(game_->m_iBlankCount, -1);
+    EXPECT_TRUE(resultShown());
     EXPECT_EQ(store->Load_InfoData().star, starsBefore + 1);
     EXPECT_EQ(store->Load_Select_Stage(LEVEL_EASY)[0], '1');
     EXPECT_FALSE(store->stageFileCheck());
@@ -487,9 +504,9 @@ TEST_F(SudokuGamePlay, FillingTheBoardByTheRulesClearsTheStageOnce) {
     EXPECT_NE(host_[0].find(" 116 " + std::to_string(starsBefore + 1) + " 0"), std::string::npos) << host_[0];
     EXPECT_NE(host_[1].find(" 113 1 "), std::string::npos) << host_[1];
     // The clock stops for good.
-    const int time = game_->m_iTime;
+    const int time = game_->clockSeconds();
     frames(120);
-    EXPECT_EQ(game_->m_iTime, time);
+    EXPECT_EQ(game_->clockSeconds(), time);
     EXPECT_EQ(host_.size(), 2u);  // checked once
 }
 
@@ -498,43 +515,43 @@ TEST_F(SudokuGamePlay, AFullBoardWithAConflictFlashesTheBannerAndPlayGoesOn) {
     enter(0, 0, 3);
     enter(1, 0, 5);
     frames(1);
-    EXPECT_FALSE(game_->m_bResultShown);
+    EXPECT_FALSE(resultShown());
     EXPECT_EQ(count("sound/error.ogg"), 1);
-    EXPECT_EQ(imagesOf(game_->m_topLayer), (std::vector<std::string>{"error/bar.png", "error/error.png"}));
+    EXPECT_EQ(imagesOf(overlays()), (std::vector<std::string>{"error/bar.png", "error/error.png"}));
     EXPECT_FALSE(warnedCells().empty());
     // The banner fades in from nothing, full at 0.7 s, then out again.
-    const engine::Node* banner = game_->m_topLayer->getChildren().back();
+    const engine::Node* banner = overlays()->getChildren().back();
     EXPECT_LT(banner->getOpacity(), 64);
     frames(41);
     EXPECT_GT(banner->getOpacity(), 191);
     frames(49);  // 1.4 s later the banner is gone, the warnings stay
-    EXPECT_EQ(game_->m_topLayer->getChildrenCount(), 0u);
+    EXPECT_EQ(overlays()->getChildrenCount(), 0u);
     EXPECT_FALSE(warnedCells().empty());
     EXPECT_EQ(count("sound/error.ogg"), 1);
     // Putting it right clears the stage.
     enter(0, 0, 5);
     enter(1, 0, 3);
     frames(1);
-    EXPECT_TRUE(game_->m_bResultShown);
+    EXPECT_TRUE(resultShown());
 }
 
 TEST_F(SudokuGamePlay, TheClockCountsPlaySecondsAndStopsWhilePaused) {
     ASSERT_NE(startPlay(), nullptr);
     frames(60 * 3 + 1);
-    EXPECT_EQ(game_->m_iTime, 3);
+    EXPECT_EQ(game_->clockSeconds(), 3);
     EXPECT_EQ(dynamic_cast<engine::Sprite*>(game_->getChildByTag(9))->getFileName(), "ingame/time_num3.png");
     game_->callback_btn(SudokuGame::BTN_PAUSE);
     EXPECT_FALSE(clock_.running());
     frames(60 * 5);
-    EXPECT_EQ(game_->m_iTime, 3);
+    EXPECT_EQ(game_->clockSeconds(), 3);
     // From 100 hours on the face stays at 99:59:59 while the count goes on.
     clock_.setRunning(true);
-    game_->m_iTime = 99 * 3600 + 59 * 60 + 58;
+    playSeconds(99 * 3600 + 59 * 60 + 58 - 3);
+    EXPECT_EQ(game_->clockSeconds(), 99 * 3600 + 59 * 60 + 58);
     frames(60 * 3);
-    EXPECT_GE(game_->m_iTime, 100 * 3600);
+    EXPECT_GE(game_->clockSeconds(), 100 * 3600);
     const int shown[6] = {9, 9, 5, 9, 5, 9};
     for (int k = 0; k < 6; ++k) {
-        EXPECT_EQ(game_->m_iTimeDigit[k], shown[k]) << k;
         EXPECT_EQ(dynamic_cast<engine::Sprite*>(game_->getChildByTag(4 + k))->getFileName(),
                   "ingame/time_num" + std::to_string(shown[k]) + ".png");
     }
@@ -582,19 +599,61 @@ TEST_F(SudokuGamePlay, AClearedStageShowsTheResultAndTheBackKeyIsItsAlone) {
     EXPECT_EQ(childrenOf<PopupLayer>(), 0u);  // no pause popup under the result
 }
 
-TEST_F(SudokuGamePlay, ARefusedStageStillLeadsOutByTheBackKey) {
+// A refused stage says so on its screen, and each way out leads to the main menu once.
+enum class WayOut { BackKey, Escape, Tap };
+
+class SudokuGameRefused : public SudokuGamePlay, public testing::WithParamInterface<WayOut> {};
+
+TEST_P(SudokuGameRefused, ARefusedStageSaysSoAndLeadsOutToTheMainMenu) {
     writeAsset("Level/Easy/Easy3", std::string(81, '0'));
     engine::Scene* scene = SudokuGame::scene(shell::servicesWith(clock_), LEVEL_EASY, 3);
     EXPECT_FALSE(SudokuGame::holdsPuzzle(scene));
     engine::Director::getInstance()->runWithScene(scene);
     frames(1);
-    key(engine::KeyCode::BACK);
+    // The notice's two lines and nothing else: no board, no picture.
+    ASSERT_EQ(scene->getChildrenCount(), 1u);
+    const engine::Node* notice = scene->getChildren().front();
+    EXPECT_STREQ(notice->kindName(), "RefusedStage");
+    using Line = std::tuple<std::string, float, float>;
+    std::vector<Line> lines;
+    for (engine::Node* child : notice->getChildren()) {
+        if (auto* label = dynamic_cast<engine::Label*>(child))
+            lines.emplace_back(label->getString(), label->getPositionX(), label->getPositionY());
+    }
+    EXPECT_EQ(lines, (std::vector<Line>{{"This stage could not be loaded.", 240.0f, 420.0f},
+                                        {"Tap or press back to return to the menu.", 240.0f, 380.0f}}));
+    EXPECT_EQ(notice->getChildrenCount(), lines.size());
+    EXPECT_TRUE(host_.empty());  // nothing sent to the host
+    EXPECT_TRUE(audio_.empty());
+    switch (GetParam()) {
+    case WayOut::BackKey: key(engine::KeyCode::BACK); break;
+    case WayOut::Escape: key(engine::KeyCode::ESCAPE); break;
+    case WayOut::Tap: {
+        auto* input = engine::Director::getInstance()->getEventDispatcher();
+        input->dispatchTouchBegan(0, {100.0f, 700.0f});
+        input->dispatchTouchEnded(0, {100.0f, 700.0f});
+        break;
+    }
+    }
     frames(3);
     engine::Scene* running = engine::Director::getInstance()->getRunningScene();
     ASSERT_NE(running, nullptr);
     ASSERT_FALSE(running->getChildren().empty());
     EXPECT_NE(dynamic_cast<MainMenu*>(running->getChildren().front()), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(dataDir() / "GameSaveFile.plist"));
 }
+
+std::string wayOutName(const testing::TestParamInfo<WayOut>& info) {
+    switch (info.param) {
+    case WayOut::BackKey: return "BackKey";
+    case WayOut::Escape: return "Escape";
+    case WayOut::Tap: break;
+    }
+    return "Tap";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SudokuGameRefused, testing::Values(WayOut::BackKey, WayOut::Escape, WayOut::Tap),
+                         wayOutName);
 
 TEST_F(SudokuGamePlay, ChallengeAfterAnotherModesSavedGameStillStartsItsHistory) {
     hDataManager::SharedInstance()->saveCurrentStage(5, LEVEL_HARD);

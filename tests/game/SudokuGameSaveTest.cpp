@@ -57,7 +57,7 @@ protected:
 TEST_F(SudokuGameSave, TheFirstEntryWritesTheRecordAndBothFiles) {
     ASSERT_NE(play(LEVEL_HARD, 12), nullptr);
     EXPECT_FALSE(exists("save_3.plist"));
-    game_->m_iTime = 83;
+    playSeconds(83);
     enter(4, 5);
     EXPECT_EQ(readData("save_3.plist"), "12,12,");
     EXPECT_EQ(readData("GameSaveFile.plist"), blankTokens(13) + "5," + blankTokens(67));
@@ -97,7 +97,7 @@ TEST_F(SudokuGameSave, AResumedGameHasItsBoardClockAndHistory) {
     for (int x = 0; x < 8; ++x) enter(x, x + 1);
     memo(8, {2, 4, 6});
     for (int k = 0; k < 4; ++k) game_->callback_btn(SudokuGame::BTN_UNDO);
-    game_->m_iTime = 600;
+    playSeconds(600);
     game_->callback_btn(SudokuGame::BTN_UNDO);
     game_->callback_btn(SudokuGame::BTN_REDO);  // saves again, with the clock at 600
     ASSERT_EQ(game_->puzzle().history().count, 12);
@@ -111,7 +111,7 @@ TEST_F(SudokuGameSave, AResumedGameHasItsBoardClockAndHistory) {
     EXPECT_EQ(game_->puzzle().cells()[kRow][7].state, CELL_BLANK);
     EXPECT_EQ(game_->puzzle().history().count, 12);
     EXPECT_EQ(game_->puzzle().history().position, 7);
-    EXPECT_EQ(game_->m_iTime, 600);
+    EXPECT_EQ(game_->clockSeconds(), 600);
     EXPECT_TRUE(reacts(undoButton(game_)));
     EXPECT_TRUE(reacts(redoButton(game_)));
 
@@ -129,7 +129,7 @@ TEST_F(SudokuGameSave, WithoutTheHistoryFileTheBoardAndClockResumeAndUndoWaits) 
     ASSERT_NE(play(), nullptr);
     enter(0, 1);
     memo(3, {7});
-    game_->m_iTime = 95;
+    playSeconds(95);
     enter(5, 6);
     fs::remove(dataDir() / "undoData.dat");
 
@@ -138,7 +138,7 @@ TEST_F(SudokuGameSave, WithoutTheHistoryFileTheBoardAndClockResumeAndUndoWaits) 
     EXPECT_EQ(game_->puzzle().cells()[kRow][3].state, CELL_MEMO);
     EXPECT_EQ(game_->puzzle().cells()[kRow][3].memo[6], 1);
     EXPECT_EQ(game_->puzzle().cells()[kRow][5].num, 6);
-    EXPECT_EQ(game_->m_iTime, 95);
+    EXPECT_EQ(game_->clockSeconds(), 95);
     EXPECT_EQ(game_->puzzle().history().count, 0);
     EXPECT_FALSE(reacts(undoButton(game_)));
     EXPECT_FALSE(reacts(redoButton(game_)));
@@ -165,7 +165,7 @@ TEST_F(SudokuGameSave, TheFirstSaveReplacesAnotherStagesRecord) {
 // stay saved for their own stage.
 TEST_F(SudokuGameSave, AnotherStagesSavedGameIsNotLaidOntoThisBoard) {
     ASSERT_NE(play(LEVEL_EASY, 1), nullptr);
-    game_->m_iTime = 40;
+    playSeconds(40);
     enter(1, 2);
     enter(2, 3);
     ASSERT_EQ(readData("save_3.plist"), "1,10,");
@@ -175,7 +175,7 @@ TEST_F(SudokuGameSave, AnotherStagesSavedGameIsNotLaidOntoThisBoard) {
         ASSERT_NE(play(mode, stage), nullptr);
         EXPECT_EQ(game_->puzzle().cells()[kRow][1].num, 0);
         EXPECT_EQ(game_->puzzle().cells()[kRow][2].num, 0);
-        EXPECT_EQ(game_->m_iTime, 0);
+        EXPECT_EQ(game_->clockSeconds(), 0);
         EXPECT_EQ(game_->puzzle().history().count, 1);  // its own fresh start only
         EXPECT_FALSE(reacts(undoButton(game_)));
     }
@@ -183,7 +183,7 @@ TEST_F(SudokuGameSave, AnotherStagesSavedGameIsNotLaidOntoThisBoard) {
     ASSERT_NE(play(LEVEL_EASY, 1), nullptr);
     EXPECT_EQ(game_->puzzle().cells()[kRow][1].num, 2);
     EXPECT_EQ(game_->puzzle().cells()[kRow][2].num, 3);
-    EXPECT_EQ(game_->m_iTime, 40);
+    EXPECT_EQ(game_->clockSeconds(), 40);
     EXPECT_TRUE(reacts(undoButton(game_)));
 }
 

@@ -14,7 +14,7 @@ TEST_F(SudokuGameTest, LoadsGivensAndBlanksIntoTheBoard) {
     writeAsset("Level/Easy/Easy12", kLevel + "\n");
     SudokuGame* game = start(LEVEL_EASY, 12);
     ASSERT_NE(game, nullptr);
-    EXPECT_EQ(game->m_iLevel, LEVEL_EASY);
+    EXPECT_EQ(game->mode(), LEVEL_EASY);
     for (int c = 0; c < 9; ++c) {
         const SudokuData& given = game->puzzle().cells()[0][c];
         EXPECT_EQ(given.x, c);
@@ -28,7 +28,7 @@ TEST_F(SudokuGameTest, LoadsGivensAndBlanksIntoTheBoard) {
         EXPECT_EQ(blank.answer, c + 1);
         EXPECT_EQ(blank.state, CELL_BLANK);
         EXPECT_NE(blank.memo, nullptr);
-        EXPECT_EQ(game->m_numSprite[1][c], nullptr);
+        EXPECT_EQ(cellNode(game, c, 1), nullptr);
     }
     EXPECT_EQ(game->puzzle().cells()[8][8].answer, 5);
     EXPECT_TRUE(clock_.running());
@@ -39,12 +39,13 @@ TEST_F(SudokuGameTest, GivensPopIntoPlaceAtTheirCellCentres) {
     writeAsset("Level/Easy/Easy12", kLevel);
     SudokuGame* game = start(LEVEL_EASY, 12);
     ASSERT_NE(game, nullptr);
-    EXPECT_FLOAT_EQ(game->m_boardOrigin.x, 23.0f);
-    EXPECT_FLOAT_EQ(game->m_boardOrigin.y, 642.0f);
-    EXPECT_FLOAT_EQ(game->m_cellSize.width, 48.0f);
-    EXPECT_FLOAT_EQ(game->m_cellSize.height, 48.0f);
+    // The grid's top left corner at (23, 642), cells of 48 x 48.
+    EXPECT_FLOAT_EQ(game->dataZoneCoord(0, 0).x, 23.0f + 24.0f);
+    EXPECT_FLOAT_EQ(game->dataZoneCoord(0, 0).y, 642.0f - 24.0f);
+    EXPECT_FLOAT_EQ(game->dataZoneCoord(1, 1).x - game->dataZoneCoord(0, 0).x, 48.0f);
+    EXPECT_FLOAT_EQ(game->dataZoneCoord(0, 0).y - game->dataZoneCoord(1, 1).y, 48.0f);
     for (int c = 0; c < 9; ++c) {
-        engine::Node* digit = game->m_numSprite[0][c];
+        engine::Node* digit = cellNode(game, c, 0);
         ASSERT_NE(digit, nullptr);
         EXPECT_EQ(static_cast<engine::Sprite*>(digit)->getFileName(), "ingame/num_b" + std::to_string(c + 1) + ".png");
         EXPECT_EQ(digit->getLocalZOrder(), SudokuGame::DEPTH_DIGIT);
@@ -53,7 +54,7 @@ TEST_F(SudokuGameTest, GivensPopIntoPlaceAtTheirCellCentres) {
         EXPECT_FLOAT_EQ(digit->getScaleX(), SudokuGame::kDigitPopScale);
     }
     frames(12);  // 0.2 s: the pop is over
-    EXPECT_FLOAT_EQ(game->m_numSprite[0][4]->getScaleX(), 1.0f);
+    EXPECT_FLOAT_EQ(cellNode(game, 4, 0)->getScaleX(), 1.0f);
 }
 
 TEST_F(SudokuGameTest, CellCentresAndBoxesOnTheScene) {
@@ -72,8 +73,9 @@ TEST_F(SudokuGameTest, CellCentresAndBoxesOnTheScene) {
     EXPECT_EQ(game->getCelldata(8, 0), &game->puzzle().cells()[6][6]);
     EXPECT_EQ(game->getCelldata(2, 5), &game->puzzle().cells()[1][8]);
     // The cursor starts on the centre cell.
-    ASSERT_NE(game->m_cursor, nullptr);
-    EXPECT_FLOAT_EQ(game->m_cursor->getPositionX(), game->dataZoneCoord(4, 4).x);
+    ASSERT_NE(cursorOf(game), nullptr);
+    EXPECT_FLOAT_EQ(cursorOf(game)->getPositionX(), game->dataZoneCoord(4, 4).x);
+    EXPECT_FLOAT_EQ(cursorOf(game)->getPositionY(), game->dataZoneCoord(4, 4).y);
     EXPECT_EQ(game->puzzle().player().selX, 4);
     EXPECT_EQ(game->puzzle().player().selY, 4);
 }
@@ -204,7 +206,7 @@ TEST_F(SudokuGameTest, CreateAndRefreshCellKeepOneNodePerCell) {
     cell->num = 7;
     cell->state = CELL_ENTERED;
     game->createCell(cell);
-    engine::Node* first = game->m_numSprite[1][0];
+    engine::Node* first = cellNode(game, 0, 1);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(static_cast<engine::Sprite*>(first)->getFileName(), "ingame/num7.png");
     game->createCell(cell);  // drawn again: the old node goes
@@ -213,13 +215,13 @@ TEST_F(SudokuGameTest, CreateAndRefreshCellKeepOneNodePerCell) {
     cell->num = 0;
     cell->state = CELL_BLANK;
     game->refreshCell(cell);
-    EXPECT_EQ(game->m_numSprite[1][0], nullptr);
+    EXPECT_EQ(cellNode(game, 0, 1), nullptr);
     EXPECT_EQ(countSprites(game, "ingame/num7.png"), 0u);
 
     cell->num = 10;  // 10 draws nothing
     cell->state = CELL_ENTERED;
     game->createCell(cell);
-    EXPECT_EQ(game->m_numSprite[1][0], nullptr);
+    EXPECT_EQ(cellNode(game, 0, 1), nullptr);
 }
 
 TEST_F(SudokuGameTest, TheBoardFrameNeverDimsWhilePressed) {
@@ -232,9 +234,9 @@ TEST_F(SudokuGameTest, TheBoardFrameNeverDimsWhilePressed) {
     // The board selected the cell under the finger at touch-down.
     EXPECT_EQ(game->puzzle().player().selX, 2);
     EXPECT_EQ(game->puzzle().player().selY, 6);
-    EXPECT_EQ(game->m_boardFrame->getOpacity(), 255);
+    EXPECT_EQ(boardFrameOf(game)->getOpacity(), 255);
     input.dispatchTouchEnded(0, at);
-    EXPECT_EQ(game->m_boardFrame->getOpacity(), 255);
+    EXPECT_EQ(boardFrameOf(game)->getOpacity(), 255);
     EXPECT_EQ(std::count(audio_.begin(), audio_.end(), "effect sound/cursor.ogg"), 1);
 }
 
@@ -268,18 +270,23 @@ TEST_F(SudokuGameTest, BoardPicturesLieInDepthOrderAndFollowTheSafeAreaScales) {
     EXPECT_FLOAT_EQ(board->getScaleX(), 1.0f);
 
     // The frame, 25 above the centre, is the board's touch target.
-    ASSERT_EQ(findSprite(game, "ingame/board3.png"), game->m_boardFrame);
-    EXPECT_FLOAT_EQ(game->m_boardFrame->getPositionX(), 240.0f);
-    EXPECT_FLOAT_EQ(game->m_boardFrame->getPositionY(), 425.0f);
-    EXPECT_EQ(game->m_boardFrame->getLocalZOrder(), SudokuGame::DEPTH_FRAME);
-    EXPECT_EQ(game->m_touchObjects.at(game->m_boardFrame), CsLayer::kAreaId);
+    engine::Sprite* frame = boardFrameOf(game);
+    ASSERT_EQ(countSprites(game, "ingame/board3.png"), 1u);
+    EXPECT_FLOAT_EQ(frame->getPositionX(), 240.0f);
+    EXPECT_FLOAT_EQ(frame->getPositionY(), 425.0f);
+    EXPECT_EQ(frame->getLocalZOrder(), SudokuGame::DEPTH_FRAME);
+    EXPECT_EQ(touchId(*game, frame), CsLayer::kAreaId);
 
-    EXPECT_EQ(game->m_areaLayer->getLocalZOrder(), 2);
-    EXPECT_EQ(game->m_sameLayer->getLocalZOrder(), 3);
-    EXPECT_EQ(game->m_errorLayer->getLocalZOrder(), 4);
-    EXPECT_EQ(game->m_topLayer->getLocalZOrder(), 12);
-    EXPECT_EQ(game->m_cursor->getLocalZOrder(), SudokuGame::DEPTH_CURSOR);
-    EXPECT_EQ(game->m_cursor->getFileName(), "ingame/cursor1.png");
+    // The containers of the highlights, the same-digit marks, the warnings and
+    // the overlays, one at each of their depths, in that order.
+    std::vector<int> containers;
+    for (engine::Node* child : game->getChildren()) {
+        if (std::string(child->kindName()) == "Node") containers.push_back(child->getLocalZOrder());
+    }
+    std::sort(containers.begin(), containers.end());
+    EXPECT_EQ(containers, (std::vector<int>{2, 3, 4, 12}));
+    ASSERT_EQ(countSprites(game, "ingame/cursor1.png"), 1u);
+    EXPECT_EQ(cursorOf(game)->getLocalZOrder(), SudokuGame::DEPTH_CURSOR);
 }
 
 TEST_F(SudokuGameTest, GridGeometryFollowsTheFrameSize) {
@@ -288,15 +295,17 @@ TEST_F(SudokuGameTest, GridGeometryFollowsTheFrameSize) {
     writeAsset("Level/Easy/Easy1", kLevel);
     SudokuGame* game = start(LEVEL_EASY, 1);
     ASSERT_NE(game, nullptr);
-    EXPECT_FLOAT_EQ(game->m_boardOrigin.x, 240.0f - 149.5f);
-    EXPECT_FLOAT_EQ(game->m_boardOrigin.y, 425.0f + 122.5f);
-    EXPECT_FLOAT_EQ(game->m_cellSize.width, 33.0f);
-    EXPECT_FLOAT_EQ(game->m_cellSize.height, 27.0f);
+    // The grid's top left corner at (240 - 149.5, 425 + 122.5).
+    const engine::Vec2 first = game->dataZoneCoord(0, 0);
+    EXPECT_FLOAT_EQ(first.x, 240.0f - 149.5f + 16.5f);
+    EXPECT_FLOAT_EQ(first.y, 425.0f + 122.5f - 13.5f);
+    EXPECT_FLOAT_EQ(game->dataZoneCoord(1, 1).x - first.x, 33.0f);
+    EXPECT_FLOAT_EQ(first.y - game->dataZoneCoord(1, 1).y, 27.0f);
     const engine::Vec2 centre = game->dataZoneCoord(4, 4);
     EXPECT_FLOAT_EQ(centre.x, 90.5f + 4.5f * 33.0f + 1.0f);
     EXPECT_FLOAT_EQ(centre.y, 547.5f - 4.5f * 27.0f - 1.0f);
-    EXPECT_FLOAT_EQ(game->m_cursor->getPositionX(), centre.x);
-    EXPECT_FLOAT_EQ(game->m_cursor->getPositionY(), centre.y);
+    EXPECT_FLOAT_EQ(cursorOf(game)->getPositionX(), centre.x);
+    EXPECT_FLOAT_EQ(cursorOf(game)->getPositionY(), centre.y);
 }
 
 TEST_F(SudokuGameTest, DrawingADigitClearsTheAreaHighlights) {
@@ -304,19 +313,21 @@ TEST_F(SudokuGameTest, DrawingADigitClearsTheAreaHighlights) {
     SudokuGame* game = start(LEVEL_EASY, 1);
     ASSERT_NE(game, nullptr);
     SudokuData* cell = &game->puzzle().cells()[1][4];
-    game->m_areaLayer->removeAllChildren();  // the centre cell's own highlights
-    game->m_areaLayer->addChild(engine::Sprite::create("ingame/area.png"));
+    engine::Node* area = layerAt(game, SudokuGame::DEPTH_AREA);
+    ASSERT_NE(area, nullptr);
+    area->removeAllChildren();  // the centre cell's own highlights
+    area->addChild(engine::Sprite::create("ingame/area.png"));
 
     cell->num = 0;  // nothing to draw: the highlights stay
     cell->state = CELL_ENTERED;
     game->createCell(cell);
-    EXPECT_EQ(game->m_areaLayer->getChildrenCount(), 1u);
-    EXPECT_EQ(game->m_numSprite[1][4], nullptr);
+    EXPECT_EQ(area->getChildrenCount(), 1u);
+    EXPECT_EQ(cellNode(game, 4, 1), nullptr);
 
     cell->num = 3;
     game->createCell(cell);
-    EXPECT_EQ(game->m_areaLayer->getChildrenCount(), 0u);
-    engine::Node* digit = game->m_numSprite[1][4];
+    EXPECT_EQ(area->getChildrenCount(), 0u);
+    engine::Node* digit = cellNode(game, 4, 1);
     ASSERT_NE(digit, nullptr);
     EXPECT_EQ(digit->getParent(), game);
     EXPECT_EQ(digit->getLocalZOrder(), SudokuGame::DEPTH_DIGIT);
@@ -347,7 +358,7 @@ TEST_P(SudokuGameRefresh, RebuildsTheCellFromItsRecord) {
     cell->num = 8;
     cell->state = CELL_ENTERED;
     game->createCell(cell);
-    engine::Node* old = game->m_numSprite[1][2];
+    engine::Node* old = cellNode(game, 2, 1);
     ASSERT_NE(old, nullptr);
     old->retain();
     cell->memo[6] = 1;
@@ -362,9 +373,9 @@ TEST_P(SudokuGameRefresh, RebuildsTheCellFromItsRecord) {
     const bool digitDrawn = c.image != nullptr && std::string(c.image).rfind("ingame/num", 0) == 0;
     EXPECT_EQ(countSprites(game, "ingame/num"), digitDrawn ? 10u : 9u);
     if (c.image == nullptr) {
-        EXPECT_EQ(game->m_numSprite[1][2], nullptr);
+        EXPECT_EQ(cellNode(game, 2, 1), nullptr);
     } else {
-        auto* digit = dynamic_cast<engine::Sprite*>(game->m_numSprite[1][2]);
+        auto* digit = dynamic_cast<engine::Sprite*>(cellNode(game, 2, 1));
         ASSERT_NE(digit, nullptr);
         EXPECT_EQ(digit->getFileName(), c.image);
         EXPECT_EQ(digit->getLocalZOrder(), SudokuGame::DEPTH_DIGIT);
