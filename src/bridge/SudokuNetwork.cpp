@@ -64,16 +64,17 @@ void SudokuNetwork::plusBtn_visible(bool first, bool second) { callHost(hostmsg:
 
 void SudokuNetwork::checkGoogleLogin(bool, bool) {}
 
-void SudokuNetwork::MultiDataInit() {
-    SudokuNetwork& network = *ShardeInstance();
-    network.m_bStageReceived = false;
-    network.m_bMatchStart = false;
-    network.m_bMatchRunning = false;
-    network.m_bInviteAccepted = false;
-    network.m_iMultiResult = 0;
-    network.m_arrReceive.clear();
-    network.m_arrSent.clear();
+void SudokuNetwork::clearMatch() {
+    m_bStageReceived = false;
+    m_bMatchStart = false;
+    m_bMatchRunning = false;
+    m_bInviteAccepted = false;
+    m_iMultiResult = 0;
+    m_arrReceive.clear();
+    m_arrSent.clear();
 }
+
+void SudokuNetwork::MultiDataInit() { ShardeInstance()->clearMatch(); }
 
 std::string SudokuNetwork::getInappPrice(int index) {
     if (index < 0 || index >= static_cast<int>(std::size(ShardeInstance()->m_strInappPrice))) {

@@ -55,8 +55,10 @@ public:
     static void checkGoogleLogin(bool first, bool second);
 
     // --- Versus state ---
-    // Clears the versus flags and result and empties both queues; leaves the
-    // sign-in, pause-request and opponent-in-room flags as they are.
+    // Clears this bridge's versus flags and result and empties both queues;
+    // leaves the sign-in, pause-request and opponent-in-room flags as they are.
+    void clearMatch();
+    // clearMatch() on the game's bridge.
     static void MultiDataInit();
 
     // --- Hint packs ---
