@@ -64,7 +64,7 @@ void SudokuNetwork::plusBtn_visible(bool first, bool second) { callHost(hostmsg:
 
 void SudokuNetwork::checkGoogleLogin(bool, bool) {}
 
-void SudokuNetwork::clearMatch() {
+void SudokuNetwork::clearVersus() {
     m_bStageReceived = false;
     m_bMatchStart = false;
     m_bMatchRunning = false;
@@ -74,7 +74,7 @@ void SudokuNetwork::clearMatch() {
     m_arrSent.clear();
 }
 
-void SudokuNetwork::MultiDataInit() { ShardeInstance()->clearMatch(); }
+void SudokuNetwork::MultiDataInit() { ShardeInstance()->clearVersus(); }
 
 std::string SudokuNetwork::getInappPrice(int index) {
     if (index < 0 || index >= static_cast<int>(std::size(ShardeInstance()->m_strInappPrice))) {

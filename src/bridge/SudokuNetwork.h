@@ -55,10 +55,10 @@ public:
     static void checkGoogleLogin(bool first, bool second);
 
     // --- Versus state ---
-    // Clears this bridge's versus flags and result and empties both queues;
-    // leaves the sign-in, pause-request and opponent-in-room flags as they are.
-    void clearMatch();
-    // clearMatch() on the game's bridge.
+    // Clears the versus flags and result and empties both queues; leaves the
+    // sign-in, pause-request and opponent-in-room flags as they are. The
+    // static one clears the process-wide bridge.
+    void clearVersus();
     static void MultiDataInit();
 
     // --- Hint packs ---

@@ -123,7 +123,7 @@ void MultiLayer::updateGame(float /*dt*/) {
     if (m_iTick >= kGiveUpTicks) {
         bridge->m_bStageReceived = false;
         SudokuNetwork::JniMessage(hostmsg::kMsgVersusLeave, hostmsg::kFromVersusIntro);
-        bridge->clearMatch();
+        bridge->clearVersus();
         unschedule(kTickKey);
         flow::goTo(flow::Screen::MainMenu, flow::Switch::Cut);
     }

@@ -163,5 +163,5 @@ TEST_F(VersusIntroTest, WithoutAStageItReportsReadyOnceAndGivesUpClearingItsBrid
     EXPECT_FALSE(bridge_.m_bMatchRunning);
     EXPECT_EQ(bridge_.m_iMultiResult, 0);
     EXPECT_EQ(game->m_arrReceive.size(), 1u);
-    game->clearMatch();
+    game->clearVersus();
 }
