@@ -61,6 +61,13 @@ void SudokuGame::initFullNumCheck() {
 }
 
 void SudokuGame::completionCheck() {
+    // An undo in the same frame as the last entry leaves the count at 0 on a
+    // board with a blank again: that board is not complete. Counted anew, the
+    // back key and the hint work on it again.
+    if (game::blankCount(m_puzzle.cells()) != 0) {
+        blankNum();
+        return;
+    }
     m_iBlankCount = -1;
     if (!correctCheck()) {
         if (!m_rules.versus) showWrongBoard();

@@ -378,6 +378,32 @@ TEST_F(SudokuGamePlay, UndoLeavesTheBlankCountToTheNextChange) {
     EXPECT_EQ(childrenOf<PopupLayer>(), 1u);
 }
 
+// The last entry and an undo before the next frame: the frame finds a blank
+// again and clears nothing; the board plays on and completes later.
+TEST_F(SudokuGamePlay, AnUndoInTheFrameOfTheLastEntryClearsNothing) {
+    hDataManager* store = hDataManager::SharedInstance();
+    const int starsBefore = store->Load_InfoData().star;
+    ASSERT_NE(startPlay(), nullptr);
+    fillBoard();
+    key(engine::KeyCode::Q);
+    host_.clear();
+    frames(2);
+    EXPECT_FALSE(resultShown());
+    EXPECT_EQ(store->Load_InfoData().star, starsBefore);
+    EXPECT_TRUE(host_.empty());
+    EXPECT_EQ(game_->puzzle().cells()[4][8].state, CELL_BLANK);
+    EXPECT_TRUE(clock_.running());
+    key(engine::KeyCode::ESCAPE);  // a blank is counted: the back key pauses
+    EXPECT_EQ(childrenOf<PopupLayer>(), 1u);
+    key(engine::KeyCode::ESCAPE);
+    frames(12);
+    clock_.setRunning(true);
+    enter(8, 4, answerAt(8, 4));
+    frames(1);
+    EXPECT_TRUE(resultShown());
+    EXPECT_EQ(store->Load_InfoData().star, starsBefore + 1);
+}
+
 TEST_F(SudokuGamePlay, CtrlShortcutsDoWhatTheUndoAndRedoButtonsDo) {
     ASSERT_NE(startPlay(), nullptr);
     const engine::KeyModifiers ctrl{true, false, false};
