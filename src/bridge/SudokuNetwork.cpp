@@ -76,11 +76,11 @@ void SudokuNetwork::clearVersus() {
 
 void SudokuNetwork::MultiDataInit() { ShardeInstance()->clearVersus(); }
 
-std::string SudokuNetwork::getInappPrice(int index) {
-    if (index < 0 || index >= static_cast<int>(std::size(ShardeInstance()->m_strInappPrice))) {
-        return kDefaultPrice;
-    }
-    return ShardeInstance()->m_strInappPrice[static_cast<std::size_t>(index)];
+std::string SudokuNetwork::getInappPrice(int index) { return ShardeInstance()->inappPrice(index); }
+
+std::string SudokuNetwork::inappPrice(int index) const {
+    if (index < 0 || index >= static_cast<int>(std::size(m_strInappPrice))) return kDefaultPrice;
+    return m_strInappPrice[static_cast<std::size_t>(index)];
 }
 
 void SudokuNetwork::receiveInappPurchase(int index) {

@@ -62,8 +62,10 @@ public:
     static void MultiDataInit();
 
     // --- Hint packs ---
-    // Display price of pack 0 (5 hints) or 1 (70 hints); any other index
-    // yields the default "BUY".
+    // This bridge's display price of pack 0 (5 hints) or 1 (70 hints); any
+    // other index yields the default "BUY".
+    std::string inappPrice(int index) const;
+    // inappPrice() on the game's bridge.
     static std::string getInappPrice(int index);
 
     // --- Handlers behind the host's native entry points ---

@@ -208,7 +208,7 @@ void MainMenu::callback_btn(int id) {
         break;
     case BTN_VERSUS:
         click();
-        SudokuNetwork::MultiDataInit();
+        services().bridge.clearVersus();
         SudokuNetwork::JniMessage(hostmsg::kMsgVersus, kRequestValue);
         if (services().bridge.m_bLogin) {
             screens::openNotice(this, screens::Notice::VersusWaiting, kPopupDepth);

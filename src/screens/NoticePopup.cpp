@@ -179,7 +179,7 @@ void NoticePopup::callback_btn(int id) {
         SudokuNetwork::JniMessage(hostmsg::kMsgAdPoint, hostmsg::kNoValue);
         store->SaveAdmobTime(0);
         if (m_place.mode == LEVEL_MULTI) {
-            SudokuNetwork::MultiDataInit();
+            services().bridge.clearVersus();
             SudokuNetwork::JniMessage(hostmsg::kMsgVersusLeave, 0);
             store->Save_MultiScore(false);
         }
@@ -238,7 +238,7 @@ void NoticePopup::update(float dt) {
         m_fMatchWaitTime = 0.0f;
         m_bMatchWait = false;
         SudokuNetwork::JniMessage(hostmsg::kMsgVersusWaitTimeout, 0);
-        SudokuNetwork::MultiDataInit();
+        services().bridge.clearVersus();
         removeFromParent();
         return;
     }
@@ -251,7 +251,7 @@ void NoticePopup::update(float dt) {
         versus::startMatchScene(services(), versus::kStageUntilNamed);
     } else if (head->m_iType == versus::record::kEnemyLeft || head->m_iType == versus::record::kWaitCancelled) {
         m_bMatchWait = false;
-        SudokuNetwork::MultiDataInit();
+        services().bridge.clearVersus();
         removeFromParent();
     }
 }

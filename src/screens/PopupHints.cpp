@@ -52,7 +52,7 @@ void PopupLayer::getItemZero() {
     } packs[] = {{"item/hint5.png", -90, 139, 0}, {"item/hint70.png", 90, 140, 1}};
     for (const auto& pack : packs) {
         engine::Sprite* button = addContent(pack.image, engine::Vec2(w / 2 + pack.dx, h / 2 - 80), 4, pack.id);
-        engine::Label* price = engine::Label::createWithSystemFont(SudokuNetwork::getInappPrice(pack.pack), "", 30);
+        engine::Label* price = engine::Label::createWithSystemFont(services().bridge.inappPrice(pack.pack), "", 30);
         price->setPosition(86, 45);
         button->addChild(price);
     }

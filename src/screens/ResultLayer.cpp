@@ -202,7 +202,7 @@ void ResultLayer::clearMulti(int outcome) {
     menu->setLocalZOrder(2);
     m_retrySprite = addButton("result/button_retry.png", 3.0f * w / 4.0f, 90.0f, BTN_REMATCH);
     m_retrySprite->setLocalZOrder(2);
-    SudokuNetwork::MultiDataInit();
+    services().bridge.clearVersus();
     updateGame(0.0f);
 }
 
@@ -226,7 +226,7 @@ void ResultLayer::callback_btn(int id) {
         store->SaveAdmobTime(0);
         if (m_place.mode == LEVEL_MULTI) {
             SudokuNetwork::JniMessage(hostmsg::kMsgVersusLeave, 0);
-            SudokuNetwork::MultiDataInit();
+            services().bridge.clearVersus();
         }
         setKeyboardEnabled(false);
         toMainMenu();
@@ -274,7 +274,7 @@ void ResultLayer::onKeyReleased(engine::KeyCode key, engine::Event*) {
     services().clock.setRunning(true);
     if (m_place.mode == LEVEL_MULTI) {
         SudokuNetwork::JniMessage(hostmsg::kMsgVersusLeave, 0);
-        SudokuNetwork::MultiDataInit();
+        services().bridge.clearVersus();
     }
     toMainMenu();
 }

@@ -6,6 +6,7 @@
 #include <array>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "ScreenFixture.h"
 #include "data/HostMessage.h"
@@ -15,6 +16,7 @@
 #include "game/GameLevel.h"
 #include "screens/MainMenu.h"
 #include "screens/ResultLayer.h"
+#include "versus/MatchRules.h"
 
 namespace {
 
@@ -54,6 +56,18 @@ protected:
         std::string text;
         for (const auto& [x, glyph] : glyphs) text += glyph;
         return text;
+    }
+
+    // A versus result over a plain screen, on the bridge given.
+    ResultLayer* versusResult(SudokuNetwork& bridge, int outcome) {
+        run(engine::Scene::create());
+        ResultLayer* result = ResultLayer::create(services(bridge));
+        result->setPlace({LEVEL_MULTI, 1});
+        director()->getRunningScene()->addChild(result, ResultLayer::kDepth);
+        audio_.clear();
+        host_.clear();
+        result->clearMulti(outcome);
+        return result;
     }
 
     SudokuGame* game_ = nullptr;
@@ -282,4 +296,58 @@ TEST_F(ResultLayerTest, MissingButtonPicturesStillLeaveTheBackKey) {
     backKey();
     frames(40);
     EXPECT_NE(running<MainMenu>(), nullptr);
+}
+
+TEST_F(ResultLayerTest, VersusResultRecordsTheOutcomeAndEndsTheMatchOnItsBridge) {
+    struct Case {
+        int outcome;
+        const char* title;
+        const char* sound;
+        int wins;
+        int losses;
+        int hints;
+    };
+    const Case cases[] = {
+        {versus::kWin, "result/win.png", "effect sound/Multi_win_gethint.ogg", 1, 0, 1},
+        {versus::kDraw, "result/draw.png", "effect sound/Multi_draw.ogg", 0, 0, 0},
+        {versus::kLose, "result/lose.png", "effect sound/Multi_lose.ogg", 0, 1, 0},
+    };
+    hDataManager* store = hDataManager::SharedInstance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        // The match as the host bridge of the test's own reports it.
+        SudokuNetwork bridge;
+        bridge.m_bMatchRunning = true;
+        bridge.m_bStageReceived = true;
+        bridge.m_iMultiResult = c.outcome;
+        const hDataManager::MultiScore before = store->Load_MultiScore();
+        const int hints = store->Load_InfoData().hint;
+        ResultLayer* result = versusResult(bridge, c.outcome);
+        EXPECT_NE(childWithImage(result, c.title), nullptr);
+        EXPECT_EQ(audio_, std::vector<std::string>{c.sound});
+        EXPECT_EQ(store->Load_MultiScore().win, before.win + c.wins);
+        EXPECT_EQ(store->Load_MultiScore().lose, before.lose + c.losses);
+        EXPECT_EQ(store->Load_InfoData().hint, hints + c.hints);
+        EXPECT_EQ(childWithImage(result, "result/text_reward.png") != nullptr, c.outcome == versus::kWin);
+        // The match is over on that bridge: the next one starts clean.
+        EXPECT_FALSE(bridge.m_bMatchRunning);
+        EXPECT_FALSE(bridge.m_bStageReceived);
+        EXPECT_EQ(bridge.m_iMultiResult, versus::kUndecided);
+    }
+}
+
+TEST_F(ResultLayerTest, RematchIsAskedForOnceAndOnlyWhileTheOpponentIsInTheRoom) {
+    const std::string retry = jni(static_cast<int>(hostmsg::kMsgVersusRetry), 0);
+    for (const bool inRoom : {true, false}) {
+        SCOPED_TRACE(inRoom);
+        SudokuNetwork bridge;
+        bridge.m_bEnemyInRoom = inRoom;
+        ResultLayer* result = versusResult(bridge, versus::kDraw);
+        engine::Sprite* rematch = registered(result, ResultLayer::BTN_REMATCH);
+        ASSERT_NE(rematch, nullptr);
+        EXPECT_EQ(rematch->getOpacity(), inRoom ? 255 : 100);
+        tap(rematch->getPositionX(), rematch->getPositionY());
+        tap(rematch->getPositionX(), rematch->getPositionY());
+        EXPECT_EQ(count(host_, retry), inRoom ? 1u : 0u);
+    }
 }
