@@ -1,6 +1,6 @@
 #include "app/DesktopPlay.h"
 
-#include "data/hDataManager.h"
+#include "app/ScreenWiring.h"
 #include "engine/Director.h"
 #include "game/SavedGame.h"
 #include "game/SudokuGame.h"
@@ -9,7 +9,7 @@
 namespace app {
 
 void startStageAsTheMenusDo(int mode, int stage) {
-    game::keepSavedGameFor(*hDataManager::SharedInstance(), mode, stage);
+    game::keepSavedGameFor(gameServices().store, mode, stage);
     flow::startStage(mode, stage);
 }
 

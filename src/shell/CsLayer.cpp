@@ -86,6 +86,18 @@ bool CsLayer::hasTouchObject(engine::Sprite* sprite) const {
     return m_touchObjects.find(sprite) != m_touchObjects.end() && isAlive(sprite);
 }
 
+int CsLayer::touchIdOf(engine::Sprite* sprite) const {
+    const auto entry = m_touchObjects.find(sprite);
+    return entry != m_touchObjects.end() && isAlive(sprite) ? entry->second : -1;
+}
+
+engine::Sprite* CsLayer::touchObjectWithId(int id) const {
+    for (const auto& [sprite, registered] : m_touchObjects) {
+        if (registered == id && isAlive(sprite)) return sprite;
+    }
+    return nullptr;
+}
+
 void CsLayer::forgetGoneTouchObjects() { forgetTouchObjectsWhere(true); }
 
 void CsLayer::forgetTouchObjectsWhere(bool alsoOutsideTheTree) {

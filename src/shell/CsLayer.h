@@ -51,6 +51,11 @@ public:
     void removeTouchObject(engine::Sprite* sprite);
     // Registered and not destroyed.
     bool hasTouchObject(engine::Sprite* sprite) const;
+    // The id a live registered sprite was entered with; -1 for any other.
+    int touchIdOf(engine::Sprite* sprite) const;
+    // The live registered sprite entered with the id (the first in the
+    // registry's order when several share it); nullptr when there is none.
+    engine::Sprite* touchObjectWithId(int id) const;
     // Takes out every sprite that is destroyed or no longer in this layer's
     // tree (a button removed without removeTouchObject). Every touch does this
     // first, so such a button is never hit; registry calls drop the destroyed

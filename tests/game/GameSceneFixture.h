@@ -110,12 +110,8 @@ inline std::size_t reactingSprites(const CsLayer& layer) {
 
 constexpr int kNoId = -1;
 
-// The sprite's button id, or kNoId when it does not react. The touch layer
-// base shows its ids only in its registry.
-inline int touchId(const CsLayer& layer, engine::Sprite* sprite) {
-    const auto entry = layer.m_touchObjects.find(sprite);
-    return entry == layer.m_touchObjects.end() ? kNoId : entry->second;
-}
+// The sprite's button id, or kNoId when it does not react.
+inline int touchId(const CsLayer& layer, engine::Sprite* sprite) { return layer.touchIdOf(sprite); }
 
 // The blank cells of the board, as the puzzle holds it.
 inline int blanksLeft(const SudokuGame* game) { return game::blankCount(game->puzzle().cells()); }

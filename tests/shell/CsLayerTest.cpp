@@ -292,6 +292,12 @@ TEST_F(CsLayerTest, ARemovedButtonThenTouchedCallsNothingAndLeavesTheRegistry) {
         EXPECT_TRUE(layer_->calls.empty()) << keptElsewhere;
         EXPECT_EQ(layer_->m_touchObjects.size(), 1u) << keptElsewhere;
         EXPECT_TRUE(layer_->hasTouchObject(stays));
+        EXPECT_EQ(layer_->touchObjectWithId(5), nullptr) << keptElsewhere;
+        EXPECT_EQ(layer_->touchObjectWithId(6), stays);
+        EXPECT_EQ(layer_->touchIdOf(stays), 6);
+        if (keptElsewhere) {
+            EXPECT_EQ(layer_->touchIdOf(gone), -1);
+        }
         down(300, 300);
         up(300, 300);
         EXPECT_EQ(layer_->calls, (std::vector<int>{6})) << keptElsewhere;
