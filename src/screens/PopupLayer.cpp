@@ -284,12 +284,15 @@ void PopupLayer::callback_btn(int id) {
         if (m_iPopupMode == popup::kModeOption) SudokuNetwork::JniMessage(hostmsg::kMsgBackToScreen, hostmsg::kNoValue);
         removeFromParent();
         break;
-    case 132:
+    case 132: {
         click();
         SudokuNetwork::JniMessage(hostmsg::kMsgSocialPage, hostmsg::kNoValue);
+        // The popup goes first; the store it was given outlives it.
+        hDataManager& store = services().store;
         removeFromParent();
-        hint::acceptFreeOffer(services().store);
+        hint::acceptFreeOffer(store);
         break;
+    }
     case 139: SudokuNetwork::JniMessage(hostmsg::kMsgBuyHintPack5, 0); break;
     case 140: SudokuNetwork::JniMessage(hostmsg::kMsgBuyHintPack70, 0); break;
     case 141: SudokuNetwork::JniMessage(hostmsg::kMsgRewardIdentifier, services().store.getUuid()); break;

@@ -47,7 +47,7 @@ protected:
 }  // namespace
 
 TEST_F(MainMenuTest, ShowsEveryButtonTheTitleAndTheLocksOfANewPlayer) {
-    SudokuNetwork bridge;  // reports Japanese
+    SudokuNetwork& bridge = bridge_;  // reports Japanese
     bridge.m_iLanguage = 2;
     MainMenu* menu = open(services(bridge));
     ASSERT_NE(menu, nullptr);
@@ -99,7 +99,7 @@ TEST_F(MainMenuTest, TitleFollowsTheLanguageAndTheBottomLinkTakesTurns) {
                           {5, "title/title.png", 106},
                           {2, "title/title_j.png", 105}};
     for (const Case& c : cases) {
-        SudokuNetwork bridge;  // the device language it reports
+        SudokuNetwork& bridge = bridge_;  // the device language it reports
         bridge.m_iLanguage = c.language;
         MainMenu* menu = open(services(bridge));
         ASSERT_NE(menu, nullptr);

@@ -109,6 +109,9 @@ protected:
     }
 
     PlayClock clock_;  // the popups' clock; outlives them (the scene graph goes in TearDown)
+    // A host bridge of the test's own for services(bridge_); like the clock it
+    // outlives the screens built on it.
+    SudokuNetwork bridge_;
 
 private:
     engine::Layer* screen_ = nullptr;

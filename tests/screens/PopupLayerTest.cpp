@@ -152,7 +152,7 @@ TEST_F(PopupLayerTest, SlideMenuSlidesInAndATapOutsideSlidesItOut) {
 }
 
 TEST_F(PopupLayerTest, SlideMenuFollowsTheSignInWithinAFrame) {
-    SudokuNetwork bridge;  // the menu's own: the game's bridge stays signed out
+    SudokuNetwork& bridge = bridge_;  // the menu's own: the game's bridge stays signed out
     open(services(bridge), &PopupLayer::gMenuPopup, 10);
     auto* entry = dynamic_cast<engine::Sprite*>(drawn::tagged(popup_, PopupLayer::kSignInTag));
     ASSERT_NE(entry, nullptr);

@@ -316,7 +316,7 @@ TEST_F(ResultLayerTest, VersusResultRecordsTheOutcomeAndEndsTheMatchOnItsBridge)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
         // The match as the host bridge of the test's own reports it.
-        SudokuNetwork bridge;
+        SudokuNetwork& bridge = bridge_;
         bridge.m_bMatchRunning = true;
         bridge.m_bStageReceived = true;
         bridge.m_iMultiResult = c.outcome;
@@ -340,7 +340,7 @@ TEST_F(ResultLayerTest, RematchIsAskedForOnceAndOnlyWhileTheOpponentIsInTheRoom)
     const std::string retry = jni(static_cast<int>(hostmsg::kMsgVersusRetry), 0);
     for (const bool inRoom : {true, false}) {
         SCOPED_TRACE(inRoom);
-        SudokuNetwork bridge;
+        SudokuNetwork& bridge = bridge_;
         bridge.m_bEnemyInRoom = inRoom;
         ResultLayer* result = versusResult(bridge, versus::kDraw);
         engine::Sprite* rematch = registered(result, ResultLayer::BTN_REMATCH);

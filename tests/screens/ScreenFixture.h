@@ -150,4 +150,7 @@ protected:
     }
 
     PlayClock clock_;  // the screens' clock; outlives them (the scene graph goes in TearDown)
+    // A host bridge of the test's own for services(bridge_); like the clock it
+    // outlives the screens built on it.
+    SudokuNetwork bridge_;
 };
