@@ -28,12 +28,7 @@ protected:
     }
 
     // The registered sprite with the id, or nullptr.
-    static engine::Sprite* buttonWithId(MainMenu* menu, int id) {
-        for (const auto& [sprite, registered] : menu->m_touchObjects) {
-            if (registered == id) return sprite;
-        }
-        return nullptr;
-    }
+    static engine::Sprite* buttonWithId(MainMenu* menu, int id) { return menu->touchObjectWithId(id); }
 
     void press(MainMenu* menu, int id) {
         engine::Sprite* button = buttonWithId(menu, id);

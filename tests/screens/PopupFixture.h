@@ -63,16 +63,13 @@ protected:
 
     // The world position of the button registered with the id.
     static engine::Vec2 buttonOf(const CsLayer& layer, int id) {
-        for (const auto& [sprite, registered] : layer.m_touchObjects) {
-            if (registered == id) return sprite->getParent()->convertToWorldSpace(sprite->getPosition());
+        if (const engine::Sprite* sprite = layer.touchObjectWithId(id)) {
+            return sprite->getParent()->convertToWorldSpace(sprite->getPosition());
         }
         ADD_FAILURE() << "no button " << id;
         return {-100, -100};
     }
-    static bool hasButton(const CsLayer& layer, int id) {
-        return std::any_of(layer.m_touchObjects.begin(), layer.m_touchObjects.end(),
-                           [id](const auto& entry) { return entry.second == id; });
-    }
+    static bool hasButton(const CsLayer& layer, int id) { return layer.touchObjectWithId(id) != nullptr; }
     static void tapButton(const CsLayer& layer, int id) { tap(buttonOf(layer, id)); }
 
     static void back() {

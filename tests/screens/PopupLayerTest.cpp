@@ -233,11 +233,9 @@ TEST_F(PopupLayerTest, HintShopAsksTheHostForAPackAndStaysOpen) {
     EXPECT_TRUE(isOpen());
     // Each pack button shows the host's price.
     for (int id : {139, 140}) {
-        for (const auto& [sprite, registered] : popup_->m_touchObjects) {
-            if (registered == id) {
-                EXPECT_NE(find<engine::Label>(sprite), nullptr) << id;
-            }
-        }
+        engine::Sprite* pack = popup_->touchObjectWithId(id);
+        ASSERT_NE(pack, nullptr) << id;
+        EXPECT_NE(find<engine::Label>(pack), nullptr) << id;
     }
 }
 

@@ -36,12 +36,7 @@ protected:
         return result;
     }
 
-    static engine::Sprite* registered(ResultLayer* result, int id) {
-        for (const auto& [sprite, registeredId] : result->m_touchObjects) {
-            if (registeredId == id) return sprite;
-        }
-        return nullptr;
-    }
+    static engine::Sprite* registered(ResultLayer* result, int id) { return result->touchObjectWithId(id); }
 
     // The glyph pictures of a drawn time at a row, left to right, as text ("00:00:59").
     static std::string timeAt(ResultLayer* result, float y) {
