@@ -27,6 +27,9 @@ public:
     // How many frames were drawn and shown so far: a window draws only frames
     // whose picture changed; a headless run shows none.
     virtual std::uint64_t picturesShown() const { return 0; }
+    // How many frames visited the scenes for their draw list: a window skips
+    // the visit while nothing in the scene graph changed; a headless run makes none.
+    virtual std::uint64_t scenesVisited() const { return 0; }
 
     // Runs at the start of every frame, before the engine's (the versus room's pump).
     void setFrameStart(std::function<void()> hook) { frameStart_ = std::move(hook); }

@@ -15,6 +15,7 @@
 #include "engine/Application.h"
 #include "engine/Director.h"
 #include "engine/DrawList.h"
+#include "engine/DrawOnChange.h"
 #include "engine/EventDispatcher.h"
 #include "engine/HostCalls.h"
 #include "engine/View.h"
@@ -52,7 +53,8 @@ public:
     ~WindowLoop() override {
         // SUDOKU_FRAME_STATS=1: what the window cost, for measurements from outside.
         if (const char* stats = std::getenv("SUDOKU_FRAME_STATS"); stats != nullptr && *stats == '1' && window_) {
-            std::cerr << "window: " << frames_ << " frames, " << presented_ << " pictures shown, renderer "
+            std::cerr << "window: " << frames_ << " frames, " << scenes_.visits() << " scenes visited, " << presented_
+                      << " pictures shown, renderer "
                       << window_->rendererName() << '\n';
         }
         useSoftwareShots();
@@ -125,6 +127,7 @@ public:
     }
 
     std::uint64_t picturesShown() const override { return presented_; }
+    std::uint64_t scenesVisited() const override { return scenes_.visits(); }
 
 private:
     void handle(const engine::platform::InputEvent& event) {
@@ -218,13 +221,15 @@ private:
     // Draws and shows the frame only when its picture differs from the one
     // shown: another draw list (an action running, a node moved, shown,
     // hidden or retextured, a label changed), another fit in the window, or a
-    // window that lost what it showed. A still screen costs no drawing.
+    // window that lost what it showed. A still screen costs no drawing, and
+    // a scene graph unchanged since the last frame not even a visit.
     void draw() {
-        engine::Director::getInstance()->drawScene(frameList_);
         const engine::render::PixelMapping mapping = windowMapping();
         const bool sameFit = mapping.designHeight == shownMapping_.designHeight &&
                              mapping.scaleX == shownMapping_.scaleX && mapping.scaleY == shownMapping_.scaleY &&
                              mapping.offsetX == shownMapping_.offsetX && mapping.offsetY == shownMapping_.offsetY;
+        if (mustDraw_ || !sameFit) scenes_.forget();
+        if (!scenes_.build(frameList_)) return;
         if (!mustDraw_ && sameFit && frameList_.drawsSameAs(shownList_)) {
             frameList_.clear();
             return;
@@ -266,6 +271,7 @@ private:
     engine::DrawList frameList_;  // the frame being drawn
     engine::DrawList shownList_;  // what the window shows
     engine::render::PixelMapping shownMapping_;
+    engine::DrawOnChange scenes_;  // visits the scenes only when they changed
     bool mustDraw_ = true;
     bool wokenEarly_ = false;
     std::uint64_t presented_ = 0;

@@ -89,6 +89,11 @@ void ActionManager::resumeTarget(Node* target) { pausedTargets_.erase(target); }
 
 bool ActionManager::isTargetPaused(const Node* target) const { return pausedTargets_.contains(target); }
 
+bool ActionManager::hasRunningActions() const {
+    return std::any_of(targetOrder_.begin(), targetOrder_.end(),
+                       [this](const Node* target) { return !isTargetPaused(target); });
+}
+
 void ActionManager::update(float dt) {
     // Work on a retained snapshot: steps may add, remove or destroy anything.
     std::vector<Action*> snapshot;

@@ -39,6 +39,8 @@ public:
     void pauseTarget(Node* target);
     void resumeTarget(Node* target);
     bool isTargetPaused(const Node* target) const;
+    // Whether the next update steps any action (one of a target not paused).
+    bool hasRunningActions() const;
 
     // Steps every action of every unpaused target; finished actions are stopped and
     // released. Actions added during the update start stepping with the next update.

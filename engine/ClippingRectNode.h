@@ -11,9 +11,9 @@ public:
     bool initWithRegion(const Rect& clippingRegion);
     const char* kindName() const override { return "ClippingRectNode"; }
 
-    void setClippingRegion(const Rect& region) { region_ = region; }
+    void setClippingRegion(const Rect& region) { setDrawn(region_, region); }
     const Rect& getClippingRegion() const { return region_; }
-    void setClippingEnabled(bool enabled) { clippingEnabled_ = enabled; }
+    void setClippingEnabled(bool enabled) { setDrawn(clippingEnabled_, enabled); }
     bool isClippingEnabled() const { return clippingEnabled_; }
 
     void visit(DrawList& list, const Transform& parentTransform) override;

@@ -55,7 +55,11 @@ void Director::replaceScene(Scene* scene) {
 
 Size Director::getWinSize() const { return view_ ? view_->getDesignResolutionSize() : Size::ZERO; }
 
-void Director::setOpenGLView(View* view) { view_ = view; }
+void Director::setOpenGLView(View* view) {
+    // The design size sizes what a transition covers.
+    if (view != view_.get()) Node::markPictureChanged();
+    view_ = view;
+}
 
 void Director::mainLoop(float dt) {
     if (!animating_) return;
@@ -68,6 +72,7 @@ void Director::mainLoop(float dt) {
 }
 
 void Director::switchToNextScene() {
+    Node::markPictureChanged();
     RefPtr<Scene> next = std::move(nextScene_);
     nextScene_ = nullptr;
     RefPtr<Scene> old = runningScene_;
@@ -96,6 +101,7 @@ void Director::drawScene(DrawList& list) {
 
 void Director::setNotificationNode(Node* node) {
     if (node == notificationNode_.get()) return;
+    Node::markPictureChanged();
     if (RefPtr<Node> old = notificationNode_) {
         notificationNode_ = nullptr;
         if (old->isRunning()) old->onExit();
@@ -106,6 +112,7 @@ void Director::setNotificationNode(Node* node) {
 }
 
 void Director::reset() {
+    Node::markPictureChanged();
     nextScene_ = nullptr;
     setNotificationNode(nullptr);
     if (RefPtr<Scene> old = runningScene_) {

@@ -72,34 +72,40 @@ void Label::setSystemFontName(const std::string& fontName) {
 }
 
 void Label::setSystemFontSize(float fontSize) {
+    // The same inputs lay the text out the same way: no work, no change.
+    if (fontSize == fontSize_) return;
     fontSize_ = fontSize;
     relayout();
 }
 
-void Label::setTextColor(const Color4B& color) { textColor_ = color; }
+void Label::setTextColor(const Color4B& color) { setDrawn(textColor_, color); }
 
 void Label::setDimensions(float width, float height) {
-    dimensions_ = Size(std::max(0.0f, width), std::max(0.0f, height));
+    const Size dimensions(std::max(0.0f, width), std::max(0.0f, height));
+    if (dimensions == dimensions_) return;
+    dimensions_ = dimensions;
     relayout();
 }
 
-void Label::setAlignment(TextHAlignment hAlignment) { hAlignment_ = hAlignment; }
+void Label::setAlignment(TextHAlignment hAlignment) { setDrawn(hAlignment_, hAlignment); }
 
 void Label::setAlignment(TextHAlignment hAlignment, TextVAlignment vAlignment) {
-    hAlignment_ = hAlignment;
-    vAlignment_ = vAlignment;
+    setDrawn(hAlignment_, hAlignment);
+    setDrawn(vAlignment_, vAlignment);
 }
 
-void Label::setHorizontalAlignment(TextHAlignment hAlignment) { hAlignment_ = hAlignment; }
-void Label::setVerticalAlignment(TextVAlignment vAlignment) { vAlignment_ = vAlignment; }
+void Label::setHorizontalAlignment(TextHAlignment hAlignment) { setDrawn(hAlignment_, hAlignment); }
+void Label::setVerticalAlignment(TextVAlignment vAlignment) { setDrawn(vAlignment_, vAlignment); }
 
 void Label::setContentSize(const Size& size) {
     // Callers sizing a label mean its box.
+    if (size == dimensions_) return;
     dimensions_ = size;
     relayout();
 }
 
 void Label::relayout() {
+    markPictureChanged();
     layout_ = hasFont_ ? layoutText(text_, font_, fontSize_, dimensions_.width) : TextLayout{};
     const float width = dimensions_.width > 0.0f ? dimensions_.width : layout_.maxLineWidth;
     const float height =

@@ -16,7 +16,7 @@ bool NineSliceSprite::initWithFile(const std::string& filename, const Rect& capI
     return true;
 }
 
-void NineSliceSprite::setCapInsets(const Rect& capInsets) { capInsets_ = capInsets; }
+void NineSliceSprite::setCapInsets(const Rect& capInsets) { setDrawn(capInsets_, capInsets); }
 
 Rect NineSliceSprite::getCapInsets() const {
     const std::shared_ptr<const Image>& image = getImage();

@@ -32,6 +32,7 @@ Node::~Node() {
 void Node::releaseChildren() {
     std::vector<Node*> children;
     children.swap(children_);
+    if (!children.empty()) markPictureChanged();
     for (Node* child : children) {
         child->parent_ = nullptr;
         child->release();
@@ -41,16 +42,16 @@ void Node::releaseChildren() {
 // --- transform -------------------------------------------------------------
 
 void Node::setPosition(const Vec2& position) {
-    position_ = position;
+    setDrawn(position_, position);
     transformDirty_ = true;
 }
 void Node::setAnchorPoint(const Vec2& anchor) {
-    anchor_ = anchor;
+    setDrawn(anchor_, anchor);
     transformDirty_ = true;
 }
 Vec2 Node::getAnchorPointInPoints() const { return {anchor_.x * contentSize_.width, anchor_.y * contentSize_.height}; }
 void Node::setContentSize(const Size& size) {
-    contentSize_ = size;
+    setDrawn(contentSize_, size);
     transformDirty_ = true;  // the anchor is a share of the size
 }
 void Node::setScale(float scale) {
@@ -62,15 +63,15 @@ void Node::setScale(float scaleX, float scaleY) {
     setScaleY(scaleY);
 }
 void Node::setScaleX(float scaleX) {
-    scaleX_ = scaleX;
+    setDrawn(scaleX_, scaleX);
     transformDirty_ = true;
 }
 void Node::setScaleY(float scaleY) {
-    scaleY_ = scaleY;
+    setDrawn(scaleY_, scaleY);
     transformDirty_ = true;
 }
 void Node::setRotation(float degrees) {
-    rotation_ = degrees;
+    setDrawn(rotation_, degrees);
     transformDirty_ = true;
 }
 
@@ -110,9 +111,9 @@ Vec2 Node::convertToWorldSpaceAR(const Vec2& nodePoint) const {
 
 // --- look --------------------------------------------------------------------
 
-void Node::setOpacity(std::uint8_t opacity) { opacity_ = opacity; }
-void Node::setColor(const Color3B& color) { color_ = color; }
-void Node::setVisible(bool visible) { visible_ = visible; }
+void Node::setOpacity(std::uint8_t opacity) { setDrawn(opacity_, opacity); }
+void Node::setColor(const Color3B& color) { setDrawn(color_, color); }
+void Node::setVisible(bool visible) { setDrawn(visible_, visible); }
 
 void Node::setUserObject(Ref* object) {
     if (object) object->retain();
@@ -174,6 +175,7 @@ void Node::detachChild(Node* child, bool cleanup) {
     if (cleanup) child->cleanup();
     auto it = std::find(children_.begin(), children_.end(), child);
     if (it != children_.end()) {
+        markPictureChanged();
         children_.erase(it);
         child->parent_ = nullptr;
         child->release();  // the parent's reference
@@ -220,7 +222,7 @@ void Node::setLocalZOrder(int z) {
     if (parent_) {
         parent_->reorderChildInternal(this, z);
     } else {
-        localZOrder_ = z;
+        setDrawn(localZOrder_, z);
     }
 }
 
@@ -236,6 +238,7 @@ void Node::reorderChildInternal(Node* child, int localZOrder) {
 }
 
 void Node::placeChild(Node* child, int localZOrder) {
+    markPictureChanged();
     child->localZOrder_ = localZOrder;
     // After every sibling of lower or equal z: ties keep the order of adding.
     auto at = std::upper_bound(children_.begin(), children_.end(), localZOrder,

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/DrawList.h"
@@ -163,12 +164,25 @@ public:
     EventDispatcher* getEventDispatcher() const;
 
     // --- drawing ---------------------------------------------------------
+    // A count that moves whenever anything a visit draws may have changed: a
+    // node's place, size or look, a picture, a text, children added, removed or
+    // reordered, the scene switched. While it stands still a visit draws the
+    // same list as before, so a window showing that list need not visit.
+    static std::uint64_t pictureGeneration() { return pictureGeneration_; }
+    // For a change the setters below do not see (a transition's progress).
+    static void markPictureChanged() { ++pictureGeneration_; }
     // Children with negative z-order, then this node, then the others.
     virtual void visit(DrawList& list, const Transform& parentTransform);
     // Draws this node alone; `transform` maps its content space to design space.
     virtual void draw(DrawList& list, const Transform& transform);
 
 protected:
+    // Stores a value a visit draws with, counting a change of the picture when it differs.
+    template <class T, class U>
+    static void setDrawn(T& field, U&& value) {
+        if (!(field == value)) ++pictureGeneration_;
+        field = std::forward<U>(value);
+    }
     // Corners of a rectangle in content space, mapped by `transform`.
     static Quad quadFor(const Rect& local, const Transform& t) {
         return {t.apply({local.getMinX(), local.getMinY()}), t.apply({local.getMaxX(), local.getMinY()}),
@@ -186,6 +200,8 @@ private:
     void releaseChildren();
     // The children with negative z-order, this node, then the others.
     void visitOwnAndChildren(DrawList& list, const Transform& ownTransform);
+
+    inline static std::uint64_t pictureGeneration_ = 0;
 
     Vec2 position_;
     Vec2 anchor_;

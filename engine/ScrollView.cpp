@@ -27,7 +27,7 @@ bool ScrollView::initWithViewSize(const Size& viewSize, Node* container) {
 }
 
 void ScrollView::setViewSize(const Size& size) {
-    viewSize_ = size;
+    setDrawn(viewSize_, size);
     Node::setContentSize(size);
     setContentOffset(getContentOffset());
 }

@@ -30,10 +30,10 @@ bool Sprite::initLike(const Sprite& model) {
 
 void Sprite::setTextureLike(const Sprite& model) {
     if (&model == this) return;
-    fileName_ = model.fileName_;
-    image_ = model.image_;
-    blank_ = model.blank_;
-    textureRect_ = model.textureRect_;
+    setDrawn(fileName_, model.fileName_);
+    setDrawn(image_, model.image_);
+    setDrawn(blank_, model.blank_);
+    setDrawn(textureRect_, model.textureRect_);
     setContentSize(model.getContentSize());
 }
 
@@ -50,9 +50,9 @@ bool Sprite::initWithFile(const std::string& filename, const Rect& rect) {
 }
 
 void Sprite::loadImage(const std::string& filename) {
-    fileName_ = filename;
-    image_ = TextureCache::getInstance().addImage(filename);
-    blank_ = false;
+    setDrawn(fileName_, filename);
+    setDrawn(image_, TextureCache::getInstance().addImage(filename));
+    setDrawn(blank_, false);
 }
 
 void Sprite::setTexture(const std::string& filename) {
@@ -60,18 +60,18 @@ void Sprite::setTexture(const std::string& filename) {
 }
 
 void Sprite::setTexture(std::shared_ptr<const Image> image, const std::string& filename) {
-    fileName_ = filename;
-    image_ = std::move(image);
-    blank_ = false;
-    textureRect_ =
-        image_ ? Rect(0.0f, 0.0f, static_cast<float>(image_->getWidth()), static_cast<float>(image_->getHeight()))
-               : Rect::ZERO;
+    setDrawn(fileName_, filename);
+    setDrawn(image_, std::move(image));
+    setDrawn(blank_, false);
+    setDrawn(textureRect_, image_ ? Rect(0.0f, 0.0f, static_cast<float>(image_->getWidth()),
+                                         static_cast<float>(image_->getHeight()))
+                                  : Rect::ZERO);
     setContentSize(textureRect_.size);
 }
 
 void Sprite::setTextureRect(const Rect& rect) {
-    textureRect_ = rect;
-    blank_ = image_ == nullptr && fileName_.empty();
+    setDrawn(textureRect_, rect);
+    setDrawn(blank_, image_ == nullptr && fileName_.empty());
     setContentSize(rect.size);
 }
 

@@ -46,8 +46,8 @@ public:
     // True for the white rectangle of setTextureRect on a sprite without a picture.
     bool isBlank() const { return blank_; }
 
-    void setFlippedX(bool flipped) { flippedX_ = flipped; }
-    void setFlippedY(bool flipped) { flippedY_ = flipped; }
+    void setFlippedX(bool flipped) { setDrawn(flippedX_, flipped); }
+    void setFlippedY(bool flipped) { setDrawn(flippedY_, flipped); }
     bool isFlippedX() const { return flippedX_; }
     bool isFlippedY() const { return flippedY_; }
 

@@ -41,6 +41,8 @@ void TransitionScene::onEnter() {
 
 void TransitionScene::update(float dt) {
     if (finished_) return;
+    // The fade's overlay and the scene it shows follow the progress.
+    markPictureChanged();
     elapsed_ += dt;
     // A small tolerance so that n frames of duration/n finish on the n-th frame.
     if (elapsed_ + 1e-6 >= duration_) {

@@ -2,7 +2,25 @@
 
 #include <algorithm>
 
+#include "engine/Node.h"
+
 namespace engine {
+namespace {
+// What a scene covers follows the design size: a new one is a new picture.
+class DesignSizeWatch {
+public:
+    explicit DesignSizeWatch(const Size& size) : size_(size), before_(size) {}
+    ~DesignSizeWatch() {
+        if (!(size_ == before_)) Node::markPictureChanged();
+    }
+    DesignSizeWatch(const DesignSizeWatch&) = delete;
+    DesignSizeWatch& operator=(const DesignSizeWatch&) = delete;
+
+private:
+    const Size& size_;
+    Size before_;
+};
+}  // namespace
 
 View* View::create(const std::string& viewName) {
     return createAutoreleasedWith<View>(&View::initWithRect, viewName, Rect(0.0f, 0.0f, 480.0f, 800.0f));
@@ -23,6 +41,7 @@ bool View::initWithRect(const std::string& viewName, const Rect& rect) {
 
 void View::setFrameSize(float width, float height) {
     if (width <= 0.0f || height <= 0.0f) return;
+    const DesignSizeWatch watch(designSize_);
     frameSize_ = Size(width, height);
     if (policy_ == ResolutionPolicy::UNKNOWN) {
         designSize_ = requestedDesignSize_ = frameSize_;
@@ -35,6 +54,7 @@ void View::setFrameSize(float width, float height) {
 
 void View::setDesignResolutionSize(float width, float height, ResolutionPolicy policy) {
     if (width <= 0.0f || height <= 0.0f || policy == ResolutionPolicy::UNKNOWN) return;
+    const DesignSizeWatch watch(designSize_);
     requestedDesignSize_ = Size(width, height);
     policy_ = policy;
     refit();
