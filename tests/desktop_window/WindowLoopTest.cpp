@@ -461,11 +461,13 @@ TEST_F(WindowLoopTest, OnlyFramesWhosePictureChangedAreDrawn) {
     scene_->addChild(square);
     frames(1);
     const std::uint64_t first = loop_->picturesShown();
+    const std::uint64_t visited = loop_->scenesVisited();
 
     int updates = 0;
     scene_->schedule([&updates](float) { ++updates; }, 0.0f, "count");
     frames(10);
     EXPECT_EQ(loop_->picturesShown(), first) << "a still picture is not drawn again";
+    EXPECT_EQ(loop_->scenesVisited(), visited) << "nor is an unchanged scene visited";
     EXPECT_EQ(updates, 10) << "the logic runs every frame";
 
     struct Change {

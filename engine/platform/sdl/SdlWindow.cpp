@@ -13,6 +13,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/sdl/DrawListRenderer.h"
 #include "engine/platform/sdl/OffscreenCanvas.h"
+#include "engine/platform/sdl/SdlEventPump.h"
 #include "engine/platform/sdl/SdlKeys.h"
 #include "engine/render/PixelMapping.h"
 
@@ -83,6 +84,7 @@ public:
             return false;
         }
         drawer_ = std::make_unique<render::DrawListRenderer>(renderer_);
+        events_.watch(window_);
         SDL_StopTextInput();  // keys only, no input method
         if (options.minWidth > 0 && options.minHeight > 0) {
             SDL_SetWindowMinimumSize(window_, std::min(options.minWidth, size.w), std::min(options.minHeight, size.h));
@@ -92,7 +94,7 @@ public:
 
     bool pollEvent(InputEvent& event) override {
         SDL_Event sdlEvent;
-        if (SDL_PollEvent(&sdlEvent) == 0) return false;
+        if (!events_.poll(sdlEvent)) return false;
         event = translate(sdlEvent);
         return true;
     }
@@ -125,6 +127,7 @@ public:
         SDL_RenderClear(renderer_);
         drawer_->render(list, mapping);
         SDL_RenderPresent(renderer_);
+        events_.pictureShown();
     }
 
     bool capture(const DrawList& list, const Size& design, int width, int height, const std::string& path,
@@ -271,6 +274,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<render::DrawListRenderer> drawer_;
     sdl::HeldKeys heldKeys_;
+    sdl::EventPump events_;
     bool videoStarted_ = false;
 };
 
