@@ -40,18 +40,16 @@ bool samePicture(const FadeOverlay& a, const FadeOverlay& b) {
 
 }  // namespace
 
+bool drawsSame(const DrawCommand& a, const DrawCommand& b) {
+    if (a.index() != b.index()) return false;
+    return std::visit(
+        [&b](const auto& command) { return samePicture(command, std::get<std::decay_t<decltype(command)>>(b)); }, a);
+}
+
 bool DrawList::drawsSameAs(const DrawList& other) const {
     if (commands_.size() != other.commands_.size()) return false;
     for (std::size_t i = 0; i < commands_.size(); ++i) {
-        const DrawCommand& mine = commands_[i];
-        const DrawCommand& theirs = other.commands_[i];
-        if (mine.index() != theirs.index()) return false;
-        const bool same = std::visit(
-            [&theirs](const auto& command) {
-                return samePicture(command, std::get<std::decay_t<decltype(command)>>(theirs));
-            },
-            mine);
-        if (!same) return false;
+        if (!drawsSame(commands_[i], other.commands_[i])) return false;
     }
     return true;
 }

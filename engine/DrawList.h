@@ -64,6 +64,10 @@ struct FadeOverlay {
 
 using DrawCommand = std::variant<TexturedQuad, TextRun, ClipPush, ClipPop, FadeOverlay>;
 
+// Whether two commands draw the same: the same kind with the same images,
+// places, colours and texts (who drew them does not count).
+bool drawsSame(const DrawCommand& a, const DrawCommand& b);
+
 class DrawList {
 public:
     void clear() { commands_.clear(); }

@@ -87,6 +87,8 @@ struct Rect {
     constexpr bool equals(const Rect& r) const { return *this == r; }
     // Smallest rectangle holding both.
     Rect unionWithRect(const Rect& r) const;
+    // Smallest rectangle holding the four points.
+    static Rect bounding(const Vec2 (&points)[4]);
     constexpr bool operator==(const Rect&) const = default;
 
     static const Rect ZERO;

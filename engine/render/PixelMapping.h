@@ -51,6 +51,8 @@ struct PixelMapping {
     }
     // The box of pixels a design rectangle covers, edges rounded to the nearest pixel.
     PixelRect toPixelRect(const Rect& design) const;
+
+    bool operator==(const PixelMapping&) const = default;
 };
 
 // Nested clip boxes: each push is cut to the one around it.

@@ -28,6 +28,8 @@
 #include "engine/FileUtils.h"
 #include "engine/HostCalls.h"
 #include "engine/Image.h"
+#include "engine/Label.h"
+#include "engine/Layer.h"
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
 #include "engine/Sprite.h"
@@ -494,6 +496,70 @@ TEST_F(WindowLoopTest, OnlyFramesWhosePictureChangedAreDrawn) {
     const std::uint64_t moving = loop_->picturesShown();
     frames(5);
     EXPECT_EQ(loop_->picturesShown(), moving + 5);
+}
+
+
+// A window drawing only what changed over the pixels it kept shows what a
+// whole drawing of the same frame shows: a backdrop, pictures drawn pixel for
+// pixel, scaled and turned over the changed part, a text, and a small
+// picture that moves.
+TEST_F(WindowLoopTest, APictureDrawnInPartShowsWhatItDrawnWholeShows) {
+    const fs::path stripes = dataDir() / "stripes.png";
+    {
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
+        for (int y = 0; y < 64; ++y) {
+            auto* row = static_cast<Uint8*>(surface->pixels) + y * surface->pitch;
+            for (int x = 0; x < 64; ++x) {
+                const Uint8 level = static_cast<Uint8>((x * 37 + y * 11) % 256);
+                const Uint8 pixel[4] = {level, static_cast<Uint8>(255 - level), static_cast<Uint8>(x * 4), 200};
+                std::copy(pixel, pixel + 4, row + x * 4);
+            }
+        }
+        ASSERT_EQ(IMG_SavePNG(surface, stripes.c_str()), 0);
+        SDL_FreeSurface(surface);
+    }
+    const auto add = [this, &stripes](float x, float y, float scale, float rotation) {
+        engine::Sprite* sprite = engine::Sprite::create(stripes.string());
+        sprite->setPosition(x, y);
+        sprite->setScale(scale);
+        sprite->setRotation(rotation);
+        scene_->addChild(sprite);
+        return sprite;
+    };
+    scene_->addChild(engine::LayerColor::create(engine::Color4B(30, 60, 90, 255), 480, 800));
+    add(200, 420, 1.0f, 0.0f);
+    add(260, 380, 1.7f, 0.0f);
+    add(230, 440, 1.0f, 20.0f);
+    engine::Label* text = engine::Label::createWithSystemFont("12:34", "Arial", 30);
+    text->setPosition(250, 410);
+    scene_->addChild(text);
+    engine::Sprite* digit = add(240, 400, 0.5f, 0.0f);
+
+    SDL_Renderer* renderer = SDL_GetRenderer(window());
+    ASSERT_NE(renderer, nullptr);
+    const auto pixels = [renderer] {
+        int width = 0;
+        int height = 0;
+        SDL_GetRendererOutputSize(renderer, &width, &height);
+        std::vector<Uint8> read(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+        EXPECT_EQ(SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, read.data(), width * 4), 0)
+            << SDL_GetError();
+        return read;
+    };
+    frames(2);
+    const std::vector<Uint8> before = pixels();
+    for (const float x : {250.0f, 262.0f, 205.0f}) {
+        digit->setPositionX(x);
+        const std::uint64_t shown = loop_->picturesShown();
+        frames(2);
+        ASSERT_EQ(loop_->picturesShown(), shown + 1);
+        const std::vector<Uint8> inPart = pixels();
+        pushWindow(SDL_WINDOWEVENT_EXPOSED);
+        frames(2);
+        ASSERT_EQ(loop_->picturesShown(), shown + 2) << "the window drew it again whole";
+        EXPECT_TRUE(inPart == pixels()) << "digit at " << x;
+        EXPECT_FALSE(inPart == before) << "digit at " << x;
+    }
 }
 
 }  // namespace

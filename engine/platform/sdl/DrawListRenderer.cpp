@@ -229,12 +229,14 @@ void DrawListRenderer::sweep() {
     }
 }
 
-void DrawListRenderer::render(const DrawList& list, const PixelMapping& mapping) {
+void DrawListRenderer::render(const DrawList& list, const PixelMapping& mapping, const PixelRect* within) {
     if (renderer_ == nullptr) return;
     ++frame_;
     stats_ = FrameStats{};
     clips_.clear();
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    // The list's own clips are cut to the box, and pop back to it.
+    if (within != nullptr) clips_.push(*within);
+    applyClip();
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 
     for (const DrawCommand& command : list.commands()) {

@@ -39,8 +39,9 @@ public:
     DrawListRenderer& operator=(const DrawListRenderer&) = delete;
 
     // Draws over what the current target holds; neither clears nor presents.
+    // With `within`, nothing outside that box of pixels is touched.
     // Leaves clipping off and the draw colour black.
-    void render(const DrawList& list, const PixelMapping& mapping);
+    void render(const DrawList& list, const PixelMapping& mapping, const PixelRect* within = nullptr);
 
     // Forgets every texture, e.g. when the renderer lost them (device reset).
     void dropTextures();

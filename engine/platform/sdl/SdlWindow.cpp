@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include "engine/DrawList.h"
 #include "engine/platform/Platform.h"
@@ -15,6 +16,7 @@
 #include "engine/platform/sdl/OffscreenCanvas.h"
 #include "engine/platform/sdl/SdlEventPump.h"
 #include "engine/platform/sdl/SdlKeys.h"
+#include "engine/render/ChangedArea.h"
 #include "engine/render/PixelMapping.h"
 
 namespace engine::platform {
@@ -84,6 +86,8 @@ public:
             return false;
         }
         drawer_ = std::make_unique<render::DrawListRenderer>(renderer_);
+        SDL_RendererInfo info{};
+        keepsPicture_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
         events_.watch(window_);
         SDL_StopTextInput();  // keys only, no input method
         if (options.minWidth > 0 && options.minHeight > 0) {
@@ -123,16 +127,42 @@ public:
     }
 
     void present(const DrawList& list, const render::PixelMapping& mapping) override {
+        int width = 0;
+        int height = 0;
+        SDL_GetRendererOutputSize(renderer_, &width, &height);
+        // The software renderer draws on the window's own pixels, which keep
+        // the last picture: only what changed is drawn again.
+        std::optional<render::PixelRect> area;
+        if (keepsPicture_ && shownValid_ && mapping == shownMapping_ && width == shownWidth_ &&
+            height == shownHeight_) {
+            area = render::changedArea(shown_, list, mapping, width, height);
+        }
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-        drawer_->render(list, mapping);
+        if (area) {
+            if (!area->empty()) {
+                const SDL_Rect box{area->x, area->y, area->w, area->h};
+                SDL_RenderSetClipRect(renderer_, &box);
+                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+                SDL_RenderFillRect(renderer_, &box);
+                drawer_->render(list, mapping, &*area);
+            }
+        } else {
+            SDL_RenderClear(renderer_);
+            drawer_->render(list, mapping);
+        }
         SDL_RenderPresent(renderer_);
         events_.pictureShown();
+        shown_ = list;
+        shownMapping_ = mapping;
+        shownWidth_ = width;
+        shownHeight_ = height;
+        shownValid_ = true;
     }
 
     bool capture(const DrawList& list, const Size& design, int width, int height, const std::string& path,
                  std::string& error) override {
         if (SDL_RenderTargetSupported(renderer_) == SDL_FALSE) return captureInMemory(list, design, width, height, path, error);
+        shownValid_ = false;  // the window's pixels are not relied on across a drawing elsewhere
         SDL_Texture* target = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
         if (target == nullptr) return captureInMemory(list, design, width, height, path, error);
         SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
@@ -199,11 +229,16 @@ private:
         InputEvent event;
         switch (sdlEvent.type) {
         case SDL_QUIT: event.kind = Kind::CloseRequested; break;
-        case SDL_WINDOWEVENT: windowEvent(sdlEvent.window, event); break;
+        case SDL_WINDOWEVENT:
+            // Shown, exposed, resized: what the window's pixels hold is drawn anew.
+            shownValid_ = false;
+            windowEvent(sdlEvent.window, event);
+            break;
         case SDL_RENDER_DEVICE_RESET:
         case SDL_RENDER_TARGETS_RESET:
             // The textures are gone with the device; they are made again at the next frame.
             if (drawer_) drawer_->dropTextures();
+            shownValid_ = false;
             event.kind = Kind::Exposed;
             break;
         case SDL_MOUSEBUTTONDOWN:
@@ -275,6 +310,12 @@ private:
     std::unique_ptr<render::DrawListRenderer> drawer_;
     sdl::HeldKeys heldKeys_;
     sdl::EventPump events_;
+    bool keepsPicture_ = false;  // the renderer draws on pixels kept between pictures
+    DrawList shown_;             // the last picture presented, while shownValid_
+    render::PixelMapping shownMapping_;
+    int shownWidth_ = 0;
+    int shownHeight_ = 0;
+    bool shownValid_ = false;
     bool videoStarted_ = false;
 };
 
