@@ -1,6 +1,7 @@
 #include "KeyFocus.h"
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <cctype>
 #include <cmath>
@@ -214,25 +215,49 @@ int currentTarget(const std::vector<Target>& targets, bool* started = nullptr) {
     return fallback;
 }
 
-void drawOutline() {
-    engine::Node* part = overlayPart(kFocusTag);
-    part->removeAllChildrenWithCleanup(true);
-    if (!state().shown) return;
-    const TargetFinder found = findTargets();
-    const int at = currentTarget(found.targets);
-    if (at < 0) return;
-    const FocusBox& b = found.targets[static_cast<std::size_t>(at)].box;
+// The four bars of the outline around a box, in the overlay's space.
+struct Bar {
+    float x, y, w, h;
+};
+std::array<Bar, 4> outlineBars(const FocusBox& b) {
     const float left = b.x - kMargin - kOutline;
     const float bottom = b.y - kMargin - kOutline;
     const float width = b.width + 2 * (kMargin + kOutline);
     const float height = b.height + 2 * (kMargin + kOutline);
-    const struct {
-        float x, y, w, h;
-    } bars[] = {{left, bottom, width, kOutline},
-                {left, bottom + height - kOutline, width, kOutline},
-                {left, bottom, kOutline, height},
-                {left + width - kOutline, bottom, kOutline, height}};
-    for (const auto& bar : bars) {
+    return {{{left, bottom, width, kOutline},
+             {left, bottom + height - kOutline, width, kOutline},
+             {left, bottom, kOutline, height},
+             {left + width - kOutline, bottom, kOutline, height}}};
+}
+
+// Whether the part already holds exactly these bars (so a still outline
+// changes nothing in the scene graph and costs no redraw).
+bool holdsBars(const engine::Node* part, const std::array<Bar, 4>& bars) {
+    const auto& children = part->getChildren();
+    if (children.size() != bars.size()) return false;
+    for (std::size_t i = 0; i < bars.size(); ++i) {
+        const engine::Node* line = children[i];
+        const engine::Size size = line->getContentSize();
+        if (line->getPositionX() != bars[i].x || line->getPositionY() != bars[i].y || size.width != bars[i].w ||
+            size.height != bars[i].h) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void drawOutline() {
+    engine::Node* part = overlayPart(kFocusTag);
+    const TargetFinder found = state().shown ? findTargets() : TargetFinder{};
+    const int at = state().shown ? currentTarget(found.targets) : -1;
+    if (at < 0) {
+        if (part->getChildrenCount() > 0) part->removeAllChildrenWithCleanup(true);
+        return;
+    }
+    const auto bars = outlineBars(found.targets[static_cast<std::size_t>(at)].box);
+    if (holdsBars(part, bars)) return;
+    part->removeAllChildrenWithCleanup(true);
+    for (const Bar& bar : bars) {
         engine::LayerColor* line = engine::LayerColor::create(kOutlineColour, bar.w, bar.h);
         line->setPosition(bar.x, bar.y);
         part->addChild(line);

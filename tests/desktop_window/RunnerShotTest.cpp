@@ -752,4 +752,36 @@ TEST_F(WindowRunnerTest, ClosingTheWindowEndsTheRunner) {
     EXPECT_EQ(finish(runner, 60), 0) << readFile(path("err.txt"));
 }
 
+// The key-focus outline, once shown, stays put while nothing moves: frames of a
+// still main menu with the outline are no more visited than without it.
+TEST_F(WindowRunnerTest, AStillFocusOutlineCostsNoSceneVisits) {
+    // The window's own count of scene visits, from its frame statistics.
+    const auto visitsOf = [this](const std::string& keys) {
+        fs::remove_all(path("data"));
+        fs::create_directories(path("data"));
+        // The day's gift popup (its hint blinks) is closed first.
+        EXPECT_EQ(finish(start("wait 3\ntap 240 284\nwait 1\n" + keys + "wait 5\nquit\n", {}), 60), 0)
+            << readFile(path("err.txt"));
+        const std::string err = readFile(path("err.txt"));
+        const auto stats = err.find("window: ");
+        EXPECT_NE(stats, std::string::npos) << err;
+        long frames = -1;
+        long visited = -1;
+        if (stats != std::string::npos) {
+            std::sscanf(err.c_str() + stats, "window: %ld frames, %ld scenes visited", &frames, &visited);
+        }
+        return std::pair{frames, visited};
+    };
+    ASSERT_EQ(setenv("SUDOKU_FRAME_STATS", "1", 1), 0);
+    const auto [framesPlain, visitsPlain] = visitsOf("");
+    const auto [framesFocused, visitsFocused] = visitsOf("key tab\nkey right\n");
+    unsetenv("SUDOKU_FRAME_STATS");
+    ASSERT_GT(framesPlain, 500);
+    ASSERT_EQ(framesFocused, framesPlain);
+    ASSERT_GT(visitsPlain, 0);
+    // The outline's own two moves may cost a few; its still frames (300) none.
+    EXPECT_LT(visitsFocused, visitsPlain + 30) << visitsPlain << " without the outline";
+    EXPECT_LT(visitsFocused, framesFocused - 200) << "still frames with the outline were visited";
+}
+
 }  // namespace
