@@ -225,9 +225,7 @@ private:
     // a scene graph unchanged since the last frame not even a visit.
     void draw() {
         const engine::render::PixelMapping mapping = windowMapping();
-        const bool sameFit = mapping.designHeight == shownMapping_.designHeight &&
-                             mapping.scaleX == shownMapping_.scaleX && mapping.scaleY == shownMapping_.scaleY &&
-                             mapping.offsetX == shownMapping_.offsetX && mapping.offsetY == shownMapping_.offsetY;
+        const bool sameFit = mapping == shownMapping_;
         if (mustDraw_ || !sameFit) scenes_.forget();
         if (!scenes_.build(frameList_)) return;
         if (!mustDraw_ && sameFit && frameList_.drawsSameAs(shownList_)) {
